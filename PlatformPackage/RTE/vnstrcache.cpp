@@ -1,0 +1,284 @@
+/*
+ * Runtime environment: string constants, the string-constant cache and the
+ * collector's string phase.
+ *
+ * A string constant refers to a string table of the resource section. A
+ * compressed table is expanded as a whole into one heap block of the cache
+ * on first use, so every later string of the same unit is served from RAM.
+ * The blocks form one list ordered by use; the collector drops the least
+ * recently used ones, while the cache is above its configured size, when
+ * none of their strings is held by a reached object.
+ *
+ * After the sweep the collector has set the mark bit in the tag of every
+ * string that a reached object holds. The string phase frees the run-time
+ * strings that are not marked, trims the cache and takes the marks off
+ * everything that stays.
+ */
+#include "vnrte.h"
+#include "vnstring_internal.h"
+
+int32_t VnMaxStringCacheSize = 32768;
+
+namespace {
+
+constexpr int32_t kErrorNoStringMemory = 2;
+
+/* Bytes of a plain table's marker (two 16-bit 0xFFFF words) and of a
+   compressed table's expanded size, in front of the data. */
+constexpr uint32_t kTableHeaderSize = 4;
+
+/* The cache, oldest to newest, and the sum of its node sizes. */
+VnStringCacheNode* gOldest = nullptr;
+VnStringCacheNode* gNewest = nullptr;
+int32_t gCacheBytes = 0;
+
+inline int32_t add32(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA + (uint32_t)aB); }
+inline int32_t sub32(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA - (uint32_t)aB); }
+
+VnChar* entries_of(VnStringCacheNode* aNode) {
+  return reinterpret_cast<VnChar*>(reinterpret_cast<uint8_t*>(aNode) +
+                                   VN_STRING_CACHE_NODE_HEADER_SIZE);
+}
+
+/* Calls aVisit with the tag of every entry along the node's distance
+   chain, as long as it returns true. The walk stays inside the node. */
+template <class TVisit>
+void for_each_tag(VnStringCacheNode* aNode, TVisit aVisit) {
+  VnChar* data = entries_of(aNode);
+  const uint32_t chars = (aNode->Size - VN_STRING_CACHE_NODE_HEADER_SIZE) / sizeof(VnChar);
+  uint32_t index = 0;
+  while (index + 1 < chars) {
+    const uint32_t distance = data[index];
+    if (distance == 0) return;
+    if (!aVisit(&data[index + 1])) return;
+    index += distance;
+  }
+}
+
+int32_t count_strings(VnStringCacheNode* aNode) {
+  int32_t count = 0;
+  for_each_tag(aNode, [&](VnChar*) {
+    count++;
+    return true;
+  });
+  return count;
+}
+
+bool has_marked_string(VnStringCacheNode* aNode) {
+  bool marked = false;
+  for_each_tag(aNode, [&](VnChar* aTag) {
+    marked = (*aTag & VN_STRING_TAG_MARK) != 0;
+    return !marked;
+  });
+  return marked;
+}
+
+void clear_marks(VnStringCacheNode* aNode) {
+  for_each_tag(aNode, [](VnChar* aTag) {
+    *aTag = (VnChar)(*aTag & ~VN_STRING_TAG_MARK);
+    return true;
+  });
+}
+
+void unlink(VnStringCacheNode* aNode) {
+  if (aNode->Older)
+    aNode->Older->Newer = aNode->Newer;
+  else
+    gOldest = aNode->Newer;
+  if (aNode->Newer)
+    aNode->Newer->Older = aNode->Older;
+  else
+    gNewest = aNode->Older;
+  aNode->Older = nullptr;
+  aNode->Newer = nullptr;
+}
+
+void append_newest(VnStringCacheNode* aNode) {
+  aNode->Older = gNewest;
+  aNode->Newer = nullptr;
+  if (gNewest)
+    gNewest->Newer = aNode;
+  else
+    gOldest = aNode;
+  gNewest = aNode;
+}
+
+/* Reads the resource data from an address on: directly, or through the
+   flash-area reader when the address lies in its area, asking it anew for
+   the first read and at every block boundary. */
+struct ResourceCursor {
+  uintptr_t Address;
+  const uint8_t* Next;
+  bool ThroughReader;
+  bool First;
+
+  ResourceCursor(const void* aAddress, bool aThroughReader)
+      : Address((uintptr_t)aAddress),
+        Next(static_cast<const uint8_t*>(aAddress)),
+        ThroughReader(aThroughReader),
+        First(true) {}
+
+  uint32_t Read(uint32_t aBytes) {
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < aBytes; i++) {
+      if (ThroughReader && (First || (Address & ((uintptr_t)VnFlashAreaBlockSize - 1u)) == 0))
+        Next = static_cast<const uint8_t*>(VnFlashAreaReaderProc((const void*)Address));
+      First = false;
+      value |= (uint32_t)*Next << (8 * i);
+      Next++;
+      Address++;
+    }
+    return value;
+  }
+};
+
+/* A new node of aSize bytes with its key; null when the memory runs out
+   (the emergency reclaim, then error 2). */
+VnStringCacheNode* alloc_node(uint64_t aSize, const void* aKey) {
+  void* memory = nullptr;
+  for (;;) {
+    if (aSize <= (uint64_t)INT32_MAX) memory = VnAlloc((int32_t)aSize);
+    if (memory || !VnImmediateReclaimMemory(kErrorNoStringMemory)) break;
+  }
+  if (!memory) {
+    VnError(kErrorNoStringMemory);
+    return nullptr;
+  }
+  VnStringCacheNode* node = static_cast<VnStringCacheNode*>(memory);
+  node->Older = nullptr;
+  node->Newer = nullptr;
+  node->Size = (uint32_t)aSize;
+  node->Key = aKey;
+  return node;
+}
+
+/* Counts a filled node and makes it the newest. */
+void add_node(VnStringCacheNode* aNode) {
+  VnCountStringsMemory((int32_t)aNode->Size);
+  VnNoOfStrings = add32(VnNoOfStrings, count_strings(aNode));
+  append_newest(aNode);
+  gCacheBytes = add32(gCacheBytes, (int32_t)aNode->Size);
+}
+
+/* The node of a compressed table, expanded from the stream after its
+   size; null when the memory runs out or the stream does not expand to
+   exactly the size it announces. */
+VnStringCacheNode* expand_table(const VnStringTable* aTable, uint32_t aExpandedSize) {
+  VnStringCacheNode* node =
+      alloc_node((uint64_t)aExpandedSize + VN_STRING_CACHE_NODE_HEADER_SIZE, aTable);
+  if (!node) return nullptr;
+  VnChar* data = entries_of(node);
+  const void* stream = reinterpret_cast<const uint8_t*>(aTable) + kTableHeaderSize;
+  int32_t stored = VnDecompressBounded(stream, VN_DECOMPRESS_UNBOUNDED, data, aExpandedSize, 0, 0);
+  if (stored < 0 || (uint32_t)stored != aExpandedSize) {
+    VnFree(node);
+    return nullptr;
+  }
+  VnAdaptByteOrder2(data, (int32_t)(aExpandedSize / sizeof(VnChar)));
+  add_node(node);
+  return node;
+}
+
+/* True when the table lies in the flash-area reader's area. */
+bool in_reader_area(const void* aAddress) {
+  return VnFlashAreaReaderProc && (uintptr_t)aAddress >= VnFlashAreaStartAddress &&
+         (uintptr_t)aAddress <= VnFlashAreaEndAddress;
+}
+
+/* The node holding one string of a plain table read through the reader:
+   distance length + 3, the tag, the characters, 0 and a closing 0. */
+VnStringCacheNode* copy_string(const VnChar* aString) {
+  ResourceCursor measure(aString, true);
+  uint32_t length = 0;
+  while (measure.Read(sizeof(VnChar)) != 0) length++;
+
+  VnStringCacheNode* node = alloc_node(
+      VN_STRING_CACHE_NODE_HEADER_SIZE + sizeof(VnChar) * ((uint64_t)length + 4u), aString);
+  if (!node) return nullptr;
+  VnChar* data = entries_of(node);
+  data[0] = (VnChar)(length + 3u);
+  data[1] = VN_STRING_TAG_SHARED;
+  ResourceCursor copy(aString, true);
+  for (uint32_t i = 0; i < length; i++) data[2 + i] = (VnChar)copy.Read(sizeof(VnChar));
+  data[2 + length] = 0;
+  data[3 + length] = 0;
+  add_node(node);
+  return node;
+}
+
+}  // namespace
+
+VnString VnLoadString(const VnStringConstant* aConstant) {
+  VnStackCheck();
+  if (!aConstant || !aConstant->Table) return nullptr;
+  const VnStringTable* table = aConstant->Table;
+  ResourceCursor header(table, in_reader_area(table));
+  const uint32_t first = header.Read(kTableHeaderSize);
+
+  const void* key = table;
+  const VnChar* plainString = nullptr;
+  if (first == VN_STRING_TABLE_PLAIN) {
+    plainString = reinterpret_cast<const VnChar*>(reinterpret_cast<const uint8_t*>(table) +
+                                                  kTableHeaderSize) +
+                  aConstant->Offset;
+    /* Directly readable: the string in the table itself. */
+    if (!header.ThroughReader) return const_cast<VnString>(plainString);
+    key = plainString;
+  }
+
+  VnStringCacheNode* node = gNewest;
+  while (node && node->Key != key) node = node->Older;
+  if (node) {
+    unlink(node);
+    append_newest(node);
+  } else {
+    node = plainString ? copy_string(plainString) : expand_table(table, first);
+    if (!node) return nullptr;
+  }
+  return plainString ? entries_of(node) + 2 : entries_of(node) + aConstant->Offset;
+}
+
+int32_t VnDisposeStrings(int32_t aFullRelease) {
+  /* Run-time strings: unmarked ones go, marked ones stay and lose the mark. */
+  int32_t freed = VnDisposeRuntimeStrings();
+
+  /* Cache: oldest first, while above the limit (or in a full release), every
+     node none of whose strings is marked goes. */
+  VnStringCacheNode* node = gOldest;
+  while (node && (aFullRelease || gCacheBytes > VnMaxStringCacheSize)) {
+    VnStringCacheNode* newer = node->Newer;
+    if (!has_marked_string(node)) {
+      unlink(node);
+      gCacheBytes = sub32(gCacheBytes, (int32_t)node->Size);
+      VnCountStringsMemory(-(int32_t)node->Size);
+      VnNoOfStrings = sub32(VnNoOfStrings, count_strings(node));
+      VnFree(node);
+      freed = add32(freed, 1);
+    }
+    node = newer;
+  }
+
+  for (node = gOldest; node; node = node->Newer) clear_marks(node);
+  return freed;
+}
+
+VnString VnCanMarkString(const void* aAddress) {
+  if (VnString string = VnFindRuntimeString(aAddress)) return string;
+
+  const uintptr_t address = (uintptr_t)aAddress;
+  for (VnStringCacheNode* node = gOldest; node; node = node->Newer) {
+    const uintptr_t start = (uintptr_t)entries_of(node);
+    const uintptr_t end = (uintptr_t)node + node->Size;
+    if (address < start || address >= end) continue;
+    /* The node's first string, two characters after its distance word. */
+    if (node->Size < VN_STRING_CACHE_NODE_HEADER_SIZE + 2 * sizeof(VnChar) ||
+        entries_of(node)[0] == 0)
+      return nullptr;
+    return entries_of(node) + 2;
+  }
+  return nullptr;
+}
+
+VnStringCacheNode* VnOldestStringCacheNode(void) { return gOldest; }
+
+int32_t VnStringCacheBytes(void) { return gCacheBytes; }

@@ -1,0 +1,94 @@
+#!/usr/bin/env bash
+# Runs the three builds of `make test` and prints one summary line per build
+# and, last, the plain line "N passed, N failed" over all of them.
+# Usage: cmake/test_all.sh [host64] [host32] [arm]   (default: all three)
+set -u
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+JOBS=$(nproc 2>/dev/null || echo 2)
+KINDS=("$@")
+[ ${#KINDS[@]} -eq 0 ] && KINDS=(host64 host32 arm)
+SUMMARY=()
+TOTAL_PASSED=0
+TOTAL_FAILED=0
+
+configure() {  # kind, extra cmake args...
+  local kind=$1; shift
+  cmake -S "$ROOT" -B "$ROOT/build/$kind" -DVN_BUILD_KIND="$kind" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" "$@" >"$ROOT/build/$kind.configure.log" 2>&1
+}
+
+record() {  # kind, passed, failed, detail
+  SUMMARY+=("$1: $2 passed, $3 failed${4:+ ($4)}")
+  TOTAL_PASSED=$((TOTAL_PASSED + $2))
+  TOTAL_FAILED=$((TOTAL_FAILED + $3))
+}
+
+run_host() {  # kind, extra cmake args...
+  local kind=$1; shift
+  local dir="$ROOT/build/$kind"
+  mkdir -p "$ROOT/build"
+  echo "=== $kind: configure and build"
+  if ! configure "$kind" "$@"; then
+    cat "$ROOT/build/$kind.configure.log"; record "$kind" 0 1 "configure failed"; return
+  fi
+  if ! cmake --build "$dir" -j"$JOBS" 2>&1 | tee "$ROOT/build/$kind.build.log" | grep -E "error|warning|Error" ; then :; fi
+  if [ "${PIPESTATUS[0]}" != 0 ]; then
+    tail -50 "$ROOT/build/$kind.build.log"; record "$kind" 0 1 "build failed"; return
+  fi
+  echo "=== $kind: tests"
+  ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 2>&1 | tee "$ROOT/build/$kind.test.log" | \
+    grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' || true
+  local line passed failed total
+  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$ROOT/build/$kind.test.log" | tail -1)
+  if [ -z "$line" ]; then
+    if grep -q "No tests were found" "$ROOT/build/$kind.test.log"; then record "$kind" 0 0 "no tests"; else record "$kind" 0 1 "ctest did not finish"; fi
+    return
+  fi
+  failed=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/')
+  total=$(echo "$line" | sed -E 's/.*out of ([0-9]+).*/\1/')
+  passed=$((total - failed))
+  record "$kind" "$passed" "$failed"
+}
+
+run_arm() {
+  local dir="$ROOT/build/arm"
+  mkdir -p "$ROOT/build"
+  echo "=== arm: Cortex-M4F compile of the firmware"
+  if ! configure arm -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake"; then
+    cat "$ROOT/build/arm.configure.log"; record arm 0 1 "configure failed"; return
+  fi
+  if ! cmake --build "$dir" -j"$JOBS" >"$ROOT/build/arm.build.log" 2>&1; then
+    tail -60 "$ROOT/build/arm.build.log"; record arm 0 1 "compile failed"; return
+  fi
+  local libs
+  libs=$(find "$dir" -maxdepth 1 -name '*.a' | sort)
+  arm-none-eabi-size -t $libs | tail -1 | awk '{printf "firmware objects: text %d, data %d, bss %d bytes\n", $1, $2, $3}'
+  for lib in $libs; do
+    printf '  %-24s ' "$(basename "$lib")"; arm-none-eabi-size -t "$lib" | tail -1 | awk '{printf "text %d, data %d, bss %d\n", $1, $2, $3}'
+  done
+  # The firmware takes no memory from the system allocator and throws nothing.
+  local forbidden
+  forbidden=$(arm-none-eabi-nm -u $libs 2>/dev/null | grep -E ' (malloc|calloc|realloc|free|_Znw[jm]|_Zna[jm]|_Zdl|_Zda|__cxa_throw|__cxa_allocate_exception|__dynamic_cast|_ZTI.*)$' | sort -u)
+  if [ -n "$forbidden" ]; then
+    echo "firmware references the system allocator or exceptions:"; echo "$forbidden"
+    record arm 1 1 "forbidden symbols"; return
+  fi
+  record arm 2 0 "compile, allocator check"
+}
+
+for kind in "${KINDS[@]}"; do
+  case $kind in
+    host64) run_host host64 ;;
+    host32) run_host host32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/host32.cmake" ;;
+    arm) run_arm ;;
+    *) echo "unknown build $kind"; exit 2 ;;
+  esac
+done
+
+echo
+echo "=== summary"
+for line in "${SUMMARY[@]}"; do echo "$line"; done
+echo "$TOTAL_PASSED passed, $TOTAL_FAILED failed"
+[ "$TOTAL_FAILED" -eq 0 ]

@@ -1,0 +1,52 @@
+// Shared helpers of the firmware tests: console capture, panic interception,
+// the board double's tick and clock, and a runtime heap for a test.
+#ifndef VNTEST_H
+#define VNTEST_H
+
+#include <gtest/gtest.h>
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "vnrte.h"
+
+namespace vntest {
+
+// Console text written since the last take (carriage returns included).
+std::string Console();
+std::string TakeConsole();
+void ClearConsole();
+// Appends one console byte (the board double and the board tests feed it).
+void ConsolePut(uint8_t aCharacter);
+
+// Ticks and clock of the board double.
+void SetTicks(uint32_t aTicks);
+void AdvanceTicks(uint32_t aMilliseconds);
+uint32_t Ticks();
+void SetClock(uint32_t aSeconds);
+
+// Runs aBody; returns true when it ended in VnPanic. The panic's console
+// output stays captured. Runtime state touched by the panicking operation is
+// left as the panic found it.
+bool Panics(const std::function<void()>& aBody);
+
+// Replaces the runtime heap with one pool of aBytes from a buffer of the
+// test process (8-byte aligned).
+void InitHeap(size_t aBytes = 4u << 20);
+
+// The bytes of a string as UTF-8 std::string (for comparisons).
+std::string Utf8(VnString aString);
+// A run-time string from UTF-8 text.
+VnString Str(const char* aUtf8);
+
+}  // namespace vntest
+
+#define VN_EXPECT_PANIC(statement) \
+  EXPECT_TRUE(::vntest::Panics([&] { statement; })) << "expected a panic: " #statement
+#define VN_ASSERT_PANIC(statement) \
+  ASSERT_TRUE(::vntest::Panics([&] { statement; })) << "expected a panic: " #statement
+
+#endif
