@@ -39,7 +39,7 @@ run_host() {  # kind, extra cmake args...
   fi
   echo "=== $kind: tests"
   ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 2>&1 | tee "$ROOT/build/$kind.test.log" | \
-    grep -vE '^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed' || true
+    grep -vE '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )' || true
   local line passed failed total
   line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$ROOT/build/$kind.test.log" | tail -1)
   if [ -z "$line" ]; then

@@ -1,0 +1,230 @@
+/*
+ * Graphics engine: four-corner gradients and the line, fill and copy
+ * emulation loops.
+ *
+ * Channel values travel as 12.20 fixed point (the 8-bit channel in bits
+ * 20-27) and are stepped in 32-bit wrap-around arithmetic, so a worker adds
+ * one step per pixel and reads bits 20-27.
+ */
+#include "vnemul.h"
+
+#include "vnemul_internal.h"
+#include "vnrte.h"
+
+namespace {
+
+constexpr int32_t kOne = 0x100000;  /* 1.0 in 12.20 */
+constexpr uint32_t kIntegerPart = 0x0FF00000u;
+
+inline uint32_t ChannelOf(uint32_t aPacked, int aChannel) { return (aPacked >> (8 * aChannel)) & 0xFFu; }
+
+inline int32_t Clamp(int32_t aValue, int32_t aLow, int32_t aHigh) {
+  return aValue < aLow ? aLow : (aValue > aHigh ? aHigh : aValue);
+}
+
+/* Integer part difference of right and left value (arithmetic shifts). */
+inline int32_t IntegerDelta(uint32_t aRight, uint32_t aLeft) {
+  return (static_cast<int32_t>(aRight) >> 20) - (static_cast<int32_t>(aLeft) >> 20);
+}
+
+void InitGradient(int32_t aWidth, int32_t aHeight, uint32_t aTL, uint32_t aTR, uint32_t aBR,
+                  uint32_t aBL, int aFirstChannel, VnGradient* aGradient) {
+  int32_t horizontal = (aTL != aTR || aBR != aBL) ? 1 : 0;
+  int32_t uniform = (aTL == aBL && aTR == aBR) ? 1 : 0;
+  aGradient->IsHorizontal = horizontal;
+  aGradient->IsVertical = uniform ? 0 : 1;
+  aGradient->HorzFactor = (horizontal && aWidth != 0) ? VnDivInt32(kOne, aWidth) : kOne;
+  aGradient->VertFactor = (aHeight == 0 || uniform) ? kOne : VnDivInt32(kOne, aHeight);
+  aGradient->Width = aWidth;
+  aGradient->Height = aHeight;
+  for (int c = 0; c < 4; c++) {
+    VnGradientChannel& channel = aGradient->Channel[c];
+    if (c < aFirstChannel) {
+      channel.Left = channel.LeftStep = channel.Right = channel.RightStep = 0;
+      continue;
+    }
+    int32_t tl = static_cast<int32_t>(ChannelOf(aTL, c));
+    int32_t tr = static_cast<int32_t>(ChannelOf(aTR, c));
+    int32_t br = static_cast<int32_t>(ChannelOf(aBR, c));
+    int32_t bl = static_cast<int32_t>(ChannelOf(aBL, c));
+    channel.Left = tl << 20;
+    channel.Right = tr << 20;
+    /* |difference| <= 255 and |factor| <= 0x100000: the product fits. */
+    channel.LeftStep = (bl - tl) * aGradient->VertFactor;
+    channel.RightStep = (br - tr) * aGradient->VertFactor;
+  }
+}
+
+/* The value of one channel at (x, y) as a 12.20 word. */
+uint32_t ChannelAt(const VnGradient* aGradient, int aChannel, int32_t aX, int32_t aY) {
+  const VnGradientChannel& channel = aGradient->Channel[aChannel];
+  uint32_t left = static_cast<uint32_t>(channel.Left);
+  uint32_t right = static_cast<uint32_t>(channel.Right);
+  if (aGradient->IsVertical) {
+    uint32_t y = static_cast<uint32_t>(Clamp(aY, 0, aGradient->Height));
+    left += y * static_cast<uint32_t>(channel.LeftStep);
+    right += y * static_cast<uint32_t>(channel.RightStep);
+  }
+  if (!aGradient->IsHorizontal) return left;
+  int32_t x = Clamp(aX, 0, aGradient->Width);
+  if (x <= 0) return left;
+  return (left & kIntegerPart) + static_cast<uint32_t>(x) *
+                                     static_cast<uint32_t>(aGradient->HorzFactor) *
+                                     static_cast<uint32_t>(IntegerDelta(right, left));
+}
+
+}  // namespace
+
+void VnInitColorGradient(int32_t aWidth, int32_t aHeight, uint32_t aColorTL, uint32_t aColorTR,
+                         uint32_t aColorBR, uint32_t aColorBL, VnGradient* aGradient) {
+  InitGradient(aWidth, aHeight, aColorTL, aColorTR, aColorBR, aColorBL, 0, aGradient);
+}
+
+void VnInitOpacityGradient(int32_t aWidth, int32_t aHeight, uint32_t aColorTL, uint32_t aColorTR,
+                           uint32_t aColorBR, uint32_t aColorBL, VnGradient* aGradient) {
+  InitGradient(aWidth, aHeight, aColorTL, aColorTR, aColorBR, aColorBL, 3, aGradient);
+}
+
+void VnInitSingleColorGradient(uint32_t aColor, VnGradient* aGradient) {
+  for (int c = 0; c < 4; c++) {
+    VnGradientChannel& channel = aGradient->Channel[c];
+    channel.Left = static_cast<int32_t>(ChannelOf(aColor, c) << 20);
+    channel.LeftStep = channel.Right = channel.RightStep = 0;
+  }
+  aGradient->Width = aGradient->Height = 0;
+  aGradient->HorzFactor = aGradient->VertFactor = 0;
+  aGradient->IsVertical = aGradient->IsHorizontal = 0;
+}
+
+uint32_t VnGetColorFromGradient(const VnGradient* aGradient, int32_t aX, int32_t aY) {
+  uint32_t color = 0;
+  for (int c = 0; c < 4; c++) color |= ((ChannelAt(aGradient, c, aX, aY) >> 20) & 0xFFu) << (8 * c);
+  return color;
+}
+
+uint32_t VnGetOpacityFromGradient(const VnGradient* aGradient, int32_t aX, int32_t aY) {
+  return ((ChannelAt(aGradient, 3, aX, aY) >> 20) & 0xFFu) << 24;
+}
+
+/*******************************************************************************
+ * Line, fill and copy
+ ******************************************************************************/
+
+namespace {
+
+/* Rows of width pixels that follow each other without gaps in every plane. */
+bool IsContiguous(const VnSurfaceMemory* aMemory, int32_t aWidth) {
+  return static_cast<int64_t>(aMemory->Pitch1Y) == static_cast<int64_t>(aWidth) * aMemory->Pitch1X &&
+         (aMemory->Pixel2 == nullptr ||
+          static_cast<int64_t>(aMemory->Pitch2Y) == static_cast<int64_t>(aWidth) * aMemory->Pitch2X);
+}
+
+/* A record that is the same for every pixel and row lets a run of whole,
+   gap-free rows go to the worker as one row. */
+bool AsOneRow(const VnGradient* aGradient, int32_t aWidth, int32_t aHeight) {
+  return !aGradient->IsVertical && !aGradient->IsHorizontal && aWidth > 0 && aHeight > 1 &&
+         static_cast<int64_t>(aWidth) * aHeight <= INT32_MAX;
+}
+
+}  // namespace
+
+void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2,
+                   int32_t aClipX1, int32_t aClipY1, int32_t aClipX2, int32_t aClipY2,
+                   const VnGradient* aGradient, VnSetPixelProc aWorker) {
+  int64_t dx = static_cast<int64_t>(aX2) - aX1;
+  int64_t dy = static_cast<int64_t>(aY2) - aY1;
+  int64_t adx = dx < 0 ? -dx : dx;
+  int64_t ady = dy < 0 ? -dy : dy;
+  int64_t n = adx > ady ? adx : ady;
+  if (n == 0) return;
+
+  /* 16.16 positions; the minor step needs 64 bits beyond 32767 pixels. */
+  int64_t stepX, stepY;
+  if (adx >= ady) {
+    stepX = dx > 0 ? 0x10000 : -0x10000;
+    stepY = dy * 0x10000 / n;
+  } else {
+    stepY = dy > 0 ? 0x10000 : -0x10000;
+    stepX = dx * 0x10000 / n;
+  }
+  int64_t x = static_cast<int64_t>(aX1) * 0x10000 + 0x8000;
+  int64_t y = static_cast<int64_t>(aY1) * 0x10000 + 0x8000;
+
+  VnGradientRow row;
+  for (int c = 0; c < 4; c++) {
+    row.Channel[c].Value = aGradient->Channel[c].Left;
+    row.Channel[c].Step = 0;
+  }
+  for (int64_t i = 0; i < n; i++) {
+    int64_t px = x >> 16;
+    int64_t py = y >> 16;
+    if (px >= aClipX1 && px < aClipX2 && py >= aClipY1 && py < aClipY2)
+      aWorker(aDst, static_cast<int32_t>(px), static_cast<int32_t>(py), &row);
+    x += stepX;
+    y += stepY;
+    if (aGradient->IsVertical)
+      for (int c = 0; c < 4; c++)
+        row.Channel[c].Value = static_cast<int32_t>(static_cast<uint32_t>(row.Channel[c].Value) +
+                                                    static_cast<uint32_t>(aGradient->Channel[c].LeftStep));
+  }
+}
+
+void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight,
+                   const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
+                   VnFillRowProc aWorker) {
+  vnemul::PlaneKeeper keepDst(aDst);
+  vnemul::MoveTo(aDst, aX, aY);
+  vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
+  VnGradientRow row;
+  rows.Build(&row, 0);
+  if (AsOneRow(aGradient, aWidth, aHeight) && IsContiguous(aDst, aWidth)) {
+    aWorker(aDst, aWidth * aHeight, &row);
+    return;
+  }
+  if (!rows.IsVertical()) {
+    /* The same record for every row. */
+    for (int32_t i = 0; i < aHeight; i++) {
+      aWorker(aDst, aWidth, &row);
+      vnemul::NextRow(aDst);
+    }
+    return;
+  }
+  for (int32_t i = 0; i < aHeight; i++) {
+    aWorker(aDst, aWidth, &row);
+    vnemul::NextRow(aDst);
+    rows.Next();
+    rows.Build(&row, 0);
+  }
+}
+
+void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
+                   int32_t aWidth, int32_t aHeight, int32_t aSrcX, int32_t aSrcY,
+                   const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
+                   VnCopyRowProc aWorker) {
+  vnemul::PlaneKeeper keepDst(aDst);
+  vnemul::PlaneKeeper keepSrc(aSrc);
+  vnemul::MoveTo(aDst, aX, aY);
+  vnemul::MoveTo(aSrc, aSrcX, aSrcY);
+  vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
+  VnGradientRow row;
+  rows.Build(&row, 0);
+  if (AsOneRow(aGradient, aWidth, aHeight) && IsContiguous(aDst, aWidth) && IsContiguous(aSrc, aWidth)) {
+    aWorker(aDst, aSrc, aWidth * aHeight, &row);
+    return;
+  }
+  if (!rows.IsVertical()) {
+    for (int32_t i = 0; i < aHeight; i++) {
+      aWorker(aDst, aSrc, aWidth, &row);
+      vnemul::NextRow(aDst);
+      vnemul::NextRow(aSrc);
+    }
+    return;
+  }
+  for (int32_t i = 0; i < aHeight; i++) {
+    aWorker(aDst, aSrc, aWidth, &row);
+    vnemul::NextRow(aDst);
+    vnemul::NextRow(aSrc);
+    rows.Next();
+    rows.Build(&row, 0);
+  }
+}

@@ -1,0 +1,244 @@
+/*
+ * Graphics engine: drawing emulation, gradients, the polygon rasteriser,
+ * video memory and the engine's own Index8 and Alpha8 surfaces.
+ *
+ * The emulation loops walk the rows (or, for lines, the pixels) of a
+ * destination area and hand each one to a row worker of the pixel driver.
+ * They know pixels only through the pitches of the locked memory records,
+ * which they receive positioned at the surfaces' origins and restore before
+ * they return. These are inner modules of the engine: they do not check the
+ * stack and run on the GUI thread only.
+ */
+#ifndef VNEMUL_H
+#define VNEMUL_H
+
+#include <stdint.h>
+
+#include "vnpixdrv.h"
+
+/*******************************************************************************
+ * Gradients (12.20 fixed point per channel)
+ ******************************************************************************/
+
+/* Builds the gradient of a width x height area from four packed colours
+   (top-left, top-right, bottom-right, bottom-left). */
+void VnInitColorGradient(int32_t aWidth, int32_t aHeight, uint32_t aColorTL, uint32_t aColorTR,
+                         uint32_t aColorBR, uint32_t aColorBL, VnGradient* aGradient);
+
+/* The same for the alpha channel only; the other channels are zero. */
+void VnInitOpacityGradient(int32_t aWidth, int32_t aHeight, uint32_t aColorTL, uint32_t aColorTR,
+                           uint32_t aColorBR, uint32_t aColorBL, VnGradient* aGradient);
+
+/* A gradient of one colour (both flags clear). */
+void VnInitSingleColorGradient(uint32_t aColor, VnGradient* aGradient);
+
+/* The packed colour at (x, y); x and y are clamped into the area. */
+uint32_t VnGetColorFromGradient(const VnGradient* aGradient, int32_t aX, int32_t aY);
+
+/* The alpha at (x, y) in bits 24-31, the other bits 0. */
+uint32_t VnGetOpacityFromGradient(const VnGradient* aGradient, int32_t aX, int32_t aY);
+
+/*******************************************************************************
+ * Emulation loops
+ ******************************************************************************/
+
+/* Sets the pixels of the line from (x1, y1) towards (x2, y2), the second end
+   excluded, that lie inside the clip rectangle (second corner outside). The
+   colour starts at the gradient's left values and, for a vertical gradient,
+   advances by the left steps after every pixel. */
+void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2,
+                   int32_t aClipX1, int32_t aClipY1, int32_t aClipX2, int32_t aClipY2,
+                   const VnGradient* aGradient, VnSetPixelProc aWorker);
+
+/* Fills width x height pixels at (x, y), the gradient sampled from
+   (x offset, y offset) on. */
+void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight,
+                   const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
+                   VnFillRowProc aWorker);
+
+/* Copies width x height pixels from (source x, source y) to (x, y). */
+void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
+                   int32_t aWidth, int32_t aHeight, int32_t aSrcX, int32_t aSrcY,
+                   const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
+                   VnCopyRowProc aWorker);
+
+/* Maps the source area (source x, y, width, height) onto the quadrilateral
+   of the four corners (x, y in 1/8 pixel, z in 16.16; corner 1 takes the
+   source's top-left, 2 top-right, 3 bottom-right, 4 bottom-left) within the
+   clip rectangle. Equal z at all corners is an affine warp (one worker call
+   per row), otherwise perspective (calls of at most 16 pixels). Samples whose
+   footprint would leave the source area read its edge pixels instead, so no
+   read leaves the source area. */
+void VnEmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX1, int32_t aY1,
+                   int32_t aZ1, int32_t aX2, int32_t aY2, int32_t aZ2, int32_t aX3, int32_t aY3,
+                   int32_t aZ3, int32_t aX4, int32_t aY4, int32_t aZ4, int32_t aSrcX,
+                   int32_t aSrcY, int32_t aSrcWidth, int32_t aSrcHeight, int32_t aClipX1,
+                   int32_t aClipY1, int32_t aClipX2, int32_t aClipY2, const VnGradient* aGradient,
+                   VnWarpRowProc aWorker);
+
+/* Mask and tint over width x height pixels at (x, y): the source read from
+   (source x, y), the mask (or null) from (mask x, y), its valid area given
+   in the mask's coordinates (mask x1, y1, x2, y2; second corner outside).
+   Where the mask is valid the mask worker runs with the outside flag as its
+   invert flag; outside the valid area the worker without mask runs when the
+   outside flag is set, and nothing is drawn when it is clear (the mask
+   reads as 0 there). The tint factor is 0-255. */
+void VnEmulateMaskTintFilter(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, VnSurfaceMemory* aMask,
+                             int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight,
+                             int32_t aSrcX, int32_t aSrcY, int32_t aMaskX, int32_t aMaskY,
+                             int32_t aMaskX1, int32_t aMaskY1, int32_t aMaskX2, int32_t aMaskY2,
+                             int32_t aOutside, const VnGradientRow* aTint, int32_t aTintFactor,
+                             int32_t aOpacity, int32_t aBlend, VnFilterProc aMaskWorker,
+                             VnFilterProc aWorker);
+
+/* One blur pass over rows source rows of count pixels starting at (source
+   x, source y): each row is blurred by the worker into one destination
+   column starting at (x, y) (the output is transposed: the destination
+   advances by its x pitch per source row). Source pixels outside [low, high)
+   in source x contribute nothing; the extents left and right of each row
+   are at least the two minimum extents. */
+void VnEmulateBlurFilter(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
+                         int32_t aSrcX, int32_t aSrcY, int32_t aRows, int32_t aCount,
+                         int32_t aLow, int32_t aHigh, int32_t aMinLeft, int32_t aMinRight,
+                         int32_t aRadius, int32_t aOpacity, int32_t aBlend, VnBlurProc aWorker);
+
+/* Mask and tint first: each source row's columns [low, high) are masked and
+   tinted (opacity 255, no blend) into the one-row native scratch memory,
+   then blurred by the first pass into the intermediate column (x, y) + row.
+   The mask position is the mask pixel of source pixel (source x, source y);
+   outside the mask's valid area as in VnEmulateMaskTintFilter (rows or
+   columns there are transparent when the outside flag is clear). */
+void VnEmulateMaskTintBlurFilter(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc,
+                                 VnSurfaceMemory* aMask, VnSurfaceMemory* aScratch, int32_t aX,
+                                 int32_t aY, int32_t aSrcX, int32_t aSrcY, int32_t aRows,
+                                 int32_t aCount, int32_t aLow, int32_t aHigh, int32_t aMinLeft,
+                                 int32_t aMinRight, int32_t aRadius, int32_t aMaskX,
+                                 int32_t aMaskY, int32_t aMaskX1, int32_t aMaskY1,
+                                 int32_t aMaskX2, int32_t aMaskY2, int32_t aOutside,
+                                 const VnGradientRow* aTint, int32_t aTintFactor,
+                                 VnFilterProc aMaskWorker, VnFilterProc aWorker,
+                                 VnBlurProc aBlurWorker);
+
+/* Blur first: each intermediate row gets the second blur pass into the
+   one-row scratch memory, then mask and tint from the scratch row into the
+   destination column (x, y) + row, with the opacity and blend flag. The
+   mask position is the mask pixel of destination pixel (x, y); outside the
+   mask's valid area as in VnEmulateMaskTintFilter. */
+void VnEmulateBlurMaskTintFilter(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc,
+                                 VnSurfaceMemory* aMask, VnSurfaceMemory* aScratch, int32_t aX,
+                                 int32_t aY, int32_t aSrcX, int32_t aSrcY, int32_t aRows,
+                                 int32_t aCount, int32_t aLow, int32_t aHigh, int32_t aMinLeft,
+                                 int32_t aMinRight, int32_t aRadius, int32_t aMaskX,
+                                 int32_t aMaskY, int32_t aMaskX1, int32_t aMaskY1,
+                                 int32_t aMaskX2, int32_t aMaskY2, int32_t aOutside,
+                                 const VnGradientRow* aTint, int32_t aTintFactor,
+                                 int32_t aOpacity, int32_t aBlend, VnBlurProc aBlurWorker,
+                                 VnFilterProc aMaskWorker, VnFilterProc aWorker);
+
+/* Fills the polygon of the edge list (1/16 pixel, the area's top-left at
+   (x, y) x 16) over width x height pixels at (x, y): each row's coverage is
+   handed to the Alpha8 copy worker as its source. Error 16 when the row
+   buffer cannot be allocated (nothing is drawn). */
+void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t aX, int32_t aY,
+                          int32_t aWidth, int32_t aHeight, int32_t aAntialiased,
+                          int32_t aNonZeroWinding, const VnGradient* aGradient,
+                          int32_t aGradientX, int32_t aGradientY, VnCopyRowProc aWorker);
+
+/*******************************************************************************
+ * Polygon rasteriser
+ *
+ * Edge list: sub-paths, each a count n > 0 and n + 1 points (x, y pairs in
+ * 1/16 pixel); a count <= 0 ends the list. Work buffers (zero before the
+ * first row, left zero by every row): 8 x width bytes for the non-zero rule,
+ * 4 x width for the anti-aliased even-odd rule, width for the plain even-odd
+ * rule.
+ ******************************************************************************/
+
+/* Rasterises one row of width pixels whose first pixel is at x and whose top
+   is at y (1/16 pixel) into the coverage row; returns the number of pixels
+   from the first to the last covered one (0 for none) and, when asked, the
+   first covered pixel. Pixels outside that span are not written. */
+typedef int32_t (*VnRasterRowProc)(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
+                                   int32_t aY, const int32_t* aEdges, int32_t* aFirst);
+
+int32_t RasterPolygonRow_AA_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
+                                int32_t aY, const int32_t* aEdges, int32_t* aFirst);
+int32_t RasterPolygonRow_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
+                             int32_t aY, const int32_t* aEdges, int32_t* aFirst);
+int32_t RasterPolygonRow_AA_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
+                               int32_t aY, const int32_t* aEdges, int32_t* aFirst);
+int32_t RasterPolygonRow_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
+                            int32_t aY, const int32_t* aEdges, int32_t* aFirst);
+
+/* Renders height rows of the polygon into the Alpha8 memory (plane 1 and its
+   y pitch): row i, sampled at y16 + 16 x i from x16 on, into the memory row
+   (x, y + i). Error 15 when the work buffer cannot be allocated. */
+void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges, int32_t aX,
+                           int32_t aY, int32_t aWidth, int32_t aHeight, int32_t aX16,
+                           int32_t aY16, int32_t aNonZeroWinding, int32_t aAntialiased);
+
+/*******************************************************************************
+ * Video memory and the engine's Index8 and Alpha8 surfaces
+ ******************************************************************************/
+
+/* Memory for pixel stores: VnAlloc, retried while the collector's reclaim
+   hook frees something; error 41 and null when a non-zero size cannot be
+   had. */
+void* VnAllocVideo(int32_t aSize);
+void VnFreeVideo(void* aMemory);
+
+/* Index8 store: 256 native colours then width x height bytes (pitch width)
+   behind the header when owned. */
+struct VnIndex8Surface {
+  int32_t Width;
+  int32_t Height;
+  uint8_t* Pixel;
+  uint32_t* Clut;
+  int32_t Pitch;
+  int32_t IsConst;
+};
+
+/* Alpha8 store: width x height bytes (pitch width) behind the header when
+   owned. */
+struct VnAlpha8Surface {
+  int32_t Width;
+  int32_t Height;
+  uint8_t* Pixel;
+  int32_t Pitch;
+  int32_t IsConst;
+};
+
+#if UINTPTR_MAX == 0xFFFFFFFF
+static_assert(sizeof(VnIndex8Surface) == 24, "Index8 surface header is 24 bytes");
+static_assert(sizeof(VnAlpha8Surface) == 20, "Alpha8 surface header is 20 bytes");
+#endif
+
+/* Entries of an Index8 colour table. */
+#define VN_INDEX8_CLUT_ENTRIES 256
+
+/* Creates an Index8 surface (colour table and pixels not initialised),
+   counted in the resource statistics; null when out of video memory. */
+VnIndex8Surface* VnCreateIndex8Surface(int32_t aWidth, int32_t aHeight);
+/* Wraps existing pixels and colour table (x pitch 1, y pitch >= width);
+   null for unsuitable memory (no error) or when the header cannot be
+   allocated (error 41). */
+VnIndex8Surface* VnCreateConstIndex8Surface(int32_t aWidth, int32_t aHeight,
+                                            const VnSurfaceMemory* aMemory);
+void VnDestroyIndex8Surface(VnIndex8Surface* aSurface);
+/* Describes pixel (x, y) and the colour table from entry index on; 0 when
+   write access to a const surface is asked. */
+int32_t VnGetIndex8SurfaceMemory(VnIndex8Surface* aSurface, int32_t aX, int32_t aY,
+                                 int32_t aIndex, int32_t aWriteAccess, VnSurfaceMemory* aMemory);
+/* width x height + header + colour table. */
+int32_t VnGetIndex8SurfaceMemSize(int32_t aWidth, int32_t aHeight);
+
+VnAlpha8Surface* VnCreateAlpha8Surface(int32_t aWidth, int32_t aHeight);
+VnAlpha8Surface* VnCreateConstAlpha8Surface(int32_t aWidth, int32_t aHeight,
+                                            const VnSurfaceMemory* aMemory);
+void VnDestroyAlpha8Surface(VnAlpha8Surface* aSurface);
+int32_t VnGetAlpha8SurfaceMemory(VnAlpha8Surface* aSurface, int32_t aX, int32_t aY,
+                                 int32_t aUnused, int32_t aWriteAccess, VnSurfaceMemory* aMemory);
+/* width x height + header. */
+int32_t VnGetAlpha8SurfaceMemSize(int32_t aWidth, int32_t aHeight);
+
+#endif /* VNEMUL_H */

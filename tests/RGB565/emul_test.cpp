@@ -1,0 +1,214 @@
+// Gradients and the line, fill and copy emulation loops.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "pixref.h"
+#include "vnemul.h"
+#include "vnemul_internal.h"
+
+using namespace pixref;
+
+namespace {
+
+uint32_t Packed(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+// A native image with its memory record at the origin.
+struct Image {
+  int w, h;
+  std::vector<uint32_t> px;
+  VnSurfaceMemory mem;
+  Image(int aW, int aH, uint32_t aFill = 0) : w(aW), h(aH), px(static_cast<size_t>(aW) * aH, aFill) {
+    mem = Mem(px.data(), 4, aW * 4);
+  }
+  uint32_t& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+};
+
+// Records every set-pixel call.
+std::vector<std::pair<int, int>> gPixels;
+std::vector<uint32_t> gPixelColours;
+void RecordPixel(const VnSurfaceMemory*, int32_t aX, int32_t aY, const VnGradientRow* aRow) {
+  gPixels.push_back({aX, aY});
+  uint32_t v[4];
+  ValuesAt(*aRow, 0, v);
+  gPixelColours.push_back(ColNative(v));
+}
+
+}  // namespace
+
+TEST(Gradient, UniformColourHasBothFlagsClear) {
+  VnGradient g;
+  uint32_t c = Packed(10, 20, 30, 40);
+  VnInitColorGradient(100, 50, c, c, c, c, &g);
+  EXPECT_EQ(g.IsHorizontal, 0);
+  EXPECT_EQ(g.IsVertical, 0);
+  for (int y = -5; y < 60; y += 7)
+    for (int x = -5; x < 110; x += 9) EXPECT_EQ(VnGetColorFromGradient(&g, x, y), c);
+  Image img(7, 3, 0x12345678u);
+  VnEmulateFill(&img.mem, 0, 0, 7, 3, &g, 3, 2, VnFillRowGradient);
+  for (uint32_t v : img.px) EXPECT_EQ(v, Make(40, 10, 20, 30));
+}
+
+TEST(Gradient, CornersAndSteps) {
+  VnGradient g;
+  uint32_t tl = Packed(0, 0, 0, 255), tr = Packed(255, 0, 0, 255), br = Packed(255, 255, 0, 255),
+           bl = Packed(0, 255, 255, 255);
+  VnInitColorGradient(16, 8, tl, tr, br, bl, &g);
+  EXPECT_EQ(g.IsHorizontal, 1);
+  EXPECT_EQ(g.IsVertical, 1);
+  EXPECT_EQ(g.HorzFactor, 0x100000 / 16);
+  EXPECT_EQ(g.VertFactor, 0x100000 / 8);
+  EXPECT_EQ(g.Channel[0].Left, 0);
+  EXPECT_EQ(g.Channel[0].Right, 255 << 20);
+  EXPECT_EQ(g.Channel[1].LeftStep, 255 * (0x100000 / 8));
+  EXPECT_EQ(g.Channel[2].RightStep, 0);
+  EXPECT_EQ(VnGetColorFromGradient(&g, 0, 0), tl);
+  EXPECT_EQ(VnGetColorFromGradient(&g, 16, 0), tr);
+  EXPECT_EQ(VnGetColorFromGradient(&g, 16, 8), br);
+  EXPECT_EQ(VnGetColorFromGradient(&g, 0, 8), bl);
+  // Outside the area x and y are clamped.
+  EXPECT_EQ(VnGetColorFromGradient(&g, -4, -4), tl);
+  EXPECT_EQ(VnGetColorFromGradient(&g, 99, 99), br);
+  EXPECT_EQ(VnGetOpacityFromGradient(&g, 5, 5), 0xFF000000u);
+  // Half way along the top edge: the red channel is 127 (0x100000/16 x 8 x 255).
+  EXPECT_EQ(VnGetColorFromGradient(&g, 8, 0) & 0xFF, (8u * (0x100000 / 16) * 255) >> 20);
+}
+
+TEST(Gradient, VerticalOnlyGradientIsConstantAlongRows) {
+  VnGradient g;
+  uint32_t red = Packed(255, 0, 0, 255), blue = Packed(0, 0, 255, 255);
+  VnInitColorGradient(10, 4, red, red, blue, blue, &g);
+  EXPECT_EQ(g.IsHorizontal, 0);
+  EXPECT_EQ(g.IsVertical, 1);
+  Image img(10, 4);
+  VnEmulateFill(&img.mem, 0, 0, 10, 4, &g, 0, 0, VnFillRowSolid);
+  for (int y = 0; y < 4; y++) {
+    uint32_t first = img.at(0, y);
+    for (int x = 1; x < 10; x++) EXPECT_EQ(img.at(x, y), first);
+    uint32_t r = (255u << 20) + static_cast<uint32_t>(y) * static_cast<uint32_t>(g.Channel[0].LeftStep);
+    EXPECT_EQ((first >> 16) & 0xFF, (r >> 20) & 0xFF) << y;
+  }
+  EXPECT_EQ(img.at(0, 0), 0xFFFF0000u);
+}
+
+TEST(Gradient, RowRecordsOfFillMatchTheGradientAtEveryPixel) {
+  VnGradient g;
+  VnInitColorGradient(40, 30, Packed(10, 200, 30, 255), Packed(250, 20, 130, 128),
+                      Packed(0, 90, 255, 0), Packed(77, 66, 55, 200), &g);
+  Image img(20, 12);
+  // A part of the gradient rectangle starting at (5, 7) of it.
+  VnEmulateFill(&img.mem, 0, 0, 20, 12, &g, 5, 7, VnFillRowGradient);
+  for (int y = 0; y < 12; y++) {
+    uint32_t left = 0;
+    for (int x = 0; x < 20; x++) {
+      // Per row: value = left & 0x0FF00000 + (x + 5) * step (32-bit).
+      uint32_t expect = 0;
+      for (int c = 0; c < 4; c++) {
+        uint32_t l = static_cast<uint32_t>(g.Channel[c].Left) +
+                     static_cast<uint32_t>(y + 7) * static_cast<uint32_t>(g.Channel[c].LeftStep);
+        uint32_t r = static_cast<uint32_t>(g.Channel[c].Right) +
+                     static_cast<uint32_t>(y + 7) * static_cast<uint32_t>(g.Channel[c].RightStep);
+        uint32_t step = static_cast<uint32_t>(g.HorzFactor) *
+                        static_cast<uint32_t>((static_cast<int32_t>(r) >> 20) - (static_cast<int32_t>(l) >> 20));
+        uint32_t v = (l & 0x0FF00000u) + static_cast<uint32_t>(x + 5) * step;
+        expect |= ((v >> 20) & 0xFF) << (8 * c);
+      }
+      EXPECT_EQ(img.at(x, y), Make(expect >> 24, expect, expect >> 8, expect >> 16)) << x << "," << y;
+      (void)left;
+    }
+  }
+}
+
+TEST(Gradient, OpacityAndSingleColour) {
+  VnGradient g;
+  VnInitOpacityGradient(4, 4, Packed(1, 2, 3, 10), Packed(1, 2, 3, 20), Packed(1, 2, 3, 30),
+                        Packed(1, 2, 3, 40), &g);
+  for (int c = 0; c < 3; c++) {
+    EXPECT_EQ(g.Channel[c].Left, 0);
+    EXPECT_EQ(g.Channel[c].LeftStep, 0);
+    EXPECT_EQ(g.Channel[c].Right, 0);
+    EXPECT_EQ(g.Channel[c].RightStep, 0);
+  }
+  EXPECT_EQ(VnGetOpacityFromGradient(&g, 0, 0), 10u << 24);
+  EXPECT_EQ(VnGetColorFromGradient(&g, 4, 4), 30u << 24);
+  VnInitSingleColorGradient(0x80112233u, &g);
+  EXPECT_EQ(g.IsHorizontal | g.IsVertical, 0);
+  EXPECT_EQ(VnGetColorFromGradient(&g, 100, -100), 0x80112233u);
+}
+
+TEST(EmulateLine, EndPointExcludedAndClipped) {
+  VnGradient g;
+  VnInitSingleColorGradient(Packed(1, 2, 3, 255), &g);
+  Image img(8, 8);
+  struct {
+    int x1, y1, x2, y2;
+    std::vector<std::pair<int, int>> pixels;
+  } cases[] = {
+      {0, 0, 3, 0, {{0, 0}, {1, 0}, {2, 0}}},
+      {0, 0, 2, 1, {{0, 0}, {1, 1}}},
+      {4, 4, 4, 4, {}},
+      {0, 0, 0, -3, {{0, 0}, {0, -1}, {0, -2}}},  // steep, upwards
+      {5, 1, 0, 3, {{5, 1}, {4, 1}, {3, 2}, {2, 2}, {1, 3}}},  // shallow, leftwards
+      {1, 0, 2, 4, {{1, 0}, {1, 1}, {2, 2}, {2, 3}}},  // steep
+  };
+  for (auto& c : cases) {
+    gPixels.clear();
+    VnEmulateLine(&img.mem, c.x1, c.y1, c.x2, c.y2, -100, -100, 100, 100, &g, RecordPixel);
+    EXPECT_EQ(gPixels, c.pixels) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
+  }
+  gPixels.clear();
+  VnEmulateLine(&img.mem, 0, 0, 6, 0, 2, 0, 4, 1, &g, RecordPixel);
+  EXPECT_EQ(gPixels, (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}}));
+  // Through the real worker.
+  VnEmulateLine(&img.mem, 0, 7, 8, 7, 0, 0, 8, 8, &g, VnSetPixelSolid);
+  for (int x = 0; x < 8; x++) EXPECT_EQ(img.at(x, 7), 0xFF010203u);
+  EXPECT_EQ(img.at(0, 6), 0u);
+}
+
+TEST(EmulateLine, LongLinesUseA64BitMinorStep) {
+  VnGradient g;
+  VnInitSingleColorGradient(Packed(1, 2, 3, 255), &g);
+  Image img(1, 1);
+  gPixels.clear();
+  // 40000 pixels long with a minor distance of 30000: the clip keeps the end.
+  VnEmulateLine(&img.mem, 0, 0, 40000, 30000, 39990, 0, 40000, 40000, &g, RecordPixel);
+  ASSERT_EQ(gPixels.size(), 10u);
+  for (size_t i = 0; i < gPixels.size(); i++) {
+    int64_t step = 30000LL * 0x10000 / 40000;
+    int64_t x = 39990 + static_cast<int64_t>(i);
+    EXPECT_EQ(gPixels[i].first, x);
+    EXPECT_EQ(gPixels[i].second, (x * step + 0x8000) >> 16);
+  }
+}
+
+TEST(EmulateLine, VerticalGradientAdvancesPerPixel) {
+  VnGradient g;
+  uint32_t a = Packed(0, 0, 0, 255), b = Packed(255, 0, 0, 255);
+  VnInitColorGradient(5, 5, a, a, b, b, &g);
+  Image img(8, 1);
+  gPixelColours.clear();
+  VnEmulateLine(&img.mem, 0, 0, 4, 0, 0, 0, 8, 1, &g, RecordPixel);
+  ASSERT_EQ(gPixelColours.size(), 4u);
+  for (int i = 0; i < 4; i++)
+    EXPECT_EQ((gPixelColours[i] >> 16) & 0xFF,
+              (static_cast<uint32_t>(i) * static_cast<uint32_t>(g.Channel[0].LeftStep) >> 20) & 0xFF);
+}
+
+TEST(EmulateCopy, CopiesTheAreaAndRestoresThePlanes) {
+  Image src(10, 10), dst(12, 12, 0xDEADBEEFu);
+  for (size_t i = 0; i < src.px.size(); i++) src.px[i] = 0xFF000000u | static_cast<uint32_t>(i);
+  VnGradient g;
+  VnInitSingleColorGradient(0xFF000000u, &g);
+  void* s0 = src.mem.Pixel1;
+  void* d0 = dst.mem.Pixel1;
+  VnEmulateCopy(&dst.mem, &src.mem, 3, 4, 5, 6, 2, 1, &g, 0, 0, VnCopyNativeRow);
+  EXPECT_EQ(src.mem.Pixel1, s0);
+  EXPECT_EQ(dst.mem.Pixel1, d0);
+  for (int y = 0; y < 12; y++)
+    for (int x = 0; x < 12; x++) {
+      bool inside = x >= 3 && x < 8 && y >= 4 && y < 10;
+      EXPECT_EQ(dst.at(x, y), inside ? src.at(x - 3 + 2, y - 4 + 1) : 0xDEADBEEFu);
+    }
+}
+

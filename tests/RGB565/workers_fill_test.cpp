@@ -1,0 +1,340 @@
+// Set-pixel, fill and copy row workers against the per-channel reference,
+// native destinations and their RGB565 screen twins.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "pixref.h"
+#include "vnpixdrv.h"
+
+using namespace pixref;
+
+namespace {
+
+enum class Src { Colour, Native, Index8, Alpha8, RGB565 };
+enum class Kind { Plain, Blend, Solid, SolidBlend, Gradient, GradientBlend };
+
+struct Case {
+  const char* name;
+  Src src;
+  Kind kind;
+  bool screen;
+  VnFillRowProc fill;  // colour workers
+  VnCopyRowProc copy;  // copy workers
+};
+
+bool IsGradient(Kind k) { return k == Kind::Gradient || k == Kind::GradientBlend; }
+bool IsBlend(Kind k) { return k == Kind::Blend || k == Kind::SolidBlend || k == Kind::GradientBlend; }
+
+// Expected native result of one pixel.
+uint32_t ExpectNative(Src src, Kind kind, uint32_t d, uint32_t s, uint32_t col, uint32_t k) {
+  uint32_t o = col >> 24, h = o + 1;
+  switch (src) {
+    case Src::Colour:
+      return IsBlend(kind) ? Over(col, d) : col;
+    case Src::Native:
+    case Src::Index8:
+      switch (kind) {
+        case Kind::Plain: return s;
+        case Kind::Blend: return Over(s, d);
+        case Kind::Solid:
+        case Kind::Gradient: return s == 0 ? 0 : Mul(s, h);
+        default:
+          if ((s >> 24) == 0) return d;
+          return Lerp(d, Over(s, d), h);
+      }
+    case Src::RGB565:
+      switch (kind) {
+        case Kind::Plain: return Widen(s);
+        case Kind::Solid:
+        case Kind::Gradient: return Mul(Widen(s), h);
+        default: return Lerp(d, Widen(s), h);
+      }
+    case Src::Alpha8: {
+      if (!IsBlend(kind)) return Mul(col, k + 1);
+      uint32_t a = col >> 24;
+      if (k == 0 || a == 0) return d;
+      if (k == 255 && a == 255) return col;
+      uint32_t x = (d == 0 || a == 255) ? col : OverFormula(col, d);
+      return Lerp(d, x, k + 1);
+    }
+  }
+  return 0;
+}
+
+uint32_t ExpectScreen(Src src, Kind kind, uint32_t d, uint32_t s, uint32_t col, uint32_t k) {
+  uint32_t o = col >> 24, h6 = (o >> 2) + 1;
+  switch (src) {
+    case Src::Colour:
+      return IsBlend(kind) ? Over565(col, d) : To565(col);
+    case Src::Native:
+    case Src::Index8:
+      switch (kind) {
+        case Kind::Plain: return To565(s);
+        case Kind::Blend: return Over565(s, d);
+        case Kind::Solid:
+        case Kind::Gradient: return s == 0 ? 0 : Mul565(To565(s), h6);
+        default: {
+          uint32_t a6 = s >> 26;
+          if (a6 == 0) return d;
+          uint32_t x = a6 == 63 ? To565(s) : Over565Formula(To565(s), a6, d);
+          return Lerp565(d, x, h6);
+        }
+      }
+    case Src::RGB565:
+      switch (kind) {
+        case Kind::Plain: return s;
+        case Kind::Solid:
+        case Kind::Gradient: return Mul565(s, h6);
+        default: return Lerp565(d, s, h6);
+      }
+    case Src::Alpha8: {
+      uint32_t c565 = To565(col);
+      if (!IsBlend(kind)) return Tint565(c565, k);
+      uint32_t a6 = col >> 26;
+      if (k < 4 || a6 == 0) return d;
+      uint32_t x = a6 == 63 ? c565 : Over565Formula(c565, a6, d);
+      return Lerp565(d, x, (k >> 2) + 1);
+    }
+  }
+  return 0;
+}
+
+#define FILL(n, s, k, scr) Case{#n, Src::s, Kind::k, scr, n, nullptr}
+#define COPY(n, s, k, scr) Case{#n, Src::s, Kind::k, scr, nullptr, n}
+
+const Case kCases[] = {
+    FILL(VnFillRowSolid, Colour, Solid, false),
+    FILL(VnFillRowSolidBlend, Colour, SolidBlend, false),
+    FILL(VnFillRowGradient, Colour, Gradient, false),
+    FILL(VnFillRowGradientBlend, Colour, GradientBlend, false),
+    FILL(VnScreenFillRowSolid, Colour, Solid, true),
+    FILL(VnScreenFillRowSolidBlend, Colour, SolidBlend, true),
+    FILL(VnScreenFillRowGradient, Colour, Gradient, true),
+    FILL(VnScreenFillRowGradientBlend, Colour, GradientBlend, true),
+    COPY(VnCopyNativeRow, Native, Plain, false),
+    COPY(VnCopyNativeRowBlend, Native, Blend, false),
+    COPY(VnCopyNativeRowSolid, Native, Solid, false),
+    COPY(VnCopyNativeRowSolidBlend, Native, SolidBlend, false),
+    COPY(VnCopyNativeRowGradient, Native, Gradient, false),
+    COPY(VnCopyNativeRowGradientBlend, Native, GradientBlend, false),
+    COPY(VnCopyIndex8Row, Index8, Plain, false),
+    COPY(VnCopyIndex8RowBlend, Index8, Blend, false),
+    COPY(VnCopyIndex8RowSolid, Index8, Solid, false),
+    COPY(VnCopyIndex8RowSolidBlend, Index8, SolidBlend, false),
+    COPY(VnCopyIndex8RowGradient, Index8, Gradient, false),
+    COPY(VnCopyIndex8RowGradientBlend, Index8, GradientBlend, false),
+    COPY(VnCopyAlpha8RowSolid, Alpha8, Solid, false),
+    COPY(VnCopyAlpha8RowSolidBlend, Alpha8, SolidBlend, false),
+    COPY(VnCopyAlpha8RowGradient, Alpha8, Gradient, false),
+    COPY(VnCopyAlpha8RowGradientBlend, Alpha8, GradientBlend, false),
+    COPY(VnCopyRGB565Row, RGB565, Plain, false),
+    COPY(VnCopyRGB565RowSolid, RGB565, Solid, false),
+    COPY(VnCopyRGB565RowSolidBlend, RGB565, SolidBlend, false),
+    COPY(VnCopyRGB565RowGradient, RGB565, Gradient, false),
+    COPY(VnCopyRGB565RowGradientBlend, RGB565, GradientBlend, false),
+    COPY(VnScreenCopyNativeRow, Native, Plain, true),
+    COPY(VnScreenCopyNativeRowBlend, Native, Blend, true),
+    COPY(VnScreenCopyNativeRowSolid, Native, Solid, true),
+    COPY(VnScreenCopyNativeRowSolidBlend, Native, SolidBlend, true),
+    COPY(VnScreenCopyNativeRowGradient, Native, Gradient, true),
+    COPY(VnScreenCopyNativeRowGradientBlend, Native, GradientBlend, true),
+    COPY(VnScreenCopyIndex8Row, Index8, Plain, true),
+    COPY(VnScreenCopyIndex8RowBlend, Index8, Blend, true),
+    COPY(VnScreenCopyIndex8RowSolid, Index8, Solid, true),
+    COPY(VnScreenCopyIndex8RowSolidBlend, Index8, SolidBlend, true),
+    COPY(VnScreenCopyIndex8RowGradient, Index8, Gradient, true),
+    COPY(VnScreenCopyIndex8RowGradientBlend, Index8, GradientBlend, true),
+    COPY(VnScreenCopyAlpha8RowSolid, Alpha8, Solid, true),
+    COPY(VnScreenCopyAlpha8RowSolidBlend, Alpha8, SolidBlend, true),
+    COPY(VnScreenCopyAlpha8RowGradient, Alpha8, Gradient, true),
+    COPY(VnScreenCopyAlpha8RowGradientBlend, Alpha8, GradientBlend, true),
+    COPY(VnScreenCopyRGB565Row, RGB565, Plain, true),
+    COPY(VnScreenCopyRGB565RowSolid, RGB565, Solid, true),
+    COPY(VnScreenCopyRGB565RowSolidBlend, RGB565, SolidBlend, true),
+    COPY(VnScreenCopyRGB565RowGradient, RGB565, Gradient, true),
+    COPY(VnScreenCopyRGB565RowGradientBlend, RGB565, GradientBlend, true),
+};
+
+// A colour record: solid values, or values with random per-pixel steps.
+VnGradientRow RandomRecord(Random& rnd, bool gradient) {
+  VnGradientRow row;
+  for (int c = 0; c < 4; c++) {
+    uint32_t v = rnd.Word();
+    if (rnd.Below(4) == 0) v = (rnd.Below(2) ? 255u : 0u) << 20 | (v & 0xFFFFF);
+    row.Channel[c].Value = static_cast<int32_t>(v & 0x0FFFFFFFu);
+    row.Channel[c].Step = gradient ? static_cast<int32_t>(rnd.Word()) >> (4 + rnd.Below(12)) : 0;
+  }
+  // Premultiplied colours are the usual case; keep some of them.
+  if (rnd.Below(2) == 0) {
+    uint32_t a = (static_cast<uint32_t>(row.Channel[3].Value) >> 20) & 0xFF;
+    for (int c = 0; c < 3; c++) {
+      uint32_t v = (static_cast<uint32_t>(row.Channel[c].Value) >> 20) & 0xFF;
+      row.Channel[c].Value = static_cast<int32_t>((v * a / 255) << 20);
+    }
+  }
+  return row;
+}
+
+void RunCase(const Case& c, Random& rnd, int rounds) {
+  const int kMax = 70;
+  for (int r = 0; r < rounds; r++) {
+    int width = static_cast<int>(rnd.Below(kMax)) - 3;  // some widths <= 0
+    int offset = static_cast<int>(rnd.Below(3));         // start alignment
+    VnGradientRow row = RandomRecord(rnd, IsGradient(c.kind));
+    uint32_t clut[256];
+    for (auto& e : clut) e = rnd.Pixel();
+    std::vector<uint32_t> src32(kMax + 4);
+    std::vector<uint16_t> src16(kMax + 4);
+    std::vector<uint8_t> src8(kMax + 4);
+    for (auto& v : src32) v = rnd.Pixel();
+    for (auto& v : src16) v = rnd.P565();
+    for (auto& v : src8) v = c.src == Src::Alpha8 ? rnd.Coverage() : static_cast<uint8_t>(rnd.Word());
+    std::vector<uint32_t> dst32(kMax + 8);
+    std::vector<uint16_t> dst16(kMax + 8);
+    for (auto& v : dst32) v = rnd.Pixel();
+    for (auto& v : dst16) v = rnd.P565();
+    std::vector<uint32_t> before32 = dst32;
+    std::vector<uint16_t> before16 = dst16;
+
+    VnSurfaceMemory dst = c.screen ? Mem(&dst16[offset], 2) : Mem(&dst32[offset], 4);
+    VnSurfaceMemory src{};
+    switch (c.src) {
+      case Src::Native: src = Mem(src32.data(), 4); break;
+      case Src::Index8: src = Mem(src8.data(), 1, 0, clut); break;
+      case Src::Alpha8: src = Mem(src8.data(), 1); break;
+      case Src::RGB565: src = Mem(src16.data(), 2); break;
+      default: break;
+    }
+    if (c.fill)
+      c.fill(&dst, width, &row);
+    else
+      c.copy(&dst, &src, width, &row);
+
+    for (int i = 0; i < kMax + 8; i++) {
+      int x = i - offset;
+      bool inside = x >= 0 && x < width;
+      uint32_t values[4];
+      ValuesAt(row, IsGradient(c.kind) ? x : 0, values);
+      uint32_t col = ColNative(values);
+      uint32_t s = 0, k = 0;
+      if (inside) {
+        switch (c.src) {
+          case Src::Native: s = src32[x]; break;
+          case Src::Index8: s = clut[src8[x]]; break;
+          case Src::Alpha8: k = src8[x]; break;
+          case Src::RGB565: s = src16[x]; break;
+          default: break;
+        }
+      }
+      if (c.screen) {
+        uint32_t expect = inside ? ExpectScreen(c.src, c.kind, before16[i], s, col, k) : before16[i];
+        ASSERT_EQ(dst16[i], expect) << c.name << " round " << r << " pixel " << x << " width " << width;
+      } else {
+        uint32_t expect = inside ? ExpectNative(c.src, c.kind, before32[i], s, col, k) : before32[i];
+        ASSERT_EQ(dst32[i], expect) << c.name << " round " << r << " pixel " << x << " width " << width;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+TEST(FillCopyWorkers, EveryWorkerMatchesTheReferenceOnRandomRows) {
+  Random rnd(2024);
+  for (const Case& c : kCases) RunCase(c, rnd, 3000);
+}
+
+TEST(FillCopyWorkers, ScreenTwinsEqualNativeWorkerThenPacking) {
+  // For the overwriting forms, the screen twin of a native-source copy writes
+  // 565 of the native result when the weight is full.
+  Random rnd(5);
+  std::vector<uint32_t> src(64), nat(64);
+  std::vector<uint16_t> scr(64);
+  for (auto& v : src) v = rnd.Pixel();
+  VnSurfaceMemory s = Mem(src.data(), 4), n = Mem(nat.data(), 4), d = Mem(scr.data(), 2);
+  VnGradientRow row = Row(0, 0, 0, 255);
+  VnCopyNativeRow(&n, &s, 64, &row);
+  VnScreenCopyNativeRow(&d, &s, 64, &row);
+  for (int i = 0; i < 64; i++) EXPECT_EQ(scr[i], To565(nat[i]));
+  VnFillRowGradient(&n, 64, &row);
+  VnScreenFillRowGradient(&d, 64, &row);
+  for (int i = 0; i < 64; i++) EXPECT_EQ(scr[i], To565(nat[i]));
+}
+
+TEST(FillCopyWorkers, EdgeCasesOfTheFormulas) {
+  uint32_t d[4] = {0xFFFFFFFFu, 0x11223344u, 0, 0x80808080u};
+  VnSurfaceMemory m = Mem(d, 4);
+  VnGradientRow transparent = Row(10, 20, 30, 0);
+  VnFillRowSolidBlend(&m, 4, &transparent);
+  EXPECT_EQ(d[1], 0x11223344u);
+  VnGradientRow opaque = Row(1, 2, 3, 255);
+  VnFillRowSolidBlend(&m, 4, &opaque);
+  for (uint32_t v : d) EXPECT_EQ(v, 0xFF010203u);
+
+  // Opacity 255 copies unchanged, opacity 0 gives channel >> 8 = 0.
+  uint32_t src[2] = {0xFF123456u, 0x80402010u}, out[2];
+  VnSurfaceMemory s = Mem(src, 4), o = Mem(out, 4);
+  VnGradientRow full = Row(0, 0, 0, 255), none = Row(0, 0, 0, 0);
+  VnCopyNativeRowSolid(&o, &s, 2, &full);
+  EXPECT_EQ(out[0], src[0]);
+  EXPECT_EQ(out[1], src[1]);
+  VnCopyNativeRowSolid(&o, &s, 2, &none);
+  EXPECT_EQ(out[0], 0u);
+  EXPECT_EQ(out[1], 0u);
+
+  // Screen blend fill: alpha 3 writes nothing, alpha 252 overwrites.
+  uint16_t p[3] = {0x1234, 0x5678, 0x9ABC};
+  VnSurfaceMemory ps = Mem(p, 2);
+  VnGradientRow a3 = Row(3, 3, 3, 3), a252 = Row(252, 0, 0, 252);
+  VnScreenFillRowSolidBlend(&ps, 3, &a3);
+  EXPECT_EQ(p[0], 0x1234);
+  VnScreenFillRowSolidBlend(&ps, 3, &a252);
+  for (uint16_t v : p) EXPECT_EQ(v, 0xF800);
+
+  // Alpha8 tint: coverage 0-3 gives 0 on the screen; 255 the exact colour.
+  uint8_t cov[5] = {0, 1, 2, 3, 255};
+  uint16_t q[5] = {1, 1, 1, 1, 1};
+  uint32_t w[5] = {1, 1, 1, 1, 1};
+  VnSurfaceMemory cm = Mem(cov, 1), qm = Mem(q, 2), wm = Mem(w, 4);
+  VnGradientRow white = Row(255, 255, 255, 255);
+  VnScreenCopyAlpha8RowSolid(&qm, &cm, 5, &white);
+  for (int i = 0; i < 4; i++) EXPECT_EQ(q[i], 0);
+  EXPECT_EQ(q[4], 0xFFFF);
+  VnGradientRow colour = Row(0x12, 0x34, 0x56, 0x78);
+  VnCopyAlpha8RowSolid(&wm, &cm, 5, &colour);
+  EXPECT_EQ(w[0], 0u);
+  EXPECT_EQ(w[4], 0x78123456u);
+}
+
+TEST(FillCopyWorkers, SetPixelWritesExactlyOnePixel) {
+  uint32_t d[4 * 5] = {};
+  VnSurfaceMemory m = Mem(d, 4, 16);
+  VnGradientRow row = Row(1, 2, 3, 255);
+  VnSetPixelSolid(&m, 2, 3, &row);
+  for (int i = 0; i < 20; i++) EXPECT_EQ(d[i], i == 3 * 4 + 2 ? 0xFF010203u : 0u) << i;
+  uint16_t s[6 * 3] = {};
+  VnSurfaceMemory ms = Mem(s, 2, 12);
+  VnScreenSetPixelSolid(&ms, 5, 1, &row);
+  for (int i = 0; i < 18; i++) EXPECT_EQ(s[i], i == 11 ? To565(0xFF010203u) : 0u) << i;
+  VnGradientRow half = Row(0, 0, 128, 128);
+  VnSetPixelSolidBlend(&m, 2, 3, &half);
+  EXPECT_EQ(d[14], Over(0x80000080u, 0xFF010203u));
+  VnScreenSetPixelSolidBlend(&ms, 5, 1, &half);
+  EXPECT_EQ(s[11], Over565(0x80000080u, To565(0xFF010203u)));
+}
+
+TEST(FillCopyWorkers, OddScreenFillAtUnalignedHalfWord) {
+  // 4-byte aligned buffer; the row starts one half-word in.
+  alignas(4) uint16_t buf[16];
+  for (int width = 0; width < 12; width++) {
+    for (auto& v : buf) v = 0xAAAA;
+    VnSurfaceMemory m = Mem(&buf[1], 2);
+    VnGradientRow row = Row(255, 0, 255, 255);
+    VnScreenFillRowSolid(&m, width, &row);
+    for (int i = 0; i < 16; i++) EXPECT_EQ(buf[i], (i >= 1 && i <= width) ? 0xF81F : 0xAAAA) << width;
+  }
+}
