@@ -1,0 +1,195 @@
+// The touch controller on its I2C bus, with its reset line on a GPIO pin.
+//
+// The controller answers only on an initialised bus (at most 400 kHz) with
+// its reset line (port 2 pin 27) driven high. It reports the fingers in the
+// order they touched, at most five (a further one once one of them lifts),
+// each with its touch identifier, the event "down" on its first report and
+// "contact" after, and its position in the controller's axes: the X
+// registers hold the display's y and the Y registers the display's x, 12
+// bits each.
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "fsl_ft5406.h"
+#include "fsl_gpio.h"
+#include "fsl_i2c.h"
+#include "standin_internal.h"
+
+struct I2C_Type {
+  int Unused;
+};
+struct GPIO_Type {
+  int Unused;
+};
+I2C_Type StandinI2c2;
+GPIO_Type StandinGpio;
+
+namespace standin::detail {
+namespace {
+
+constexpr uint32_t kResetPort = 2;
+constexpr uint32_t kResetPin = 27;
+
+struct Finger {
+  int Id;
+  int X;
+  int Y;
+  bool Reported;
+};
+
+struct Pin {
+  bool Output = false;
+  uint8_t Level = 0;
+};
+
+struct TouchModel {
+  std::mutex Mutex;
+  bool BusReady = false;
+  uint32_t BusBaud = 0;
+  std::map<std::pair<uint32_t, uint32_t>, Pin> Pins;
+  bool Answering = false;  // FT5406_Init succeeded
+  bool FailInit = false;
+  uint32_t FailReads = 0;
+  uint32_t Reads = 0;
+  std::vector<Finger> Fingers;  // in touch order
+};
+
+TouchModel& M() {
+  static TouchModel* model = new TouchModel;
+  return *model;
+}
+
+uint16_t Register12(int aValue) { return (uint16_t)std::clamp(aValue, 0, 0xFFF); }
+
+}  // namespace
+
+void ResetTouch() {
+  TouchModel& m = M();
+  std::lock_guard<std::mutex> lock(m.Mutex);
+  m.BusReady = false;
+  m.BusBaud = 0;
+  m.Pins.clear();
+  m.Answering = false;
+  m.FailInit = false;
+  m.FailReads = 0;
+  m.Reads = 0;
+  m.Fingers.clear();
+}
+
+}  // namespace standin::detail
+
+using standin::detail::Log;
+using standin::detail::M;
+using standin::detail::TouchModel;
+
+extern "C" void I2C_MasterGetDefaultConfig(i2c_master_config_t* aConfig) {
+  aConfig->enableMaster = true;
+  aConfig->baudRate_Bps = 100000U;
+  aConfig->enableTimeout = false;
+}
+
+extern "C" void I2C_MasterInit(I2C_Type* aBase, const i2c_master_config_t* aConfig, uint32_t aSrcClock_Hz) {
+  Log("I2C_MasterInit(%s, %u Bd, source %u Hz)", aBase == I2C2 ? "I2C2" : "?", aConfig->baudRate_Bps,
+      aSrcClock_Hz);
+  if (aBase != I2C2) return;
+  std::lock_guard<std::mutex> lock(M().Mutex);
+  M().BusReady = aConfig->enableMaster && aSrcClock_Hz > 0 && aConfig->baudRate_Bps > 0 &&
+                 aConfig->baudRate_Bps <= 400000U && aConfig->baudRate_Bps < aSrcClock_Hz;
+  M().BusBaud = aConfig->baudRate_Bps;
+}
+
+extern "C" void GPIO_PinInit(GPIO_Type* aBase, uint32_t aPort, uint32_t aPin, const gpio_pin_config_t* aConfig) {
+  (void)aBase;
+  Log("GPIO_PinInit(%u, %u, %s, %u)", aPort, aPin, aConfig->pinDirection == kGPIO_DigitalOutput ? "output" : "input",
+      aConfig->outputLogic);
+  std::lock_guard<std::mutex> lock(M().Mutex);
+  standin::detail::Pin& pin = M().Pins[{aPort, aPin}];
+  pin.Output = aConfig->pinDirection == kGPIO_DigitalOutput;
+  pin.Level = aConfig->outputLogic ? 1 : 0;
+}
+
+extern "C" void GPIO_PinWrite(GPIO_Type* aBase, uint32_t aPort, uint32_t aPin, uint8_t aOutput) {
+  (void)aBase;
+  Log("GPIO_PinWrite(%u, %u, %u)", aPort, aPin, aOutput);
+  std::lock_guard<std::mutex> lock(M().Mutex);
+  M().Pins[{aPort, aPin}].Level = aOutput ? 1 : 0;
+}
+
+extern "C" status_t FT5406_Init(ft5406_handle_t* aHandle, I2C_Type* aBase) {
+  TouchModel& m = M();
+  std::lock_guard<std::mutex> lock(m.Mutex);
+  auto pin = m.Pins.find({standin::detail::kResetPort, standin::detail::kResetPin});
+  bool released = pin != m.Pins.end() && pin->second.Output && pin->second.Level;
+  bool answers = aBase == I2C2 && m.BusReady && released && !m.FailInit;
+  Log("FT5406_Init(%s) %s", aBase == I2C2 ? "I2C2" : "?", answers ? "ok" : "no answer");
+  if (!answers) return kStatus_Fail;
+  aHandle->base = aBase;
+  m.Answering = true;
+  return kStatus_Success;
+}
+
+extern "C" status_t FT5406_GetMultiTouch(ft5406_handle_t* aHandle, int* aCount,
+                                         touch_point_t aPoints[FT5406_MAX_TOUCHES]) {
+  TouchModel& m = M();
+  std::lock_guard<std::mutex> lock(m.Mutex);
+  m.Reads++;
+  *aCount = 0;
+  if (!m.Answering || !aHandle || aHandle->base != I2C2) return kStatus_Fail;
+  if (m.FailReads) {
+    m.FailReads--;
+    return kStatus_Fail;
+  }
+  int count = 0;
+  for (standin::detail::Finger& finger : m.Fingers) {
+    if (count == FT5406_MAX_TOUCHES) break;
+    touch_point_t& point = aPoints[count++];
+    point.TOUCH_EVENT = finger.Reported ? kTouch_Contact : kTouch_Down;
+    point.TOUCH_ID = (uint8_t)(finger.Id & 0xF);
+    point.TOUCH_X = standin::detail::Register12(finger.Y);
+    point.TOUCH_Y = standin::detail::Register12(finger.X);
+    finger.Reported = true;
+  }
+  *aCount = count;
+  return kStatus_Success;
+}
+
+namespace standin {
+
+void Touch(int aFinger, int aX, int aY, TouchState aState) {
+  TouchModel& m = M();
+  std::lock_guard<std::mutex> lock(m.Mutex);
+  auto found = std::find_if(m.Fingers.begin(), m.Fingers.end(),
+                            [&](const detail::Finger& f) { return f.Id == aFinger; });
+  if (aState == TouchState::Up) {
+    if (found != m.Fingers.end()) m.Fingers.erase(found);
+    return;
+  }
+  if (found != m.Fingers.end()) {
+    found->X = aX;
+    found->Y = aY;
+    return;
+  }
+  if (aState == TouchState::Down)
+    m.Fingers.push_back(detail::Finger{aFinger, aX, aY, false});
+}
+
+void TouchFailReads(uint32_t aCount) {
+  std::lock_guard<std::mutex> lock(M().Mutex);
+  M().FailReads = aCount;
+}
+
+void TouchFailInit(bool aFail) {
+  std::lock_guard<std::mutex> lock(M().Mutex);
+  M().FailInit = aFail;
+}
+
+uint32_t TouchReads() {
+  std::lock_guard<std::mutex> lock(M().Mutex);
+  return M().Reads;
+}
+
+}  // namespace standin

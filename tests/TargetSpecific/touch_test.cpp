@@ -1,0 +1,291 @@
+// Board layer: the touch controller and the finger tracker.
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board_fixture.h"
+#include "fsl_ft5406.h"
+
+using boardtest::BoardTest;
+using boardtest::RunOnBoard;
+using standin::TouchState;
+
+namespace {
+
+class BspTouch : public BoardTest {
+ protected:
+  VnDisplayInfo Info{};
+  void SetUp() override {
+    BoardTest::SetUp();
+    Info.DisplayWidth = 480;
+    Info.DisplayHeight = 272;
+  }
+};
+
+// The events of one poll as text: "finger:state@x,y" joined by blanks.
+std::string Poll() {
+  VnTouchEvent* events = nullptr;
+  int32_t n = VnBspTouchGetEvents(&events);
+  std::ostringstream text;
+  static const char* states[] = {"?", "down", "move", "up"};
+  for (int32_t i = 0; i < n; i++) {
+    const VnTouchEvent& e = events[i];
+    if (i) text << ' ';
+    text << e.Finger << ':' << (e.State >= 1 && e.State <= 3 ? states[e.State] : "?") << '@' << e.X << ','
+         << e.Y;
+  }
+  return text.str();
+}
+
+// One step of a poll sequence: at a tick (from the scheduler start), touch
+// actions of the controller ("d ID X Y", "m ID X Y", "u ID", comma
+// separated), then a poll and its expected events.
+struct Step {
+  uint32_t AtMs;
+  const char* Touches;
+  const char* Expected;
+};
+
+void Apply(const char* aTouches) {
+  std::istringstream actions(aTouches);
+  std::string action;
+  while (std::getline(actions, action, ',')) {
+    std::istringstream fields(action);
+    char kind = 0;
+    int id = 0, x = 0, y = 0;
+    if (!(fields >> kind)) continue;
+    fields >> id >> x >> y;
+    standin::Touch(id, x, y, kind == 'd' ? TouchState::Down : kind == 'm' ? TouchState::Move : TouchState::Up);
+  }
+}
+
+// Runs the steps as the GUI task, polling at each step's tick.
+void RunSequence(VnDisplayInfo* aInfo, const std::vector<Step>& aSteps) {
+  RunOnBoard([&] {
+    ASSERT_EQ(VnBspTouchInit(480, 272, aInfo), 1);
+    uint32_t start = VnBspOsGetTicks();
+    for (const Step& step : aSteps) {
+      while (VnBspOsGetTicks() - start < step.AtMs) standin::Advance(1);
+      Apply(step.Touches);
+      EXPECT_EQ(Poll(), step.Expected) << "poll at " << step.AtMs << " ms";
+    }
+    VnBspTouchDone();
+  });
+}
+
+TEST_F(BspTouch, InitResetsAndStartsTheController) {
+  standin::TakeCallLog();
+  EXPECT_EQ(VnBspTouchInit(0, 0, &Info), 1);
+  std::vector<std::string> expected = {
+      "I2C_MasterInit(I2C2, 100000 Bd, source 12000000 Hz)",
+      "GPIO_PinInit(2, 27, output, 0)",
+      "GPIO_PinWrite(2, 27, 1)",
+      "FT5406_Init(I2C2) ok",
+  };
+  EXPECT_EQ(standin::TakeCallLog(), expected);
+  EXPECT_EQ(standin::TakeConsole(), "");
+  VnBspTouchDone();
+}
+
+TEST_F(BspTouch, InitFailures) {
+  EXPECT_EQ(VnBspTouchInit(480, 272, nullptr), 0);
+  EXPECT_EQ(standin::TakeConsole(), "VnBspTouchInit: Invalid DisplayInfo!\r\n");
+  EXPECT_TRUE(standin::TakeCallLog().empty());
+
+  standin::TouchFailInit(true);
+  EXPECT_EQ(VnBspTouchInit(480, 272, &Info), 0);
+  EXPECT_EQ(standin::TakeConsole(), "VnBspTouchInit: Failed to initialize touch panel.\r\n");
+  VnTouchEvent* events = reinterpret_cast<VnTouchEvent*>(&Info);
+  EXPECT_EQ(VnBspTouchGetEvents(&events), 0);  // not initialised
+  EXPECT_EQ(events, reinterpret_cast<VnTouchEvent*>(&Info));
+}
+
+TEST_F(BspTouch, WithoutInitNothingIsReadOrStored) {
+  standin::Touch(0, 10, 10, TouchState::Down);
+  VnTouchEvent* events = nullptr;
+  EXPECT_EQ(VnBspTouchGetEvents(&events), 0);
+  EXPECT_EQ(events, nullptr);
+  EXPECT_EQ(standin::TouchReads(), 0u);
+  ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+  VnBspTouchDone();
+  EXPECT_EQ(VnBspTouchGetEvents(&events), 0);
+  EXPECT_EQ(standin::TouchReads(), 0u);
+}
+
+// The controller reports the display's y in its X registers and x in its Y
+// registers; the board layer swaps them back and scales to the display.
+TEST_F(BspTouch, ControllerAxesAreSwapped) {
+  ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+  standin::Touch(3, 300, 100, TouchState::Down);
+  ft5406_handle_t handle{I2C2};
+  touch_point_t points[FT5406_MAX_TOUCHES];
+  int count = 0;
+  ASSERT_EQ(FT5406_GetMultiTouch(&handle, &count, points), kStatus_Success);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(points[0].TOUCH_X, 100);
+  EXPECT_EQ(points[0].TOUCH_Y, 300);
+  EXPECT_EQ(points[0].TOUCH_ID, 3);
+  EXPECT_EQ(points[0].TOUCH_EVENT, kTouch_Down);
+  ASSERT_EQ(FT5406_GetMultiTouch(&handle, &count, points), kStatus_Success);
+  EXPECT_EQ(points[0].TOUCH_EVENT, kTouch_Contact);
+  standin::Touch(3, 0, 0, TouchState::Up);
+
+  // On a display of half the size the points scale with it.
+  VnDisplayInfo half{};
+  half.DisplayWidth = 240;
+  half.DisplayHeight = 136;
+  RunSequence(&half, {{0, "d 3 300 100", "0:down@150,50"}, {10, "m 3 479 271", "0:move@239,135"}});
+}
+
+TEST_F(BspTouch, StillFingerMoveAndLift) {
+  RunSequence(&Info, {
+                         {0, "d 7 100 50", "0:down@100,50"},
+                         {10, "", ""},
+                         {20, "", ""},
+                         {30, "m 7 101 50", "0:move@101,50"},
+                         {40, "", ""},
+                         {50, "m 7 101 49", "0:move@101,49"},
+                         {60, "u 7", "0:up@101,49"},
+                         {70, "", ""},
+                     });
+}
+
+// Fingers keep their numbers while others come and go; events go in slot
+// order.
+TEST_F(BspTouch, SeveralFingers) {
+  RunSequence(&Info, {
+                         {0, "d 1 10 10, d 2 200 100", "0:down@10,10 1:down@200,100"},
+                         {10, "u 1, m 2 210 100, d 3 400 250", "0:up@10,10 1:move@210,100 2:down@400,250"},
+                         {20, "", ""},
+                         {700, "d 4 100 200", "0:down@100,200"},
+                         {710, "u 2, u 3, u 4", "0:up@100,200 1:up@210,100 2:up@400,250"},
+                     });
+}
+
+// A touch near a finger released less than 500 ms ago (counted from the last
+// poll that saw it) within 15 pixels in x and y takes its number again;
+// otherwise the first free number. Finger 1 is last seen at tick 100 at
+// (300, 200); finger 0 (at (50, 50)) lifts with it, so the first free number
+// is 0.
+TEST_F(BspTouch, RetouchKeepsTheNumberWithin500MsAnd15Pixels) {
+  struct Case {
+    uint32_t DelayMs;
+    int Dx;
+    int Dy;
+    int Finger;
+  } cases[] = {
+      {200, 10, 0, 1},  {200, 0, 10, 1},  {200, -10, 10, 1}, {200, 15, -15, 1}, {499, 0, 0, 1},
+      {500, 0, 0, 0},   {600, 0, 0, 0},   {200, 20, 0, 0},   {200, 0, -20, 0},  {200, 16, 0, 0},
+      {200, 0, 16, 0},  {20, 15, 15, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.DelayMs << " ms, (" << c.Dx << ", " << c.Dy << ")");
+    standin::Reset(standin::TimeMode::Virtual);
+    std::string x = std::to_string(300 + c.Dx), y = std::to_string(200 + c.Dy);
+    std::string touch = "d 9 " + x + " " + y;
+    std::string expected = std::to_string(c.Finger) + ":down@" + x + "," + y;
+    RunSequence(&Info, {
+                           {90, "d 1 50 50, d 2 300 190", "0:down@50,50 1:down@300,190"},
+                           {100, "m 2 300 200", "1:move@300,200"},
+                           {110, "u 1, u 2", "0:up@50,50 1:up@300,200"},
+                           {100 + c.DelayMs, touch.c_str(), expected.c_str()},
+                       });
+  }
+}
+
+// The age of a release is compared across the wrap of the 32-bit tick.
+TEST_F(BspTouch, RetouchAcrossTheTickWrap) {
+  struct Case {
+    uint32_t FirstTick;  // the tick count at the scheduler start
+    uint32_t DelayMs;
+    int Finger;
+  } cases[] = {
+      {0xFFFFFFFFu - 300, 200, 1},  // tick + 500 wraps, now does not yet
+      {0xFFFFFFFFu - 650, 700, 0},  // now has wrapped, tick + 500 not
+      {0xFFFFFFFFu - 650, 450, 1},
+      {0xFFFFFFFFu - 150, 200, 1},  // released before the wrap, re-touched after it
+      {0xFFFFFFFFu - 150, 600, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "from " << c.FirstTick << " after " << c.DelayMs << " ms");
+    standin::Reset(standin::TimeMode::Virtual);
+    standin::SetInitialTickCount(c.FirstTick);
+    std::string expected = std::to_string(c.Finger) + ":down@305,200";
+    RunSequence(&Info, {
+                           {0, "d 1 50 50, d 2 300 200", "0:down@50,50 1:down@300,200"},
+                           {10, "u 1, u 2", "0:up@50,50 1:up@300,200"},
+                           {c.DelayMs, "d 5 305 200", expected.c_str()},
+                       });
+  }
+}
+
+// Slots never used hold tick 0 at (0, 0): a touch near the origin early on
+// must get the first number, not the last never-used slot.
+TEST_F(BspTouch, NeverUsedSlotsAreNotReused) {
+  RunSequence(&Info, {
+                         {100, "d 0 5 5", "0:down@5,5"},
+                         {110, "d 1 3 8", "1:down@3,8"},
+                     });
+}
+
+// With five fingers down a sixth point finds no slot: it is dropped until a
+// slot frees.
+TEST_F(BspTouch, SixthPointIsDropped) {
+  RunSequence(&Info, {
+                         {0, "d 0 10 10, d 1 60 10, d 2 110 10, d 3 160 10, d 4 210 10",
+                          "0:down@10,10 1:down@60,10 2:down@110,10 3:down@160,10 4:down@210,10"},
+                         {10, "d 5 400 200", ""},  // the controller reports five
+                         {20, "u 2", "2:up@110,10"},  // now it reports the sixth: no slot
+                         {30, "", "2:down@400,200"},
+                         {40, "u 0, u 1, u 3, u 4, u 5", "0:up@10,10 1:up@60,10 2:up@400,200 3:up@160,10 4:up@210,10"},
+                     });
+}
+
+// Points on the display's right and bottom edge (x = 480, y = 272) are
+// accepted, beyond them skipped.
+TEST_F(BspTouch, DisplayBoundsAreAccepted) {
+  RunSequence(&Info, {
+                         {0, "d 0 480 100", "0:down@480,100"},
+                         {10, "d 1 100 272", "1:down@100,272"},
+                         {20, "d 2 481 100, d 3 100 273", ""},
+                         {30, "m 0 0 0", "0:move@0,0"},
+                     });
+}
+
+// A read error reports itself and changes nothing: the slots stay as they
+// were until the next good poll.
+TEST_F(BspTouch, ReadErrorKeepsTheSlots) {
+  RunOnBoard([&] {
+    ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+    standin::Touch(0, 100, 100, TouchState::Down);
+    EXPECT_EQ(Poll(), "0:down@100,100");
+    standin::TakeConsole();
+
+    standin::TouchFailReads(1);
+    VnTouchEvent* events = nullptr;
+    EXPECT_EQ(VnBspTouchGetEvents(&events), 0);
+    EXPECT_EQ(events, nullptr);
+    EXPECT_EQ(standin::TakeConsole(), "VnBspTouchGetEvents: error reading touch controller\r\n");
+    standin::Advance(10);
+    EXPECT_EQ(Poll(), "");  // still held: no second down, no up
+
+    standin::TouchFailReads(1);
+    standin::Touch(0, 0, 0, TouchState::Up);
+    EXPECT_EQ(Poll(), "");
+    standin::Advance(10);
+    EXPECT_EQ(Poll(), "0:up@100,100");
+    VnBspTouchDone();
+  });
+}
+
+TEST_F(BspTouch, PollWithoutPointerStillTracks) {
+  RunOnBoard([&] {
+    ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+    standin::Touch(0, 100, 100, TouchState::Down);
+    EXPECT_EQ(VnBspTouchGetEvents(nullptr), 1);
+    EXPECT_EQ(Poll(), "");
+    VnBspTouchDone();
+  });
+}
+
+}  // namespace
