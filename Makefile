@@ -36,3 +36,15 @@ bench: deps
 
 clean:
 	rm -rf build
+
+# The decoder's fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer);
+# runs FUZZ_SECONDS seconds over the corpus in build/fuzz/corpus.
+FUZZ_SECONDS ?= 300
+.PHONY: fuzz
+fuzz:
+	@mkdir -p build/fuzz/corpus
+	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+	  -IPlatformPackage/RTE -Itools/lzw fuzz/decomp_fuzz.cpp PlatformPackage/RTE/vndecomp.cpp \
+	  tools/lzw/lzw_encoder.cpp -o build/fuzz/decomp_fuzz
+	build/fuzz/decomp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -print_final_stats=1 \
+	  -artifact_prefix=build/fuzz/ build/fuzz/corpus

@@ -19,7 +19,7 @@ struct BenchNode {
 };
 VN_DECLARE_CLASS(BenchNode);
 
-void BenchNode__Init(BenchNode* _this, XObject* aLink, uint32_t aArg) {
+void BenchNode__Init(BenchNode* _this, XObject* aLink, uintptr_t aArg) {
   XObject__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(BenchNode));
   _this->Id = (int32_t)aArg;

@@ -71,7 +71,7 @@ __attribute__((noinline)) void VnStackCheck(void) {
  * Root class
  ******************************************************************************/
 
-void XObject__Init(XObject* aThis, XObject* aLink, uint32_t aArg) {
+void XObject__Init(XObject* aThis, XObject* aLink, uintptr_t aArg) {
   (void)aArg;
   aThis->_Class = XObjectClass;
   aThis->_Owner = aLink;
@@ -85,7 +85,7 @@ void XObject__Done(XObject* aThis) { (void)aThis; }
  * Creation, locks, casts
  ******************************************************************************/
 
-XObject* VnNewObjectIndirect(VnClass aClass, uint32_t aArg) {
+XObject* VnNewObjectIndirect(VnClass aClass, uintptr_t aArg) {
   VnStackCheck();
   if (!aClass) {
     VnError(309);
@@ -249,7 +249,7 @@ static inline XObject** VariantWord(XObject* aObject) {
                                      aObject->_Class->Base->InstanceSize);
 }
 
-void VnAttachObjectVariant(XObject* aObject, XObject* aLink, uint32_t aArg) {
+void VnAttachObjectVariant(XObject* aObject, XObject* aLink, uintptr_t aArg) {
   VnStackCheck();
   VnClass variantClass = ResolveVariantClass(aObject->_Class);
   if (!variantClass) return;

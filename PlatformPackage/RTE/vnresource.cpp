@@ -59,14 +59,6 @@ void push_front(VnResourceEntry* aEntry) {
   gRegistry = aEntry;
 }
 
-/* The creation argument of a resource object: its descriptor. Carrying
-   an address needs an argument type of VnNewObjectIndirect as wide as a
-   pointer; on the board it is. */
-template <class TArg>
-TArg descriptor_argument(XObject* (*)(VnClass, TArg), const void* aDescriptor) {
-  return (TArg)(uintptr_t)aDescriptor;
-}
-
 }  // namespace
 
 /*******************************************************************************
@@ -158,7 +150,7 @@ XObject* VnLoadResource(const VnVariantTable* aTable, VnClass aClass) {
     push_front(registered);
     return registered->Object;
   }
-  return VnNewObjectIndirect(aClass, descriptor_argument(&VnNewObjectIndirect, descriptor));
+  return VnNewObjectIndirect(aClass, (uintptr_t)descriptor);
 }
 
 void VnRegisterResource(XObject* aObject, const void* aDescriptor) {

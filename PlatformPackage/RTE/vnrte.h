@@ -75,7 +75,7 @@ struct XObject {
   VnClass _CollectorClass;  /* deepest __Init level run; its ranges are valid  */
 };
 
-typedef void (*VnInitProc)(XObject* aThis, XObject* aLink, uint32_t aArg);
+typedef void (*VnInitProc)(XObject* aThis, XObject* aLink, uintptr_t aArg);
 typedef void (*VnReInitProc)(XObject* aThis);
 typedef void (*VnDoneProc)(XObject* aThis);
 
@@ -194,7 +194,7 @@ static_assert(sizeof(VnProfilerEntry) == 16, "profiler entry: 16 bytes");
  *   VN_DECLARE_CLASS(DemoItem);
  *
  *   // unit source
- *   void DemoItem__Init(DemoItem* _this, XObject* aLink, uint32_t aArg) {
+ *   void DemoItem__Init(DemoItem* _this, XObject* aLink, uintptr_t aArg) {
  *     XObject__Init(&_this->_Super, aLink, aArg);      // base first
  *     VnInitObjectClass(_this, VN_CLASS(DemoItem));   // then this level
  *     DemoLeaf__Init(&_this->Leaf, &_this->_Super, 0);
@@ -264,7 +264,7 @@ inline void VnDoneObjectClass(void* aObject, VnClass aBase) {
 
 /* Turns a typed lifecycle function into the method table's generic form. */
 #define VN_INIT_THUNK(aClass, aFunc) \
-  [](XObject* aThis, XObject* aLink, uint32_t aArg) { \
+  [](XObject* aThis, XObject* aLink, uintptr_t aArg) { \
     aFunc(reinterpret_cast<aClass*>(aThis), aLink, aArg); }
 #define VN_OBJ_THUNK(aClass, aFunc) \
   [](XObject* aThis) { aFunc(reinterpret_cast<aClass*>(aThis)); }
@@ -364,7 +364,7 @@ template <class A> struct VnSameType<A, A> { static constexpr bool Value = true;
 
 /* Declares the table and the lifecycle functions of a class. */
 #define VN_DECLARE_CLASS_FUNCTIONS(aClass)                                      \
-  void aClass##__Init(aClass* _this, XObject* aLink, uint32_t aArg);            \
+  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg);            \
   void aClass##__ReInit(aClass* _this);                                         \
   void aClass##__Done(aClass* _this)
 #define VN_DECLARE_CLASS(aClass)                                                \
@@ -515,8 +515,9 @@ void VnStackCheck(void);
 /* Creates an object of the class in one heap block (instance size + the
    object block link), zeroed and linked as the newest object, and calls its
    __Init (object, null, aArg). Errors, each followed by a panic: 309 null
-   class, 312 bad magic, 10 no memory. */
-XObject* VnNewObjectIndirect(VnClass aClass, uint32_t aArg);
+   class, 312 bad magic, 10 no memory. The argument is pointer-sized: a
+   resource object receives its descriptor's address through it. */
+XObject* VnNewObjectIndirect(VnClass aClass, uintptr_t aArg);
 
 /* A lock makes the object a root of the collector; an object locked twice
    needs two unlocks. Null does nothing. 12 no memory (panic); unlocking an
@@ -545,7 +546,7 @@ XObject* VnGetAutoObject(const VnAutoObjectDescriptor* aDescriptor, VnClass aCla
    (nothing when none) and calls the variant class's __Init (aObject, aLink,
    aArg); 11 no memory (panic). Detaching calls the variant's __Done and
    frees the block. */
-void VnAttachObjectVariant(XObject* aObject, XObject* aLink, uint32_t aArg);
+void VnAttachObjectVariant(XObject* aObject, XObject* aLink, uintptr_t aArg);
 void VnDetachObjectVariant(XObject* aObject);
 
 /* The recorded application root object: not a root of the collector;
@@ -574,7 +575,7 @@ void VnPrintProfilerStatistic(VnBool aFlag);
 
 /* Lifecycle of the root class: __Init stores the XObject table and the
    owner link; __ReInit and __Done do nothing. No stack check. */
-void XObject__Init(XObject* aThis, XObject* aLink, uint32_t aArg);
+void XObject__Init(XObject* aThis, XObject* aLink, uintptr_t aArg);
 void XObject__ReInit(XObject* aThis);
 void XObject__Done(XObject* aThis);
 
@@ -888,18 +889,17 @@ struct VnVariantEntryOf {
   T Value;
 };
 
-/* 64-bit values lie in the third and fourth words (16 bytes an entry). */
+/* 64-bit values lie in the third and fourth words (16 bytes an entry),
+   also where the processor aligns them to 4 bytes. */
 template <>
 struct VnVariantEntryOf<int64_t> {
   VnLanguage Language;
-  uint32_t Reserved;
-  int64_t Value;
+  alignas(8) int64_t Value;
 };
 template <>
 struct VnVariantEntryOf<uint64_t> {
   VnLanguage Language;
-  uint32_t Reserved;
-  uint64_t Value;
+  alignas(8) uint64_t Value;
 };
 
 /* The entry of a resource: its descriptor (a bitmap or font resource). */

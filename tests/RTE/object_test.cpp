@@ -148,7 +148,7 @@ int32_t DemoBox_Area(DemoShape* _this) {  // override: typed on the introducing 
 }
 void DemoBox_Grow(DemoBox* _this, int32_t aBy) { _this->Depth += aBy; }
 
-void DemoShape__Init(DemoShape* _this, XObject* aLink, uint32_t aArg) {
+void DemoShape__Init(DemoShape* _this, XObject* aLink, uintptr_t aArg) {
   XObject__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(DemoShape));
   _this->Side = (int32_t)aArg;
@@ -158,7 +158,7 @@ void DemoShape__Done(DemoShape* _this) {
   VnDoneObjectClass(_this, VN_CLASS(XObject));
   XObject__Done(&_this->_Super);
 }
-void DemoBox__Init(DemoBox* _this, XObject* aLink, uint32_t aArg) {
+void DemoBox__Init(DemoBox* _this, XObject* aLink, uintptr_t aArg) {
   DemoShape__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(DemoBox));
   _this->Depth = 1;
@@ -465,7 +465,7 @@ extern const VnMethodTable kVariantA, kVariantB, kVariantC;
 
 // A variant class's __Init gets the object; it sets up the block's header.
 template <const VnMethodTable* TClass>
-void VariantInit(XObject* aObject, XObject* aLink, uint32_t aArg) {
+void VariantInit(XObject* aObject, XObject* aLink, uintptr_t aArg) {
   TestVariantBlock* block =
       reinterpret_cast<TestVariantBlock*>(reinterpret_cast<TestVariantHost*>(aObject)->_Variant);
   XObject__Init(&block->_Super, aObject, aArg);
@@ -495,7 +495,7 @@ const VnMethodTable kVariantC = VARIANT_TABLE("Test::VariantC", nullptr,
                                               (uint32_t)sizeof(TestVariantBlock) - 4, &kVariantC);
 const VnStyleVariant kHostVariants[] = {{0x1, &kVariantA}, {0x2, &kVariantB}, {0, nullptr}};
 
-void TestVariantHost__Init(TestVariantHost* _this, XObject* aLink, uint32_t aArg) {
+void TestVariantHost__Init(TestVariantHost* _this, XObject* aLink, uintptr_t aArg) {
   XObject__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(TestVariantHost));
   _this->Id = (int32_t)aArg;

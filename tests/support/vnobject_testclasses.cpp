@@ -56,7 +56,7 @@ using vnobj::gReInit;
 
 // --- TestLeaf ------------------------------------------------------------------
 
-void TestLeaf__Init(TestLeaf* _this, XObject* aLink, uint32_t aArg) {
+void TestLeaf__Init(TestLeaf* _this, XObject* aLink, uintptr_t aArg) {
   XObject__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(TestLeaf));
   _this->Id = (int32_t)aArg;
@@ -72,7 +72,7 @@ VN_DEFINE_CLASS(TestLeaf, XObject, "Test::Leaf", VN_OFFSET(TestLeaf, Ref),
 
 // --- TestNode ------------------------------------------------------------------
 
-void TestNode__Init(TestNode* _this, XObject* aLink, uint32_t aArg) {
+void TestNode__Init(TestNode* _this, XObject* aLink, uintptr_t aArg) {
   XObject__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(TestNode));
   TestLeaf__Init(&_this->Leaf1, &_this->_Super, 1);
@@ -100,7 +100,7 @@ VN_DEFINE_CLASS(TestNode, XObject, "Test::Node", VN_OFFSET(TestNode, Leaf1),
 
 // --- TestDerived ---------------------------------------------------------------
 
-void TestDerived__Init(TestDerived* _this, XObject* aLink, uint32_t aArg) {
+void TestDerived__Init(TestDerived* _this, XObject* aLink, uintptr_t aArg) {
   TestNode__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(TestDerived));
 }
@@ -116,7 +116,7 @@ VN_DEFINE_CLASS(TestDerived, TestNode, "Test::Derived", VN_OFFSET(TestDerived, E
 
 // --- TestPlain -----------------------------------------------------------------
 
-void TestPlain__Init(TestPlain* _this, XObject* aLink, uint32_t aArg) {
+void TestPlain__Init(TestPlain* _this, XObject* aLink, uintptr_t aArg) {
   XObject__Init(&_this->_Super, aLink, aArg);
   VnInitObjectClass(_this, VN_CLASS(TestPlain));
   _this->Id = (int32_t)aArg;

@@ -1,0 +1,332 @@
+// String constants and the string-constant cache: one block per table, the
+// order of use, trimming by the collector with reached strings kept, the
+// full release, plain tables and their offsets, the flash-area reader, and
+// tables that run out of memory or do not expand to their size.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/lzw_stream_writer.h"
+#include "support/vnobject_testclasses.h"
+#include "vnstring_internal.h"
+
+namespace {
+
+using vnobj::NewNode;
+using vnobj::X;
+
+// A compressed table of the strings with their constants.
+struct Table {
+  explicit Table(const std::vector<std::u16string>& aStrings)
+      : data(lzwtest::ExpandedEntries(aStrings)), words(lzwtest::CompressedTable(data)) {
+    for (uint16_t offset : data.Offsets) constants.push_back(VnStringConstant{words.data(), offset});
+  }
+  uint32_t ExpandedBytes() const { return static_cast<uint32_t>(data.Chars.size() * 2); }
+  int32_t NodeBytes() const {
+    return static_cast<int32_t>(ExpandedBytes() + VN_STRING_CACHE_NODE_HEADER_SIZE);
+  }
+  const VnStringConstant* operator[](size_t aIndex) const { return &constants[aIndex]; }
+
+  lzwtest::TableData data;
+  std::vector<uint32_t> words;
+  std::vector<VnStringConstant> constants;
+};
+
+std::u16string Text(VnString aString) { return aString ? std::u16string(aString) : u""; }
+
+VnChar* EntriesOf(VnStringCacheNode* aNode) {
+  return reinterpret_cast<VnChar*>(reinterpret_cast<uint8_t*>(aNode) +
+                                   VN_STRING_CACHE_NODE_HEADER_SIZE);
+}
+
+// The keys of the cache's nodes, oldest first.
+std::vector<const void*> Keys() {
+  std::vector<const void*> keys;
+  for (VnStringCacheNode* node = VnOldestStringCacheNode(); node; node = node->Newer)
+    keys.push_back(node->Key);
+  return keys;
+}
+
+class StringCache : public vnobj::ObjectTest {
+ protected:
+  void SetUp() override {
+    vnobj::ObjectTest::SetUp();
+    count_ = VnNoOfStrings;
+    resources_ = VnResourcesMemory;
+  }
+  void TearDown() override {
+    VnRegisterFlashAreaReader(nullptr, nullptr, nullptr, 0);
+    vnobj::ObjectTest::TearDown();  // a full release
+    EXPECT_EQ(VnOldestStringCacheNode(), nullptr);
+    EXPECT_EQ(VnStringCacheBytes(), 0);
+    EXPECT_EQ(VnNoOfStrings, count_);
+    EXPECT_EQ(VnResourcesMemory, resources_);  // the decoder buffer is gone too
+    VnMaxStringCacheSize = 32768;
+  }
+  int32_t count_ = 0;
+  int32_t resources_ = 0;
+};
+
+TEST_F(StringCache, Figures) {
+  EXPECT_EQ(VnMaxStringCacheSize, 32768);
+  if (sizeof(void*) == 4) {
+    EXPECT_EQ(VN_STRING_CACHE_NODE_HEADER_SIZE, 16u);
+    EXPECT_EQ(sizeof(VnStringConstant), 8u);
+    EXPECT_EQ(offsetof(VnStringConstant, Offset), 4u);
+  }
+}
+
+TEST_F(StringCache, ConstantsOfOneTableShareOneBlock) {
+  Table table({u"alpha", u"beta", u"gamma"});
+  const int32_t strings = VnStringsMemory;
+
+  VnString alpha = VnLoadString(table[0]);
+  VnString beta = VnLoadString(table[1]);
+  EXPECT_EQ(Text(alpha), u"alpha");
+  EXPECT_EQ(Text(beta), u"beta");
+  EXPECT_EQ(alpha[-1], VN_STRING_TAG_SHARED);
+  EXPECT_EQ(beta - alpha, table.data.Offsets[1] - table.data.Offsets[0]);
+
+  ASSERT_EQ(Keys(), std::vector<const void*>{table.words.data()});
+  VnStringCacheNode* node = VnOldestStringCacheNode();
+  EXPECT_EQ(alpha, EntriesOf(node) + table.data.Offsets[0]);
+  EXPECT_EQ(node->Size, static_cast<uint32_t>(table.NodeBytes()));
+  EXPECT_EQ(VnStringsMemory, strings + table.NodeBytes());
+  EXPECT_EQ(VnNoOfStrings, count_ + 3);
+  EXPECT_EQ(VnStringCacheBytes(), table.NodeBytes());
+  EXPECT_EQ(VnLoadString(table[0]), alpha);
+  EXPECT_EQ(VnStringsMemory, strings + table.NodeBytes());
+
+  // Strings from the cache are managed strings.
+  EXPECT_EQ(CheckString(alpha), alpha);
+  EXPECT_EQ(vntest::Utf8(VnConcatString(alpha, beta)), "alphabeta");
+}
+
+TEST_F(StringCache, UseMovesABlockToTheNewestEnd) {
+  Table a({u"a0", u"a1"}), b({u"b0"}), c({u"c0"});
+  VnLoadString(a[0]);
+  VnLoadString(b[0]);
+  VnLoadString(c[0]);
+  EXPECT_EQ(Keys(), (std::vector<const void*>{a.words.data(), b.words.data(), c.words.data()}));
+  const int32_t bytes = VnStringCacheBytes();
+  VnLoadString(a[1]);
+  EXPECT_EQ(Keys(), (std::vector<const void*>{b.words.data(), c.words.data(), a.words.data()}));
+  EXPECT_EQ(VnStringCacheBytes(), bytes);
+
+  // Above the limit the oldest goes first, and only as many as needed.
+  VnMaxStringCacheSize = bytes - 1;
+  TestNode* root = NewNode(1);
+  Lock(X(root));
+  VnReclaimMemory();
+  EXPECT_EQ(Keys(), (std::vector<const void*>{c.words.data(), a.words.data()}));
+  EXPECT_EQ(VnStringCacheBytes(), c.NodeBytes() + a.NodeBytes());
+}
+
+TEST_F(StringCache, TrimmingKeepsBlocksWithReachedStrings) {
+  Table a({u"kept", u"a1"}), b({u"b0", u"b1", u"b2"}), c({u"c0"});
+  TestNode* root = NewNode(1);
+  Lock(X(root));
+  root->Str1 = VnLoadString(a[0]);
+  VnLoadString(b[0]);
+  VnLoadString(c[0]);
+  const int32_t strings = VnStringsMemory;
+  const int32_t count = VnNoOfStrings;
+
+  // Room for two blocks: a is reached and stays, b goes, then the cache is
+  // within its limit and c stays.
+  VnMaxStringCacheSize = a.NodeBytes() + c.NodeBytes();
+  EXPECT_EQ(VnReclaimMemory(), 1);
+  EXPECT_EQ(Keys(), (std::vector<const void*>{a.words.data(), c.words.data()}));
+  EXPECT_EQ(VnStringsMemory, strings - b.NodeBytes());
+  EXPECT_EQ(VnNoOfStrings, count - 3);
+  // The marks are taken off again.
+  EXPECT_EQ(root->Str1[-1], VN_STRING_TAG_SHARED);
+  EXPECT_EQ(Text(root->Str1), u"kept");
+
+  // Nothing above the limit: nothing goes.
+  EXPECT_EQ(VnReclaimMemory(), 0);
+  EXPECT_EQ(Keys().size(), 2u);
+
+  // With no room at all, only the reached block stays.
+  VnMaxStringCacheSize = 0;
+  EXPECT_EQ(VnReclaimMemory(), 1);
+  EXPECT_EQ(Keys(), std::vector<const void*>{a.words.data()});
+}
+
+TEST_F(StringCache, FullReleaseFreesEveryUnreachedBlock) {
+  Table a({u"a0"}), b({u"b0"});
+  VnString a0 = VnLoadString(a[0]);
+  VnLoadString(b[0]);
+  // The string phase with the full-release flag, one string marked as the
+  // collector would have marked it: its block stays, whatever the size.
+  a0[-1] = static_cast<VnChar>(a0[-1] | VN_STRING_TAG_MARK);
+  EXPECT_EQ(VnDisposeStrings(1), 1);
+  EXPECT_EQ(Keys(), std::vector<const void*>{a.words.data()});
+  EXPECT_EQ(a0[-1], VN_STRING_TAG_SHARED);
+
+  // A collection without any locked object empties the cache and releases
+  // the decoder buffer.
+  EXPECT_GT(VnResourcesMemory, resources_);
+  EXPECT_EQ(VnReclaimMemory(), 1);
+  EXPECT_EQ(VnOldestStringCacheNode(), nullptr);
+  EXPECT_EQ(VnResourcesMemory, resources_);
+  EXPECT_EQ(VnDisposeStrings(1), 0);  // nothing left
+}
+
+TEST_F(StringCache, ADroppedTableReadAgainYieldsTheSameStrings) {
+  Table table({u"first", u"second", u"third \u00E9\u2026"});
+  std::vector<std::u16string> before;
+  for (size_t i = 0; i < 3; i++) before.push_back(Text(VnLoadString(table[i])));
+  VnReclaimMemory();
+  ASSERT_EQ(VnOldestStringCacheNode(), nullptr);
+  for (size_t i = 0; i < 3; i++) EXPECT_EQ(Text(VnLoadString(table[i])), before[i]);
+  EXPECT_EQ(before[2], u"third \u00E9\u2026");
+  EXPECT_EQ(VnNoOfStrings, count_ + 3);
+}
+
+TEST_F(StringCache, CanMarkStringFindsTheBlock) {
+  Table table({u"one", u"two"});
+  VnString one = VnLoadString(table[0]);
+  VnString two = VnLoadString(table[1]);
+  VnStringCacheNode* node = VnOldestStringCacheNode();
+  EXPECT_EQ(VnCanMarkString(two + 1), one);
+  EXPECT_EQ(VnCanMarkString(EntriesOf(node)), one);  // the first distance word
+  EXPECT_EQ(VnCanMarkString(reinterpret_cast<uint8_t*>(node) + node->Size - 1), one);
+  EXPECT_EQ(VnCanMarkString(reinterpret_cast<uint8_t*>(node) + node->Size), nullptr);
+  EXPECT_EQ(VnCanMarkString(&node->Key), nullptr);  // the header
+  VnString runtime = vntest::Str("run time");
+  EXPECT_EQ(VnCanMarkString(runtime + 3), runtime);
+  EXPECT_EQ(VnCanMarkString(&count_), nullptr);
+}
+
+TEST_F(StringCache, NoMemoryForABlockIsError2AndNull) {
+  // A table that announces more than the heap can give.
+  std::vector<uint32_t> table{64u << 20};
+  std::vector<uint32_t> stream = lzwtest::LiteralStream({1, 2});
+  table.insert(table.end(), stream.begin(), stream.end());
+  VnStringConstant constant{table.data(), 2};
+  const int32_t strings = VnStringsMemory;
+  EXPECT_EQ(VnLoadString(&constant), nullptr);
+  EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 2\r\n"), std::string::npos);
+  EXPECT_EQ(VnStringsMemory, strings);
+  EXPECT_EQ(VnOldestStringCacheNode(), nullptr);
+}
+
+TEST_F(StringCache, ATableThatDoesNotExpandToItsSizeReadsAsEmpty) {
+  Table good({u"text"});
+  struct Case {
+    const char* what;
+    std::vector<uint32_t> table;
+  };
+  std::vector<uint32_t> shortStream = good.words;
+  shortStream[0] += 2;  // announces more than the stream holds
+  std::vector<uint32_t> longStream = good.words;
+  longStream[0] -= 2;   // announces less
+  std::vector<uint32_t> broken{good.words[0]};
+  std::vector<uint32_t> codes = lzwtest::CodeWriter().Codes({9, 300, 257}).Words();
+  broken.insert(broken.end(), codes.begin(), codes.end());
+  const Case cases[] = {
+      {"short", shortStream}, {"long", longStream}, {"broken", broken}};
+  const int32_t strings = VnStringsMemory;
+  for (const Case& c : cases) {
+    VnStringConstant constant{c.table.data(), 2};
+    EXPECT_EQ(VnLoadString(&constant), nullptr) << c.what;
+    EXPECT_EQ(VnOldestStringCacheNode(), nullptr) << c.what;
+    EXPECT_EQ(VnStringsMemory, strings) << c.what;
+  }
+  EXPECT_EQ(vntest::TakeConsole(), "");  // nothing reported
+  EXPECT_EQ(Text(VnLoadString(good[0])), u"text");
+}
+
+TEST_F(StringCache, PlainTableOffsetsCountFromTheFirstEntry) {
+  // The same constants' offsets serve a plain and a compressed table of the
+  // same entries; a plain table hands out its own strings.
+  Table compressed({u"plain", u"", u"third"});
+  std::vector<uint16_t> plain = lzwtest::PlainTable(compressed.data);
+  const int32_t strings = VnStringsMemory;
+  for (size_t i = 0; i < 3; i++) {
+    VnStringConstant constant{reinterpret_cast<const VnStringTable*>(plain.data()),
+                              compressed.data.Offsets[i]};
+    VnString string = VnLoadString(&constant);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(string),
+              reinterpret_cast<const uint8_t*>(plain.data()) + 4 + 2 * compressed.data.Offsets[i]);
+    EXPECT_EQ(Text(string), Text(VnLoadString(compressed[i])));
+  }
+  EXPECT_EQ(VnStringsMemory, strings + compressed.NodeBytes());  // the compressed one only
+  EXPECT_EQ(Keys().size(), 1u);
+
+  // The plain table lies in writable memory: marking and unmarking its
+  // strings is harmless.
+  TestNode* root = NewNode(1);
+  Lock(X(root));
+  VnStringConstant first{reinterpret_cast<const VnStringTable*>(plain.data()),
+                         compressed.data.Offsets[0]};
+  root->Str1 = VnLoadString(&first);
+  VnReclaimMemory();
+  EXPECT_EQ(Text(root->Str1), u"plain");
+}
+
+// --- through the flash-area reader -----------------------------------------------
+
+constexpr uint32_t kBlock = 16;
+std::vector<uintptr_t> gAsked;
+alignas(kBlock) uint8_t gWindow[kBlock];
+
+const void* WindowReader(const void* aAddress) {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(aAddress);
+  gAsked.push_back(address);
+  const uintptr_t blockEnd = (address | (kBlock - 1)) + 1;
+  std::memset(gWindow, 0xA5, sizeof gWindow);
+  std::memcpy(gWindow, aAddress, blockEnd - address);
+  return gWindow;
+}
+
+TEST_F(StringCache, PlainTableThroughTheReaderCopiesOneString) {
+  lzwtest::TableData data = lzwtest::ExpandedEntries({u"first string", u"second"});
+  alignas(kBlock) uint16_t area[64] = {};
+  std::vector<uint16_t> plain = lzwtest::PlainTable(data);
+  ASSERT_LE(plain.size(), 64u);
+  std::copy(plain.begin(), plain.end(), area);
+  VnRegisterFlashAreaReader(WindowReader, area, area + 63, kBlock);
+  gAsked.clear();
+
+  const int32_t strings = VnStringsMemory;
+  VnStringConstant constant{reinterpret_cast<const VnStringTable*>(area), data.Offsets[0]};
+  VnString string = VnLoadString(&constant);
+  EXPECT_EQ(Text(string), u"first string");
+  EXPECT_FALSE(gAsked.empty());
+  VnStringCacheNode* node = VnOldestStringCacheNode();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(node->Key, area + 2 + data.Offsets[0]);
+  EXPECT_EQ(node->Size, VN_STRING_CACHE_NODE_HEADER_SIZE + 2 * (12 + 4));
+  EXPECT_EQ(string, EntriesOf(node) + 2);
+  EXPECT_EQ(EntriesOf(node)[0], 15);
+  EXPECT_EQ(EntriesOf(node)[1], VN_STRING_TAG_SHARED);
+  EXPECT_EQ(EntriesOf(node)[14], 0);
+  EXPECT_EQ(EntriesOf(node)[15], 0);
+  EXPECT_EQ(VnStringsMemory, strings + static_cast<int32_t>(node->Size));
+  EXPECT_EQ(VnNoOfStrings, count_ + 1);
+
+  EXPECT_EQ(VnLoadString(&constant), string);  // found by the string's address
+  VnStringConstant second{reinterpret_cast<const VnStringTable*>(area), data.Offsets[1]};
+  EXPECT_EQ(Text(VnLoadString(&second)), u"second");
+  EXPECT_EQ(Keys().size(), 2u);
+}
+
+TEST_F(StringCache, CompressedTableThroughTheReader) {
+  Table table({u"read", u"through the reader"});
+  alignas(kBlock) uint32_t area[64] = {};
+  ASSERT_LE(table.words.size(), 63u);
+  std::copy(table.words.begin(), table.words.end(), area + 1);
+  VnRegisterFlashAreaReader(WindowReader, area, area + 63, kBlock);
+  gAsked.clear();
+  VnStringConstant constant{area + 1, table.data.Offsets[1]};
+  EXPECT_EQ(Text(VnLoadString(&constant)), u"through the reader");
+  // The size word, then the stream's first word and every block after it.
+  ASSERT_GE(gAsked.size(), 3u);
+  EXPECT_EQ(gAsked[0], reinterpret_cast<uintptr_t>(area + 1));
+  EXPECT_EQ(gAsked[1], reinterpret_cast<uintptr_t>(area + 2));
+  EXPECT_EQ(gAsked[2], reinterpret_cast<uintptr_t>(area + 4));
+}
+
+}  // namespace

@@ -1,0 +1,50 @@
+// Generated C++ source of the resource pipeline: the common form of every
+// converter's output (string tables now; bitmaps and fonts later). Blocks
+// for the resource section are arrays of 32-bit words placed with
+// VN_RESOURCE_SECTION; the records that refer to them are plain constants.
+#ifndef VN_TOOLS_SOURCE_WRITER_H
+#define VN_TOOLS_SOURCE_WRITER_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vnres {
+
+class SourceWriter {
+ public:
+  // Starts a file with the line that names the generator and the input.
+  SourceWriter(const std::string& aGenerator, const std::string& aInput);
+
+  void Line(const std::string& aText = std::string());
+  void Include(const std::string& aHeader);
+  // `VN_RESOURCE_SECTION static const aType aName[] = {...};`, eight
+  // hexadecimal words a line, after a comment line when aComment is set.
+  void ResourceWords(const std::string& aType, const std::string& aName,
+                     const std::vector<uint32_t>& aWords, const std::string& aComment);
+
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+// "VNRES_" and the upper-cased name with every other character as "_".
+std::string HeaderGuard(const std::string& aFileName);
+
+// True for a C identifier.
+bool IsIdentifier(const std::string& aName);
+
+// The text for a // comment: printable ASCII as is, every other code unit
+// as \uXXXX, at most aMax characters (then "...").
+std::string CommentText(const std::u16string& aText, size_t aMax = 60);
+
+// The last path component.
+std::string BaseName(const std::string& aPath);
+
+// Writes the file; false with a message on failure.
+bool WriteFile(const std::string& aPath, const std::string& aText, std::string* aError);
+
+}  // namespace vnres
+
+#endif
