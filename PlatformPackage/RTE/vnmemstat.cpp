@@ -19,12 +19,12 @@ int32_t VnInvocationsMemory = 0;
 int32_t VnInvocationsMemoryPeak = 0;
 int32_t VnMemoryPeak = 0;
 
-/* The surface statistics and the surface cache limit belong to the graphics
-   engine; they live here until its start-up module exists, so that the
-   profiler statistics can print them. */
-int32_t VnNoOfDiscardedSurfaces = 0;
-int32_t VnDiscardedSurfacesMemory = 0;
-int32_t VnMaxSurfaceCacheSize = 0x800000;
+/* The surface statistics and the surface cache limit that the profiler
+   prints are defined by the graphics engine's surface cache; these weak
+   stand-ins only serve programs built without the engine. */
+__attribute__((weak)) int32_t VnNoOfDiscardedSurfaces = 0;
+__attribute__((weak)) int32_t VnDiscardedSurfacesMemory = 0;
+__attribute__((weak)) int32_t VnMaxSurfaceCacheSize = 0x800000;
 
 static void Count(int32_t* aCounter, int32_t* aPeak, int32_t aBytes) {
   *aCounter = (int32_t)((uint32_t)*aCounter + (uint32_t)aBytes);

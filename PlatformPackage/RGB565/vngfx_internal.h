@@ -1,0 +1,146 @@
+/*
+ * Graphics engine core: what the surface, glyph, issue and task modules share
+ * among themselves (internal).
+ */
+#ifndef VNGFX_INTERNAL_H
+#define VNGFX_INTERNAL_H
+
+#include <stdint.h>
+
+#include "vngfx.h"
+#include "vnemul.h"
+
+/*******************************************************************************
+ * Firmware assertion
+ ******************************************************************************/
+
+/* Prints "[FATAL ERROR] <text>" and panics. */
+[[noreturn]] void VnGfxFatal(const char* aText, int32_t aNumber);
+
+#define VN_GFX_ASSERT(aCondition, aText, aNumber) \
+  do {                                           \
+    if (!(aCondition)) VnGfxFatal(aText, aNumber); \
+  } while (0)
+
+/*******************************************************************************
+ * Surface cache
+ ******************************************************************************/
+
+/* Links the surface at the head of the cache list / unlinks it (the cache
+   size is the caller's business). */
+void CacheSurface(VnSurface* aSurface);
+void UncacheSurface(VnSurface* aSurface);
+
+/* Destroys the surface: discard callback, statistics, cache list and size,
+   its open issue (completed without being drawn), driver surface, record. */
+void DiscardSurface(VnSurface* aSurface);
+
+/* Cleaning mode 0 (down to the limit), 1 (end of an update) or 2 (all that
+   can go); the number of surfaces discarded. */
+int32_t CleanSurfaceCache(int32_t aMode);
+
+/* The memory-pressure step: executes all flushed drawing, then the requested
+   steps (unplace one glyph, delete one glyph, discard one surface); the
+   number of requested steps that found something to do. */
+int32_t FlushAndClean(int32_t aSurfaceStep, int32_t aGlyphDeleteStep, int32_t aGlyphUnmapStep);
+
+/*******************************************************************************
+ * Glyph cache
+ ******************************************************************************/
+
+/* Cell geometry of the cache surface: rows R, columns N, cell size S. */
+extern int32_t GlyphCacheRows;
+extern int32_t GlyphCacheColumns;
+extern int32_t GlyphCacheCellSize;
+extern int32_t NoOfGlyphCacheLists;
+/* The glyph capacity: VnMaxNoOfGlyphs, or the one derived when that is 0. */
+extern int32_t GlyphCacheCapacity;
+/* The masks of 0 to 32 low bits. */
+extern const uint32_t RowMasks[33];
+
+/* Derives the cache geometry from the configuration globals (rewriting
+   them) and allocates the hash lists, the cell map and the cache surface;
+   0 when an allocation failed (what was made stays for ReleaseGlyphCache). */
+int32_t InitGlyphCache(void);
+/* Deletes every glyph (the cache surface is left to the caller) and frees
+   the hash lists and the map. */
+void ReleaseGlyphCache(void);
+
+void CacheGlyph(VnGlyph* aGlyph);
+void UncacheGlyph(VnGlyph* aGlyph);
+int32_t IsGlyphCacheAreaFree(int32_t aColumn, int32_t aRow, int32_t aColumns, int32_t aRows);
+void UnmapGlyph(VnGlyph* aGlyph);
+
+/* The glyph steps of the memory-pressure step: 1 when a glyph was unplaced
+   (deleted), 0 when none could be. */
+int32_t UnmapLeastRecentGlyph(void);
+int32_t DeleteLeastRecentGlyph(void);
+
+/*******************************************************************************
+ * Issues
+ ******************************************************************************/
+
+/* Buffer bytes of an issue, and the free space below which it is flushed. */
+extern int32_t IssueSize;
+extern int32_t MinIssueGap;
+
+/* Derives IssueSize and MinIssueGap from VnMaxIssueTasks (clamping it). */
+void InitIssueSizes(void);
+
+/* The issue lists. */
+void LinkIssue(VnIssueList* aList, VnIssue* aIssue);
+void UnlinkIssue(VnIssue* aIssue);
+
+/* Completes the surface's open issue without drawing it and moves it to the
+   ready list (a surface being discarded). */
+void DropOpenIssue(VnSurface* aSurface);
+
+/* Executes until the pending, running and finished lists are empty. */
+void ProcessAllIssues(void);
+
+/* Frees every issue buffer of the five lists. */
+void ReleaseIssues(void);
+
+/*******************************************************************************
+ * Task execution
+ ******************************************************************************/
+
+extern VnSurface* VnDstSurface;
+extern VnSurface* VnSrcSurface;
+extern VnSurface* VnMaskSurface;
+extern VnSurfaceLock VnDstSurfaceLock;
+extern VnSurfaceLock VnSrcSurfaceLock;
+extern VnSurfaceLock VnMaskSurfaceLock;
+
+/* With a surface: keeps the current lock when it is that surface, else
+   releases it and locks the new one whole (null when that fails); with
+   null: releases the current lock. */
+VnSurfaceLock* LockDstSurface(VnSurface* aSurface);
+VnSurfaceLock* LockSrcSurface(VnSurface* aSurface);
+VnSurfaceLock* LockMaskSurface(VnSurface* aSurface);
+
+/* The body of the warp tasks and of rotated text. */
+void WarpSurface2(VnSurface* aDst, VnTask* aTask, const VnWarpRowProc* aTable, int32_t aIndex);
+
+/* The worker tables of the pixel driver, one entry per case; null entries
+   are combinations the drawing operations never request. */
+#define VN_LINE_WORKERS 16
+#define VN_FILL_WORKERS 16
+#define VN_COPY_WORKERS 64
+#define VN_WARP_WORKERS 128
+#define VN_MASK_TINT_WORKERS 48
+#define VN_BLUR_WORKERS 7
+#define VN_COPY_ONLY_WORKERS 4
+#define VN_NO_FILTER_WORKERS 2
+
+extern const VnSetPixelProc LineWorkers[VN_LINE_WORKERS];
+extern const VnFillRowProc FillWorkers[VN_FILL_WORKERS];
+extern const VnCopyRowProc CopyWorkers[VN_COPY_WORKERS];
+extern const VnWarpRowProc WarpAffineWorkers[VN_WARP_WORKERS];
+extern const VnWarpRowProc WarpPerspWorkers[VN_WARP_WORKERS];
+extern const VnFilterProc MaskTintWorkers[VN_MASK_TINT_WORKERS];
+extern const VnBlurProc BlurWorkers[VN_BLUR_WORKERS];
+extern const VnCopyRowProc CopyOnlyWorkers[VN_COPY_ONLY_WORKERS];
+extern const VnFilterProc NoFilterWorkers[VN_NO_FILTER_WORKERS];
+
+#endif /* VNGFX_INTERNAL_H */

@@ -1,0 +1,510 @@
+/*
+ * Graphics engine: issues and tasks. Drawing operations record tasks in the
+ * issue of their destination surface; flushing drops hidden work, puts the
+ * tasks into drawing order and queues the issue; the processing loop
+ * executes and completes queued issues one at a time.
+ */
+#include "vngfx.h"
+#include "vngfx_internal.h"
+
+VnIssueList VnIssuesUsed = {nullptr, nullptr};
+VnIssueList VnIssuesPending = {nullptr, nullptr};
+VnIssueList VnIssuesRunning = {nullptr, nullptr};
+VnIssueList VnIssuesFinished = {nullptr, nullptr};
+VnIssueList VnIssuesReady = {nullptr, nullptr};
+
+int32_t VnMaxIssueTasks = 100;
+int32_t IssueSize = 0;
+int32_t MinIssueGap = 0;
+
+VnTraceTasksProcType VnTraceTasksProc = nullptr;
+void* VnTraceTasksArg1 = nullptr;
+void* VnTraceTasksArg2 = nullptr;
+
+namespace {
+
+/* The task buffer's budget per task (data and record together). */
+const int32_t kIssueBytesPerTask = 64;
+const int32_t kTaskRecordSize = (int32_t)sizeof(VnTask);
+const int32_t kIssueHeaderSize = (int32_t)sizeof(VnIssue);
+
+static_assert(sizeof(VnIssue) % alignof(VnTask) == 0 && sizeof(VnIssue) % alignof(void*) == 0,
+              "the task buffer behind the header is aligned for its records");
+static_assert(VN_TASK_DATA_ALIGN % alignof(void*) == 0 && VN_TASK_DATA_ALIGN % alignof(float) == 0,
+              "task data allocations are aligned for every field of their records");
+
+uint8_t* BufferStart(VnIssue* aIssue) { return reinterpret_cast<uint8_t*>(aIssue) + kIssueHeaderSize; }
+
+int32_t BytesInUse(VnIssue* aIssue) {
+  return (int32_t)((aIssue->DataPtr - BufferStart(aIssue)) + (aIssue->BufferEnd - aIssue->TaskPtr));
+}
+
+int32_t FreeBytes(VnIssue* aIssue) { return (int32_t)(aIssue->TaskPtr - aIssue->DataPtr); }
+
+void RaiseOperationPeak(VnIssue* aIssue) {
+  int32_t used = BytesInUse(aIssue) - aIssue->OperationBase;
+  if (used > aIssue->OperationPeak) aIssue->OperationPeak = used;
+}
+
+bool FlushedListsEmpty() {
+  return !VnIssuesPending.Tail && !VnIssuesRunning.Tail && !VnIssuesFinished.Tail;
+}
+
+void MoveIssue(VnIssueList* aList, VnIssue* aIssue) {
+  UnlinkIssue(aIssue);
+  LinkIssue(aList, aIssue);
+}
+
+bool Overlap(const VnTask* aA, const VnTask* aB) {
+  return aA->X1 < aB->X2 && aB->X1 < aA->X2 && aA->Y1 < aB->Y2 && aB->Y1 < aA->Y2;
+}
+
+/* The pieces of an older task T around a cover K, by the sides of T that
+   stick out beyond K. Each piece changes some of T's coordinates to one of
+   K's: x1, y1, x2, y2 are 0 to 3 in both. */
+enum { kSideLeft = 1, kSideTop = 2, kSideRight = 4, kSideBottom = 8 };
+enum { kX1 = 0, kY1 = 1, kX2 = 2, kY2 = 3, kNone = -1 };
+
+struct SplitPiece {
+  int8_t Set[3][2];  /* up to three {coordinate of T, coordinate of K}        */
+};
+
+struct SplitCase {
+  int8_t NoOfPieces;
+  SplitPiece Pieces[4];
+};
+
+#define P1(a, b) {{{a, b}, {kNone, kNone}, {kNone, kNone}}}
+#define P2(a, b, c, d) {{{a, b}, {c, d}, {kNone, kNone}}}
+#define P3(a, b, c, d, e, f) {{{a, b}, {c, d}, {e, f}}}
+
+/* Indexed by the sides out: left 1, top 2, right 4, bottom 8. */
+const SplitCase kSplitCases[16] = {
+    /* none                 */ {0, {}},
+    /* left                 */ {1, {P1(kX2, kX1)}},
+    /* top                  */ {1, {P1(kY2, kY1)}},
+    /* left, top            */ {2, {P1(kY2, kY1), P2(kY1, kY1, kX2, kX1)}},
+    /* right                */ {1, {P1(kX1, kX2)}},
+    /* left, right          */ {2, {P1(kX2, kX1), P1(kX1, kX2)}},
+    /* top, right           */ {2, {P1(kY2, kY1), P2(kY1, kY1, kX1, kX2)}},
+    /* left, top, right     */ {3, {P1(kY2, kY1), P2(kY1, kY1, kX2, kX1), P2(kY1, kY1, kX1, kX2)}},
+    /* bottom               */ {1, {P1(kY1, kY2)}},
+    /* left, bottom         */ {2, {P1(kY1, kY2), P2(kY2, kY2, kX2, kX1)}},
+    /* top, bottom          */ {2, {P1(kY2, kY1), P1(kY1, kY2)}},
+    /* left, top, bottom    */ {3, {P1(kX2, kX1), P2(kX1, kX1, kY2, kY1), P2(kX1, kX1, kY1, kY2)}},
+    /* right, bottom        */ {2, {P1(kY1, kY2), P2(kY2, kY2, kX1, kX2)}},
+    /* left, right, bottom  */ {3, {P1(kY1, kY2), P2(kY2, kY2, kX2, kX1), P2(kY2, kY2, kX1, kX2)}},
+    /* top, right, bottom   */ {3, {P1(kX1, kX2), P2(kX2, kX2, kY2, kY1), P2(kX2, kX2, kY1, kY2)}},
+    /* all four             */ {4, {P1(kY2, kY1), P1(kY1, kY2), P3(kY1, kY1, kY2, kY2, kX2, kX1),
+                                    P3(kY1, kY1, kY2, kY2, kX1, kX2)}},
+};
+
+#undef P1
+#undef P2
+#undef P3
+
+int16_t* Coordinate(VnTask* aTask, int32_t aIndex) {
+  switch (aIndex) {
+    case kX1: return &aTask->X1;
+    case kY1: return &aTask->Y1;
+    case kX2: return &aTask->X2;
+    default: return &aTask->Y2;
+  }
+}
+
+/* Gives the piece its area: T's original one with the piece's changes. */
+void ShapePiece(VnTask* aPiece, const VnTask& aOriginal, const VnTask* aCover, const SplitPiece& aShape) {
+  aPiece->X1 = aOriginal.X1;
+  aPiece->Y1 = aOriginal.Y1;
+  aPiece->X2 = aOriginal.X2;
+  aPiece->Y2 = aOriginal.Y2;
+  for (int i = 0; i < 3; i++) {
+    if (aShape.Set[i][0] == kNone) break;
+    *Coordinate(aPiece, aShape.Set[i][0]) = *Coordinate(const_cast<VnTask*>(aCover), aShape.Set[i][1]);
+  }
+}
+
+bool IsCover(const VnTask* aTask) {
+  return (aTask->Flags & (VN_TASK_COVERS | VN_TASK_BLEND)) == VN_TASK_COVERS &&
+         aTask->X2 - aTask->X1 >= 16 && aTask->Y2 - aTask->Y1 >= 16;
+}
+
+/* Applies the cover to every task behind it. */
+void EliminateBehind(VnIssue* aIssue, VnTask* aCover) {
+  VnTask* prev = aCover;
+  VnTask* t = aCover->Next;
+  while (t) {
+    if (!Overlap(t, aCover)) {
+      prev = t;
+      t = t->Next;
+      continue;
+    }
+    int32_t sides = (t->X1 < aCover->X1 ? kSideLeft : 0) | (t->Y1 < aCover->Y1 ? kSideTop : 0) |
+                    (t->X2 > aCover->X2 ? kSideRight : 0) | (t->Y2 > aCover->Y2 ? kSideBottom : 0);
+    const SplitCase& split = kSplitCases[sides];
+    if (split.NoOfPieces == 0) {
+      prev->Next = t->Next;  /* wholly hidden; still completed by address */
+      t = t->Next;
+      continue;
+    }
+    VnTask original = *t;
+    if (split.NoOfPieces == 1) {
+      ShapePiece(t, original, aCover, split.Pieces[0]);
+    } else {
+      int32_t coveredW = (t->X2 < aCover->X2 ? t->X2 : aCover->X2) - (t->X1 > aCover->X1 ? t->X1 : aCover->X1);
+      int32_t coveredH = (t->Y2 < aCover->Y2 ? t->Y2 : aCover->Y2) - (t->Y1 > aCover->Y1 ? t->Y1 : aCover->Y1);
+      if (coveredW >= 16 && coveredH >= 16 && VnAllocTasks(aIssue, split.NoOfPieces - 1, t)) {
+        VnTask* piece = t;
+        for (int32_t i = 0; i < split.NoOfPieces; i++, piece = piece->Next)
+          ShapePiece(piece, original, aCover, split.Pieces[i]);
+      }
+    }
+    prev = t;
+    t = t->Next;
+  }
+}
+
+}  // namespace
+
+/*******************************************************************************
+ * Lists and sizes
+ ******************************************************************************/
+
+void InitIssueSizes(void) {
+  if (VnMaxIssueTasks < 1) VnMaxIssueTasks = 1;
+  if (VnMaxIssueTasks > 8192) VnMaxIssueTasks = 8192;
+  IssueSize = (VnMaxIssueTasks + 8) * kIssueBytesPerTask;
+  MinIssueGap = IssueSize / 16;
+  if (MinIssueGap < 128) MinIssueGap = 128;
+  if (MinIssueGap > 8192) MinIssueGap = 8192;
+}
+
+void LinkIssue(VnIssueList* aList, VnIssue* aIssue) {
+  aIssue->List = aList;
+  aIssue->Prev = nullptr;
+  aIssue->Next = aList->Head;
+  if (aList->Head)
+    aList->Head->Prev = aIssue;
+  else
+    aList->Tail = aIssue;
+  aList->Head = aIssue;
+}
+
+void UnlinkIssue(VnIssue* aIssue) {
+  VnIssueList* list = aIssue->List;
+  if (list == nullptr) return;
+  if (aIssue->Prev)
+    aIssue->Prev->Next = aIssue->Next;
+  else
+    list->Head = aIssue->Next;
+  if (aIssue->Next)
+    aIssue->Next->Prev = aIssue->Prev;
+  else
+    list->Tail = aIssue->Prev;
+  aIssue->List = nullptr;
+  aIssue->Next = nullptr;
+  aIssue->Prev = nullptr;
+}
+
+void ReleaseIssues(void) {
+  VnIssueList* lists[5] = {&VnIssuesUsed, &VnIssuesPending, &VnIssuesRunning, &VnIssuesFinished,
+                           &VnIssuesReady};
+  for (VnIssueList* list : lists) {
+    while (list->Head) {
+      VnIssue* issue = list->Head;
+      UnlinkIssue(issue);
+      if (issue->Surface && issue->Surface->Issue == issue) issue->Surface->Issue = nullptr;
+      VnCountResourcesMemory(-(kIssueHeaderSize + IssueSize));
+      VnFree(issue);
+    }
+  }
+}
+
+void DropOpenIssue(VnSurface* aSurface) {
+  VnIssue* issue = aSurface->Issue;
+  if (issue == nullptr) return;
+  aSurface->Issue = nullptr;
+  UnlinkIssue(issue);
+  VnCompleteTasks(issue);
+  issue->Tasks = nullptr;
+  issue->Surface = nullptr;
+  LinkIssue(&VnIssuesReady, issue);
+}
+
+/*******************************************************************************
+ * Recording
+ ******************************************************************************/
+
+VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused) {
+  (void)aUnused;
+  if (aSurface == nullptr) return nullptr;
+  ProcessIssues();
+  if (aSurface->Issue) {
+    aSurface->Issue->OperationBase = BytesInUse(aSurface->Issue);
+    return aSurface->Issue;
+  }
+  VnIssue* issue = VnIssuesReady.Head;
+  if (issue) {
+    UnlinkIssue(issue);
+  } else {
+    while ((issue = static_cast<VnIssue*>(VnAlloc(kIssueHeaderSize + IssueSize))) == nullptr) {
+      if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(40) == 0) {
+        VnError(40);
+        return nullptr;
+      }
+    }
+    VnCountResourcesMemory(kIssueHeaderSize + IssueSize);
+    issue->OperationPeak = 0;
+    issue->List = nullptr;
+  }
+  issue->DataPtr = BufferStart(issue);
+  issue->BufferEnd = BufferStart(issue) + IssueSize;
+  issue->TaskPtr = issue->BufferEnd;
+  issue->Tasks = nullptr;
+  issue->Busy = 0;
+  issue->Surface = aSurface;
+  issue->OperationBase = 0;
+  aSurface->Issue = issue;
+  LinkIssue(&VnIssuesUsed, issue);
+  return issue;
+}
+
+void* VnAllocTaskData(VnIssue* aIssue, int32_t aSize) {
+  if (aIssue == nullptr || aSize < 0) return nullptr;
+  int64_t size = ((int64_t)aSize + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1);
+  if (size + kTaskRecordSize > FreeBytes(aIssue)) return nullptr;
+  uint8_t* data = aIssue->DataPtr;
+  aIssue->DataPtr += size;
+  RaiseOperationPeak(aIssue);
+  return data;
+}
+
+VnTask* VnAllocTask(VnIssue* aIssue, VnTask* aAfter) {
+  if (aIssue == nullptr || FreeBytes(aIssue) < kTaskRecordSize) return nullptr;
+  aIssue->TaskPtr -= kTaskRecordSize;
+  VnTask* task = reinterpret_cast<VnTask*>(aIssue->TaskPtr);
+  if (aAfter == nullptr) {
+    VnZero(task, kTaskRecordSize);
+    task->Next = aIssue->Tasks;
+    aIssue->Tasks = task;
+  } else {
+    *task = *aAfter;
+    task->Next = aAfter->Next;
+    aAfter->Next = task;
+  }
+  return task;
+}
+
+VnTask* VnAllocTasks(VnIssue* aIssue, int32_t aCount, VnTask* aAfter) {
+  if (aIssue == nullptr || aCount <= 0 || FreeBytes(aIssue) / kTaskRecordSize < aCount) return nullptr;
+  VnTask* task = nullptr;
+  for (int32_t i = 0; i < aCount; i++) task = VnAllocTask(aIssue, aAfter);
+  return task;
+}
+
+void VnFreeTaskData(VnIssue* aIssue, void* aData) {
+  if (aIssue == nullptr) return;
+  uint8_t* data = static_cast<uint8_t*>(aData);
+  uint8_t* start = BufferStart(aIssue);
+  if (data < start || data >= aIssue->DataPtr) return;
+  /* Keep every allocation aligned: the pointer is rounded up to the next
+     allocation boundary. */
+  uint32_t offset = (uint32_t)VnTaskDataSize((int32_t)(data - start));
+  aIssue->DataPtr = start + offset;
+}
+
+int32_t VnDoneIssue(VnSurface* aSurface) {
+  if (aSurface == nullptr || aSurface->Issue == nullptr) return 0;
+  VnIssue* issue = aSurface->Issue;
+  RaiseOperationPeak(issue);
+  int32_t taskBytes = (int32_t)(issue->BufferEnd - issue->TaskPtr);
+  if (FreeBytes(issue) - taskBytes / 2 < MinIssueGap || taskBytes / kTaskRecordSize >= VnMaxIssueTasks)
+    VnFlushTasks(aSurface);
+  return 1;
+}
+
+/*******************************************************************************
+ * Flushing, waiting and processing
+ ******************************************************************************/
+
+int32_t VnFlushTasks(VnSurface* aSurface) {
+  VnIssue* issue = aSurface ? aSurface->Issue : VnIssuesUsed.Tail;
+  if (issue == nullptr || issue->Surface == nullptr) return 0;
+  VnSurface* dst = issue->Surface;
+
+  /* Every read of the old content happens before the new drawing. */
+  if (dst->UseCount + dst->PendingCount < dst->RefCount) {
+    UnlinkIssue(issue);
+    for (;;) {
+      ProcessIssues();
+      if (dst->UseCount + dst->PendingCount >= dst->RefCount || VnIssuesUsed.Tail == nullptr) break;
+      VnFlushTasks(nullptr);
+    }
+    LinkIssue(&VnIssuesUsed, issue);
+  }
+
+  VnEliminateTasks(issue);
+  VnReorderTasks(issue);
+  MoveIssue(&VnIssuesPending, issue);
+  dst->PendingCount++;
+  dst->RefCount++;
+  dst->Issue = nullptr;
+
+  ProcessIssues();
+  CleanSurfaceCache(0);
+  return 1;
+}
+
+int32_t VnWaitForSurface(VnSurface* aSurface, int32_t aWrite) {
+  if (aSurface == nullptr) return 0;
+  int32_t flushed = VnFlushTasks(aSurface);
+  for (;;) {
+    if (aSurface->PendingCount == 0 && (aWrite == 0 || aSurface->UseCount >= aSurface->RefCount))
+      return flushed;
+    if (FlushedListsEmpty()) {
+      if (VnIssuesUsed.Tail == nullptr) return flushed;
+      flushed |= VnFlushTasks(nullptr);
+    } else {
+      ProcessIssues();
+      /* Still not empty: an issue is being executed further up the call
+         chain, and nothing here can finish it. */
+      if (!FlushedListsEmpty()) return flushed;
+    }
+  }
+}
+
+void ProcessIssues(void) {
+  for (;;) {
+    if (VnIssuesPending.Tail && !VnIssuesRunning.Tail) {
+      VnIssue* issue = VnIssuesPending.Tail;
+      MoveIssue(&VnIssuesRunning, issue);
+      issue->Busy++;
+      VnExecuteTasks(issue);
+      issue->Busy--;
+      continue;
+    }
+    if (VnIssuesRunning.Tail && !VnIssuesRunning.Tail->Busy) {
+      MoveIssue(&VnIssuesFinished, VnIssuesRunning.Tail);
+      continue;
+    }
+    VnIssue* issue = VnIssuesFinished.Tail;
+    if (issue == nullptr || issue->Busy) return;
+    issue->Busy = 1;
+    VnCompleteTasks(issue);
+    issue->Busy--;
+    VnSurface* dst = issue->Surface;
+    if (dst) {
+      dst->PendingCount--;
+      dst->RefCount--;
+    }
+    issue->Surface = nullptr;
+    issue->Tasks = nullptr;
+    MoveIssue(&VnIssuesReady, issue);
+  }
+}
+
+void ProcessAllIssues(void) {
+  /* ProcessIssues returns with work left only when an issue is busy further
+     up the call chain. */
+  ProcessIssues();
+}
+
+/*******************************************************************************
+ * The steps of a flush
+ ******************************************************************************/
+
+void VnEliminateTasks(VnIssue* aIssue) {
+  if (aIssue == nullptr) return;
+  for (VnTask* cover = aIssue->Tasks; cover; cover = cover->Next)
+    if (IsCover(cover)) EliminateBehind(aIssue, cover);
+}
+
+void VnReverseTasks(VnIssue* aIssue) {
+  if (aIssue == nullptr) return;
+  VnTask* reversed = nullptr;
+  VnTask* t = aIssue->Tasks;
+  while (t) {
+    VnTask* next = t->Next;
+    t->Next = reversed;
+    reversed = t;
+    t = next;
+  }
+  aIssue->Tasks = reversed;
+}
+
+void VnReorderTasks(VnIssue* aIssue) { VnReverseTasks(aIssue); }
+
+void VnCompleteTasks(VnIssue* aIssue) {
+  if (aIssue == nullptr) return;
+  for (uint8_t* p = aIssue->TaskPtr; p < aIssue->BufferEnd; p += kTaskRecordSize) {
+    VnTask* task = reinterpret_cast<VnTask*>(p);
+    if (task->Data == nullptr) continue;
+    switch (task->Kind) {
+      case VN_TASK_COPY: {
+        VnCopyTaskData* data = static_cast<VnCopyTaskData*>(task->Data);
+        if (data->Source) data->Source->RefCount--;
+        data->Source = nullptr;
+        break;
+      }
+      case VN_TASK_TILE: {
+        VnTileTaskData* data = static_cast<VnTileTaskData*>(task->Data);
+        if (data->Source) data->Source->RefCount--;
+        data->Source = nullptr;
+        break;
+      }
+      case VN_TASK_WARP_PERSPECTIVE:
+      case VN_TASK_WARP_AFFINE:
+      case VN_TASK_WARP_SCALE: {
+        VnWarpTaskData* data = static_cast<VnWarpTaskData*>(task->Data);
+        if (data->Source) data->Source->RefCount--;
+        data->Source = nullptr;
+        break;
+      }
+      case VN_TASK_FILTER: {
+        VnFilterTaskData* data = static_cast<VnFilterTaskData*>(task->Data);
+        if (data->Source) data->Source->RefCount--;
+        if (data->Mask) data->Mask->RefCount--;
+        data->Source = nullptr;
+        data->Mask = nullptr;
+        break;
+      }
+      case VN_TASK_TEXT: {
+        VnTextTaskData* data = static_cast<VnTextTaskData*>(task->Data);
+        for (int32_t i = 0; i < data->NoOfGlyphs; i++) VnFreeGlyph(VnTextTaskGlyphAt(data, i)->Glyph);
+        data->NoOfGlyphs = 0;
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+/*******************************************************************************
+ * Diagnostics
+ ******************************************************************************/
+
+void VnCountTasks(VnIssue* aIssue, int32_t* aCount, int32_t* aReplacingArea,
+                  int32_t* aBlendingArea) {
+  int32_t count = 0;
+  uint32_t replacing = 0, blending = 0;
+  for (VnTask* t = aIssue ? aIssue->Tasks : nullptr; t; t = t->Next) {
+    count++;
+    uint32_t area = (uint32_t)(t->X2 - t->X1) * (uint32_t)(t->Y2 - t->Y1);
+    if (t->Flags & VN_TASK_BLEND)
+      blending += area;
+    else
+      replacing += area;
+  }
+  if (aCount) *aCount = count;
+  if (aReplacingArea) *aReplacingArea = (int32_t)replacing;
+  if (aBlendingArea) *aBlendingArea = (int32_t)blending;
+}
+
+void VnTraceTasks(VnTraceTasksProcType aProc, void* aArg1, void* aArg2) {
+  VnTraceTasksProc = aProc;
+  VnTraceTasksArg1 = aArg1;
+  VnTraceTasksArg2 = aArg2;
+}
+
+int32_t VnGfxTasksInit(void) { return 1; }
