@@ -18,14 +18,23 @@ test32: deps
 arm: deps
 	@cmake/test_all.sh arm
 
-# The simulator: a plain 64-bit build of the firmware over the board stand-in.
+# The simulator: a plain 64-bit build over the board stand-in. Until the
+# firmware is assembled it runs the board-layer demo: in a window where a
+# display exists, else headless in virtual time, writing frames as PNG.
 run: deps
-	@mkdir -p build
+	@mkdir -p build/run
 	@cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 || \
 	  (cat build/plain.configure.log; exit 1)
-	@cmake --build build/plain -j$$(nproc) --target vnsim 2>/dev/null || \
-	  { echo "The firmware is not assembled yet: the simulator target 'vnsim' does not exist."; exit 1; }
-	@build/plain/vnsim $(ARGS)
+	@if cmake --build build/plain -j$$(nproc) --target vnsim >/dev/null 2>&1; then \
+	  build/plain/vnsim $(ARGS); \
+	elif [ -n "$${DISPLAY:-}" ]; then \
+	  cmake --build build/plain -j$$(nproc) --target vnbspdemo_window >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
+	  build/plain/TargetSpecific/vnbspdemo_window $(ARGS); \
+	else \
+	  cmake --build build/plain -j$$(nproc) --target vnbspdemo_headless >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
+	  build/plain/TargetSpecific/vnbspdemo_headless --png 500,2000 --out build/run/frame --run 2000 $(ARGS) && \
+	  echo "(no display: frames written to build/run/frame-*.png)"; \
+	fi
 
 bench: deps
 	@mkdir -p build
