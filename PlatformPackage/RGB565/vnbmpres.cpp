@@ -1,0 +1,230 @@
+/*
+ * Graphics engine: the bitmap resource reader.
+ *
+ * Decides which bitmap resources this build accepts (native 32-bit pixels
+ * with an RGB565 frame buffer), hands out uncompressed frames for use in
+ * place and decompresses compressed frames and colour tables into surfaces.
+ */
+#include "vnresfmt.h"
+#include "vngfx.h"
+
+namespace {
+
+constexpr int32_t kErrorDriverVariant = 232;
+constexpr int32_t kErrorMagic = 233;
+constexpr int32_t kErrorFormat = 234;
+constexpr int32_t kErrorOtherBuild = 235;
+constexpr int32_t kErrorNativeMark = 236;
+constexpr int32_t kErrorClutMark = 237;
+constexpr int32_t kErrorRGB565Mark = 238;
+
+constexpr uint32_t kDriverVariant = 0x0701u;
+constexpr int32_t kClutEntries = 256;
+
+/* Bytes per pixel of a resource format (0 for a format this build does not
+   read). */
+int32_t BytesPerPixel(int32_t aFormat) {
+  switch (aFormat) {
+    case VnColorFormatRGBA8888: return 4;
+    case VnColorFormatRGB565: return 2;
+    case VnColorFormatIndex8:
+    case VnColorFormatAlpha8: return 1;
+    default: return 0;
+  }
+}
+
+bool IsFrameInRange(const VnBitmapResource* aBitmap, int32_t aFrame) {
+  return aBitmap && aFrame >= 0 && aFrame < aBitmap->NoOfFrames && aBitmap->FrameTable;
+}
+
+[[noreturn]] void Refuse(int32_t aCode, const VnBitmapResource* aResource) {
+  VnErrorS(aCode, aResource->Name);
+  VnPanic();
+}
+
+/* One native pixel premultiplied: each colour channel becomes
+   channel x (alpha + 1) >> 8, the alpha stays. */
+inline uint32_t Premultiply(uint32_t aPixel) {
+  const uint32_t a = aPixel >> 24;
+  const uint32_t r = (((aPixel >> 16) & 0xFFu) * (a + 1u)) >> 8;
+  const uint32_t g = (((aPixel >> 8) & 0xFFu) * (a + 1u)) >> 8;
+  const uint32_t b = ((aPixel & 0xFFu) * (a + 1u)) >> 8;
+  return a << 24 | r << 16 | g << 8 | b;
+}
+
+/* The word at aAddress, through the flash-area reader when it is set and
+   the address lies in its area. */
+uint32_t ReadFlashWord(const uint32_t* aAddress) {
+  const uintptr_t address = (uintptr_t)aAddress;
+  if (VnFlashAreaReaderProc && address >= VnFlashAreaStartAddress &&
+      address <= VnFlashAreaEndAddress)
+    return *static_cast<const uint32_t*>(VnFlashAreaReaderProc(aAddress));
+  return *aAddress;
+}
+
+}  // namespace
+
+int32_t VnBmpInit(void) {
+  if (VnPixelDriverVariant != kDriverVariant) {
+    VnError(kErrorDriverVariant);
+    VnPanic();
+  }
+  return 1;
+}
+
+void VnBmpDone(void) {}
+
+const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource) {
+  if (!aResource) return nullptr;
+  if (aResource->Magic < VN_BITMAP_MAGIC || aResource->Magic > VN_BITMAP_MAGIC_LAST)
+    Refuse(kErrorMagic, aResource);
+  if (BytesPerPixel(aResource->Format) == 0) Refuse(kErrorFormat, aResource);
+  if (aResource->Magic != VN_BITMAP_MAGIC) Refuse(kErrorOtherBuild, aResource);
+  if (!aResource->Compressed) {
+    switch (aResource->Format) {
+      case VnColorFormatRGBA8888: {
+        const uint32_t* pixels = static_cast<const uint32_t*>(aResource->PixelData);
+        if (!pixels || *pixels != VN_BITMAP_PIXEL_MARK) Refuse(kErrorNativeMark, aResource);
+        break;
+      }
+      case VnColorFormatIndex8:
+        if (!aResource->ColorTable || *aResource->ColorTable != VN_BITMAP_PIXEL_MARK)
+          Refuse(kErrorClutMark, aResource);
+        break;
+      case VnColorFormatRGB565: {
+        const uint16_t* pixels = static_cast<const uint16_t*>(aResource->PixelData);
+        if (!pixels || *pixels != VN_BITMAP_RGB565_MARK) Refuse(kErrorRGB565Mark, aResource);
+        break;
+      }
+      default: /* Alpha8 needs no mark */
+        break;
+    }
+  }
+  return aResource;
+}
+
+void VnBmpClose(const VnBitmapResource* aBitmap) { (void)aBitmap; }
+
+int32_t VnBmpGetMetrics(const VnBitmapResource* aBitmap, int32_t* aFormat, int32_t* aNoOfFrames,
+                        int32_t* aNoOfVirtualFrames, int32_t* aWidth, int32_t* aHeight,
+                        int32_t* aDelay) {
+  if (!aBitmap) return 0;
+  int32_t format = VnSurfaceFormatNative;
+  switch (aBitmap->Format) {
+    case VnColorFormatRGB565: format = VnSurfaceFormatRGB565; break;
+    case VnColorFormatIndex8: format = VnSurfaceFormatIndex8; break;
+    case VnColorFormatAlpha8: format = VnSurfaceFormatAlpha8; break;
+    default: break;
+  }
+  int32_t virtualFrames = aBitmap->NoOfFrames;
+  const uint16_t* mapping = aBitmap->MappingTable;
+  if (mapping && mapping[0] != VN_BITMAP_MAPPING_END) {
+    virtualFrames = 0;
+    while (mapping[virtualFrames] != VN_BITMAP_MAPPING_END) virtualFrames++;
+  }
+  if (aFormat) *aFormat = format;
+  if (aNoOfFrames) *aNoOfFrames = aBitmap->NoOfFrames;
+  if (aNoOfVirtualFrames) *aNoOfVirtualFrames = virtualFrames;
+  if (aWidth) *aWidth = aBitmap->FrameWidth;
+  if (aHeight) *aHeight = aBitmap->FrameHeight;
+  if (aDelay) *aDelay = aBitmap->FrameDelay;
+  return 1;
+}
+
+int32_t VnBmpGetFrameMetrics(const VnBitmapResource* aBitmap, int32_t aFrame, int32_t* aX,
+                             int32_t* aY, int32_t* aWidth, int32_t* aHeight) {
+  if (!IsFrameInRange(aBitmap, aFrame)) return 0;
+  const VnBitmapFrameEntry* entry = &aBitmap->FrameTable[aFrame];
+  if (aX) *aX = entry->OpaqueX;
+  if (aY) *aY = entry->OpaqueY;
+  if (aWidth) *aWidth = entry->OpaqueWidth;
+  if (aHeight) *aHeight = entry->OpaqueHeight;
+  return 1;
+}
+
+int32_t VnBmpGetFrameMemory(const VnBitmapResource* aBitmap, int32_t aFrame,
+                            VnSurfaceMemory* aMemory) {
+  if (!IsFrameInRange(aBitmap, aFrame) || aBitmap->Compressed || !aMemory) return 0;
+  const int32_t bytes = BytesPerPixel(aBitmap->Format);
+  if (bytes == 0 || !aBitmap->PixelData) return 0;
+  /* Rows of frame width + 2 pixels; native and RGB565 frames begin one
+     pixel after their offset. */
+  const uint32_t skip = bytes >= 2 ? (uint32_t)bytes : 0u;
+  const uint8_t* pixels = static_cast<const uint8_t*>(aBitmap->PixelData) +
+                          aBitmap->FrameTable[aFrame].Offset + skip;
+  aMemory->Pixel1 = const_cast<uint8_t*>(pixels);
+  aMemory->Pitch1X = bytes;
+  aMemory->Pitch1Y = (int32_t)(((uint32_t)aBitmap->FrameWidth + 2u) * (uint32_t)bytes);
+  aMemory->Pixel2 = nullptr;
+  aMemory->Pitch2X = 0;
+  aMemory->Pitch2Y = 0;
+  aMemory->Clut = aBitmap->Format == VnColorFormatIndex8 && aBitmap->ColorTable
+                      ? const_cast<uint32_t*>(aBitmap->ColorTable + 1)
+                      : nullptr;
+  return 1;
+}
+
+int32_t VnBmpLoadFrame(const VnBitmapResource* aBitmap, int32_t aFrame,
+                       const VnSurfaceMemory* aMemory) {
+  if (!IsFrameInRange(aBitmap, aFrame) || !aBitmap->Compressed) return 0;
+  const int32_t bytes = BytesPerPixel(aBitmap->Format);
+  if (bytes == 0 || !aBitmap->PixelData || !aMemory || !aMemory->Pixel1) return 0;
+  const int32_t width = aBitmap->FrameWidth;
+  const int32_t height = aBitmap->FrameHeight;
+  if (width <= 0 || height <= 0) return 1;
+
+  const uint32_t rowBytes = (uint32_t)width * (uint32_t)bytes;
+  const int32_t pitch = aMemory->Pitch1Y;
+  /* The stream writes no further than the frame's last row. */
+  uint32_t limit = VN_DECOMPRESS_UNBOUNDED;
+  if (pitch > 0 && (uint32_t)pitch >= rowBytes)
+    limit = (uint32_t)(height - 1) * (uint32_t)pitch + rowBytes;
+  const uint8_t* stream =
+      static_cast<const uint8_t*>(aBitmap->PixelData) + aBitmap->FrameTable[aFrame].Offset;
+  VnDecompressBounded(stream, VN_DECOMPRESS_UNBOUNDED, aMemory->Pixel1, limit, (int32_t)rowBytes,
+                      pitch);
+
+  if (bytes == 1) return 1;
+  uint8_t* row = static_cast<uint8_t*>(aMemory->Pixel1);
+  for (int32_t y = 0; y < height; y++, row += pitch) {
+    if (bytes == 2) {
+      VnAdaptByteOrder2(row, width);
+      continue;
+    }
+    VnAdaptByteOrder4(row, width);
+    uint32_t* pixel = reinterpret_cast<uint32_t*>(row);
+    for (int32_t x = 0; x < width; x++) pixel[x] = Premultiply(pixel[x]);
+  }
+  return 1;
+}
+
+int32_t VnBmpLoadClut(const VnBitmapResource* aBitmap, VnSurfaceMemory* aMemory) {
+  if (!aBitmap || !aBitmap->Compressed || aBitmap->Format != VnColorFormatIndex8 || !aMemory ||
+      !aMemory->Clut)
+    return 0;
+  uint32_t* clut = aMemory->Clut;
+  VnZero(clut, kClutEntries * (int32_t)sizeof(uint32_t));
+  const uint32_t* table = aBitmap->ColorTable;
+  if (table) {
+    /* The count is the resource's; the destination has room for 256. */
+    uint32_t count = ReadFlashWord(table);
+    if (count > (uint32_t)kClutEntries) count = (uint32_t)kClutEntries;
+    const uintptr_t address = (uintptr_t)table;
+    if (VnFlashAreaReaderProc && address >= VnFlashAreaStartAddress &&
+        address <= VnFlashAreaEndAddress) {
+      for (uint32_t i = 0; i < count; i++) clut[i] = ReadFlashWord(table + 1 + i);
+    } else {
+      VnCopy(clut, table + 1, (int32_t)(count * sizeof(uint32_t)));
+    }
+  }
+  for (int32_t i = 0; i < kClutEntries; i++) clut[i] = Premultiply(clut[i]);
+  return 1;
+}
+
+int32_t VnBmpLoadMappingTable(const VnBitmapResource* aBitmap, uint16_t* aTable) {
+  if (!aBitmap || !aBitmap->MappingTable || !aTable) return 0;
+  int32_t count = 0;
+  for (const uint16_t* entry = aBitmap->MappingTable; *entry != VN_BITMAP_MAPPING_END; entry++)
+    aTable[count++] = *entry;
+  return count;
+}

@@ -1,0 +1,271 @@
+/*
+ * Graphics engine: the bitmap and font resource formats and their readers.
+ *
+ * A bitmap or font resource is a descriptor among the generated code's
+ * constants that points to its tables there and to its pixels, colour
+ * tables, glyph pixels and kerning tables in the resource section. The
+ * descriptors are plain structs with native pointer fields in the
+ * documented order; on a 32-bit build their sizes and offsets are those of
+ * the documented 32-bit little-endian records.
+ *
+ * The readers check a descriptor when it is opened (fatal: error and panic),
+ * report metrics and fill surfaces: the bitmap reader decompresses frames
+ * and colour tables, the font reader maps characters to glyphs, looks up
+ * kerning and decodes glyph pixels into the glyph cache. They are inner
+ * modules of the engine: GUI thread, no stack check, no locks. The open
+ * bitmap or font is the resource itself.
+ *
+ * This header is also read by the host's resource converters, which write
+ * the records and encode glyph pixels with the same prefix-code tree.
+ */
+#ifndef VNRESFMT_H
+#define VNRESFMT_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "vnrte.h"
+#include "vnpixdrv.h"
+
+struct VnSurfaceLock;
+
+/*******************************************************************************
+ * Bitmap resources
+ ******************************************************************************/
+
+/* Magic of the bitmap data this engine reads ("dpmb" in memory); the other
+   builds of the engine use the next three values. */
+#define VN_BITMAP_MAGIC 0x626D7064u
+#define VN_BITMAP_MAGIC_LAST 0x626D7067u
+
+/* Mark of uncompressed data made for this pixel layout: the first word of
+   native pixel data and of an Index8 colour table, and the first 16-bit
+   value of RGB565 pixel data. */
+#define VN_BITMAP_PIXEL_MARK 0x80600210u
+#define VN_BITMAP_RGB565_MARK 0x005Bu
+
+/* The end of a mapping table; a table that starts with it maps every
+   virtual frame to the frame of the same number. */
+#define VN_BITMAP_MAPPING_END 0xFFFFu
+
+/* One frame (24 bytes on the board): the part of the frame whose pixels
+   all have alpha 255, and the offset of the frame's pixel data (a
+   compressed stream, or uncompressed rows) from the pixel data pointer. */
+struct VnBitmapFrameEntry {
+  int32_t OpaqueX;
+  int32_t OpaqueY;
+  int32_t OpaqueWidth;
+  int32_t OpaqueHeight;
+  uint32_t Offset;
+  uint32_t Reserved;
+};
+
+/* The descriptor of a bitmap (52 bytes on the board). */
+struct VnBitmapResource {
+  uint32_t Magic;                      /* VN_BITMAP_MAGIC                          */
+  int32_t Format;                      /* VnColorFormatCode: 1, 7, 11 or 12        */
+  int32_t FrameWidth;                  /* pixels                                   */
+  int32_t FrameHeight;
+  int32_t FrameDelay;                  /* milliseconds; 0 = not animated           */
+  int32_t NoOfFrames;
+  const uint16_t* MappingTable;        /* frame per virtual frame, ended by 0xFFFF */
+  const VnBitmapFrameEntry* FrameTable;/* NoOfFrames entries                       */
+  const void* PixelData;
+  const void* PixelData2;              /* not read                                 */
+  const uint32_t* ColorTable;          /* Index8: entry count (compressed) or mark
+                                          (uncompressed), then the entries         */
+  uint32_t Compressed;                 /* non-zero: frames are compressed streams  */
+  const char* Name;                    /* used in error messages                   */
+};
+
+#if UINTPTR_MAX == 0xFFFFFFFF
+static_assert(sizeof(VnBitmapFrameEntry) == 24, "bitmap frame entry: 24 bytes");
+static_assert(sizeof(VnBitmapResource) == 52, "bitmap resource: 52 bytes");
+static_assert(offsetof(VnBitmapResource, MappingTable) == 24 &&
+                  offsetof(VnBitmapResource, FrameTable) == 28 &&
+                  offsetof(VnBitmapResource, PixelData) == 32 &&
+                  offsetof(VnBitmapResource, ColorTable) == 40 &&
+                  offsetof(VnBitmapResource, Compressed) == 44 &&
+                  offsetof(VnBitmapResource, Name) == 48,
+              "bitmap resource: documented field offsets");
+#endif
+
+/* Checks the pixel driver: 1; a driver other than native 32-bit with an
+   RGB565 frame buffer (variant 0x701) is error 232 and a panic. */
+int32_t VnBmpInit(void);
+void VnBmpDone(void);
+
+/* The resource as the open bitmap (null for null). Fatal checks, each error
+   reported with the bitmap's name and followed by a panic: a magic outside
+   the accepted range 233, a format other than 1, 7, 11, 12 234, data of
+   another build of the engine 235; uncompressed data without its mark:
+   native 236, Index8 colour table 237, RGB565 238. */
+const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource);
+void VnBmpClose(const VnBitmapResource* aBitmap);
+
+/* The surface format (VnSurfaceFormat), the numbers of frames and virtual
+   frames, the frame size and delay; 1 (0 for a null bitmap). Null outputs
+   are skipped. */
+int32_t VnBmpGetMetrics(const VnBitmapResource* aBitmap, int32_t* aFormat, int32_t* aNoOfFrames,
+                        int32_t* aNoOfVirtualFrames, int32_t* aWidth, int32_t* aHeight,
+                        int32_t* aDelay);
+
+/* The opaque area of the frame; 1, or 0 for a frame out of range. */
+int32_t VnBmpGetFrameMetrics(const VnBitmapResource* aBitmap, int32_t aFrame, int32_t* aX,
+                             int32_t* aY, int32_t* aWidth, int32_t* aHeight);
+
+/* The memory of an uncompressed frame for use in place (it must not be
+   written); 1, or 0 for a frame out of range or a compressed resource. */
+int32_t VnBmpGetFrameMemory(const VnBitmapResource* aBitmap, int32_t aFrame,
+                            VnSurfaceMemory* aMemory);
+
+/* Decompresses the frame into the memory (frame height rows of frame width
+   pixels, aMemory's y pitch apart); native pixels end premultiplied. 1, or
+   0 for a frame out of range or an uncompressed resource. */
+int32_t VnBmpLoadFrame(const VnBitmapResource* aBitmap, int32_t aFrame,
+                       const VnSurfaceMemory* aMemory);
+
+/* Fills the 256 entries of aMemory's colour table: the resource's entries
+   (at most 256), the rest 0, all premultiplied. 1, or 0 for an uncompressed
+   resource or a format other than Index8. */
+int32_t VnBmpLoadClut(const VnBitmapResource* aBitmap, VnSurfaceMemory* aMemory);
+
+/* Copies the mapping table's entries before its end mark; returns their
+   number (0 for a table that starts with the end mark). */
+int32_t VnBmpLoadMappingTable(const VnBitmapResource* aBitmap, uint16_t* aTable);
+
+/*******************************************************************************
+ * Font resources
+ ******************************************************************************/
+
+/* Magic of a font resource ("dtnf" in memory). */
+#define VN_FONT_MAGIC 0x666E7464u
+
+/* Pixel encodings: the number of levels of a glyph pixel. */
+#define VN_FONT_ENCODING_1BPP 2
+#define VN_FONT_ENCODING_2BPP 4
+#define VN_FONT_ENCODING_4BPP 16
+
+/* One glyph (16 bytes on the board). Origin: the glyph's top-left relative
+   to the pen position on the baseline. The glyph's pixel bits run from its
+   bit offset to the next entry's; the entry after the last glyph closes the
+   table with the end offset. */
+struct VnFontGlyphEntry {
+  uint16_t Code;        /* character; ascending over the searched entries */
+  int16_t OriginX;
+  int16_t OriginY;
+  int16_t Width;
+  int16_t Height;
+  int16_t Advance;
+  uint32_t BitOffset;
+};
+
+/* The descriptor of a font (48 bytes on the board). Glyph 0 is the default
+   glyph drawn for missing characters. */
+struct VnFontResource {
+  uint32_t Magic;                      /* VN_FONT_MAGIC                            */
+  int32_t Ascent;                      /* pixels                                   */
+  int32_t Descent;
+  int32_t Leading;
+  int32_t PixelEncoding;               /* VN_FONT_ENCODING_...                     */
+  int32_t NoOfGlyphs;                  /* entries before the closing entry         */
+  int32_t NoOfSearchedGlyphs;          /* entries searched by character            */
+  const VnFontGlyphEntry* GlyphTable;  /* NoOfGlyphs + 1 entries                   */
+  const uint32_t* PixelWords;          /* bit n is bit n % 32 of word n / 32       */
+  const uint32_t* KerningCodes;        /* count k, then k - 1 ascending codes
+                                          (second glyph << 16 | first); or null   */
+  const uint8_t* KerningValues;        /* k - 1 bytes: kerning + 128               */
+  const char* Name;
+};
+
+#if UINTPTR_MAX == 0xFFFFFFFF
+static_assert(sizeof(VnFontGlyphEntry) == 16, "font glyph entry: 16 bytes");
+static_assert(sizeof(VnFontResource) == 48, "font resource: 48 bytes");
+static_assert(offsetof(VnFontResource, GlyphTable) == 28 &&
+                  offsetof(VnFontResource, PixelWords) == 32 &&
+                  offsetof(VnFontResource, KerningCodes) == 36 &&
+                  offsetof(VnFontResource, KerningValues) == 40 &&
+                  offsetof(VnFontResource, Name) == 44,
+              "font resource: documented field offsets");
+#endif
+static_assert(offsetof(VnFontGlyphEntry, BitOffset) == 12, "glyph entry: bit offset at 12");
+
+/*
+ * Glyph pixels are a stream of prefix codes for 16 symbols, decoded with
+ * this 15-node tree: node n has its children at bytes 2n (bit 0) and
+ * 2n + 1 (bit 1); a byte of 16 or more is the leaf of symbol byte - 16;
+ * decoding starts at node 0 (the last two bytes are unused). A symbol gives
+ * four 1-bit, two 2-bit or one 4-bit pixel, filled into rows of the glyph's
+ * width; every row but the first is stored as its difference (exclusive or)
+ * from the row above. The converters encode with the same tree.
+ */
+inline constexpr uint8_t VnFontGlyphTree[32] = {
+    0x10, 0x01, 0x02, 0x05, 0x03, 0x04, 0x11, 0x12, 0x14, 0x18, 0x06,
+    0x09, 0x07, 0x08, 0x13, 0x16, 0x17, 0x1C, 0x0A, 0x0B, 0x1E, 0x1F,
+    0x0C, 0x0D, 0x15, 0x19, 0x1A, 0x0E, 0x1B, 0x1D, 0x00, 0x00};
+
+/* 1. */
+int32_t VnFntInit(void);
+void VnFntDone(void);
+
+/* Fonts are found only through their resources: null. The arguments are
+   those of the engine's font query. */
+const VnFontResource* VnFntGetResource(const char* aName, int32_t aArg1, int32_t aArg2,
+                                       int32_t aArg3, float aArg4, int32_t aArg5,
+                                       uint8_t aArg6, int32_t aArg7, uint8_t aArg8);
+
+/* The resource as the open font; null passes through. A first word other
+   than VN_FONT_MAGIC: error 207 (resource, 0) and a panic. */
+const VnFontResource* VnFntOpen(const VnFontResource* aResource);
+void VnFntClose(const VnFontResource* aFont);
+
+/* The font's name; null for a null font. */
+const char* VnFntGetResourceName(const VnFontResource* aFont);
+
+/* Ascent, descent and leading in pixels; 1 (0 for a null font). */
+int32_t VnFntGetMetrics(const VnFontResource* aFont, int32_t* aAscent, int32_t* aDescent,
+                        int32_t* aLeading);
+
+/* The glyph's origin, size and advance; 1, or 0 for a glyph number out of
+   range. Null outputs are skipped. */
+int32_t VnFntGetGlyphMetrics(const VnFontResource* aFont, int32_t aGlyph, int32_t* aOriginX,
+                             int32_t* aOriginY, int32_t* aWidth, int32_t* aHeight,
+                             int32_t* aAdvance);
+
+/* The kerning in pixels between the two glyphs (0 when there is none). */
+int32_t VnFntGetKerning(const VnFontResource* aFont, int32_t aFirst, int32_t aSecond);
+
+/* Non-zero when the searched glyphs include the character. */
+int32_t VnFntIsGlyphAvailable(const VnFontResource* aFont, VnChar aChar);
+
+/* The glyph number of the character; a missing soft hyphen (0xAD) is looked
+   up as "-" and a missing no-break space (0xA0) as a space; else 0, the
+   default glyph. */
+int32_t VnFntGetGlyphId(const VnFontResource* aFont, VnChar aChar);
+
+/* Shapes the cluster at aChars: consumes its first character and gives its
+   glyph (a missing no-break space as a space, a missing soft hyphen as "-",
+   a missing ellipsis as three "." when *aGlyphCount allows three), each with
+   x and y offsets and an advance adjustment of 0. *aGlyphCount holds the
+   room for glyphs on entry and the number of glyphs (1 or 3, else 0) on
+   return. Returns 1 with glyphs, 0 without (also for a count or room of 0
+   or less). aUnused and aReserved are not used. */
+int32_t VnFntShapeCluster(const VnFontResource* aFont, const VnChar* aChars, int32_t aCount,
+                          int32_t aUnused, int32_t* aGlyphs, int32_t* aOffsetsX,
+                          int32_t* aOffsetsY, int32_t* aAdvances, int32_t* aGlyphCount,
+                          void* aReserved);
+
+/* The shaper of this build has no state: null, and the others do nothing. */
+void* VnFntInitShaper(void);
+void VnFntDoneShaper(void* aShaper);
+void VnFntResetShaper(void* aShaper);
+void VnFntSaveShaper(void* aShaper);
+void VnFntRestoreShaper(void* aShaper);
+
+/* Decodes the glyph's pixels (one coverage byte each) into the locked area
+   of the glyph cache: plane 1, x pitch 1, the lock's y pitch. A glyph of
+   width or height 0 writes nothing. 1, or 0 for a glyph number out of
+   range. */
+int32_t VnFntLoadGlyph(const VnFontResource* aFont, int32_t aGlyph, VnSurfaceLock* aLock);
+
+#endif /* VNRESFMT_H */

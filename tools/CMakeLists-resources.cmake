@@ -1,0 +1,234 @@
+# The bitmap and font converters of the resource pipeline, included from
+# tools/CMakeLists.txt after the LZW encoder and the source writer:
+#   vnbmpconv    PNG frames (libpng) -> a bitmap resource
+#   vnfontconv   a TrueType/OpenType font (FreeType) -> a font resource
+#   vnsampleart  the pictures of the converters' round-trip tests as PNG files
+# The conversions themselves are the libraries vn_bitmap_converter and
+# vn_font_converter (plain C++, also linked by the tool tests); only the
+# programs read files through libpng and FreeType, so they are built for the
+# build machine only.
+#
+# In the tree (not standalone) this file also defines, for the directories
+# that generate resources at build time:
+#
+#   vn_add_bitmap_resource(<target> NAME <name> FORMAT native|rgb565|index8|alpha8
+#                          [DELAY <ms>] [MAPPING <frame>...] FRAMES <file.png>...)
+#   vn_add_font_resource(<target> NAME <name> FONT <file.ttf> SIZE <pixels>
+#                        BPP 1|2|4 RANGES <first-last>... [ASCENT <n>]
+#                        [DESCENT <n>] [LEADING <n>] [DEFAULT_CHAR <code>]
+#                        [TEST_PIXELS])
+#
+# Each adds <name>.cpp (and <name>.h, declaring `extern const
+# VnBitmapResource <name>;` or `extern const VnFontResource <name>;`) from
+# ${CMAKE_BINARY_DIR}/generated/resources to <target>; TEST_PIXELS also adds
+# <name>_pixels.cpp with the glyphs' coverage bytes for round-trip tests.
+# A cross build (32-bit host, the board) builds the programs natively first.
+set(VN_CONVERTERS_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(VN_CONVERTER_FIRMWARE_INCLUDES ${VN_CONVERTERS_DIR}/../PlatformPackage/RGB565
+    ${VN_CONVERTERS_DIR}/../PlatformPackage/RTE)
+set(VN_SAMPLE_ART_DIR ${VN_CONVERTERS_DIR}/../tests/tools/data)
+
+add_library(vn_bitmap_converter STATIC ${VN_CONVERTERS_DIR}/bitmap_converter/bitmap_builder.cpp)
+target_include_directories(vn_bitmap_converter PUBLIC ${VN_CONVERTERS_DIR}/bitmap_converter
+                           ${VN_CONVERTER_FIRMWARE_INCLUDES})
+target_compile_options(vn_bitmap_converter PRIVATE -Wall -Wextra)
+target_link_libraries(vn_bitmap_converter PUBLIC vn_lzw vn_restool)
+
+add_library(vn_font_converter STATIC ${VN_CONVERTERS_DIR}/font_converter/glyph_coder.cpp
+            ${VN_CONVERTERS_DIR}/font_converter/font_builder.cpp)
+target_include_directories(vn_font_converter PUBLIC ${VN_CONVERTERS_DIR}/font_converter
+                           ${VN_CONVERTER_FIRMWARE_INCLUDES})
+target_compile_options(vn_font_converter PRIVATE -Wall -Wextra)
+target_link_libraries(vn_font_converter PUBLIC vn_restool)
+
+if(NOT CMAKE_CROSSCOMPILING)
+  find_package(PNG REQUIRED)
+  find_package(Freetype REQUIRED)
+
+  add_executable(vnbmpconv ${VN_CONVERTERS_DIR}/bitmap_converter/bitmap_converter_main.cpp
+                 ${VN_CONVERTERS_DIR}/bitmap_converter/png_reader.cpp)
+  target_compile_options(vnbmpconv PRIVATE -Wall -Wextra)
+  target_link_libraries(vnbmpconv PRIVATE vn_bitmap_converter PNG::PNG)
+
+  add_executable(vnfontconv ${VN_CONVERTERS_DIR}/font_converter/font_converter_main.cpp
+                 ${VN_CONVERTERS_DIR}/font_converter/freetype_glyphs.cpp)
+  target_compile_options(vnfontconv PRIVATE -Wall -Wextra)
+  target_link_libraries(vnfontconv PRIVATE vn_font_converter Freetype::Freetype)
+
+  if(EXISTS ${VN_SAMPLE_ART_DIR}/sample_art_png.cpp)
+    add_executable(vnsampleart ${VN_SAMPLE_ART_DIR}/sample_art_png.cpp)
+    target_compile_options(vnsampleart PRIVATE -Wall -Wextra)
+    target_link_libraries(vnsampleart PRIVATE PNG::PNG)
+  endif()
+endif()
+
+if(VN_TOOLS_STANDALONE)
+  return()
+endif()
+
+# --- generating resources at build time ----------------------------------------
+
+# The path of a converter program and what a command running it depends on.
+function(_vn_converter out_tool out_depends program)
+  if(NOT CMAKE_CROSSCOMPILING)
+    set(${out_tool} $<TARGET_FILE:${program}> PARENT_SCOPE)
+    set(${out_depends} ${program} PARENT_SCOPE)
+    return()
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/host-converters)
+  if(NOT TARGET vn_host_converters)
+    include(ExternalProject)
+    ExternalProject_Add(vn_host_converters
+      SOURCE_DIR ${VN_CONVERTERS_DIR}
+      BINARY_DIR ${dir}
+      CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
+      BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target vnbmpconv vnfontconv vnsampleart
+      INSTALL_COMMAND ""
+      BUILD_ALWAYS ON
+      BUILD_BYPRODUCTS ${dir}/vnbmpconv ${dir}/vnfontconv ${dir}/vnsampleart)
+  endif()
+  set(${out_tool} ${dir}/${program} PARENT_SCOPE)
+  set(${out_depends} vn_host_converters ${dir}/${program} PARENT_SCOPE)
+endfunction()
+
+function(vn_add_bitmap_resource target)
+  cmake_parse_arguments(PARSE_ARGV 1 VNBMP "" "NAME;FORMAT;DELAY" "MAPPING;FRAMES")
+  if(NOT VNBMP_NAME OR NOT VNBMP_FORMAT OR NOT VNBMP_FRAMES)
+    message(FATAL_ERROR "vn_add_bitmap_resource(${target}): NAME, FORMAT and FRAMES are needed")
+  endif()
+  if(VNBMP_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vn_add_bitmap_resource(${target}): unknown ${VNBMP_UNPARSED_ARGUMENTS}")
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/generated/resources)
+  file(MAKE_DIRECTORY ${dir})
+  _vn_converter(tool depends vnbmpconv)
+  set(header ${dir}/${VNBMP_NAME}.h)
+  set(source ${dir}/${VNBMP_NAME}.cpp)
+  set(args --name ${VNBMP_NAME} --format ${VNBMP_FORMAT} --header ${header} --source ${source})
+  if(DEFINED VNBMP_DELAY)
+    list(APPEND args --delay ${VNBMP_DELAY})
+  endif()
+  if(VNBMP_MAPPING)
+    string(REPLACE ";" "," mapping "${VNBMP_MAPPING}")
+    list(APPEND args --mapping ${mapping})
+  endif()
+  set(frames)
+  foreach(frame IN LISTS VNBMP_FRAMES)
+    get_filename_component(frame ${frame} ABSOLUTE)
+    list(APPEND frames ${frame})
+  endforeach()
+  add_custom_command(OUTPUT ${header} ${source}
+    COMMAND ${tool} ${args} ${frames}
+    DEPENDS ${frames} ${depends}
+    COMMENT "Converting the bitmap ${VNBMP_NAME}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${source} ${header})
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
+
+function(vn_add_font_resource target)
+  cmake_parse_arguments(PARSE_ARGV 1 VNFNT "TEST_PIXELS"
+                        "NAME;FONT;SIZE;BPP;ASCENT;DESCENT;LEADING;DEFAULT_CHAR" "RANGES")
+  if(NOT VNFNT_NAME OR NOT VNFNT_FONT OR NOT VNFNT_SIZE OR NOT VNFNT_BPP OR NOT VNFNT_RANGES)
+    message(FATAL_ERROR "vn_add_font_resource(${target}): NAME, FONT, SIZE, BPP and RANGES are needed")
+  endif()
+  if(VNFNT_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "vn_add_font_resource(${target}): unknown ${VNFNT_UNPARSED_ARGUMENTS}")
+  endif()
+  get_filename_component(font ${VNFNT_FONT} ABSOLUTE)
+  if(NOT EXISTS ${font})
+    message(FATAL_ERROR "vn_add_font_resource(${target}): no font ${font} "
+                        "(the DejaVu fonts come with the Debian package fonts-dejavu-core)")
+  endif()
+  set(dir ${CMAKE_BINARY_DIR}/generated/resources)
+  file(MAKE_DIRECTORY ${dir})
+  _vn_converter(tool depends vnfontconv)
+  set(header ${dir}/${VNFNT_NAME}.h)
+  set(source ${dir}/${VNFNT_NAME}.cpp)
+  set(outputs ${header} ${source})
+  string(REPLACE ";" "," ranges "${VNFNT_RANGES}")
+  set(args --name ${VNFNT_NAME} --size ${VNFNT_SIZE} --bpp ${VNFNT_BPP} --ranges ${ranges}
+      --header ${header} --source ${source})
+  foreach(option ASCENT DESCENT LEADING DEFAULT_CHAR)
+    if(DEFINED VNFNT_${option})
+      string(TOLOWER ${option} flag)
+      string(REPLACE "_" "-" flag ${flag})
+      list(APPEND args --${flag} ${VNFNT_${option}})
+    endif()
+  endforeach()
+  if(VNFNT_TEST_PIXELS)
+    set(pixels ${dir}/${VNFNT_NAME}_pixels.cpp)
+    list(APPEND args --pixels-source ${pixels})
+    list(APPEND outputs ${pixels})
+  endif()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${tool} ${args} ${font}
+    DEPENDS ${font} ${depends}
+    COMMENT "Converting the font ${VNFNT_NAME}"
+    VERBATIM)
+  target_sources(${target} PRIVATE ${outputs})
+  target_include_directories(${target} PUBLIC ${dir})
+endfunction()
+
+# --- what the converters' tool tests (tests/tools) link ------------------------
+set(VN_DEJAVU_SANS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
+    "DejaVu Sans (Debian package fonts-dejavu-core)")
+
+# The sample pictures, written at build time.
+set(art ${CMAKE_BINARY_DIR}/generated/sample-art)
+file(MAKE_DIRECTORY ${art})
+_vn_converter(sampleart sampleart_depends vnsampleart)
+set(art_files ${art}/native0.png ${art}/native1.png ${art}/native2.png ${art}/rgb565.png
+    ${art}/index0.png ${art}/index1.png ${art}/greyalpha.png ${art}/grey.png)
+add_custom_command(OUTPUT ${art_files}
+  COMMAND ${sampleart} ${art}
+  DEPENDS ${sampleart_depends}
+  COMMENT "Writing the sample pictures of the converter tests"
+  VERBATIM)
+
+# Resources converted at build time, compiled like firmware code.
+add_library(vn_converter_test_resources STATIC)
+target_compile_options(vn_converter_test_resources PRIVATE ${VN_FIRMWARE_FLAGS})
+target_include_directories(vn_converter_test_resources PUBLIC ${VN_CONVERTER_FIRMWARE_INCLUDES}
+                           ${VN_SAMPLE_ART_DIR})
+target_link_libraries(vn_converter_test_resources PUBLIC vnrte)
+vn_add_bitmap_resource(vn_converter_test_resources NAME SampleNative FORMAT native DELAY 120
+                       MAPPING 0 1 2 1 FRAMES ${art}/native0.png ${art}/native1.png ${art}/native2.png)
+vn_add_bitmap_resource(vn_converter_test_resources NAME SampleRGB565 FORMAT rgb565
+                       FRAMES ${art}/rgb565.png)
+vn_add_bitmap_resource(vn_converter_test_resources NAME SampleIndex8 FORMAT index8
+                       FRAMES ${art}/index0.png ${art}/index1.png)
+vn_add_bitmap_resource(vn_converter_test_resources NAME SampleAlpha8 FORMAT alpha8
+                       FRAMES ${art}/greyalpha.png)
+vn_add_bitmap_resource(vn_converter_test_resources NAME SampleGrey8 FORMAT alpha8
+                       FRAMES ${art}/grey.png)
+vn_add_font_resource(vn_converter_test_resources NAME SampleFont1 FONT ${VN_DEJAVU_SANS}
+                     SIZE 12 BPP 1 RANGES 0x20-0x7E TEST_PIXELS)
+vn_add_font_resource(vn_converter_test_resources NAME SampleFont2 FONT ${VN_DEJAVU_SANS}
+                     SIZE 15 BPP 2 RANGES 0x20-0x7E 0xA0-0xFF ASCENT 14 DESCENT 4 LEADING 2
+                     DEFAULT_CHAR 0x3F TEST_PIXELS)
+vn_add_font_resource(vn_converter_test_resources NAME SampleFont4 FONT ${VN_DEJAVU_SANS}
+                     SIZE 20 BPP 4 RANGES 0x20-0x7E 0xA0-0x17F 0x2026 TEST_PIXELS)
+
+add_library(vn_converter_tests_deps INTERFACE)
+target_link_libraries(vn_converter_tests_deps INTERFACE vn_converter_test_resources
+                      vn_bitmap_converter vn_font_converter)
+target_compile_definitions(vn_converter_tests_deps INTERFACE VN_HAVE_CONVERTER_TESTS=1)
+if(TARGET vngfx_rgb565)
+  target_link_libraries(vn_converter_tests_deps INTERFACE vngfx_rgb565)
+endif()
+if(NOT CMAKE_CROSSCOMPILING)
+  # The tests also render the sample fonts with FreeType on their own.
+  target_link_libraries(vn_converter_tests_deps INTERFACE Freetype::Freetype)
+  target_compile_definitions(vn_converter_tests_deps INTERFACE VN_HAVE_FREETYPE=1
+                             VN_DEJAVU_SANS="${VN_DEJAVU_SANS}")
+endif()
+
+# The tool tests link these once tools/CMakeLists.txt has made its own
+# list of what they link.
+function(_vn_link_converter_tests)
+  if(TARGET vn_tool_tests_deps)
+    target_link_libraries(vn_tool_tests_deps INTERFACE vn_converter_tests_deps)
+  endif()
+endfunction()
+cmake_language(DEFER CALL _vn_link_converter_tests)
