@@ -611,4 +611,15 @@ static_assert(sizeof(VnTask) == 20, "task record: five words");
    cannot be created reports 420 to 424 and skips the task. */
 void VnExecuteTasks(VnIssue* aIssue);
 
+/* The engine's further modules, each with its own header. */
+#include "vngfx_bitmap.h"
+#include "vngfx_api.h"
+#include "vngfx_text.h"
+#include "vngfx_bidi.h"
+#include "vngfx_path.h"
+#include "vngfx_svg.h"
+#include "vngfx_rounded.h"
+#include "vngfx_flowtext.h"
+#include "vngfx_attrtext.h"
+
 #endif /* VNGFX_H */

@@ -147,11 +147,15 @@ void TouchSurface(VnSurface* aSurface) {
   CacheSurface(aSurface);
 }
 
-/* A bitmap surface that its bitmap may give up at the level. */
+/* A bitmap surface that its bitmap may give up at the level, or a cached
+   image that holds itself (no owner, tagged, released through its discard
+   procedure: rounded corners and shadows), which may go at every level. */
 bool QualifiesForRelease(VnSurface* aSurface, int32_t aLevel) {
-  return aSurface->Owner != nullptr && (aSurface->Tag1 != 0 || aSurface->Tag2 != 0) &&
-         aSurface->MemSize > 0 && aSurface->UseCount == 1 && aSurface->RefCount == 1 &&
-         aSurface->LockCount == 0 && VnCanDiscardSurface(aSurface, aLevel) != 0;
+  if ((aSurface->Tag1 == 0 && aSurface->Tag2 == 0) || aSurface->MemSize <= 0 ||
+      aSurface->UseCount != 1 || aSurface->RefCount != 1 || aSurface->LockCount != 0)
+    return false;
+  if (aSurface->Owner == nullptr) return aSurface->OnDiscard != nullptr;
+  return VnCanDiscardSurface(aSurface, aLevel) != 0;
 }
 
 /* Takes the surface from its owner and discards it. */

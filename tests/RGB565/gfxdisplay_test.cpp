@@ -11,9 +11,6 @@
 #include "support/vntest.h"
 #include "vnemul.h"
 
-// The engine's configuration global; the engine defines it for the firmware.
-__attribute__((weak)) int32_t VnPreserveFramebufferContent = 1;
-
 namespace {
 int gWaits = 0;
 std::vector<void*> gCommits;

@@ -15,28 +15,6 @@ using vngfxtest::GfxCore;
 using vngfxtest::HeapExhaustion;
 using vngfxtest::LoadedBitmap;
 
-// Defined with the engine's configuration globals once that module exists.
-__attribute__((weak)) int32_t VnPreserveFramebufferContent = 1;
-
-// Stands in for the bitmap module's discard decision with the default
-// configuration (lazy loading and discarding on, the other flags off): level
-// 0 takes animated bitmaps, level 1 bitmaps with several frames, level 2
-// any; the bitmap forgets the surface and the statistics count it.
-__attribute__((weak)) int32_t VnCanDiscardSurface(VnSurface* aSurface, int32_t aLevel) {
-  auto* bitmap = static_cast<vngfxtest::Bitmap*>(aSurface->Owner);
-  if (bitmap == nullptr || bitmap->Resource == nullptr) return 0;
-  bool animated = bitmap->NoOfVirtFrames > 1 && bitmap->FrameDelay != 0;
-  if (aLevel == 0 && !animated) return 0;
-  if (aLevel == 1 && bitmap->NoOfVirtFrames <= 1) return 0;
-  for (int32_t i = 0; i < bitmap->NoOfFrames; i++)
-    if (bitmap->Frames[i].Surface == aSurface) bitmap->Frames[i].Surface = nullptr;
-  for (int32_t i = 0; i < bitmap->NoOfSurfaces; i++)
-    if (bitmap->Surfaces[i] == aSurface) bitmap->Surfaces[i] = nullptr;
-  VnNoOfDiscardedSurfaces++;
-  VnDiscardedSurfacesMemory += aSurface->MemSize;
-  return 1;
-}
-
 namespace {
 
 int32_t NativeSize(int32_t aWidth, int32_t aHeight) { return VnGetNativeSurfaceMemSize(aWidth, aHeight); }

@@ -14,36 +14,19 @@
 #include "support/vntest.h"
 #include "vngfx.h"
 #include "vngfx_internal.h"
+#include "vnresfmt.h"
 
 namespace vngfxtest {
 
-// The bitmap record as the bitmap module lays it out (owner of bitmap
-// surfaces); the surface cache's discard decision reads it.
-struct BitmapFrame {
-  VnSurface* Surface;
-  int32_t OriginX, OriginY;
-  int32_t OpaqueX1, OpaqueY1, OpaqueX2, OpaqueY2;
-};
-struct Bitmap {
-  int32_t Format;
-  int32_t FrameWidth, FrameHeight;
-  int32_t FrameDelay;
-  int32_t NoOfFrames;
-  int32_t NoOfVirtFrames;
-  uint16_t* MappingTable;
-  const void* Resource;
-  BitmapFrame* Frames;
-  int32_t NoOfSurfaces;
-  VnSurface** Surfaces;
-};
-
-// A loaded one-surface bitmap of aFrames frames (animated with a delay).
+// A loaded one-surface bitmap of aFrames virtual frames (animated with a
+// delay): the bitmap module's record, owner of its surface; the surface
+// cache's discard decision reads it.
 struct LoadedBitmap {
-  Bitmap Record{};
-  BitmapFrame Frame{};
+  VnBitmap Record{};
+  VnBitmapFrame Frame{};
   VnSurface* Slot = nullptr;
   LoadedBitmap(int32_t aFrames, int32_t aDelay) {
-    static const int kResource = 0;
+    static const VnBitmapResource kResource{};
     Record.NoOfFrames = 1;
     Record.NoOfVirtFrames = aFrames;
     Record.FrameDelay = aDelay;
@@ -57,8 +40,7 @@ struct LoadedBitmap {
     Slot = VnCreateSurface(VnSurfaceFormatNative, aWidth, aHeight, &Record,
                            reinterpret_cast<uintptr_t>(Record.Resource), 0);
     Frame.Surface = Slot;
-    Record.FrameWidth = aWidth;
-    Record.FrameHeight = aHeight;
+    Record.FrameSize = VnPoint{aWidth, aHeight};
     return Slot;
   }
 };

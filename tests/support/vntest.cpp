@@ -59,6 +59,9 @@ bool Panics(const std::function<void()>& aBody) {
 
 void InitHeap(size_t aBytes) {
   static std::vector<uint64_t> pool;
+  // The decoder keeps its buffer between calls: give it back to the old
+  // heap before that heap's memory goes.
+  VnReleaseDecompressBuffers();
   pool.assign((aBytes + 7) / 8, 0);
   VnInitHeap(0);
   VnAddHeapMemoryPool(pool.data(), static_cast<int32_t>(pool.size() * 8));

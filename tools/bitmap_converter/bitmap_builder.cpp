@@ -202,20 +202,12 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
   const VnBitmapResource bitmap = BitmapResourceOf(aInput, aData);
   GeneratedBitmap unit;
 
-  vnres::SourceWriter header(aGenerator, aInputName);
-  const std::string guard = vnres::HeaderGuard(aHeaderName);
-  header.Line("#ifndef " + guard);
-  header.Line("#define " + guard);
-  header.Line();
-  header.Include("vnresfmt.h");
-  header.Line();
-  header.Line("// " + FormatName(aInput.Format) + ", " + std::to_string(bitmap.FrameWidth) + " x " +
-              std::to_string(bitmap.FrameHeight) + " pixels, " +
-              std::to_string(bitmap.NoOfFrames) + " frame(s).");
-  header.Line("extern const VnBitmapResource " + name + ";");
-  header.Line();
-  header.Line("#endif");
-  unit.Header = header.Text();
+  unit.Header = vnres::GeneratedHeader(
+      aGenerator, aInputName, aHeaderName, "vnresfmt.h",
+      {"// " + FormatName(aInput.Format) + ", " + std::to_string(bitmap.FrameWidth) + " x " +
+           std::to_string(bitmap.FrameHeight) + " pixels, " + std::to_string(bitmap.NoOfFrames) +
+           " frame(s).",
+       "extern const VnBitmapResource " + name + ";"});
 
   vnres::SourceWriter source(aGenerator, aInputName);
   source.Include(aHeaderName);

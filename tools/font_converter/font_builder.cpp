@@ -138,21 +138,12 @@ GeneratedFont GenerateFontUnit(const FontInput& aInput, const FontData& aData,
   const int32_t glyphs = static_cast<int32_t>(aData.Entries.size()) - 1;
   GeneratedFont unit;
 
-  vnres::SourceWriter header(aGenerator, aInputName);
-  const std::string guard = vnres::HeaderGuard(aHeaderName);
-  header.Line("#ifndef " + guard);
-  header.Line("#define " + guard);
-  header.Line();
-  header.Include("vnresfmt.h");
-  header.Line();
-  header.Line("// " + std::to_string(glyphs) + " glyphs, pixel encoding " +
-              std::to_string(aInput.Encoding) + ", ascent " + std::to_string(aInput.Ascent) +
-              ", descent " + std::to_string(aInput.Descent) + ", leading " +
-              std::to_string(aInput.Leading) + ".");
-  header.Line("extern const VnFontResource " + name + ";");
-  header.Line();
-  header.Line("#endif");
-  unit.Header = header.Text();
+  unit.Header = vnres::GeneratedHeader(
+      aGenerator, aInputName, aHeaderName, "vnresfmt.h",
+      {"// " + std::to_string(glyphs) + " glyphs, pixel encoding " + std::to_string(aInput.Encoding) +
+           ", ascent " + std::to_string(aInput.Ascent) + ", descent " + std::to_string(aInput.Descent) +
+           ", leading " + std::to_string(aInput.Leading) + ".",
+       "extern const VnFontResource " + name + ";"});
 
   vnres::SourceWriter source(aGenerator, aInputName);
   source.Include(aHeaderName);

@@ -35,6 +35,22 @@ void SourceWriter::ResourceWords(const std::string& aType, const std::string& aN
   Line("};");
 }
 
+std::string GeneratedHeader(const std::string& aGenerator, const std::string& aInput,
+                            const std::string& aHeaderName, const std::string& aInclude,
+                            const std::vector<std::string>& aLines) {
+  SourceWriter header(aGenerator, aInput);
+  const std::string guard = HeaderGuard(aHeaderName);
+  header.Line("#ifndef " + guard);
+  header.Line("#define " + guard);
+  header.Line();
+  header.Include(aInclude);
+  header.Line();
+  for (const std::string& line : aLines) header.Line(line);
+  header.Line();
+  header.Line("#endif");
+  return header.Text();
+}
+
 std::string HeaderGuard(const std::string& aFileName) {
   std::string guard = "VNRES_";
   for (char c : aFileName) {

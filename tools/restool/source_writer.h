@@ -32,6 +32,12 @@ class SourceWriter {
 // "VNRES_" and the upper-cased name with every other character as "_".
 std::string HeaderGuard(const std::string& aFileName);
 
+// A generated header: the guard of aHeaderName, the include of aInclude, and
+// the declaration lines (each may be preceded by // comment lines in it).
+std::string GeneratedHeader(const std::string& aGenerator, const std::string& aInput,
+                            const std::string& aHeaderName, const std::string& aInclude,
+                            const std::vector<std::string>& aLines);
+
 // True for a C identifier.
 bool IsIdentifier(const std::string& aName);
 

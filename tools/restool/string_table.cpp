@@ -242,17 +242,11 @@ bool GenerateStringUnit(const std::vector<StringEntry>& aEntries, const StringUn
   if (!LayOutStrings(aEntries, aOptions.MaxTableBytes, &layout, aError)) return false;
 
   const std::string generator = "vnrestool strings";
-  SourceWriter header(generator, aOptions.Input);
-  const std::string guard = HeaderGuard(aOptions.HeaderName);
-  header.Line("#ifndef " + guard);
-  header.Line("#define " + guard);
-  header.Line();
-  header.Include("vnrte.h");
-  header.Line();
+  std::vector<std::string> declarations;
   for (const StringEntry& entry : aEntries)
-    header.Line("extern const VnStringConstant " + aOptions.Prefix + entry.Name + ";");
-  header.Line();
-  header.Line("#endif");
+    declarations.push_back("extern const VnStringConstant " + aOptions.Prefix + entry.Name + ";");
+  const std::string headerText =
+      GeneratedHeader(generator, aOptions.Input, aOptions.HeaderName, "vnrte.h", declarations);
 
   SourceWriter source(generator, aOptions.Input);
   source.Include(aOptions.HeaderName);
@@ -273,7 +267,7 @@ bool GenerateStringUnit(const std::vector<StringEntry>& aEntries, const StringUn
     source.Line("const VnStringConstant " + aOptions.Prefix + aEntries[i].Name + " = {" +
                 tableNames[place.Table] + ", " + std::to_string(place.Offset) + "};");
   }
-  aUnit->Header = header.Text();
+  aUnit->Header = headerText;
   aUnit->Source = source.Text();
   return true;
 }

@@ -1,0 +1,652 @@
+/*
+ * Graphics engine: the basic drawing operations.
+ *
+ * Fill, border, line, copy, tile, warp and filter. None of them touches
+ * pixels: each checks its bitmaps, clips the area, packs its colours and
+ * records one task (sometimes two) on the issue of the destination surface,
+ * which is executed when the issue is flushed.
+ */
+#include "vngfx.h"
+#include "vndraw_internal.h"
+
+/*******************************************************************************
+ * Shared by the drawing operations
+ ******************************************************************************/
+
+int32_t MapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
+                           int32_t aTaggedError, DrawDestination* aDest) {
+  VnBitmapFrame* frame = MapBitmapFrame(aBitmap, aFrameNo);
+  VnSurface* surface = frame ? frame->Surface : nullptr;
+  if (surface == nullptr ||
+      (surface->Format != VnSurfaceFormatNative && surface->Format != VnSurfaceFormatFrameBuffer)) {
+    VnErrorPD(aInvalidError, aBitmap, aFrameNo);
+    return 0;
+  }
+  if (surface->Tag1 != 0 || surface->Tag2 != 0) {
+    VnErrorPD(aTaggedError, aBitmap, aFrameNo);
+    return 0;
+  }
+  aDest->Bitmap = aBitmap;
+  aDest->FrameNo = aFrameNo;
+  aDest->Frame = frame;
+  aDest->Surface = surface;
+  aDest->Bounds = VnRect{0, 0, aBitmap->FrameSize.X, aBitmap->FrameSize.Y};
+  return 1;
+}
+
+VnBitmapFrame* MapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo) {
+  VnBitmapFrame* frame = MapBitmapFrame(aBitmap, aFrameNo);
+  if (frame == nullptr || frame->Surface == nullptr ||
+      frame->Surface->Format == VnSurfaceFormatFrameBuffer)
+    return nullptr;
+  return frame;
+}
+
+namespace {
+
+/* One axis of ToTaskRect: the range moved by the origin and cut to the
+   limit; the distance the start moved. */
+void ToTaskRange(int32_t aStart, int32_t aEnd, int32_t aOrigin, int16_t* aOutStart, int16_t* aOutEnd,
+                 int32_t* aShift) {
+  int64_t start = (int64_t)aStart + aOrigin;
+  int64_t end = (int64_t)aEnd + aOrigin;
+  int64_t shift = 0;
+  if (start < -kDrawRectLimit) shift = -kDrawRectLimit - start;
+  if (start > kDrawRectLimit) shift = kDrawRectLimit - start;
+  start += shift;
+  if (end < -kDrawRectLimit) end = -kDrawRectLimit;
+  if (end > kDrawRectLimit) end = kDrawRectLimit;
+  *aOutStart = (int16_t)start;
+  *aOutEnd = (int16_t)end;
+  if (aShift) *aShift = (int32_t)(shift < INT32_MIN ? INT32_MIN : shift > INT32_MAX ? INT32_MAX : shift);
+}
+
+}  // namespace
+
+VnTaskRect ToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t* aShiftX,
+                      int32_t* aShiftY) {
+  VnTaskRect r;
+  ToTaskRange(aRect.X1, aRect.X2, aOriginX, &r.X1, &r.X2, aShiftX);
+  ToTaskRange(aRect.Y1, aRect.Y2, aOriginY, &r.Y1, &r.Y2, aShiftY);
+  return r;
+}
+
+uint16_t CornerColorBits(const uint32_t aPacked[4]) {
+  const uint32_t tl = aPacked[VN_CORNER_TL], tr = aPacked[VN_CORNER_TR];
+  const uint32_t br = aPacked[VN_CORNER_BR], bl = aPacked[VN_CORNER_BL];
+  if (tl == tr && tr == br && br == bl) return VN_TASK_SOLID;
+  if ((tl == tr && br == bl) || (tl == bl && tr == br)) return VN_TASK_SOLID | VN_TASK_GRADIENT;
+  return VN_TASK_GRADIENT;
+}
+
+uint16_t CopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat) {
+  uint16_t bits = CornerColorBits(aPacked);
+  if (bits == VN_TASK_SOLID && (aPacked[0] >> 24) == 255 && aSourceFormat != VnSurfaceFormatAlpha8)
+    return 0;
+  return bits;
+}
+
+void SetDrawTaskArea(const DrawDestination* aDest, VnTask* aTask, VnRect aArea) {
+  aTask->X1 = ToTaskCoordinate((int64_t)aArea.X1 + aDest->Frame->OriginX);
+  aTask->Y1 = ToTaskCoordinate((int64_t)aArea.Y1 + aDest->Frame->OriginY);
+  aTask->X2 = ToTaskCoordinate((int64_t)aArea.X2 + aDest->Frame->OriginX);
+  aTask->Y2 = ToTaskCoordinate((int64_t)aArea.Y2 + aDest->Frame->OriginY);
+}
+
+VnTask* BeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
+                      uint16_t aFlags, VnRect aArea, int32_t aDataSize, void** aData) {
+  VnSurface* surface = aDest->Surface;
+  for (int32_t attempt = 0; attempt < 2; attempt++) {
+    VnIssue* issue = VnInitIssue(surface, nullptr);
+    if (issue == nullptr) break;
+    void* data = VnAllocTaskData(issue, aDataSize);
+    VnTask* task = data ? VnAllocTask(issue, nullptr) : nullptr;
+    if (task) {
+      task->Kind = (int16_t)aKind;
+      task->Flags = aFlags;
+      SetDrawTaskArea(aDest, task, aArea);
+      task->Data = data;
+      *aData = data;
+      return task;
+    }
+    /* The buffer is full: give the data back, execute what it holds and
+       try once more with an empty one. */
+    if (data) VnFreeTaskData(issue, data);
+    VnFlushTasks(surface);
+  }
+  VnErrorPD(aNoIssueError, aDest->Bitmap, 0);
+  return nullptr;
+}
+
+namespace {
+
+/* The frame's rectangle in its surface. */
+VnTaskRect FrameTaskRect(const VnBitmap* aBitmap, const VnBitmapFrame* aFrame) {
+  return ToTaskRect(VnRect{0, 0, aBitmap->FrameSize.X, aBitmap->FrameSize.Y}, aFrame->OriginX,
+                    aFrame->OriginY, nullptr, nullptr);
+}
+
+int32_t Min32(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
+int32_t Max32(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+
+/* A 64-bit value limited to the 32-bit range. */
+int32_t Saturate32(int64_t aValue) {
+  return (int32_t)(aValue < INT32_MIN ? INT32_MIN : aValue > INT32_MAX ? INT32_MAX : aValue);
+}
+
+/* x = a - b + c without overflow (saturating). */
+int32_t Offset32(int32_t aA, int32_t aB, int32_t aC) { return Saturate32((int64_t)aA - aB + aC); }
+
+/* Fill of an already checked destination; 0 when no issue could be had. */
+int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, const uint32_t aColors[4],
+                   VnBool aBlend) {
+  VnRect area = ClipDrawArea(aDest, aRect, aClip);
+  if (IsDrawRectEmpty(area)) return 1;
+  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
+  if (blend) {
+    if (AllCornerAlphas(aColors, 0)) return 1;
+    if (AllCornerAlphas(aColors, 255)) blend = 0;
+  }
+  void* raw;
+  VnTask* task = BeginDrawTask(aDest, 124, VN_TASK_FILL,
+                               (uint16_t)(VN_TASK_COVERS | CornerColorBits(aColors) | blend), area,
+                               (int32_t)sizeof(VnFillTaskData), &raw);
+  if (task == nullptr) return 0;
+  VnFillTaskData* data = static_cast<VnFillTaskData*>(raw);
+  data->Rect = ToTaskRect(aRect, aDest->Frame->OriginX, aDest->Frame->OriginY, nullptr, nullptr);
+  for (int i = 0; i < 4; i++) data->Colors[i] = aColors[i];
+  VnDoneIssue(aDest->Surface);
+  return 1;
+}
+
+}  // namespace
+
+/*******************************************************************************
+ * Rectangles, borders and lines
+ ******************************************************************************/
+
+void VnFillRectangle(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, VnColor aColor1,
+                     VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
+  DrawDestination dest;
+  if (!MapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  uint32_t colors[4];
+  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
+  RecordFill(&dest, aClip, aRect, colors, aBlend);
+}
+
+void VnDrawBorder(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, int32_t aEdgeWidth,
+                  VnColor aColor1, VnColor aColor2, VnColor aColor3, VnColor aColor4,
+                  VnBool aBlend) {
+  DrawDestination dest;
+  if (!MapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  if (aEdgeWidth <= 0) return;
+  uint32_t colors[4];
+  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
+  const int64_t w = aEdgeWidth;
+  const int64_t width = (int64_t)aRect.X2 - aRect.X1, height = (int64_t)aRect.Y2 - aRect.Y1;
+  if (!(2 * w < width && 2 * w < height)) {
+    RecordFill(&dest, aClip, aRect, colors, aBlend);
+    return;
+  }
+  /* Here x1 + w < x2 - w and y1 + w < y2 - w: no overflow. Every edge is a
+     fill of the whole rectangle, so the gradient spans the whole border. */
+  const int32_t x1 = aRect.X1, y1 = aRect.Y1, x2 = aRect.X2, y2 = aRect.Y2, e = aEdgeWidth;
+  const VnRect edges[4] = {
+      {x1, y1, x2, y1 + e},          /* top    */
+      {x1, y2 - e, x2, y2},          /* bottom */
+      {x1, y1 + e, x1 + e, y2 - e},  /* left   */
+      {x2 - e, y1 + e, x2, y2 - e},  /* right  */
+  };
+  for (const VnRect& edge : edges)
+    if (!RecordFill(&dest, IntersectDrawRect(aClip, edge), aRect, colors, aBlend)) return;
+}
+
+void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1, VnPoint aPoint2,
+                VnColor aColor1, VnColor aColor2, VnBool aBlend) {
+  DrawDestination dest;
+  if (!MapDrawDestination(aDst, aFrameNo, 159, 347, &dest)) return;
+
+  /* The end point is excluded: along the major axis it steps one pixel back
+     towards the start. */
+  const int64_t dx = (int64_t)aPoint2.X - aPoint1.X, dy = (int64_t)aPoint2.Y - aPoint1.Y;
+  const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+  int64_t ex = aPoint2.X, ey = aPoint2.Y;
+  if (ady < adx)
+    ex -= dx > 0 ? 1 : -1;
+  else if (dy != 0)
+    ey -= dy > 0 ? 1 : -1;
+  VnRect box;
+  box.X1 = Saturate32(aPoint1.X < ex ? aPoint1.X : ex);
+  box.Y1 = Saturate32(aPoint1.Y < ey ? aPoint1.Y : ey);
+  box.X2 = Saturate32((aPoint1.X > ex ? aPoint1.X : ex) + 1);
+  box.Y2 = Saturate32((aPoint1.Y > ey ? aPoint1.Y : ey) + 1);
+  VnRect area = ClipDrawArea(&dest, box, aClip);
+  if (IsDrawRectEmpty(area)) return;
+
+  const uint32_t color1 = PackDrawColor(aColor1), color2 = PackDrawColor(aColor2);
+  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
+  if (blend) {
+    if ((color1 >> 24) == 0 && (color2 >> 24) == 0) return;
+    if ((color1 >> 24) == 255 && (color2 >> 24) == 255) blend = 0;
+  }
+  const uint16_t flags = (uint16_t)((color1 == color2 ? VN_TASK_SOLID : VN_TASK_GRADIENT) | blend);
+  void* raw;
+  if (BeginDrawTask(&dest, 130, VN_TASK_LINE, flags, area, (int32_t)sizeof(VnLineTaskData), &raw) ==
+      nullptr)
+    return;
+  VnLineTaskData* data = static_cast<VnLineTaskData*>(raw);
+  const int32_t ox = dest.Frame->OriginX, oy = dest.Frame->OriginY;
+  data->X1 = ToTaskCoordinate((int64_t)aPoint1.X + ox);
+  data->Y1 = ToTaskCoordinate((int64_t)aPoint1.Y + oy);
+  data->X2 = ToTaskCoordinate((int64_t)aPoint2.X + ox);
+  data->Y2 = ToTaskCoordinate((int64_t)aPoint2.Y + oy);
+  data->Color1 = color1;
+  data->Color2 = color2;
+  VnDoneIssue(dest.Surface);
+}
+
+/*******************************************************************************
+ * Copy and tile
+ ******************************************************************************/
+
+void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t aSrcFrameNo,
+                  VnRect aClip, VnRect aRect, VnPoint aSrcPos, VnColor aColor1, VnColor aColor2,
+                  VnColor aColor3, VnColor aColor4, VnBool aBlend) {
+  DrawDestination dest;
+  if (!MapDrawDestination(aDst, aDstFrameNo, 160, 344, &dest)) return;
+  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, aSrcFrameNo);
+  if (srcFrame == nullptr) {
+    VnErrorPD(163, aSrc, aSrcFrameNo);
+    return;
+  }
+  VnSurface* source = srcFrame->Surface;
+  DrawSourceHold sourceHold(source);
+  VnFlushTasks(source);
+
+  /* The area, further limited to the part the source frame covers. */
+  VnRect area = ClipDrawArea(&dest, aRect, aClip);
+  area.X1 = Max32(area.X1, Offset32(aRect.X1, Min32(aSrcPos.X, 0), 0));
+  area.Y1 = Max32(area.Y1, Offset32(aRect.Y1, Min32(aSrcPos.Y, 0), 0));
+  area.X2 = Min32(area.X2, Offset32(aRect.X1, aSrcPos.X, aSrc->FrameSize.X));
+  area.Y2 = Min32(area.Y2, Offset32(aRect.Y1, aSrcPos.Y, aSrc->FrameSize.Y));
+  if (IsDrawRectEmpty(area)) return;
+
+  uint32_t colors[4];
+  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
+  const bool opaque = AllCornerAlphas(colors, 255);
+  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
+  if (source->Format == VnSurfaceFormatRGB565 && opaque) blend = 0;
+  if (blend && AllCornerAlphas(colors, 0)) return;
+
+  /* Over the source's opaque part the result does not depend on the
+     destination: inside it blending is dropped; a large enough part gets a
+     second, overwriting task, so that elimination drops the blended pixels
+     under it. */
+  VnRect interior = {0, 0, 0, 0};
+  if (blend && opaque) {
+    const VnRect o = srcFrame->OpaqueRect;
+    const VnRect mapped = {Offset32(aRect.X1, aSrcPos.X, o.X1), Offset32(aRect.Y1, aSrcPos.Y, o.Y1),
+                           Offset32(aRect.X1, aSrcPos.X, o.X2), Offset32(aRect.Y1, aSrcPos.Y, o.Y2)};
+    if (!IsDrawRectEmpty(mapped) && IsDrawRectInside(area, mapped)) {
+      blend = 0;
+    } else {
+      interior = IntersectDrawRect(area, mapped);
+      if ((int64_t)interior.X2 - interior.X1 <= 15 || (int64_t)interior.Y2 - interior.Y1 <= 15)
+        interior = VnRect{0, 0, 0, 0};
+    }
+  }
+
+  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors, source->Format) | blend);
+  void* raw;
+  VnTask* task = BeginDrawTask(&dest, 127, VN_TASK_COPY, flags, area, (int32_t)sizeof(VnCopyTaskData), &raw);
+  if (task == nullptr) return;
+  VnCopyTaskData* data = static_cast<VnCopyTaskData*>(raw);
+  int32_t shiftX, shiftY;
+  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
+  data->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + srcFrame->OriginX + shiftX);
+  data->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + srcFrame->OriginY + shiftY);
+  data->Source = source;
+  for (int i = 0; i < 4; i++) data->Colors[i] = colors[i];
+
+  if (!IsDrawRectEmpty(interior)) {
+    /* The second task shares the record (and its one source reference). A
+       full buffer simply leaves it out. */
+    VnTask* inner = VnAllocTask(dest.Surface->Issue, nullptr);
+    if (inner) {
+      inner->Kind = VN_TASK_COPY;
+      inner->Flags = (uint16_t)((flags & ~VN_TASK_BLEND) | VN_TASK_OPAQUE_PART);
+      SetDrawTaskArea(&dest, inner, interior);
+      inner->Data = data;
+    }
+  }
+  sourceHold.Keep();
+  VnDoneIssue(dest.Surface);
+}
+
+void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t aSrcFrameNo,
+                  VnRect aClip, VnRect aRect, VnRect aSrcRect, VnPoint aSrcPos, VnColor aColor1,
+                  VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
+  DrawDestination dest;
+  if (!MapDrawDestination(aDst, aDstFrameNo, 161, 345, &dest)) return;
+  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, aSrcFrameNo);
+  if (srcFrame == nullptr) {
+    VnErrorPD(164, aSrc, aSrcFrameNo);
+    return;
+  }
+  VnSurface* source = srcFrame->Surface;
+  DrawSourceHold sourceHold(source);
+  VnFlushTasks(source);
+
+  VnRect area = ClipDrawArea(&dest, aRect, aClip);
+  VnRect tile = IntersectDrawRect(aSrcRect, VnRect{0, 0, aSrc->FrameSize.X, aSrc->FrameSize.Y});
+  if (IsDrawRectEmpty(area) || IsDrawRectEmpty(tile)) return;
+
+  uint32_t colors[4];
+  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
+  const bool opaque = AllCornerAlphas(colors, 255);
+  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
+  if (source->Format == VnSurfaceFormatRGB565 && opaque) blend = 0;
+  if (blend && AllCornerAlphas(colors, 0)) return;
+  if (blend && opaque && IsDrawRectInside(tile, srcFrame->OpaqueRect)) blend = 0;
+
+  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors, source->Format) | blend);
+  void* raw;
+  VnTask* task = BeginDrawTask(&dest, 128, VN_TASK_TILE, flags, area, (int32_t)sizeof(VnTileTaskData), &raw);
+  if (task == nullptr) return;
+  VnTileTaskData* data = static_cast<VnTileTaskData*>(raw);
+  int32_t shiftX, shiftY;
+  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
+  data->Tile = ToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+
+  /* Where in the tile the rectangle's top-left falls: the origin modulo the
+     tile size (the remainder truncating toward zero), plus the size for a
+     negative origin, so that a negative multiple of the size gives the
+     size. A rectangle cut in the record moves its corner by the shift. */
+  const int64_t tileW = (int64_t)tile.X2 - tile.X1, tileH = (int64_t)tile.Y2 - tile.Y1;
+  const int64_t originX = (int64_t)aSrcPos.X + shiftX, originY = (int64_t)aSrcPos.Y + shiftY;
+  data->OffsetX = (int16_t)(originX % tileW + (originX < 0 ? tileW : 0));
+  data->OffsetY = (int16_t)(originY % tileH + (originY < 0 ? tileH : 0));
+  data->Source = source;
+  for (int i = 0; i < 4; i++) data->Colors[i] = colors[i];
+  sourceHold.Keep();
+  VnDoneIssue(dest.Surface);
+}
+
+/*******************************************************************************
+ * Warp
+ ******************************************************************************/
+
+void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t aSrcFrameNo,
+                  float aX1, float aY1, float aW1, float aX2, float aY2, float aW2, float aX3,
+                  float aY3, float aW3, float aX4, float aY4, float aW4, VnRect aClip,
+                  VnRect aSrcRect, VnColor aColor1, VnColor aColor2, VnColor aColor3,
+                  VnColor aColor4, VnBool aBlend, VnBool aFilter) {
+  DrawDestination dest;
+  if (!MapDrawDestination(aDst, aDstFrameNo, 162, 346, &dest)) return;
+  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, aSrcFrameNo);
+  if (srcFrame == nullptr) {
+    VnErrorPD(165, aSrc, aSrcFrameNo);
+    return;
+  }
+  VnSurface* source = srcFrame->Surface;
+  DrawSourceHold sourceHold(source);
+  const float xs[4] = {aX1, aX2, aX3, aX4}, ys[4] = {aY1, aY2, aY3, aY4};
+  float ws[4] = {aW1, aW2, aW3, aW4};
+
+  /* Bounds in 1/16 pixel: no more than 4096 pixels in either direction. */
+  float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+  for (int i = 1; i < 4; i++) {
+    if (xs[i] < minX) minX = xs[i];
+    if (xs[i] > maxX) maxX = xs[i];
+    if (ys[i] < minY) minY = ys[i];
+    if (ys[i] > maxY) maxY = ys[i];
+  }
+  const int32_t minX16 = VnFloatToInt32(minX * 16.0f), maxX16 = VnFloatToInt32(maxX * 16.0f);
+  const int32_t minY16 = VnFloatToInt32(minY * 16.0f), maxY16 = VnFloatToInt32(maxY * 16.0f);
+  if ((int64_t)maxX16 - minX16 > 65536 || (int64_t)maxY16 - minY16 > 65536) {
+    VnError(189);
+    return;
+  }
+
+  VnFlushTasks(source);
+  VnRect box = {VnFloatToInt32(minX * 16.0f + 8.0f) >> 4, VnFloatToInt32(minY * 16.0f + 8.0f) >> 4,
+                VnFloatToInt32(maxX * 16.0f + 9.0f) >> 4, VnFloatToInt32(maxY * 16.0f + 9.0f) >> 4};
+  VnRect area = ClipDrawArea(&dest, box, aClip);
+  VnRect srcRect = IntersectDrawRect(aSrcRect, VnRect{0, 0, aSrc->FrameSize.X, aSrc->FrameSize.Y});
+  if (IsDrawRectEmpty(area) || IsDrawRectEmpty(srcRect)) return;
+
+  uint32_t colors[4];
+  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
+  const bool opaque = AllCornerAlphas(colors, 255);
+  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
+  if (source->Format == VnSurfaceFormatRGB565 && opaque) blend = 0;
+  if (blend && AllCornerAlphas(colors, 0)) return;
+
+  /* Weights: all non-positive ones are taken negated; then none may be
+     negative. */
+  if (ws[0] <= 0.0f && ws[1] <= 0.0f && ws[2] <= 0.0f && ws[3] <= 0.0f)
+    for (float& w : ws) w = -w;
+  for (float w : ws)
+    if (w < 0.0f) {
+      VnError(166);
+      return;
+    }
+
+  int32_t kind;
+  float stored[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  if (ws[0] != ws[1] || ws[1] != ws[2] || ws[2] != ws[3]) {
+    float minW = ws[0];
+    for (float w : ws) {
+      if (w == 0.0f) {
+        VnError(272);
+        return;
+      }
+      if (w < minW) minW = w;
+    }
+    for (int i = 0; i < 4; i++) stored[i] = minW / ws[i];
+    kind = VN_TASK_WARP_PERSPECTIVE;
+  } else {
+    const bool axisParallel = xs[0] == xs[3] && xs[1] == xs[2] && ys[0] == ys[1] && ys[2] == ys[3] &&
+                              xs[0] < xs[1] && ys[0] < ys[3];
+    const bool wholePixels = ((minX16 | maxX16 | minY16 | maxY16) & 0x0F) == 0;
+    kind = axisParallel && wholePixels ? VN_TASK_WARP_SCALE : VN_TASK_WARP_AFFINE;
+  }
+
+  /* Over the source's opaque part blending is dropped; bilinear filtering
+     reads one pixel around the source rectangle, so it must lie strictly
+     inside then. */
+  uint16_t flags = aFilter ? VN_TASK_FILTER_BIT : 0;
+  if (blend && opaque) {
+    const VnRect o = srcFrame->OpaqueRect;
+    if (aFilter) {
+      if (srcRect.X1 > o.X1 && srcRect.Y1 > o.Y1 && srcRect.X2 < o.X2 && srcRect.Y2 < o.Y2) blend = 0;
+    } else if (IsDrawRectInside(srcRect, o)) {
+      blend = 0;
+    }
+  }
+  uint16_t bits = CopyColorBits(colors, source->Format);
+  if (kind == VN_TASK_WARP_SCALE)
+    flags |= VN_TASK_COVERS;
+  else if (bits == (VN_TASK_SOLID | VN_TASK_GRADIENT))
+    bits = VN_TASK_GRADIENT;
+  flags = (uint16_t)(flags | bits | blend);
+
+  void* raw;
+  VnTask* task = BeginDrawTask(&dest, 129, kind, flags, area, (int32_t)sizeof(VnWarpTaskData), &raw);
+  if (task == nullptr) return;
+  VnWarpTaskData* data = static_cast<VnWarpTaskData*>(raw);
+  for (int i = 0; i < 4; i++) {
+    data->Corners[i].X = xs[i] + (float)dest.Frame->OriginX;
+    data->Corners[i].Y = ys[i] + (float)dest.Frame->OriginY;
+    data->Corners[i].W = stored[i];
+  }
+  data->SrcRect = ToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  data->Source = source;
+  for (int i = 0; i < 4; i++) data->Colors[i] = colors[i];
+  sourceHold.Keep();
+  VnDoneIssue(dest.Surface);
+}
+
+/*******************************************************************************
+ * Filter
+ ******************************************************************************/
+
+int32_t VnAdjustFilterBlurRadius(int32_t aRadius) {
+  return aRadius < 0 ? 0 : aRadius > 64 ? 64 : aRadius;
+}
+
+void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDstFrameNo,
+                    float aTintFactor, VnRect aClip, VnRect aRect, VnPoint aSrcPos,
+                    VnPoint aMaskPos, VnBool aOutsideMask, VnBool aMaskFirst, int32_t aBlurRadius,
+                    VnBool aBounded, int32_t aTintMode, VnColor aTintColor, int32_t aOpacity,
+                    VnBool aBlend) {
+  DrawDestination dest;
+  if (!MapDrawDestination(aDst, aDstFrameNo, 410, 349, &dest)) return;
+  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, 0);
+  if (srcFrame == nullptr || aSrc->NoOfFrames > 1) {
+    VnErrorPD(411, aSrc, 0);
+    return;
+  }
+  VnSurface* source = srcFrame->Surface;
+  /* Held from here on: mapping the mask may create a surface, which cleans
+     the cache. */
+  DrawSourceHold sourceHold(source);
+  VnBitmapFrame* maskFrame = nullptr;
+  VnSurface* mask = nullptr;
+  if (aMask) {
+    maskFrame = MapBitmapFrame(aMask, 0);
+    if (maskFrame == nullptr || maskFrame->Surface == nullptr ||
+        maskFrame->Surface->Format != VnSurfaceFormatAlpha8 || aMask->NoOfFrames > 1) {
+      VnErrorPD(412, aMask, 0);
+      return;
+    }
+    mask = maskFrame->Surface;
+  }
+
+  /* Factor, flags and the tint mode m from the source format f and the
+     mode's low two bits u. */
+  float factor = aTintFactor != aTintFactor ? 0.0f : aTintFactor;
+  factor = factor < 0.0f ? 0.0f : factor > 1.0f ? 1.0f : factor;
+  const int32_t outside = mask ? (aOutsideMask & 1) : 0;
+  const int32_t maskFirst = aMaskFirst && aBlurRadius > 0 ? 1 : 0;
+  const int32_t f = source->Format, u = aTintMode & 3;
+  VnColor tintColor = aTintColor;
+  const VnColor white = {255, 255, 255, 255};
+  int32_t m;
+  if (factor > 0.0f) {
+    if (u == 1) {
+      tintColor = white;
+      m = f == VnSurfaceFormatAlpha8 || f == VnSurfaceFormatRGB565 ? f : VN_TINT_BY_LUMINANCE;
+    } else if (f == VnSurfaceFormatRGB565) {
+      m = u == 0 || u == 3 ? u : 0;
+    } else if (f != VnSurfaceFormatAlpha8) {
+      m = u;
+    } else {
+      m = VN_TINT_BY_OPACITY;
+      if (u == 0) tintColor = white;
+    }
+  } else if (f == VnSurfaceFormatAlpha8) {
+    m = VN_TINT_BY_OPACITY;
+    tintColor = white;
+  } else {
+    m = 0;
+  }
+  const uint32_t tint = PackDrawColor(tintColor);
+
+  /* Pending drawing into the source is completed first (the mask is held
+     meanwhile). */
+  DrawSourceHold maskHold(mask);
+  VnFlushTasks(source);
+
+  if (aBlend && (aOpacity <= 0 || (factor == 1.0f && (tint >> 24) == 0 && m != 0))) return;
+
+  const int32_t r = VnAdjustFilterBlurRadius(aBlurRadius);
+  const int32_t opacity = aOpacity < 0 ? 0 : aOpacity > 255 ? 255 : aOpacity;
+  const VnColor copyColor = {255, 255, 255, (uint8_t)opacity};
+
+  /* A plain copy needs no filter task. */
+  if (r == 0 && mask == nullptr && (m == 0 || factor == 0.0f)) {
+    VnCopyBitmap(aDst, aSrc, aDstFrameNo, 0, aClip, aRect, aSrcPos, copyColor, copyColor, copyColor,
+                 copyColor, aBlend);
+    return;
+  }
+
+  VnRect clip = aClip;
+  VnRect maskRect = {0, 0, 0, 0};
+  if (mask) {
+    maskRect.X1 = Offset32(aRect.X1, aMaskPos.X, 0);
+    maskRect.Y1 = Offset32(aRect.Y1, aMaskPos.Y, 0);
+    maskRect.X2 = Offset32(maskRect.X1, 0, aMask->FrameSize.X);
+    maskRect.Y2 = Offset32(maskRect.Y1, 0, aMask->FrameSize.Y);
+    if (outside && m == 0 && r == 0) {
+      /* Outside the mask's rectangle the source is copied as it is; the
+         filter task only covers the mask's rectangle. */
+      const VnRect parts[4] = {
+          {aRect.X1, aRect.Y1, aRect.X2, maskRect.Y1},             /* above */
+          {aRect.X1, maskRect.Y2, aRect.X2, aRect.Y2},             /* below */
+          {aRect.X1, maskRect.Y1, maskRect.X1, maskRect.Y2},       /* left  */
+          {maskRect.X2, maskRect.Y1, aRect.X2, maskRect.Y2},       /* right */
+      };
+      for (const VnRect& part : parts) {
+        VnRect partClip = IntersectDrawRect(aClip, part);
+        if (IsDrawRectEmpty(partClip)) continue;
+        VnCopyBitmap(aDst, aSrc, aDstFrameNo, 0, partClip, aRect, aSrcPos, copyColor, copyColor,
+                     copyColor, copyColor, aBlend);
+      }
+      clip = IntersectDrawRect(clip, maskRect);
+    } else if (!outside) {
+      VnRect limit = maskRect;
+      if (maskFirst) {
+        limit.X1 = Offset32(limit.X1, r, 0);
+        limit.Y1 = Offset32(limit.Y1, r, 0);
+        limit.X2 = Offset32(limit.X2, 0, r);
+        limit.Y2 = Offset32(limit.Y2, 0, r);
+      }
+      clip = IntersectDrawRect(clip, limit);
+    }
+  }
+
+  /* The area, within the source frame grown by the radius. */
+  VnRect area = ClipDrawArea(&dest, aRect, clip);
+  const int32_t srcX1 = Offset32(aRect.X1, aSrcPos.X, 0), srcY1 = Offset32(aRect.Y1, aSrcPos.Y, 0);
+  const VnRect srcArea = {Offset32(srcX1, r, 0), Offset32(srcY1, r, 0),
+                          Offset32(srcX1, -aSrc->FrameSize.X, r), Offset32(srcY1, -aSrc->FrameSize.Y, r)};
+  area = IntersectDrawRect(area, srcArea);
+  if (IsDrawRectEmpty(area)) return;
+
+  void* raw;
+  VnTask* task = BeginDrawTask(&dest, 413, VN_TASK_FILTER,
+                               (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area,
+                               (int32_t)sizeof(VnFilterTaskData), &raw);
+  if (task == nullptr) return;
+  VnFilterTaskData* data = static_cast<VnFilterTaskData*>(raw);
+  int32_t shiftX, shiftY;
+  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
+  data->SrcFrame = FrameTaskRect(aSrc, srcFrame);
+  data->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + srcFrame->OriginX + shiftX);
+  data->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + srcFrame->OriginY + shiftY);
+  if (mask) {
+    data->MaskFrame = FrameTaskRect(aMask, maskFrame);
+    data->MaskX = ToTaskCoordinate((int64_t)aMaskPos.X + maskFrame->OriginX + shiftX);
+    data->MaskY = ToTaskCoordinate((int64_t)aMaskPos.Y + maskFrame->OriginY + shiftY);
+  } else {
+    data->MaskFrame = VnTaskRect{0, 0, 0, 0};
+    data->MaskX = 0;
+    data->MaskY = 0;
+  }
+  data->Source = source;
+  data->Mask = mask;
+  data->OutsideMask = (uint8_t)outside;
+  data->MaskFirst = (uint8_t)maskFirst;
+  data->BlurRadius = (int16_t)r;
+  data->Bounded = (uint8_t)(r > 0 && aBounded ? 1 : 0);
+  data->TintMode = (int16_t)m;
+  data->TintFactor = factor;
+  data->TintColor = tint;
+  data->Opacity = (int16_t)opacity;
+  /* The task holds one reference of each surface until it completes; the
+     use counts go back to what they were. */
+  sourceHold.Keep();
+  maskHold.Keep();
+  VnDoneIssue(dest.Surface);
+}

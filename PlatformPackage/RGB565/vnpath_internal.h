@@ -1,0 +1,40 @@
+/*
+ * Graphics engine: what the path modules share (internal).
+ */
+#ifndef VNPATH_INTERNAL_H
+#define VNPATH_INTERNAL_H
+
+#include <stdint.h>
+
+#include "vngfx.h"
+
+/* The valid sub-path of the slot, or null (null path, index out of range,
+   empty slot). */
+inline VnSubPath* PathSlot(VnPath* aPath, int32_t aSubPathNo) {
+  if (aPath == nullptr || aSubPathNo < 0 || aSubPathNo >= aPath->MaxNoOfSubPaths) return nullptr;
+  return aPath->SubPaths[aSubPathNo];
+}
+
+/* Edge-list coordinates (1/16 pixel) stay within +-kPathUnitLimit, so that
+   the rasteriser's products of coordinate differences cannot overflow and
+   no offset addition wraps around. The limit lies 16 million pixels away
+   from any surface. */
+constexpr int64_t kPathUnitLimit = (int64_t)1 << 28;
+
+inline int32_t ClampPathUnits(int64_t aValue) {
+  if (aValue < -kPathUnitLimit) return (int32_t)-kPathUnitLimit;
+  if (aValue > kPathUnitLimit) return (int32_t)kPathUnitLimit;
+  return (int32_t)aValue;
+}
+
+/* A float coordinate in pixels as an edge-list value: truncate(16 v) x
+   scale + offset. */
+inline int32_t PathUnits(float aValue, int32_t aScale, int32_t aOffset) {
+  int64_t v = VnFloatToInt32(aValue * 16.0f);
+  return ClampPathUnits(v * aScale + aOffset);
+}
+
+/* A rectangle from 64-bit coordinates, saturating at the int32 range. */
+VnRect PathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2);
+
+#endif /* VNPATH_INTERNAL_H */

@@ -1,0 +1,1 @@
+// Keeps the engine tests' resource library non-empty.

@@ -1,0 +1,466 @@
+// The parser of SVG path data: numbers and flags, the sub-path count,
+// every command in absolute and relative form, curve and arc flattening,
+// errors with their status, position and partial result.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "support/vngfx_core_fixture.h"
+#include "support/vntest.h"
+#include "vngfx.h"
+
+namespace {
+
+struct Node {
+  float x, y;
+};
+
+// The nodes of every sub-path of a path.
+std::vector<std::vector<Node>> Nodes(VnPath* aPath) {
+  std::vector<std::vector<Node>> out;
+  for (int32_t i = 0; i < VnGetMaxNoOfSubPaths(aPath); i++) {
+    std::vector<Node> nodes;
+    int32_t edges = VnGetNoOfSubPathEdges(aPath, i);
+    for (int32_t n = 0; edges > 0 && n <= edges; n++)
+      nodes.push_back({VnGetSubPathNodeX(aPath, i, n), VnGetSubPathNodeY(aPath, i, n)});
+    out.push_back(nodes);
+  }
+  return out;
+}
+
+class SvgParser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vntest::InitHeap(16u << 20);
+    vntest::ClearConsole();
+    resources_ = VnResourcesMemory;
+  }
+  void TearDown() override {
+    VnFreePath(path_);
+    EXPECT_EQ(VnResourcesMemory, resources_) << "every path and scratch block given back";
+  }
+  VnPath* Parse(const char16_t* aData, float aScaleX = 1.0f, float aScaleY = 1.0f,
+                float aTranslateX = 0.0f, float aTranslateY = 0.0f, float aRotation = 0.0f) {
+    VnFreePath(path_);
+    path_ = VnCreatePathFromSVGString(aData, aScaleX, aScaleY, aTranslateX, aTranslateY, aRotation);
+    return path_;
+  }
+  VnPath* path_ = nullptr;
+  int32_t resources_ = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Numbers and flags
+
+TEST(SvgNumbers, NumberForms) {
+  struct Case {
+    const char16_t* text;
+    int32_t ok;
+    float value;
+    int32_t end;  // position after the call
+  } cases[] = {
+      {u"12", 1, 12.0f, 2},         {u"12.5", 1, 12.5f, 4},      {u"-.5", 1, -0.5f, 3},
+      {u"+3.", 1, 3.0f, 3},         {u"  ,\t7", 1, 7.0f, 5},     {u"1e2", 1, 100.0f, 3},
+      {u"2.5E-1", 1, 0.25f, 6},     {u"-1e+1x", 1, -10.0f, 5},   {u"1.5.5", 1, 1.5f, 3},
+      {u"3-4", 1, 3.0f, 1},         {u"0e5", 1, 0.0f, 3},        {u"1e", 0, 0.0f, 0},
+      {u" 1e+", 0, 0.0f, 1},        {u"2E-z", 0, 0.0f, 0},       {u".", 0, 0.0f, 0},
+      {u"  -", 0, 0.0f, 2},         {u"+.e1", 0, 0.0f, 0},       {u"e5", 0, 0.0f, 0},
+      {u"", 0, 0.0f, 0},            {u" , ", 0, 0.0f, 3},        {u"1e99999999999", 1, INFINITY, 13},
+  };
+  for (const Case& c : cases) {
+    const VnChar* pos = c.text;
+    float value = -99.0f;
+    int32_t ok = ParseSVGNumber(&pos, &value);
+    std::u16string text(c.text);
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    EXPECT_EQ(ok, c.ok);
+    EXPECT_EQ(pos - c.text, c.end);
+    if (c.ok) EXPECT_FLOAT_EQ(value, c.value);
+    else EXPECT_EQ(value, -99.0f) << "no result on failure";
+  }
+}
+
+TEST(SvgNumbers, FlagsAreOneCharacter) {
+  const VnChar* pos = u" 1,01 2";
+  int32_t flags[3] = {-1, -1, -1};
+  EXPECT_EQ(ParseSVGFlag(&pos, &flags[0]), 1);
+  EXPECT_EQ(ParseSVGFlag(&pos, &flags[1]), 1);
+  EXPECT_EQ(ParseSVGFlag(&pos, &flags[2]), 1);
+  EXPECT_EQ(flags[0], 1);
+  EXPECT_EQ(flags[1], 0);
+  EXPECT_EQ(flags[2], 1);
+  int32_t flag = -1;
+  EXPECT_EQ(ParseSVGFlag(&pos, &flag), 0) << "2 is no flag";
+  EXPECT_EQ(flag, -1);
+}
+
+// ---------------------------------------------------------------------------
+// One table of path data: status, position and the shape of the result
+
+struct PathCase {
+  const char16_t* data;
+  int32_t status;
+  int32_t pos;
+  int32_t subPaths;             // -1: no path
+  std::vector<int32_t> edges;   // per sub-path
+  std::vector<int> closed;      // per sub-path
+};
+
+TEST_F(SvgParser, TableOfPathData) {
+  const PathCase cases[] = {
+      // Empty data and a missing initial move.
+      {u"", 1, -1, -1, {}, {}},
+      {u" \t\r\n, ", 1, -1, -1, {}, {}},
+      {u"L 10 10", 2, 0, -1, {}, {}},
+      {u"  x", 2, 2, -1, {}, {}},
+      // Lines, implicit repeats, closing.
+      {u"M0 0 L10 0 10 10 Z", 0, -1, 1, {3}, {1}},
+      {u"M0 0 10 0 10 10", 0, -1, 1, {2}, {0}},
+      {u"M 0,0 h 5 v 5 z M 10 10 l 1 1", 0, -1, 2, {3, 1}, {1, 0}},
+      {u"M 0,0 h 5 v 5 z m 10 10 l 1 1 z", 0, -1, 2, {3, 2}, {1, 1}},
+      {u"M0 0 Z L5 5", 0, -1, 2, {0, 1}, {0, 0}},
+      {u"M0 0 L1 0 1 1 Z z Z L 5 5", 0, -1, 2, {3, 1}, {1, 0}},
+      {u"M0 0 L1 0 1 1 Z  ", 0, -1, 1, {3}, {1}},
+      {u"M1 1", 0, -1, 1, {0}, {0}},
+      {u"M1 1 M2 2 L3 3", 0, -1, 2, {0, 1}, {0, 0}},
+      // Curves: a control polygon 4 units long gets 0 + 2 + 1 segments.
+      {u"M0 0 C 2 0 2 1 2 2", 0, -1, 1, {3}, {0}},
+      {u"M0 0 Q 2 0 2 2 T 4 4 t 1 1", 0, -1, 1, {9}, {0}},
+      {u"M0 0 s 1 1 2 0", 0, -1, 1, {3}, {0}},
+      // Numbers with exponents and without separators.
+      {u"M1e1-2E-1L.5.5", 0, -1, 1, {1}, {0}},
+      // Errors: status 2 at the number or command expected.
+      {u"M1e 0", 2, 1, 1, {0}, {0}},
+      {u"M0 0 L1e", 2, 6, 1, {0}, {0}},
+      {u"M0 0 L10 0 K 5", 2, 11, 1, {1}, {0}},
+      {u"M0 0 L10 0 5", 2, 12, 1, {1}, {0}},
+      {u"M0 0 L1 0 Z 5", 2, 12, 1, {2}, {1}},
+      {u"M0 0 L10 0 L 5 A M 1 1 L 2 2", 2, 15, 2, {1, 0}, {0, 0}},
+      {u"M0 0 L 1 0 C 1 2 3", 2, 18, 1, {1}, {0}},
+      {u"M0 0 A 5 5 0 2 1 10 0", 2, 13, 1, {0}, {0}},
+      {u"M 5", 2, 3, 1, {0}, {0}},
+      // Errors: status 3 at the arc letter.
+      {u"M0 0 A 0 5 0 0 1 10 10", 3, 5, 1, {0}, {0}},
+      {u"M0 0 a 5 -1 0 0 1 10 10", 3, 5, 1, {0}, {0}},
+      {u"M5 5 A 5 5 0 0 1 5 5", 3, 5, 1, {0}, {0}},
+      {u"M0 0 L 10 0 A 0 1 0 0 1 20 0 M 5 5 L 6 6", 3, 12, 2, {1, 0}, {0, 0}},
+      {u"M0 0 A 5 5 0 0 1 10 0 0 1 0 0 1 5 5", 3, 5, 1, {5}, {0}},
+  };
+  for (const PathCase& c : cases) {
+    std::u16string text(c.data);
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    VnPath* path = Parse(c.data);
+    EXPECT_EQ(VnGetSVGParserStatus(), c.status);
+    EXPECT_EQ(VnGetSVGParserErrorPos(), c.pos);
+    EXPECT_EQ(VnSVGParserStatus, c.status);
+    EXPECT_EQ(VnSVGParserErrorPos, c.pos);
+    if (c.subPaths < 0) {
+      EXPECT_EQ(path, nullptr);
+      continue;
+    }
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ(VnGetMaxNoOfSubPaths(path), c.subPaths);
+    for (int32_t i = 0; i < c.subPaths; i++) {
+      EXPECT_EQ(VnGetNoOfSubPathEdges(path, i), c.edges[i]) << "sub-path " << i;
+      EXPECT_EQ(VnIsSubPathClosed(path, i), c.closed[i]) << "sub-path " << i;
+    }
+  }
+  EXPECT_EQ(vntest::Console(), "") << "the parser reports nothing";
+}
+
+TEST_F(SvgParser, NullStringAndStatusReset) {
+  EXPECT_EQ(Parse(nullptr), nullptr);
+  EXPECT_EQ(VnGetSVGParserStatus(), 1);
+  EXPECT_EQ(VnGetSVGParserErrorPos(), -1);
+  Parse(u"M0 0 K");
+  EXPECT_EQ(VnGetSVGParserStatus(), 2);
+  EXPECT_EQ(VnGetSVGParserErrorPos(), 5);
+  ASSERT_NE(Parse(u"M0 0 L1 1"), nullptr);
+  EXPECT_EQ(VnGetSVGParserStatus(), 0);
+  EXPECT_EQ(VnGetSVGParserErrorPos(), -1);
+}
+
+// ---------------------------------------------------------------------------
+// Node positions
+
+TEST_F(SvgParser, AbsoluteAndRelativeCommandsAgree) {
+  auto nodes = Nodes(Parse(u"m10 10 l5 0 v5 h-5 z m 20 0 L 40 10 40 15 H 30 V 10"));
+  ASSERT_EQ(VnGetSVGParserStatus(), 0);
+  ASSERT_EQ(nodes.size(), 2u);
+  const std::vector<Node> first = {{10, 10}, {15, 10}, {15, 15}, {10, 15}, {10, 10}};
+  // After the close the current point is the start (10, 10); m is relative.
+  const std::vector<Node> second = {{30, 10}, {40, 10}, {40, 15}, {30, 15}, {30, 10}};
+  ASSERT_EQ(nodes[0].size(), first.size());
+  ASSERT_EQ(nodes[1].size(), second.size());
+  for (size_t i = 0; i < first.size(); i++) {
+    EXPECT_EQ(nodes[0][i].x, first[i].x) << i;
+    EXPECT_EQ(nodes[0][i].y, first[i].y) << i;
+    EXPECT_EQ(nodes[1][i].x, second[i].x) << i;
+    EXPECT_EQ(nodes[1][i].y, second[i].y) << i;
+  }
+  // Implicit repeats of a relative move are relative lines.
+  nodes = Nodes(Parse(u"m 1 1 2 0 0 2"));
+  ASSERT_EQ(nodes[0].size(), 3u);
+  EXPECT_EQ(nodes[0][2].x, 3.0f);
+  EXPECT_EQ(nodes[0][2].y, 3.0f);
+}
+
+TEST_F(SvgParser, LineAfterCloseStartsAtTheStartPoint) {
+  auto nodes = Nodes(Parse(u"M0 0 Z L5 5"));
+  ASSERT_EQ(nodes.size(), 2u);
+  ASSERT_EQ(nodes[1].size(), 2u);
+  EXPECT_EQ(nodes[1][0].x, 0.0f);
+  EXPECT_EQ(nodes[1][0].y, 0.0f);
+  EXPECT_EQ(nodes[1][1].x, 5.0f);
+  EXPECT_EQ(nodes[1][1].y, 5.0f);
+  // A move after a close is its own sub-path: nothing is dropped.
+  nodes = Nodes(Parse(u"M 0,0 h 5 v 5 z M 10 10 l 1 1"));
+  ASSERT_EQ(nodes.size(), 2u);
+  ASSERT_EQ(nodes[1].size(), 2u);
+  EXPECT_EQ(nodes[1][0].x, 10.0f);
+  EXPECT_EQ(nodes[1][1].y, 11.0f);
+}
+
+TEST_F(SvgParser, ScaleRotationTranslation) {
+  // Scaled first, then rotated, then translated: (1, 0) -> (2, 0) -> (0, 2)
+  // -> (10, 22); (1, 1) -> (2, 3) -> (-3, 2) -> (7, 22).
+  auto nodes = Nodes(Parse(u"M1 0 L1 1", 2.0f, 3.0f, 10.0f, 20.0f, 90.0f));
+  ASSERT_EQ(nodes[0].size(), 2u);
+  EXPECT_NEAR(nodes[0][0].x, 10.0f, 1e-5f);
+  EXPECT_NEAR(nodes[0][0].y, 22.0f, 1e-5f);
+  EXPECT_NEAR(nodes[0][1].x, 7.0f, 1e-5f);
+  EXPECT_NEAR(nodes[0][1].y, 22.0f, 1e-5f);
+}
+
+// The Bezier formulas, in double precision.
+Node Cubic(Node p0, Node c1, Node c2, Node p1, double t) {
+  double s = 1.0 - t;
+  return {(float)(s * s * s * p0.x + 3 * s * s * t * c1.x + 3 * s * t * t * c2.x + t * t * t * p1.x),
+          (float)(s * s * s * p0.y + 3 * s * s * t * c1.y + 3 * s * t * t * c2.y + t * t * t * p1.y)};
+}
+Node Quadratic(Node p0, Node c, Node p1, double t) {
+  double s = 1.0 - t;
+  return {(float)(s * s * p0.x + 2 * s * t * c.x + t * t * p1.x),
+          (float)(s * s * p0.y + 2 * s * t * c.y + t * t * p1.y)};
+}
+
+TEST_F(SvgParser, CurveSegmentsFollowTheScale) {
+  // Control polygon of 4 units: Q = 0.125 gives 3 segments, Q = 8 gives 33.
+  Parse(u"M0 0 C 2 0 2 1 2 2");
+  EXPECT_EQ(VnGetNoOfSubPathEdges(path_, 0), 3);
+  Parse(u"M0 0 C 2 0 2 1 2 2", 64.0f, 64.0f);
+  EXPECT_EQ(VnGetNoOfSubPathEdges(path_, 0), 33);
+  Parse(u"M0 0 Q 2 0 2 2", 64.0f, 64.0f);
+  EXPECT_EQ(VnGetNoOfSubPathEdges(path_, 0), 33);
+  // A negative scale counts by its size.
+  Parse(u"M0 0 C 2 0 2 1 2 2", -64.0f, 64.0f);
+  EXPECT_EQ(VnGetNoOfSubPathEdges(path_, 0), 33);
+}
+
+TEST_F(SvgParser, SmoothCurvesReflectTheControlPoint) {
+  struct Case {
+    const char16_t* data;
+    Node p0, c1, c2, p1;  // the second curve
+    bool cubic;
+  } cases[] = {
+      // S after C: (10, 10) reflected about (10, 0).
+      {u"M0 0 C 0 10 10 10 10 0 S 20 -10 20 0", {10, 0}, {10, -10}, {20, -10}, {20, 0}, true},
+      // s after S: (20, -10) reflected about (20, 0), relative points.
+      {u"M0 0 C 0 10 10 10 10 0 S 20 -10 20 0 s 10 10 10 0", {20, 0}, {20, 10}, {30, 10}, {30, 0}, true},
+      // S after a line: the current point.
+      {u"M0 0 L 10 0 S 20 -10 20 0", {10, 0}, {10, 0}, {20, -10}, {20, 0}, true},
+      // T after Q: (5, 10) reflected about (10, 0).
+      {u"M0 0 Q 5 10 10 0 T 20 0", {10, 0}, {15, -10}, {0, 0}, {20, 0}, false},
+      // t after T: (15, -10) reflected about (20, 0).
+      {u"M0 0 Q 5 10 10 0 T 20 0 t 10 0", {20, 0}, {25, 10}, {0, 0}, {30, 0}, false},
+      // T after C: the current point.
+      {u"M0 0 C 0 10 10 10 10 0 T 20 0", {10, 0}, {10, 0}, {0, 0}, {20, 0}, false},
+  };
+  for (const Case& c : cases) {
+    std::u16string text(c.data);
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    auto nodes = Nodes(Parse(c.data, 16.0f, 16.0f));  // Q = 2
+    ASSERT_EQ(VnGetSVGParserStatus(), 0);
+    // The last curve's segments, from its control polygon length.
+    double length = c.cubic ? std::hypot(c.c1.x - c.p0.x, c.c1.y - c.p0.y) +
+                                  std::hypot(c.c2.x - c.c1.x, c.c2.y - c.c1.y) +
+                                  std::hypot(c.p1.x - c.c2.x, c.p1.y - c.c2.y)
+                            : std::hypot(c.c1.x - c.p0.x, c.c1.y - c.p0.y) +
+                                  std::hypot(c.p1.x - c.c1.x, c.p1.y - c.c1.y);
+    int n = (int)(length * 2.0);
+    if (n < 8) n += 2;
+    int segments = n + 1;
+    const std::vector<Node>& sub = nodes[0];
+    ASSERT_GE((int)sub.size(), segments + 1);
+    size_t first = sub.size() - 1 - segments;
+    for (int k = 1; k <= segments; k++) {
+      double t = (double)k / segments;
+      Node e = c.cubic ? Cubic(c.p0, c.c1, c.c2, c.p1, t) : Quadratic(c.p0, c.c1, c.p1, t);
+      EXPECT_NEAR(sub[first + k].x, 16.0f * e.x, 2e-3f) << k;
+      EXPECT_NEAR(sub[first + k].y, 16.0f * e.y, 2e-3f) << k;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Arcs
+
+TEST_F(SvgParser, ArcFlagsChooseCentreAndDirection) {
+  // From (0, 0) to (10, 0) with radius 10: the centre is (5, +-8.66); the
+  // extreme y of the arc tells which of the four arcs was taken.
+  const double h = std::sqrt(75.0);
+  struct Case {
+    const char16_t* data;
+    double cy;      // centre y
+    double extreme; // the arc's y farthest from the chord
+    int edges;      // segments plus the joining line
+  } cases[] = {
+      {u"M0 0 A 10 10 0 0 1 10 0", h, h - 10, 5},     // 60 degrees: 1 + 2 + 1 segments
+      {u"M0 0 A 10 10 0 1 0 10 0", h, h + 10, 10},    // 300 degrees: 6 + 2 + 1
+      {u"M0 0 A 10 10 0 0 0 10 0", -h, 10 - h, 5},
+      {u"M0 0 A 10 10 0 1 1 10 0", -h, -h - 10, 10},
+      {u"M0 0 a 10 10 0 1 1 10 0", -h, -h - 10, 10},
+  };
+  for (const Case& c : cases) {
+    std::u16string text(c.data);
+    SCOPED_TRACE(std::string(text.begin(), text.end()));
+    auto nodes = Nodes(Parse(c.data));
+    ASSERT_EQ(VnGetSVGParserStatus(), 0);
+    const std::vector<Node>& sub = nodes[0];
+    ASSERT_EQ((int)sub.size(), c.edges + 1);
+    double extreme = 0;
+    for (const Node& p : sub) {
+      EXPECT_NEAR(std::hypot(p.x - 5.0, p.y - c.cy), 10.0, 1e-3) << "on the circle";
+      if (std::fabs(p.y) > std::fabs(extreme)) extreme = p.y;
+    }
+    EXPECT_NEAR(sub.back().x, 10.0f, 1e-3f);
+    EXPECT_NEAR(sub.back().y, 0.0f, 1e-3f);
+    // Flattening cuts the extreme by at most the chord's sagitta.
+    EXPECT_NEAR(extreme, c.extreme, 2.0);
+    EXPECT_EQ(extreme < 0, c.extreme < 0);
+  }
+}
+
+TEST_F(SvgParser, ArcRadiiTooSmallAreEnlarged) {
+  // Radius 1 cannot reach from (0, 0) to (10, 0): it grows to 5, a half
+  // circle around (5, 0), above the chord with sweep 1.
+  auto nodes = Nodes(Parse(u"M0 0 A 1 1 0 0 1 10 0"));
+  ASSERT_EQ(VnGetSVGParserStatus(), 0);
+  float top = 0;
+  for (const Node& p : nodes[0]) {
+    EXPECT_NEAR(std::hypot(p.x - 5.0, p.y), 5.0, 1e-3);
+    top = std::min(top, p.y);
+  }
+  EXPECT_NEAR(top, -5.0f, 0.5f);
+  // An ellipse rotated by 90 degrees: the radii swap roles.
+  nodes = Nodes(Parse(u"M0 0 A 2 1 90 0 1 0 10"));
+  ASSERT_EQ(VnGetSVGParserStatus(), 0);
+  // The radii grow by 2.5 to (5, 2.5), the x radius along y after the
+  // rotation, around the chord's middle (0, 5).
+  float right = 0;
+  for (const Node& p : nodes[0]) {
+    double dx = p.x / 2.5, dy = (p.y - 5.0) / 5.0;
+    EXPECT_NEAR(dx * dx + dy * dy, 1.0, 1e-3) << p.x << ", " << p.y;
+    right = std::max(right, p.x);
+  }
+  EXPECT_NEAR(right, 2.5f, 0.2f) << "sweep 1 from (0, 0) down to (0, 10) passes x > 0";
+}
+
+TEST_F(SvgParser, ArcEndPointIsTheCurrentPoint) {
+  // The next relative line starts at the arc's given end point.
+  auto nodes = Nodes(Parse(u"M0 0 A 10 10 0 0 1 10 0 l 0 5"));
+  ASSERT_EQ(VnGetSVGParserStatus(), 0);
+  EXPECT_EQ(nodes[0].back().x, 10.0f);
+  EXPECT_EQ(nodes[0].back().y, 5.0f);
+}
+
+// ---------------------------------------------------------------------------
+// Growing the scratch sub-path and running out of memory
+
+TEST_F(SvgParser, MoreThan256Edges) {
+  std::u16string data = u"M0 0";
+  for (int i = 0; i < 300; i++) data += u" l1 0.5";
+  data += u" z";
+  auto nodes = Nodes(Parse(data.c_str()));
+  ASSERT_EQ(VnGetSVGParserStatus(), 0);
+  ASSERT_EQ(nodes[0].size(), 302u);
+  for (int i = 0; i <= 300; i++) {
+    EXPECT_EQ(nodes[0][i].x, (float)i);
+    EXPECT_EQ(nodes[0][i].y, 0.5f * i);
+  }
+  EXPECT_TRUE(VnIsSubPathClosed(path_, 0));
+  // One curve of 2401 segments after a few lines.
+  Parse(u"M0 0 L1 0 C 1 100 101 100 101 0 z", 64.0f, 64.0f);
+  ASSERT_EQ(VnGetSVGParserStatus(), 0);
+  ASSERT_EQ(VnGetNoOfSubPathEdges(path_, 0), 1 + 2401 + 1);
+  for (int k : {1, 600, 1200, 2401}) {
+    Node e = Cubic({1, 0}, {1, 100}, {101, 100}, {101, 0}, (double)k / 2401);
+    EXPECT_NEAR(VnGetSubPathNodeX(path_, 0, 1 + k), 64.0f * e.x, 0.05f) << k;
+    EXPECT_NEAR(VnGetSubPathNodeY(path_, 0, 1 + k), 64.0f * e.y, 0.05f) << k;
+  }
+}
+
+TEST_F(SvgParser, EnlargingKeepsTheNodes) {
+  VnPath* scratch = VnCreatePath(2);
+  ASSERT_NE(scratch, nullptr);
+  ASSERT_TRUE(VnInitSubPath(scratch, 0, 4));
+  VnBeginSubPath(scratch, 0, 1, 2);
+  int32_t slot = 0;
+  // A sub-path with only a start point moves too.
+  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 10), 1);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(VnGetNoOfFreeSubPathEdges(scratch, 1), 10 + 256);
+  EXPECT_EQ(VnGetSubPathNodeX(scratch, 1, 0), 1.0f);
+  EXPECT_EQ(VnGetSubPathNodeY(scratch, 1, 0), 2.0f);
+  for (int i = 0; i < 266; i++) VnAddSubPathLine(scratch, 1, (float)i, 0);
+  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 1), 1);
+  EXPECT_EQ(slot, 0);
+  EXPECT_EQ(VnGetNoOfSubPathEdges(scratch, 0), 266);
+  EXPECT_EQ(VnGetNoOfFreeSubPathEdges(scratch, 0), 1 + 256);
+  EXPECT_EQ(VnGetSubPathNodeX(scratch, 0, 266), 265.0f);
+  // Enough room: nothing moves.
+  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 100), 1);
+  EXPECT_EQ(slot, 0);
+  // Beyond any heap.
+  EXPECT_EQ(EnlargeSVGBufPath(scratch, &slot, 0x7FFFFFFF), 0);
+  EXPECT_EQ(slot, 0);
+  VnFreePath(scratch);
+}
+
+TEST_F(SvgParser, OutOfMemory) {
+  {
+    vngfxtest::HeapExhaustion full;
+    EXPECT_EQ(Parse(u"M0 0 L1 1 "), nullptr);
+    EXPECT_EQ(VnGetSVGParserStatus(), 4);
+    EXPECT_EQ(VnGetSVGParserErrorPos(), 10) << "at the end of the string";
+  }
+  vntest::ClearConsole();
+  // A curve too fine for the heap: the lines before it are kept.
+  VnPath* path = Parse(u"M0 0 L 1 0 C 0 100 100 100 100 0 L 5 5", 1e5f, 1e5f);
+  ASSERT_NE(path, nullptr);
+  EXPECT_EQ(VnGetSVGParserStatus(), 4);
+  const std::u16string data = u"M0 0 L 1 0 C 0 100 100 100 100 0 L 5 5";
+  EXPECT_EQ(VnGetSVGParserErrorPos(), (int32_t)data.find(u" L 5")) << "after the curve's numbers";
+  EXPECT_EQ(VnGetNoOfSubPathEdges(path, 0), 1);
+  EXPECT_EQ(VnGetSubPathNodeX(path, 0, 1), 1e5f);
+}
+
+TEST_F(SvgParser, ExtremeNumbersDoNotOverflow) {
+  // Infinite and huge values make counts that no heap holds, or NaN nodes;
+  // neither may break the parser.
+  const char16_t* cases[] = {
+      u"M0 0 C 1e39 0 0 0 1 1",   u"M0 0 A 1e38 1e38 0 0 1 1e38 0",
+      u"M0 0 A 1e-30 1e-30 0 1 1 1e-30 0", u"M0 0 Q 1e30 1e30 -1e30 1e30 T 1e39 1e39",
+      u"M1e39 1e39 A 5 5 0 0 1 -1e39 0",
+  };
+  for (const char16_t* data : cases) {
+    Parse(data);
+    EXPECT_TRUE(VnGetSVGParserStatus() == 0 || VnGetSVGParserStatus() == 3 ||
+                VnGetSVGParserStatus() == 4);
+  }
+  vntest::ClearConsole();
+}
+
+}  // namespace
