@@ -9,10 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
-#include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "support/vntest.h"
 #include "vnemul.h"
 #include "vngfx.h"
@@ -22,22 +21,12 @@
 #include <cairo.h>
 #endif
 
-// The display adaptation in the engine library calls the board layer's
-// frame-buffer hooks; no frame buffer is used here.
-__attribute__((weak)) void VnBspDisplayWaitForCompletion(void) {}
-__attribute__((weak)) void VnBspDisplayCommitBuffer(void* aAddress) { (void)aAddress; }
-
 namespace {
 
 constexpr int kSize = 240;
 constexpr float kCentre = 120.0f;
 constexpr float kRadius = 100.0f;
 constexpr int kSegments = 128;
-
-std::map<std::string, double>& Results() {
-  static std::map<std::string, double> results;
-  return results;
-}
 
 // The engine core with a heap, a native destination and the circle path.
 struct Engine {
@@ -127,22 +116,7 @@ BENCHMARK(BM_Cairo_FillCircle_ARGB32_Aliased);
 BENCHMARK(BM_Cairo_FillCircle_RGB16_565_AA);
 #endif
 
-// Collects the real time per iteration of every run for the table.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& aRuns) override {
-    ConsoleReporter::ReportRuns(aRuns);
-    for (const Run& run : aRuns)
-      if (run.iterations > 0) Results()[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-};
-
-double Find(const char* aName) {
-  auto it = Results().find(aName);
-  return it == Results().end() ? 0 : it->second;
-}
-
-void PrintTable() {
+void PrintTable(const vnbench::TableReporter& aReporter) {
   struct Row {
     const char* Ours;
     const char* Theirs;
@@ -153,7 +127,7 @@ void PrintTable() {
   };
   std::printf("\n%-36s %12s %12s %8s\n", "fill of a 200 x 200 circle", "ours ns", "cairo ns", "ratio");
   for (const Row& r : rows) {
-    const double ours = Find(r.Ours), theirs = Find(r.Theirs);
+    const double ours = aReporter.Find(r.Ours), theirs = aReporter.Find(r.Theirs);
     if (theirs > 0)
       std::printf("%-36s %12.0f %12.0f %8.2f\n", r.Ours + 3, ours, theirs, ours / theirs);
     else
@@ -166,9 +140,9 @@ void PrintTable() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  TableReporter reporter;
+  vnbench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintTable();
+  PrintTable(reporter);
   benchmark::Shutdown();
   return 0;
 }

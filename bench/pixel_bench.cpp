@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "vnemul.h"
 #include "vnpixdrv.h"
 
@@ -246,17 +246,6 @@ const Pair kTable[] = {
     {"7 native box blur radius 8 (two passes)", "blur/ours", nullptr},
 };
 
-// Collects the real time per iteration of every run for the table.
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& aRuns) override {
-    for (const Run& run : aRuns)
-      if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(aRuns);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -277,7 +266,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("warp/pixman", PixmanWarp);
   benchmark::RegisterBenchmark("blur/ours", OursBlur);
   benchmark::Initialize(&argc, argv);
-  TableReporter reporter;
+  vnbench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
   std::printf("\nPixel layer, 480 x 272 areas (ns per pixel)\n");

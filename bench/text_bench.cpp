@@ -9,19 +9,17 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "TextSans.h"
+#include "bench_support.h"
 #include "gfxdisplay.h"
+#include "support/vnframebuffer_bitmap.h"
 #include "support/vntest.h"
 #include "vngfx.h"
 #include "vngfx_internal.h"
-
-// The display adaptation's board hooks; the benchmark never swaps buffers.
-__attribute__((weak)) void VnBspDisplayWaitForCompletion(void) {}
-__attribute__((weak)) void VnBspDisplayCommitBuffer(void* aAddress) { (void)aAddress; }
 
 namespace {
 
@@ -64,10 +62,7 @@ void CollectBoxes(VnSurface*, VnTask* aTask, void* aBoxes, void*) {
 // it (format -1, not in the surface cache).
 struct Scene {
   VnFont* Font = nullptr;
-  VnBitmap Bitmap{};
-  VnBitmapFrame Frame{};
-  VnSurface Surface{};
-  VnSurface* Slot = nullptr;
+  std::optional<vngfxtest::FrameBufferBitmap> Screen;  // once the core runs
   std::vector<Box> Boxes;
   std::vector<uint16_t> Theirs = std::vector<uint16_t>(kW * kH);
   uint8_t* Atlas = nullptr;
@@ -79,25 +74,13 @@ struct Scene {
     VnMaxGlyphSurfaceHeight = 256;
     VnInitGfxCore();
     Font = VnLoadFont(&TextSans);
-    Surface.Format = VnSurfaceFormatFrameBuffer;
-    Surface.Width = kW;
-    Surface.Height = kH;
-    Surface.UseCount = Surface.RefCount = 1;
-    Surface.Handle = GfxCreateSurface(-1, kW, kH);
-    Slot = &Surface;
-    Frame.Surface = &Surface;
-    Bitmap.Format = VnSurfaceFormatFrameBuffer;
-    Bitmap.FrameSize = VnPoint{kW, kH};
-    Bitmap.NoOfFrames = Bitmap.NoOfVirtFrames = 1;
-    Bitmap.Frames = &Frame;
-    Bitmap.NoOfSurfaces = 1;
-    Bitmap.Surfaces = &Slot;
+    Screen.emplace(kW, kH);
 
     // One screen drawn: the glyphs come into the cache, and the executed
     // text tasks give the boxes that pixman composites.
     VnTraceTasks(CollectBoxes, &Boxes, nullptr);
     Record();
-    VnFlushTasks(&Surface);
+    VnFlushTasks(&Screen->Surface);
     VnTraceTasks(nullptr, nullptr, nullptr);
     VnSurfaceLock lock;
     VnLockSurface(VnGlyphCacheSurface, 0, 0, VnGlyphCacheSurface->Width, VnGlyphCacheSurface->Height, 0, 0,
@@ -111,8 +94,8 @@ struct Scene {
     const VnRect screen{0, 0, kW, kH};
     for (int row = 0; row < kRows; row++) {
       const VnRect r{2, row * kRowHeight, kW, (row + 1) * kRowHeight};
-      VnDrawText(&Bitmap, Font, kLines[row % 4], -1, 0, screen, r, VnPoint{0, -Font->Ascent}, 0, 0, kInk,
-                 kInk, kInk, kInk, 1);
+      VnDrawText(&Screen->Bitmap, Font, kLines[row % 4], -1, 0, screen, r, VnPoint{0, -Font->Ascent}, 0, 0,
+                 kInk, kInk, kInk, kInk, 1);
     }
   }
 };
@@ -126,7 +109,7 @@ void OursText(benchmark::State& aState) {
   Scene& s = S();
   for (auto _ : aState) {
     s.Record();
-    VnFlushTasks(&s.Surface);
+    VnFlushTasks(&s.Screen->Surface);
     benchmark::ClobberMemory();
   }
   aState.counters["glyphs"] = (double)s.Boxes.size();
@@ -153,16 +136,6 @@ void PixmanText(benchmark::State& aState) {
   pixman_image_unref(dst);
 }
 
-class TableReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> ns;
-  void ReportRuns(const std::vector<Run>& aRuns) override {
-    for (const Run& run : aRuns)
-      if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(aRuns);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,7 +143,7 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("text/ours", OursText);
   benchmark::RegisterBenchmark("text/pixman", PixmanText);
   benchmark::Initialize(&argc, argv);
-  TableReporter reporter;
+  vnbench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto o = reporter.ns.find("text/ours"), t = reporter.ns.find("text/pixman");
   if (o != reporter.ns.end() && t != reporter.ns.end()) {

@@ -9,6 +9,7 @@
 #include "vngfx.h"
 #include "vnemul.h"
 #include "vnresfmt.h"
+#include "vntext_internal.h"
 
 namespace {
 
@@ -48,12 +49,9 @@ constexpr int32_t kMaxLayoutDepth = 8;
 /* Numbers of the mark-up are limited to this value. */
 constexpr int32_t kMaxNumber = 1000000;
 
-int32_t Min(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-int32_t Max(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
-
-int32_t Clamp32(int64_t aValue) {
-  return aValue > INT32_MAX ? INT32_MAX : aValue < INT32_MIN ? INT32_MIN : (int32_t)aValue;
-}
+using vntext::ClampToInt32;
+using vntext::Max;
+using vntext::Min;
 
 /* A coordinate as a stream word (saturated to 16 bits). */
 uint16_t Word(int64_t aValue) {
@@ -105,7 +103,7 @@ int32_t Percent(int32_t aPercent, int32_t aBase) {
   const int64_t product = (int64_t)aPercent * aBase;
   int64_t value = product / 100;
   if (product % 100 > 50) value++;
-  return Clamp32(value);
+  return ClampToInt32(value);
 }
 
 /*******************************************************************************
@@ -457,8 +455,8 @@ int32_t RunAdvance(VnFont* aFont, const VnChar* aChars, int32_t aCount, int32_t*
       width += w;
       pos += chars;
     }
-  *aSpaces = Clamp32(spaces);
-  return Clamp32(width);
+  *aSpaces = ClampToInt32(spaces);
+  return ClampToInt32(width);
 }
 
 /* Height of the font's hyphen glyph, at least 1 (the underline's). */
@@ -650,9 +648,9 @@ void Parser::Paragraph(int32_t aFrom, int32_t aTo, int32_t aWidth,
         }
       }
     }
-    const int32_t textHeight = Clamp32((int64_t)ascent + descent);
+    const int32_t textHeight = ClampToInt32((int64_t)ascent + descent);
     row.Height = Max(image, textHeight);
-    row.Baseline = Clamp32(ascent + ((int64_t)row.Height - textHeight) / 2);
+    row.Baseline = ClampToInt32(ascent + ((int64_t)row.Height - textHeight) / 2);
     row.Leading = leading;
 
     if (bidi != nullptr) {
@@ -689,8 +687,8 @@ void Parser::Paragraph(int32_t aFrom, int32_t aTo, int32_t aWidth,
     for (int32_t k = row.Start; k < row.End;) {
       const int32_t e = runEnd(k);
       int32_t spaces, n;
-      totalWidth = Clamp32((int64_t)totalWidth + measure(k, e, &spaces, &n));
-      totalSpaces = Clamp32((int64_t)totalSpaces + spaces);
+      totalWidth = ClampToInt32((int64_t)totalWidth + measure(k, e, &spaces, &n));
+      totalSpaces = ClampToInt32((int64_t)totalSpaces + spaces);
       noOfSpaces += n;
       k = e;
     }
@@ -773,8 +771,8 @@ void Parser::Paragraph(int32_t aFrom, int32_t aTo, int32_t aWidth,
       x = x2;
       k = e;
     }
-    *aHeight = Clamp32((int64_t)y + row.Height);
-    y = Clamp32((int64_t)y + row.Height + row.Leading);
+    *aHeight = ClampToInt32((int64_t)y + row.Height);
+    y = ClampToInt32((int64_t)y + row.Height + row.Leading);
     pos = row.End;
   }
   if (bidi != nullptr) VnFreeBidi(bidi);
@@ -797,7 +795,7 @@ int32_t Parser::Body(int32_t aPos, int32_t aWidth, int32_t aDepth, int32_t* aHei
       }
       int32_t height = 0;
       aPos = Layout(aPos, aWidth, aDepth + 1, y, &height);
-      y = Clamp32((int64_t)y + height);
+      y = ClampToInt32((int64_t)y + height);
       continue;
     }
     if (Match(aPos, "{col") || Match(aPos, "{end")) break;
@@ -848,7 +846,7 @@ int32_t Parser::Body(int32_t aPos, int32_t aWidth, int32_t aDepth, int32_t* aHei
       g[4] = Word((int64_t)y + top + height + bottom);
       g[5] = (uint16_t)(Buffer->Used - group);
     }
-    const int32_t next = Clamp32((int64_t)y + top + height + bottom);
+    const int32_t next = ClampToInt32((int64_t)y + top + height + bottom);
     if (background >= 0) At(background)[4] = Word(next);
     y = next;
   }
@@ -900,7 +898,7 @@ int32_t Parser::Layout(int32_t aPos, int32_t aWidth, int32_t aDepth, int32_t aY,
   for (int32_t c = 0, given = 0, seen = 0; c < noOfColumns; c++)
     if (star[c]) {
       seen++;
-      widths[c] = seen == stars ? Clamp32(rest - given) : Clamp32(rest / stars);
+      widths[c] = seen == stars ? ClampToInt32(rest - given) : ClampToInt32(rest / stars);
       given += widths[c];
     }
 
@@ -963,7 +961,7 @@ int32_t Parser::Layout(int32_t aPos, int32_t aWidth, int32_t aDepth, int32_t aY,
       columnGroup[c] = -1;
       pos = Body(pos, inner, aDepth, &height);
     }
-    columnHeight[c] = Clamp32((int64_t)top + height + bottom);
+    columnHeight[c] = ClampToInt32((int64_t)top + height + bottom);
     x += width;
   }
   if (Failed) return pos;
@@ -1258,8 +1256,8 @@ void VnDrawAttrText(VnBitmap* aDst, VnAttrSet* aSet, VnAttrString* aAttrString,
                         opacity(aOpacity2), opacity(aOpacity3), opacity(aOpacity4), &gradient);
   const VnRect clip = Intersect(aClip, aRect);
   if (IsEmpty(clip)) return;
-  const int32_t originX = Clamp32((int64_t)aRect.X1 - aScrollX);
-  const int32_t originY = Clamp32((int64_t)aRect.Y1 - aScrollY);
+  const int32_t originX = ClampToInt32((int64_t)aRect.X1 - aScrollX);
+  const int32_t originY = ClampToInt32((int64_t)aRect.Y1 - aScrollY);
   auto opacityAt = [&](int32_t aX, int32_t aY) {
     return VnGetOpacityFromGradient(&gradient, aX - aRect.X1, aY - aRect.Y1);
   };

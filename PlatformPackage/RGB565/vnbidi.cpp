@@ -643,6 +643,24 @@ int32_t Reflect(const VnBidiContext* aContext, int32_t aStart, int32_t aEnd, uin
   return a + b - aIndex;
 }
 
+// The index moved by the row's reversals, from the highest level down to
+// the lowest odd level, or with aInverse undone from the lowest odd level
+// up. An index outside the row stays.
+int32_t ReflectIndex(const VnBidiContext* aContext, int32_t aStart, int32_t aEnd, int32_t aIndex,
+                     bool aInverse) {
+  if (!ClampRow(aContext, aStart, aEnd) || aIndex < aStart || aIndex >= aEnd) return aIndex;
+  uint32_t highest, lowestOdd;
+  RowLevels(aContext, aStart, aEnd, highest, lowestOdd);
+  if (aInverse) {
+    for (uint32_t level = lowestOdd; level <= highest; level++)
+      aIndex = Reflect(aContext, aStart, aEnd, level, aIndex);
+  } else {
+    for (uint32_t level = highest; level >= lowestOdd && level > 0; level--)
+      aIndex = Reflect(aContext, aStart, aEnd, level, aIndex);
+  }
+  return aIndex;
+}
+
 // The joining kinds that join towards the following and the preceding
 // character.
 inline bool JoinsToNext(uint32_t aKind) {
@@ -913,24 +931,14 @@ int32_t VnBidiReorderIndex(VnBidiContext* aContext, int32_t aStart, int32_t aEnd
                            int32_t aIndex) {
   VnStackCheck();
   if (aContext == nullptr) return aIndex;
-  if (!ClampRow(aContext, aStart, aEnd) || aIndex < aStart || aIndex >= aEnd) return aIndex;
-  uint32_t highest, lowestOdd;
-  RowLevels(aContext, aStart, aEnd, highest, lowestOdd);
-  for (uint32_t level = highest; level >= lowestOdd && level > 0; level--)
-    aIndex = Reflect(aContext, aStart, aEnd, level, aIndex);
-  return aIndex;
+  return ReflectIndex(aContext, aStart, aEnd, aIndex, false);
 }
 
 int32_t VnBidiReverseReorderIndex(VnBidiContext* aContext, int32_t aStart, int32_t aEnd,
                                   int32_t aIndex) {
   VnStackCheck();
   if (aContext == nullptr) return aIndex;
-  if (!ClampRow(aContext, aStart, aEnd) || aIndex < aStart || aIndex >= aEnd) return aIndex;
-  uint32_t highest, lowestOdd;
-  RowLevels(aContext, aStart, aEnd, highest, lowestOdd);
-  for (uint32_t level = lowestOdd; level <= highest; level++)
-    aIndex = Reflect(aContext, aStart, aEnd, level, aIndex);
-  return aIndex;
+  return ReflectIndex(aContext, aStart, aEnd, aIndex, true);
 }
 
 void VnBidiGetTypesAndLevels(VnBidiContext* aContext, uint8_t* aClasses, uint8_t* aLevels) {

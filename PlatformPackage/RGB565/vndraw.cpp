@@ -137,6 +137,60 @@ int32_t Saturate32(int64_t aValue) {
 /* x = a - b + c without overflow (saturating). */
 int32_t Offset32(int32_t aA, int32_t aB, int32_t aC) { return Saturate32((int64_t)aA - aB + aC); }
 
+/* BeginDrawTask with a data record of the given type; null after
+   reporting. */
+template <class TaskData>
+TaskData* BeginDrawRecord(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
+                          uint16_t aFlags, VnRect aArea) {
+  void* raw;
+  if (BeginDrawTask(aDest, aNoIssueError, aKind, aFlags, aArea, (int32_t)sizeof(TaskData), &raw) ==
+      nullptr)
+    return nullptr;
+  return static_cast<TaskData*>(raw);
+}
+
+/* The common start of copy, tile, warp and filter: maps and checks the
+   destination (aInvalidError, aTaggedError) and maps the source frame (else
+   aSourceError with the source bitmap and frame number). The source frame,
+   or null after reporting; the caller holds its surface right away. */
+VnBitmapFrame* MapCopyOperands(VnBitmap* aDst, int32_t aDstFrameNo, int32_t aInvalidError,
+                               int32_t aTaggedError, VnBitmap* aSrc, int32_t aSrcFrameNo,
+                               int32_t aSourceError, DrawDestination* aDest) {
+  if (!MapDrawDestination(aDst, aDstFrameNo, aInvalidError, aTaggedError, aDest)) return nullptr;
+  VnBitmapFrame* frame = MapDrawSource(aSrc, aSrcFrameNo);
+  if (frame == nullptr) VnErrorPD(aSourceError, aSrc, aSrcFrameNo);
+  return frame;
+}
+
+/* The colours of a copying operation (copy, tile, warp) and its blend bit. */
+struct CopyColors {
+  uint32_t Packed[4];
+  bool Opaque;                          /* every colour fully opaque */
+  uint16_t Blend;                       /* VN_TASK_BLEND or 0 */
+};
+
+/* Packs the colours; opaque colours over an RGB565 source need no blending.
+   false when blending fully transparent colours leaves nothing to draw. */
+bool PackCopyColors(VnColor aColor1, VnColor aColor2, VnColor aColor3, VnColor aColor4,
+                    VnBool aBlend, int32_t aSourceFormat, CopyColors* aColors) {
+  PackCornerColors(aColor1, aColor2, aColor3, aColor4, aColors->Packed);
+  aColors->Opaque = AllCornerAlphas(aColors->Packed, 255);
+  aColors->Blend = aBlend ? VN_TASK_BLEND : 0;
+  if (aSourceFormat == VnSurfaceFormatRGB565 && aColors->Opaque) aColors->Blend = 0;
+  return !(aColors->Blend && AllCornerAlphas(aColors->Packed, 0));
+}
+
+/* Completes a copying task's record with the source, whose reference the
+   task now holds, and the colours, and closes the destination's issue. */
+template <class TaskData>
+void EndCopyTask(const DrawDestination* aDest, TaskData* aData, VnSurface* aSource,
+                 DrawSourceHold* aSourceHold, const uint32_t aColors[4]) {
+  aData->Source = aSource;
+  for (int i = 0; i < 4; i++) aData->Colors[i] = aColors[i];
+  aSourceHold->Keep();
+  VnDoneIssue(aDest->Surface);
+}
+
 /* Fill of an already checked destination; 0 when no issue could be had. */
 int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, const uint32_t aColors[4],
                    VnBool aBlend) {
@@ -147,12 +201,9 @@ int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, con
     if (AllCornerAlphas(aColors, 0)) return 1;
     if (AllCornerAlphas(aColors, 255)) blend = 0;
   }
-  void* raw;
-  VnTask* task = BeginDrawTask(aDest, 124, VN_TASK_FILL,
-                               (uint16_t)(VN_TASK_COVERS | CornerColorBits(aColors) | blend), area,
-                               (int32_t)sizeof(VnFillTaskData), &raw);
-  if (task == nullptr) return 0;
-  VnFillTaskData* data = static_cast<VnFillTaskData*>(raw);
+  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | CornerColorBits(aColors) | blend);
+  VnFillTaskData* data = BeginDrawRecord<VnFillTaskData>(aDest, 124, VN_TASK_FILL, flags, area);
+  if (data == nullptr) return 0;
   data->Rect = ToTaskRect(aRect, aDest->Frame->OriginX, aDest->Frame->OriginY, nullptr, nullptr);
   for (int i = 0; i < 4; i++) data->Colors[i] = aColors[i];
   VnDoneIssue(aDest->Surface);
@@ -230,11 +281,8 @@ void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1,
     if ((color1 >> 24) == 255 && (color2 >> 24) == 255) blend = 0;
   }
   const uint16_t flags = (uint16_t)((color1 == color2 ? VN_TASK_SOLID : VN_TASK_GRADIENT) | blend);
-  void* raw;
-  if (BeginDrawTask(&dest, 130, VN_TASK_LINE, flags, area, (int32_t)sizeof(VnLineTaskData), &raw) ==
-      nullptr)
-    return;
-  VnLineTaskData* data = static_cast<VnLineTaskData*>(raw);
+  VnLineTaskData* data = BeginDrawRecord<VnLineTaskData>(&dest, 130, VN_TASK_LINE, flags, area);
+  if (data == nullptr) return;
   const int32_t ox = dest.Frame->OriginX, oy = dest.Frame->OriginY;
   data->X1 = ToTaskCoordinate((int64_t)aPoint1.X + ox);
   data->Y1 = ToTaskCoordinate((int64_t)aPoint1.Y + oy);
@@ -253,12 +301,9 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
                   VnRect aClip, VnRect aRect, VnPoint aSrcPos, VnColor aColor1, VnColor aColor2,
                   VnColor aColor3, VnColor aColor4, VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, 160, 344, &dest)) return;
-  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, aSrcFrameNo);
-  if (srcFrame == nullptr) {
-    VnErrorPD(163, aSrc, aSrcFrameNo);
-    return;
-  }
+  VnBitmapFrame* srcFrame =
+      MapCopyOperands(aDst, aDstFrameNo, 160, 344, aSrc, aSrcFrameNo, 163, &dest);
+  if (srcFrame == nullptr) return;
   VnSurface* source = srcFrame->Surface;
   DrawSourceHold sourceHold(source);
   VnFlushTasks(source);
@@ -271,12 +316,10 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   area.Y2 = Min32(area.Y2, Offset32(aRect.Y1, aSrcPos.Y, aSrc->FrameSize.Y));
   if (IsDrawRectEmpty(area)) return;
 
-  uint32_t colors[4];
-  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
-  const bool opaque = AllCornerAlphas(colors, 255);
-  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
-  if (source->Format == VnSurfaceFormatRGB565 && opaque) blend = 0;
-  if (blend && AllCornerAlphas(colors, 0)) return;
+  CopyColors colors;
+  if (!PackCopyColors(aColor1, aColor2, aColor3, aColor4, aBlend, source->Format, &colors)) return;
+  const bool opaque = colors.Opaque;
+  uint16_t blend = colors.Blend;
 
   /* Over the source's opaque part the result does not depend on the
      destination: inside it blending is dropped; a large enough part gets a
@@ -296,17 +339,14 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     }
   }
 
-  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors, source->Format) | blend);
-  void* raw;
-  VnTask* task = BeginDrawTask(&dest, 127, VN_TASK_COPY, flags, area, (int32_t)sizeof(VnCopyTaskData), &raw);
-  if (task == nullptr) return;
-  VnCopyTaskData* data = static_cast<VnCopyTaskData*>(raw);
+  const uint16_t flags =
+      (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors.Packed, source->Format) | blend);
+  VnCopyTaskData* data = BeginDrawRecord<VnCopyTaskData>(&dest, 127, VN_TASK_COPY, flags, area);
+  if (data == nullptr) return;
   int32_t shiftX, shiftY;
   data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
   data->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + srcFrame->OriginX + shiftX);
   data->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + srcFrame->OriginY + shiftY);
-  data->Source = source;
-  for (int i = 0; i < 4; i++) data->Colors[i] = colors[i];
 
   if (!IsDrawRectEmpty(interior)) {
     /* The second task shares the record (and its one source reference). A
@@ -319,20 +359,16 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
       inner->Data = data;
     }
   }
-  sourceHold.Keep();
-  VnDoneIssue(dest.Surface);
+  EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
 void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t aSrcFrameNo,
                   VnRect aClip, VnRect aRect, VnRect aSrcRect, VnPoint aSrcPos, VnColor aColor1,
                   VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, 161, 345, &dest)) return;
-  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, aSrcFrameNo);
-  if (srcFrame == nullptr) {
-    VnErrorPD(164, aSrc, aSrcFrameNo);
-    return;
-  }
+  VnBitmapFrame* srcFrame =
+      MapCopyOperands(aDst, aDstFrameNo, 161, 345, aSrc, aSrcFrameNo, 164, &dest);
+  if (srcFrame == nullptr) return;
   VnSurface* source = srcFrame->Surface;
   DrawSourceHold sourceHold(source);
   VnFlushTasks(source);
@@ -341,19 +377,16 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   VnRect tile = IntersectDrawRect(aSrcRect, VnRect{0, 0, aSrc->FrameSize.X, aSrc->FrameSize.Y});
   if (IsDrawRectEmpty(area) || IsDrawRectEmpty(tile)) return;
 
-  uint32_t colors[4];
-  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
-  const bool opaque = AllCornerAlphas(colors, 255);
-  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
-  if (source->Format == VnSurfaceFormatRGB565 && opaque) blend = 0;
-  if (blend && AllCornerAlphas(colors, 0)) return;
+  CopyColors colors;
+  if (!PackCopyColors(aColor1, aColor2, aColor3, aColor4, aBlend, source->Format, &colors)) return;
+  const bool opaque = colors.Opaque;
+  uint16_t blend = colors.Blend;
   if (blend && opaque && IsDrawRectInside(tile, srcFrame->OpaqueRect)) blend = 0;
 
-  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors, source->Format) | blend);
-  void* raw;
-  VnTask* task = BeginDrawTask(&dest, 128, VN_TASK_TILE, flags, area, (int32_t)sizeof(VnTileTaskData), &raw);
-  if (task == nullptr) return;
-  VnTileTaskData* data = static_cast<VnTileTaskData*>(raw);
+  const uint16_t flags =
+      (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors.Packed, source->Format) | blend);
+  VnTileTaskData* data = BeginDrawRecord<VnTileTaskData>(&dest, 128, VN_TASK_TILE, flags, area);
+  if (data == nullptr) return;
   int32_t shiftX, shiftY;
   data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
   data->Tile = ToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
@@ -366,10 +399,7 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   const int64_t originX = (int64_t)aSrcPos.X + shiftX, originY = (int64_t)aSrcPos.Y + shiftY;
   data->OffsetX = (int16_t)(originX % tileW + (originX < 0 ? tileW : 0));
   data->OffsetY = (int16_t)(originY % tileH + (originY < 0 ? tileH : 0));
-  data->Source = source;
-  for (int i = 0; i < 4; i++) data->Colors[i] = colors[i];
-  sourceHold.Keep();
-  VnDoneIssue(dest.Surface);
+  EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
 /*******************************************************************************
@@ -382,12 +412,9 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
                   VnRect aSrcRect, VnColor aColor1, VnColor aColor2, VnColor aColor3,
                   VnColor aColor4, VnBool aBlend, VnBool aFilter) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, 162, 346, &dest)) return;
-  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, aSrcFrameNo);
-  if (srcFrame == nullptr) {
-    VnErrorPD(165, aSrc, aSrcFrameNo);
-    return;
-  }
+  VnBitmapFrame* srcFrame =
+      MapCopyOperands(aDst, aDstFrameNo, 162, 346, aSrc, aSrcFrameNo, 165, &dest);
+  if (srcFrame == nullptr) return;
   VnSurface* source = srcFrame->Surface;
   DrawSourceHold sourceHold(source);
   const float xs[4] = {aX1, aX2, aX3, aX4}, ys[4] = {aY1, aY2, aY3, aY4};
@@ -415,12 +442,10 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   VnRect srcRect = IntersectDrawRect(aSrcRect, VnRect{0, 0, aSrc->FrameSize.X, aSrc->FrameSize.Y});
   if (IsDrawRectEmpty(area) || IsDrawRectEmpty(srcRect)) return;
 
-  uint32_t colors[4];
-  PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
-  const bool opaque = AllCornerAlphas(colors, 255);
-  uint16_t blend = aBlend ? VN_TASK_BLEND : 0;
-  if (source->Format == VnSurfaceFormatRGB565 && opaque) blend = 0;
-  if (blend && AllCornerAlphas(colors, 0)) return;
+  CopyColors colors;
+  if (!PackCopyColors(aColor1, aColor2, aColor3, aColor4, aBlend, source->Format, &colors)) return;
+  const bool opaque = colors.Opaque;
+  uint16_t blend = colors.Blend;
 
   /* Weights: all non-positive ones are taken negated; then none may be
      negative. */
@@ -464,27 +489,22 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
       blend = 0;
     }
   }
-  uint16_t bits = CopyColorBits(colors, source->Format);
+  uint16_t bits = CopyColorBits(colors.Packed, source->Format);
   if (kind == VN_TASK_WARP_SCALE)
     flags |= VN_TASK_COVERS;
   else if (bits == (VN_TASK_SOLID | VN_TASK_GRADIENT))
     bits = VN_TASK_GRADIENT;
   flags = (uint16_t)(flags | bits | blend);
 
-  void* raw;
-  VnTask* task = BeginDrawTask(&dest, 129, kind, flags, area, (int32_t)sizeof(VnWarpTaskData), &raw);
-  if (task == nullptr) return;
-  VnWarpTaskData* data = static_cast<VnWarpTaskData*>(raw);
+  VnWarpTaskData* data = BeginDrawRecord<VnWarpTaskData>(&dest, 129, kind, flags, area);
+  if (data == nullptr) return;
   for (int i = 0; i < 4; i++) {
     data->Corners[i].X = xs[i] + (float)dest.Frame->OriginX;
     data->Corners[i].Y = ys[i] + (float)dest.Frame->OriginY;
     data->Corners[i].W = stored[i];
   }
   data->SrcRect = ToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
-  data->Source = source;
-  for (int i = 0; i < 4; i++) data->Colors[i] = colors[i];
-  sourceHold.Keep();
-  VnDoneIssue(dest.Surface);
+  EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
 /*******************************************************************************
@@ -501,9 +521,9 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
                     VnBool aBounded, int32_t aTintMode, VnColor aTintColor, int32_t aOpacity,
                     VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, 410, 349, &dest)) return;
-  VnBitmapFrame* srcFrame = MapDrawSource(aSrc, 0);
-  if (srcFrame == nullptr || aSrc->NoOfFrames > 1) {
+  VnBitmapFrame* srcFrame = MapCopyOperands(aDst, aDstFrameNo, 410, 349, aSrc, 0, 411, &dest);
+  if (srcFrame == nullptr) return;
+  if (aSrc->NoOfFrames > 1) {
     VnErrorPD(411, aSrc, 0);
     return;
   }
@@ -614,12 +634,9 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
   area = IntersectDrawRect(area, srcArea);
   if (IsDrawRectEmpty(area)) return;
 
-  void* raw;
-  VnTask* task = BeginDrawTask(&dest, 413, VN_TASK_FILTER,
-                               (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area,
-                               (int32_t)sizeof(VnFilterTaskData), &raw);
-  if (task == nullptr) return;
-  VnFilterTaskData* data = static_cast<VnFilterTaskData*>(raw);
+  VnFilterTaskData* data = BeginDrawRecord<VnFilterTaskData>(
+      &dest, 413, VN_TASK_FILTER, (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area);
+  if (data == nullptr) return;
   int32_t shiftX, shiftY;
   data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
   data->SrcFrame = FrameTaskRect(aSrc, srcFrame);

@@ -112,6 +112,48 @@ void Opened(VnPath* aPath, VnSubPath* aSubPath) {
   Touch(aPath, aSubPath);
 }
 
+/* A curve being added as segments: its sub-path, the number of its first
+   edge and its start (the sub-path's last node). */
+struct Curve {
+  VnSubPath* Sub;
+  int32_t First;
+  float X0, Y0;
+};
+
+/* false when no segments are asked for or the sub-path cannot take them. */
+bool BeginCurve(VnPath* aPath, int32_t aSubPathNo, int32_t aNoOfSegments, Curve* aCurve) {
+  if (aNoOfSegments < 1) return false;
+  aCurve->Sub = AddableSlot(aPath, aSubPathNo, aNoOfSegments);
+  if (aCurve->Sub == nullptr) return false;
+  aCurve->First = aCurve->Sub->NoOfEdges;
+  const float* last = VnSubPathNodes(aCurve->Sub) + 2 * aCurve->First;
+  aCurve->X0 = last[0];
+  aCurve->Y0 = last[1];
+  return true;
+}
+
+/* Appends the curve's inner points, at t = 1/n, 2/n, ... (a running sum)
+   for n segments: aPoint(s, t, &x, &y) with s = 1 - t gives each. */
+template <class TPoint>
+void AppendCurvePoints(const Curve& aCurve, int32_t aNoOfSegments, TPoint aPoint) {
+  const float step = 1.0f / (float)aNoOfSegments;
+  float t = 0.0f;
+  for (int32_t i = 1; i < aNoOfSegments; i++) {
+    t += step;
+    float x, y;
+    aPoint(1.0f - t, t, &x, &y);
+    Append(aCurve.Sub, x, y);
+  }
+}
+
+/* Appends the curve's end point (path coordinates); the number of its first
+   edge. */
+int32_t EndCurve(VnPath* aPath, const Curve& aCurve, float aX, float aY) {
+  Append(aCurve.Sub, aX, aY);
+  Opened(aPath, aCurve.Sub);
+  return aCurve.First;
+}
+
 int32_t TruncMin(float aValue) { return VnFloatToInt32(aValue); }
 int32_t TruncMaxPlusOne(float aValue) {
   int32_t v = VnFloatToInt32(aValue);
@@ -222,52 +264,36 @@ int32_t VnAddSubPathLine(VnPath* aPath, int32_t aSubPathNo, float aX, float aY) 
 int32_t VnAddSubPathBezier2(VnPath* aPath, int32_t aSubPathNo, float aCpX, float aCpY, float aX,
                             float aY, int32_t aNoOfSegments) {
   VnStackCheck();
-  if (aNoOfSegments < 1) return 0;
-  VnSubPath* sub = AddableSlot(aPath, aSubPathNo, aNoOfSegments);
-  if (sub == nullptr) return 0;
-  int32_t first = sub->NoOfEdges;
-  const float* last = VnSubPathNodes(sub) + 2 * first;
-  const float x0 = last[0], y0 = last[1];
+  Curve curve;
+  if (!BeginCurve(aPath, aSubPathNo, aNoOfSegments, &curve)) return 0;
+  const float x0 = curve.X0, y0 = curve.Y0;
   float qx, qy, x1, y1;
   Transform(aPath, aCpX, aCpY, &qx, &qy);
   Transform(aPath, aX, aY, &x1, &y1);
-  const float step = 1.0f / (float)aNoOfSegments;
-  float t = 0.0f;
-  for (int32_t i = 1; i < aNoOfSegments; i++) {
-    t += step;
-    const float s = 1.0f - t;
+  AppendCurvePoints(curve, aNoOfSegments, [&](float s, float t, float* aOutX, float* aOutY) {
     const float a = s * s, b = 2.0f * s * t, c = t * t;
-    Append(sub, a * x0 + b * qx + c * x1, a * y0 + b * qy + c * y1);
-  }
-  Append(sub, x1, y1);
-  Opened(aPath, sub);
-  return first;
+    *aOutX = a * x0 + b * qx + c * x1;
+    *aOutY = a * y0 + b * qy + c * y1;
+  });
+  return EndCurve(aPath, curve, x1, y1);
 }
 
 int32_t VnAddSubPathBezier3(VnPath* aPath, int32_t aSubPathNo, float aCp1X, float aCp1Y,
                             float aCp2X, float aCp2Y, float aX, float aY, int32_t aNoOfSegments) {
   VnStackCheck();
-  if (aNoOfSegments < 1) return 0;
-  VnSubPath* sub = AddableSlot(aPath, aSubPathNo, aNoOfSegments);
-  if (sub == nullptr) return 0;
-  int32_t first = sub->NoOfEdges;
-  const float* last = VnSubPathNodes(sub) + 2 * first;
-  const float x0 = last[0], y0 = last[1];
+  Curve curve;
+  if (!BeginCurve(aPath, aSubPathNo, aNoOfSegments, &curve)) return 0;
+  const float x0 = curve.X0, y0 = curve.Y0;
   float q1x, q1y, q2x, q2y, x1, y1;
   Transform(aPath, aCp1X, aCp1Y, &q1x, &q1y);
   Transform(aPath, aCp2X, aCp2Y, &q2x, &q2y);
   Transform(aPath, aX, aY, &x1, &y1);
-  const float step = 1.0f / (float)aNoOfSegments;
-  float t = 0.0f;
-  for (int32_t i = 1; i < aNoOfSegments; i++) {
-    t += step;
-    const float s = 1.0f - t;
+  AppendCurvePoints(curve, aNoOfSegments, [&](float s, float t, float* aOutX, float* aOutY) {
     const float a = s * s * s, b = 3.0f * s * s * t, c = 3.0f * s * t * t, d = t * t * t;
-    Append(sub, a * x0 + b * q1x + c * q2x + d * x1, a * y0 + b * q1y + c * q2y + d * y1);
-  }
-  Append(sub, x1, y1);
-  Opened(aPath, sub);
-  return first;
+    *aOutX = a * x0 + b * q1x + c * q2x + d * x1;
+    *aOutY = a * y0 + b * q1y + c * q2y + d * y1;
+  });
+  return EndCurve(aPath, curve, x1, y1);
 }
 
 int32_t VnAddSubPathArc(VnPath* aPath, int32_t aSubPathNo, float aCenterX, float aCenterY,

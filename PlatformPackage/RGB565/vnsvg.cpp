@@ -161,12 +161,7 @@ struct Parser {
     int32_t n = CurveSegments(length, Q);
     if (!Reserve(n + 1)) return false;
     VnAddSubPathBezier3(Scratch, Slot, aX1, aY1, aX2, aY2, aX, aY, n + 1);
-    CtrlX = aX2;
-    CtrlY = aY2;
-    X = aX;
-    Y = aY;
-    LastKind = u'c';
-    return true;
+    return CurveEnded(u'c', aX2, aY2, aX, aY);
   }
 
   bool QuadraticTo(float aX1, float aY1, float aX, float aY) {
@@ -174,11 +169,17 @@ struct Parser {
     int32_t n = CurveSegments(length, Q);
     if (!Reserve(n + 1)) return false;
     VnAddSubPathBezier2(Scratch, Slot, aX1, aY1, aX, aY, n + 1);
-    CtrlX = aX1;
-    CtrlY = aY1;
+    return CurveEnded(u'q', aX1, aY1, aX, aY);
+  }
+
+  /* After a curve of the kind: its last control point (which a following
+     smooth curve reflects) and its end, the current point. */
+  bool CurveEnded(VnChar aKind, float aCtrlX, float aCtrlY, float aX, float aY) {
+    CtrlX = aCtrlX;
+    CtrlY = aCtrlY;
     X = aX;
     Y = aY;
-    LastKind = u'q';
+    LastKind = aKind;
     return true;
   }
 

@@ -17,6 +17,7 @@
 #include "vngfx.h"
 #include "vndraw_internal.h"
 #include "vngfx_internal.h"
+#include "vntext_internal.h"
 #include "vnresfmt.h"
 
 namespace {
@@ -48,17 +49,15 @@ constexpr int32_t kQueryNameLength = 31;
 
 constexpr VnChar kLineFeed = 0x000A;
 
-int32_t Min(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-int32_t Max(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vntext::ClampToInt32;
+using vntext::Max;
+using vntext::Min;
+
 int64_t Min64(int64_t aA, int64_t aB) { return aA < aB ? aA : aB; }
 int64_t Max64(int64_t aA, int64_t aB) { return aA > aB ? aA : aB; }
 
 /* Sums that wrap as on the board instead of overflowing. */
 int32_t Add(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA + (uint32_t)aB); }
-
-int32_t ClampToInt32(int64_t aValue) {
-  return aValue > INT32_MAX ? INT32_MAX : aValue < INT32_MIN ? INT32_MIN : (int32_t)aValue;
-}
 
 /* Characters that produce no glyph and are no text column. */
 bool IsSkipped(VnChar aChar) {
@@ -632,37 +631,54 @@ VnRect VnGetTextExtent(VnFont* aFont, const VnChar* aString, int32_t aCount) {
   return extent.Box;
 }
 
+namespace {
+
+/* The walk of the column and position queries: the text justified to
+   aJustifyWidth, with a visitor that counts aRemaining (pixels or
+   characters) down. false with *aResult set when there is nothing to walk:
+   0 for no text or no font (the latter after reporting aNoFontError), -1
+   for a negative aRemaining. Else true with *aResult the pen position where
+   the walk ended. */
+template <class TVisitor>
+bool WalkJustifiedText(VnFont* aFont, const VnChar* aString, int32_t aCount, int32_t aRemaining,
+                       int32_t aJustifyWidth, int32_t aNoFontError, TVisitor* aVisitor,
+                       int32_t* aResult) {
+  *aResult = 0;
+  if (aCount == 0) return false;
+  if (aFont == nullptr) {
+    VnErrorPD(aNoFontError, nullptr, 0);
+    return false;
+  }
+  *aResult = -1;
+  if (aRemaining < 0) return false;
+  const int32_t length = TextLength(aString, aCount);
+  Justification justification = Justify(aFont, aString, length, aJustifyWidth);
+  aVisitor->Remaining = aRemaining;
+  *aResult = WalkText(aFont, aString, length, &justification, aVisitor);
+  return true;
+}
+
+}  // namespace
+
 int32_t VnGetTextColumnAtPosition(VnFont* aFont, const VnChar* aString, int32_t aCount,
                                   int32_t aX, int32_t aJustifyWidth) {
   VnStackCheck();
-  if (aCount == 0) return 0;
-  if (aFont == nullptr) {
-    VnErrorPD(kErrorColumnNoFont, nullptr, 0);
-    return 0;
-  }
-  if (aX < 0) return -1;
-  const int32_t length = TextLength(aString, aCount);
-  Justification justification = Justify(aFont, aString, length, aJustifyWidth);
   ColumnAtPosition walk;
-  walk.Remaining = aX;
-  WalkText(aFont, aString, length, &justification, &walk);
+  int32_t result;
+  if (!WalkJustifiedText(aFont, aString, aCount, aX, aJustifyWidth, kErrorColumnNoFont, &walk,
+                         &result))
+    return result;
   return walk.Column;
 }
 
 int32_t VnGetPositionAtTextColumn(VnFont* aFont, const VnChar* aString, int32_t aCount,
                                   int32_t aColumn, int32_t aJustifyWidth) {
   VnStackCheck();
-  if (aCount == 0) return 0;
-  if (aFont == nullptr) {
-    VnErrorPD(kErrorPositionNoFont, nullptr, 0);
-    return 0;
-  }
-  if (aColumn < 0) return -1;
-  const int32_t length = TextLength(aString, aCount);
-  Justification justification = Justify(aFont, aString, length, aJustifyWidth);
   PositionAtColumn walk;
-  walk.Remaining = aColumn;
-  const int32_t end = WalkText(aFont, aString, length, &justification, &walk);
+  int32_t end;
+  if (!WalkJustifiedText(aFont, aString, aCount, aColumn, aJustifyWidth, kErrorPositionNoFont,
+                         &walk, &end))
+    return end;
   return walk.Stopped ? walk.Position : end;
 }
 

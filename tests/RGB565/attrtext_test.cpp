@@ -13,6 +13,7 @@
 #include "AttrFont.h"
 #include "AttrFontLarge.h"
 #include "gfxdisplay.h"
+#include "support/vnframebuffer_bitmap.h"
 #include "support/vngfx_core_fixture.h"
 #include "support/vngolden.h"
 #include "support/vntest.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using vngfxtest::FrameBufferBitmap;
 using vngfxtest::GfxCore;
 
 VnString Make(const std::u16string& aText) {
@@ -640,38 +642,6 @@ TEST_F(AttrText, EveryFailingAllocationIsReportedAndLeaksNothing) {
  * Drawing
  ******************************************************************************/
 
-// A frame-buffer bitmap as the viewport embeds it: format -1, one frame at
-// (0, 0) on a frame-buffer surface outside the surface cache.
-struct ScreenBitmap {
-  VnBitmap Bitmap{};
-  VnBitmapFrame Frame{};
-  VnSurface Surface{};
-  VnSurface* Slot = nullptr;
-  ScreenBitmap(int32_t aWidth, int32_t aHeight) {
-    Surface.Format = VnSurfaceFormatFrameBuffer;
-    Surface.Width = (int16_t)aWidth;
-    Surface.Height = (int16_t)aHeight;
-    Surface.UseCount = Surface.RefCount = 1;
-    Surface.Handle = GfxCreateSurface(-1, aWidth, aHeight);
-    Slot = &Surface;
-    Frame.Surface = &Surface;
-    Bitmap.Format = VnSurfaceFormatFrameBuffer;
-    Bitmap.FrameSize = VnPoint{aWidth, aHeight};
-    Bitmap.NoOfFrames = Bitmap.NoOfVirtFrames = 1;
-    Bitmap.Frames = &Frame;
-    Bitmap.NoOfSurfaces = 1;
-    Bitmap.Surfaces = &Slot;
-  }
-  ~ScreenBitmap() {
-    if (Surface.Issue) DropOpenIssue(&Surface);
-    GfxDestroySurface(static_cast<GfxSurface*>(Surface.Handle));
-  }
-  const uint16_t* Pixels() {
-    VnFlushTasks(&Surface);
-    return static_cast<const uint16_t*>(static_cast<GfxSurface*>(Surface.Handle)->Pixel);
-  }
-};
-
 TEST_F(AttrText, GoldenScene) {
   // An icon of three frames: a sun, a drop, a leaf, drawn with rectangles.
   VnBitmap* icon = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{16, 16}, 0, 3);
@@ -703,7 +673,7 @@ TEST_F(AttrText, GoldenScene) {
       width);
   ASSERT_NE(s, nullptr);
 
-  ScreenBitmap screen(width, height);
+  FrameBufferBitmap screen(width, height);
   const VnRect whole{0, 0, width, height};
   VnFillRectangle(&screen.Bitmap, 0, whole, whole, VnColor{255, 255, 255, 255},
                   VnColor{255, 255, 255, 255}, VnColor{235, 240, 250, 255},

@@ -24,13 +24,11 @@
 
 namespace {
 
+using vngfxtest::C;
 using vngfxtest::HeapExhaustion;
+using vngfxtest::P;
+using vngfxtest::R;
 
-VnColor C(int r, int g, int b, int a = 255) {
-  return VnColor{(uint8_t)r, (uint8_t)g, (uint8_t)b, (uint8_t)a};
-}
-VnRect R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return VnRect{x1, y1, x2, y2}; }
-VnPoint P(int32_t x, int32_t y) { return VnPoint{x, y}; }
 uint32_t Pack(VnColor c) { return VnPackColor(c.Red, c.Green, c.Blue, c.Alpha); }
 // The native pixel of an opaque colour (alpha, red, green, blue from the top).
 uint32_t Opaque(int r, int g, int b) {

@@ -23,13 +23,11 @@
 
 namespace {
 
+using vngfxtest::C;
 using vngfxtest::HeapExhaustion;
+using vngfxtest::P;
+using vngfxtest::R;
 
-VnColor C(int r, int g, int b, int a = 255) {
-  return VnColor{(uint8_t)r, (uint8_t)g, (uint8_t)b, (uint8_t)a};
-}
-VnRect R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return VnRect{x1, y1, x2, y2}; }
-VnPoint P(int32_t x, int32_t y) { return VnPoint{x, y}; }
 bool SameRect(VnRect a, VnRect b) { return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2; }
 
 const VnRect kNoClip = {-100000, -100000, 100000, 100000};

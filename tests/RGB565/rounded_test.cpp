@@ -14,8 +14,9 @@
 
 namespace {
 
+using vngfxtest::R;
+
 VnColor Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return VnColor{r, g, b, a}; }
-VnRect R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return VnRect{x1, y1, x2, y2}; }
 
 const VnColor kWhite = Rgba(255, 255, 255);
 const VnRect kNoClip = R(-10000, -10000, 10000, 10000);

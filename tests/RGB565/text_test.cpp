@@ -17,6 +17,7 @@
 #include "TextLarge.h"
 #include "TextSans.h"
 #include "gfxdisplay.h"
+#include "support/vnframebuffer_bitmap.h"
 #include "support/vngfx_core_fixture.h"
 #include "support/vngolden.h"
 #include "support/vntest.h"
@@ -26,6 +27,7 @@
 
 namespace {
 
+using vngfxtest::FrameBufferBitmap;
 using vngfxtest::GfxCore;
 
 constexpr VnColor kWhite{255, 255, 255, 255};
@@ -41,38 +43,6 @@ int CountErrors(const std::string& aConsole, int aCode) {
     if (aConsole.compare(p, key.size(), key) == 0 || aConsole.compare(p, bare.size(), bare) == 0) n++;
   return n;
 }
-
-// A frame-buffer bitmap as the viewport embeds it: format -1, one frame at
-// (0, 0) whose surface is a frame buffer that is not in the surface cache.
-struct FrameBufferBitmap {
-  VnBitmap Bitmap{};
-  VnBitmapFrame Frame{};
-  VnSurface Surface{};
-  VnSurface* Slot = nullptr;
-  FrameBufferBitmap(int32_t aWidth, int32_t aHeight) {
-    Surface.Format = VnSurfaceFormatFrameBuffer;
-    Surface.Width = (int16_t)aWidth;
-    Surface.Height = (int16_t)aHeight;
-    Surface.UseCount = Surface.RefCount = 1;
-    Surface.Handle = GfxCreateSurface(-1, aWidth, aHeight);
-    Slot = &Surface;
-    Frame.Surface = &Surface;
-    Bitmap.Format = VnSurfaceFormatFrameBuffer;
-    Bitmap.FrameSize = VnPoint{aWidth, aHeight};
-    Bitmap.NoOfFrames = Bitmap.NoOfVirtFrames = 1;
-    Bitmap.Frames = &Frame;
-    Bitmap.NoOfSurfaces = 1;
-    Bitmap.Surfaces = &Slot;
-  }
-  ~FrameBufferBitmap() {
-    if (Surface.Issue) DropOpenIssue(&Surface);
-    GfxDestroySurface(static_cast<GfxSurface*>(Surface.Handle));
-  }
-  const uint16_t* Pixels() {
-    VnFlushTasks(&Surface);
-    return static_cast<const uint16_t*>(static_cast<GfxSurface*>(Surface.Handle)->Pixel);
-  }
-};
 
 // The text tasks recorded on the surface's open issue, oldest first.
 std::vector<VnTask*> OpenTextTasks(VnSurface* aSurface) {

@@ -18,6 +18,13 @@
 
 namespace vngfxtest {
 
+// Short forms of the engine's colour, rectangle and point records.
+inline VnColor C(int r, int g, int b, int a = 255) {
+  return VnColor{(uint8_t)r, (uint8_t)g, (uint8_t)b, (uint8_t)a};
+}
+inline VnRect R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return VnRect{x1, y1, x2, y2}; }
+inline VnPoint P(int32_t x, int32_t y) { return VnPoint{x, y}; }
+
 // A loaded one-surface bitmap of aFrames virtual frames (animated with a
 // delay): the bitmap module's record, owner of its surface; the surface
 // cache's discard decision reads it.

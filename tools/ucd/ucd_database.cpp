@@ -83,40 +83,56 @@ std::string Where(const std::string& aPath, int aLine) {
   return aPath + ":" + std::to_string(aLine) + ": ";
 }
 
-bool ReadUnicodeData(const std::string& aPath, Database& aDb, std::string& aError) {
+// Gives every line of a file to aLine, which returns "" to go on or the
+// message to stop with (the file and line number are put in front).
+template <class TLine>
+bool ForEachLine(const std::string& aPath, std::string& aError, TLine aLine) {
   std::ifstream file;
   if (!OpenFile(aPath, file, aError)) return false;
   std::string line;
   int number = 0;
-  uint32_t rangeFirst = 0;
-  bool inRange = false;
   while (std::getline(file, line)) {
     number++;
-    if (Trim(line).empty()) continue;
-    std::vector<std::string> f = SplitFields(line);
+    std::string message = aLine(line);
+    if (!message.empty()) {
+      aError = Where(aPath, number) + message;
+      return false;
+    }
+  }
+  return true;
+}
+
+// The same for the fields of the data lines (comments removed, empty lines
+// skipped).
+template <class TFields>
+bool ForEachDataLine(const std::string& aPath, std::string& aError, TFields aFields) {
+  return ForEachLine(aPath, aError, [&](const std::string& aLine) -> std::string {
+    std::string data = DataPart(aLine);
+    if (data.empty()) return "";
+    return aFields(SplitFields(data));
+  });
+}
+
+bool ReadUnicodeData(const std::string& aPath, Database& aDb, std::string& aError) {
+  uint32_t rangeFirst = 0;
+  bool inRange = false;
+  return ForEachLine(aPath, aError, [&](const std::string& aLine) -> std::string {
+    if (Trim(aLine).empty()) return "";
+    std::vector<std::string> f = SplitFields(aLine);
     uint32_t code;
-    if (f.size() < 15 || !ParseHex(f[0], code)) {
-      aError = Where(aPath, number) + "malformed line";
-      return false;
-    }
+    if (f.size() < 15 || !ParseHex(f[0], code)) return "malformed line";
     int cls = BidiClassNumber(f[4]);
-    if (cls == 0) {
-      aError = Where(aPath, number) + "unknown bidi class " + f[4];
-      return false;
-    }
+    if (cls == 0) return "unknown bidi class " + f[4];
     bool first = f[1].size() > 8 && f[1].compare(f[1].size() - 8, 8, ", First>") == 0;
     bool last = f[1].size() > 7 && f[1].compare(f[1].size() - 7, 7, ", Last>") == 0;
     if (first) {
       rangeFirst = code;
       inRange = true;
-      continue;
+      return "";
     }
     uint32_t from = code;
     if (last) {
-      if (!inRange) {
-        aError = Where(aPath, number) + "range end without start";
-        return false;
-      }
+      if (!inRange) return "range end without start";
       from = rangeFirst;
       inRange = false;
     }
@@ -134,42 +150,34 @@ bool ReadUnicodeData(const std::string& aPath, Database& aDb, std::string& aErro
           std::string part;
           while (parts >> part) {
             uint32_t v;
-            if (!ParseHex(part, v) || v > 0xFFFF) {
-              aError = Where(aPath, number) + "bad decomposition";
-              return false;
-            }
+            if (!ParseHex(part, v) || v > 0xFFFF) return "bad decomposition";
             p.FormOf.push_back(static_cast<uint16_t>(v));
           }
         }
       }
     }
-  }
-  return true;
+    return "";
+  });
 }
 
 // Defaults of unassigned code points: the @missing lines, in order (later
 // lines override earlier ones).
 bool ReadDefaultClasses(const std::string& aPath, Database& aDb, std::string& aError) {
-  std::ifstream file;
-  if (!OpenFile(aPath, file, aError)) return false;
-  std::string line;
-  int number = 0;
   std::vector<uint8_t> defaults(0x10000, 1);
   int missing = 0;
-  while (std::getline(file, line)) {
-    number++;
+  const bool read = ForEachLine(aPath, aError, [&](const std::string& aLine) -> std::string {
     const std::string marker = "# @missing:";
-    if (line.compare(0, marker.size(), marker) != 0) continue;
-    std::vector<std::string> f = SplitFields(line.substr(marker.size()));
+    if (aLine.compare(0, marker.size(), marker) != 0) return "";
+    std::vector<std::string> f = SplitFields(aLine.substr(marker.size()));
     uint32_t first, last;
-    if (f.size() < 2 || !ParseRange(f[0], first, last) || kLongClassNames.count(f[1]) == 0) {
-      aError = Where(aPath, number) + "malformed @missing line";
-      return false;
-    }
+    if (f.size() < 2 || !ParseRange(f[0], first, last) || kLongClassNames.count(f[1]) == 0)
+      return "malformed @missing line";
     int cls = BidiClassNumber(kLongClassNames.at(f[1]));
     for (uint32_t c = first; c <= last && c < 0x10000; c++) defaults[c] = static_cast<uint8_t>(cls);
     missing++;
-  }
+    return "";
+  });
+  if (!read) return false;
   if (missing == 0) {
     aError = aPath + ": no @missing lines";
     return false;
@@ -187,89 +195,51 @@ bool ReadDefaultClasses(const std::string& aPath, Database& aDb, std::string& aE
 }
 
 bool ReadBrackets(const std::string& aPath, Database& aDb, std::string& aError) {
-  std::ifstream file;
-  if (!OpenFile(aPath, file, aError)) return false;
-  std::string line;
-  int number = 0;
-  while (std::getline(file, line)) {
-    number++;
-    std::string data = DataPart(line);
-    if (data.empty()) continue;
-    std::vector<std::string> f = SplitFields(data);
+  return ForEachDataLine(aPath, aError, [&](const std::vector<std::string>& f) -> std::string {
     uint32_t code;
-    if (f.size() < 3 || !ParseHex(f[0], code) || (f[2] != "o" && f[2] != "c")) {
-      aError = Where(aPath, number) + "malformed line";
-      return false;
-    }
+    if (f.size() < 3 || !ParseHex(f[0], code) || (f[2] != "o" && f[2] != "c")) return "malformed line";
     if (code < 0x10000) aDb.Chars[code].Bracket = f[2][0];
-  }
-  return true;
+    return "";
+  });
 }
 
 bool ReadMirroring(const std::string& aPath, Database& aDb, std::string& aError) {
-  std::ifstream file;
-  if (!OpenFile(aPath, file, aError)) return false;
-  std::string line;
-  int number = 0;
-  while (std::getline(file, line)) {
-    number++;
-    std::string data = DataPart(line);
-    if (data.empty()) continue;
-    std::vector<std::string> f = SplitFields(data);
+  const bool read = ForEachDataLine(aPath, aError, [&](const std::vector<std::string>& f) -> std::string {
     uint32_t code, mirror;
-    if (f.size() < 2 || !ParseHex(f[0], code) || !ParseHex(f[1], mirror)) {
-      aError = Where(aPath, number) + "malformed line";
-      return false;
-    }
+    if (f.size() < 2 || !ParseHex(f[0], code) || !ParseHex(f[1], mirror)) return "malformed line";
     if (code < 0x10000 && mirror < 0x10000)
       aDb.Mirrors.push_back({static_cast<uint16_t>(code), static_cast<uint16_t>(mirror)});
-  }
+    return "";
+  });
+  if (!read) return false;
   std::sort(aDb.Mirrors.begin(), aDb.Mirrors.end());
   return true;
 }
 
 bool ReadArabicShaping(const std::string& aPath, Database& aDb, std::string& aError) {
-  std::ifstream file;
-  if (!OpenFile(aPath, file, aError)) return false;
   // (Unlisted characters keep U; the transparent type T of unlisted marks
   // is not part of the class byte.)
-  std::string line;
-  int number = 0;
-  while (std::getline(file, line)) {
-    number++;
-    std::string data = DataPart(line);
-    if (data.empty()) continue;
-    std::vector<std::string> f = SplitFields(data);
+  return ForEachDataLine(aPath, aError, [&](const std::vector<std::string>& f) -> std::string {
     uint32_t code;
     if (f.size() < 3 || !ParseHex(f[0], code) || f[2].size() != 1 ||
-        std::string("RLDCTU").find(f[2][0]) == std::string::npos) {
-      aError = Where(aPath, number) + "malformed line";
-      return false;
-    }
+        std::string("RLDCTU").find(f[2][0]) == std::string::npos)
+      return "malformed line";
     if (code < 0x10000) aDb.Chars[code].Joining = f[2][0];
-  }
-  return true;
+    return "";
+  });
 }
 
 bool ReadIgnorables(const std::string& aPath, Database& aDb, std::string& aError) {
-  std::ifstream file;
-  if (!OpenFile(aPath, file, aError)) return false;
-  std::string line;
-  int number = 0, found = 0;
-  while (std::getline(file, line)) {
-    number++;
-    std::string data = DataPart(line);
-    if (data.empty()) continue;
-    std::vector<std::string> f = SplitFields(data);
-    if (f.size() < 2 || f[1] != "Default_Ignorable_Code_Point") continue;
+  int found = 0;
+  const bool read = ForEachDataLine(aPath, aError, [&](const std::vector<std::string>& f) -> std::string {
+    if (f.size() < 2 || f[1] != "Default_Ignorable_Code_Point") return "";
     uint32_t first, last;
-    if (!ParseRange(f[0], first, last)) {
-      aError = Where(aPath, number) + "malformed range";
-      return false;
-    }
+    if (!ParseRange(f[0], first, last)) return "malformed range";
     for (uint32_t c = first; c <= last && c < 0x10000; c++) aDb.Chars[c].Ignorable = true;
     found++;
-  }
+    return "";
+  });
+  if (!read) return false;
   if (found == 0) {
     aError = aPath + ": no Default_Ignorable_Code_Point lines";
     return false;
