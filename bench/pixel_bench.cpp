@@ -76,6 +76,19 @@ pixman_image_t* Bits(pixman_format_code_t aFormat, int aW, int aH, void* aPixels
   return pixman_image_create_bits(aFormat, aW, aH, static_cast<uint32_t*>(aPixels), aW * aBytesPerPixel);
 }
 
+// Composites the whole screen once per iteration, then releases the images
+// (the mask may be null).
+void PixmanComposite(benchmark::State& s, pixman_op_t aOp, pixman_image_t* aSrc, pixman_image_t* aMask,
+                     pixman_image_t* aDst) {
+  for (auto _ : s) {
+    pixman_image_composite32(aOp, aSrc, aMask, aDst, 0, 0, 0, 0, 0, 0, kW, kH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(aSrc);
+  if (aMask) pixman_image_unref(aMask);
+  pixman_image_unref(aDst);
+}
+
 
 // --- 1: opaque solid fill -------------------------------------------------------
 void OursFill(benchmark::State& s) {
@@ -113,12 +126,7 @@ void PixmanFillBlend(benchmark::State& s) {
                       static_cast<uint16_t>(25 << 8), static_cast<uint16_t>(128 << 8)};
   pixman_image_t* src = pixman_image_create_solid_fill(&c);
   pixman_image_t* dst = Bits(PIXMAN_r5g6b5, kW, kH, P().fb.data(), 2);
-  for (auto _ : s) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
+  PixmanComposite(s, PIXMAN_OP_OVER, src, nullptr, dst);
 }
 
 // --- 3: premultiplied ARGB over RGB565 -----------------------------------------
@@ -133,12 +141,7 @@ void OursCopyBlend(benchmark::State& s) {
 void PixmanCopyBlend(benchmark::State& s) {
   pixman_image_t* src = Bits(PIXMAN_a8r8g8b8, kW, kH, P().argb.data(), 4);
   pixman_image_t* dst = Bits(PIXMAN_r5g6b5, kW, kH, P().fb.data(), 2);
-  for (auto _ : s) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
+  PixmanComposite(s, PIXMAN_OP_OVER, src, nullptr, dst);
 }
 
 // --- 4: opaque RGB565 copy ------------------------------------------------------
@@ -159,12 +162,7 @@ void MemcpyCopy(benchmark::State& s) {
 void PixmanCopy(benchmark::State& s) {
   pixman_image_t* src = Bits(PIXMAN_r5g6b5, kW, kH, P().rgb.data(), 2);
   pixman_image_t* dst = Bits(PIXMAN_r5g6b5, kW, kH, P().fb.data(), 2);
-  for (auto _ : s) {
-    pixman_image_composite32(PIXMAN_OP_SRC, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
+  PixmanComposite(s, PIXMAN_OP_SRC, src, nullptr, dst);
 }
 
 // --- 5: Alpha8 glyph run in a solid colour ---------------------------------------
@@ -181,13 +179,7 @@ void PixmanGlyphs(benchmark::State& s) {
   pixman_image_t* src = pixman_image_create_solid_fill(&c);
   pixman_image_t* mask = Bits(PIXMAN_a8, kW, kH, P().glyphs.data(), 1);
   pixman_image_t* dst = Bits(PIXMAN_r5g6b5, kW, kH, P().fb.data(), 2);
-  for (auto _ : s) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(src);
-  pixman_image_unref(mask);
-  pixman_image_unref(dst);
+  PixmanComposite(s, PIXMAN_OP_OVER, src, mask, dst);
 }
 
 // --- 6: bilinear warp at scale 1.5 ------------------------------------------------
@@ -207,12 +199,7 @@ void PixmanWarp(benchmark::State& s) {
   pixman_transform_init_scale(&t, pixman_double_to_fixed(1 / 1.5), pixman_double_to_fixed(1 / 1.5));
   pixman_image_set_transform(src, &t);
   pixman_image_set_filter(src, PIXMAN_FILTER_BILINEAR, nullptr, 0);
-  for (auto _ : s) {
-    pixman_image_composite32(PIXMAN_OP_OVER, src, nullptr, dst, 0, 0, 0, 0, 0, 0, kW, kH);
-    benchmark::ClobberMemory();
-  }
-  pixman_image_unref(src);
-  pixman_image_unref(dst);
+  PixmanComposite(s, PIXMAN_OP_OVER, src, nullptr, dst);
 }
 
 // --- 7: native box blur, radius 8 (box radius 7, two passes) ----------------------

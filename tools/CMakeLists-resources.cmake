@@ -68,28 +68,7 @@ endif()
 
 # --- generating resources at build time ----------------------------------------
 
-# The path of a converter program and what a command running it depends on.
-function(_vn_converter out_tool out_depends program)
-  if(NOT CMAKE_CROSSCOMPILING)
-    set(${out_tool} $<TARGET_FILE:${program}> PARENT_SCOPE)
-    set(${out_depends} ${program} PARENT_SCOPE)
-    return()
-  endif()
-  set(dir ${CMAKE_BINARY_DIR}/host-converters)
-  if(NOT TARGET vn_host_converters)
-    include(ExternalProject)
-    ExternalProject_Add(vn_host_converters
-      SOURCE_DIR ${VN_CONVERTERS_DIR}
-      BINARY_DIR ${dir}
-      CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-      BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target vnbmpconv vnfontconv vnsampleart
-      INSTALL_COMMAND ""
-      BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${dir}/vnbmpconv ${dir}/vnfontconv ${dir}/vnsampleart)
-  endif()
-  set(${out_tool} ${dir}/${program} PARENT_SCOPE)
-  set(${out_depends} vn_host_converters ${dir}/${program} PARENT_SCOPE)
-endfunction()
+include(${VN_CONVERTERS_DIR}/VnHostTools.cmake)
 
 function(vn_add_bitmap_resource target)
   cmake_parse_arguments(PARSE_ARGV 1 VNBMP "" "NAME;FORMAT;DELAY" "MAPPING;FRAMES")
@@ -101,7 +80,7 @@ function(vn_add_bitmap_resource target)
   endif()
   set(dir ${CMAKE_BINARY_DIR}/generated/resources)
   file(MAKE_DIRECTORY ${dir})
-  _vn_converter(tool depends vnbmpconv)
+  vn_host_tool(tool depends vnbmpconv)
   set(header ${dir}/${VNBMP_NAME}.h)
   set(source ${dir}/${VNBMP_NAME}.cpp)
   set(args --name ${VNBMP_NAME} --format ${VNBMP_FORMAT} --header ${header} --source ${source})
@@ -142,7 +121,7 @@ function(vn_add_font_resource target)
   endif()
   set(dir ${CMAKE_BINARY_DIR}/generated/resources)
   file(MAKE_DIRECTORY ${dir})
-  _vn_converter(tool depends vnfontconv)
+  vn_host_tool(tool depends vnfontconv)
   set(header ${dir}/${VNFNT_NAME}.h)
   set(source ${dir}/${VNFNT_NAME}.cpp)
   set(outputs ${header} ${source})
@@ -177,7 +156,7 @@ set(VN_DEJAVU_SANS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPAT
 # The sample pictures, written at build time.
 set(art ${CMAKE_BINARY_DIR}/generated/sample-art)
 file(MAKE_DIRECTORY ${art})
-_vn_converter(sampleart sampleart_depends vnsampleart)
+vn_host_tool(sampleart sampleart_depends vnsampleart)
 set(art_files ${art}/native0.png ${art}/native1.png ${art}/native2.png ${art}/rgb565.png
     ${art}/index0.png ${art}/index1.png ${art}/greyalpha.png ${art}/grey.png)
 add_custom_command(OUTPUT ${art_files}

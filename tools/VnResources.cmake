@@ -11,29 +11,7 @@
 # Call it from the directory that defines <target>. The generator runs on
 # the build machine: a native build uses the tree's own vnrestool, a cross
 # build (32-bit host, the board) builds the tools natively first.
-set(VN_RESOURCE_TOOLS_DIR ${CMAKE_CURRENT_LIST_DIR})
-
-function(_vn_resource_tool out_tool out_depends)
-  if(NOT CMAKE_CROSSCOMPILING)
-    set(${out_tool} vnrestool PARENT_SCOPE)
-    set(${out_depends} vnrestool PARENT_SCOPE)
-    return()
-  endif()
-  set(dir ${CMAKE_BINARY_DIR}/host-tools)
-  if(NOT TARGET vn_host_tools)
-    include(ExternalProject)
-    ExternalProject_Add(vn_host_tools
-      SOURCE_DIR ${VN_RESOURCE_TOOLS_DIR}
-      BINARY_DIR ${dir}
-      CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-      BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target vnrestool
-      INSTALL_COMMAND ""
-      BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${dir}/vnrestool)
-  endif()
-  set(${out_tool} ${dir}/vnrestool PARENT_SCOPE)
-  set(${out_depends} vn_host_tools ${dir}/vnrestool PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/VnHostTools.cmake)
 
 function(vn_add_resources target)
   cmake_parse_arguments(PARSE_ARGV 1 VNRES "" "UNIT;PREFIX;MAX_TABLE_BYTES" "STRINGS")
@@ -45,7 +23,7 @@ function(vn_add_resources target)
   endif()
   set(dir ${CMAKE_BINARY_DIR}/generated/resources)
   file(MAKE_DIRECTORY ${dir})
-  _vn_resource_tool(tool depends)
+  vn_host_tool(tool depends vnrestool)
 
   if(VNRES_STRINGS)
     list(LENGTH VNRES_STRINGS count)

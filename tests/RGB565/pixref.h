@@ -122,6 +122,20 @@ inline VnSurfaceMemory Mem(void* aPixel, int32_t aPixelSize, int32_t aPitch = 0,
   return m;
 }
 
+// Four channel bytes as one word, the first in the lowest byte.
+inline uint32_t Packed(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
+
+// A native image with its memory record at the origin.
+struct Image {
+  int w, h;
+  std::vector<uint32_t> px;
+  VnSurfaceMemory mem;
+  Image(int aW, int aH, uint32_t aFill = 0) : w(aW), h(aH), px(static_cast<size_t>(aW) * aH, aFill) {
+    mem = Mem(px.data(), 4, aW * 4);
+  }
+  uint32_t& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
+};
+
 // Random words with many of the special cases (alpha 0, 255, zero words).
 class Random {
  public:

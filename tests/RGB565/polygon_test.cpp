@@ -14,22 +14,6 @@ using namespace pixref;
 
 namespace {
 
-uint32_t Packed(uint32_t r, uint32_t g, uint32_t b, uint32_t a) { return r | g << 8 | b << 16 | a << 24; }
-
-struct Image {
-  int w, h;
-  std::vector<uint32_t> px;
-  VnSurfaceMemory mem;
-  Image(int aW, int aH, uint32_t aFill = 0) : w(aW), h(aH), px(static_cast<size_t>(aW) * aH, aFill) {
-    mem = Mem(px.data(), 4, aW * 4);
-  }
-  uint32_t& at(int x, int y) { return px[static_cast<size_t>(y) * w + x]; }
-};
-
-}  // namespace
-
-namespace {
-
 // Edge list of closed rectangles (1/16 pixel); dir reverses the winding.
 std::vector<int32_t> Rects(std::initializer_list<std::array<int, 5>> rects) {
   std::vector<int32_t> e;

@@ -7,7 +7,7 @@
 # The generator runs on the build machine: a native build uses the tree's
 # own vnucd (tools/ucd, added by tools/CMakeLists.txt), a cross build (32-bit
 # host, the board) builds it natively first.
-set(VN_UCD_TOOL_DIR ${CMAKE_CURRENT_LIST_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/../VnHostTools.cmake)
 set(VN_UCD_DIR /usr/share/unicode CACHE PATH "Unicode Character Database (unicode-data)")
 
 function(vn_add_bidi_tables target)
@@ -20,25 +20,7 @@ function(vn_add_bidi_tables target)
     endif()
     list(APPEND files ${VN_UCD_DIR}/${input})
   endforeach()
-  if(CMAKE_CROSSCOMPILING)
-    set(dir ${CMAKE_BINARY_DIR}/host-ucd)
-    if(NOT TARGET vn_host_ucd)
-      include(ExternalProject)
-      ExternalProject_Add(vn_host_ucd
-        SOURCE_DIR ${VN_UCD_TOOL_DIR}
-        BINARY_DIR ${dir}
-        CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
-        BUILD_COMMAND ${CMAKE_COMMAND} --build ${dir} --target vnucd
-        INSTALL_COMMAND ""
-        BUILD_ALWAYS ON
-        BUILD_BYPRODUCTS ${dir}/vnucd)
-    endif()
-    set(tool ${dir}/vnucd)
-    set(depends vn_host_ucd ${dir}/vnucd)
-  else()
-    set(tool $<TARGET_FILE:vnucd>)
-    set(depends vnucd)
-  endif()
+  vn_host_tool(tool depends vnucd)
   set(out ${CMAKE_BINARY_DIR}/generated/bidi)
   file(MAKE_DIRECTORY ${out})
   add_custom_command(OUTPUT ${out}/vnbidi_tables.cpp
