@@ -322,6 +322,11 @@ VnBool CoreKeyEvent_IsCode(CoreKeyEvent* _this, int32_t aCode) {
  * Root: invalid areas, screen update and multi-touch
  *----------------------------------------------------------------------------*/
 
+#include "CoreStrings.h"
+#include "Graphics.h"
+#include "Resources.h"
+#include "vngfx.h"
+
 namespace {
 
 /* View-state bits the root works with. */
@@ -373,11 +378,6 @@ bool RootLocalPosition(CoreRoot* _this, CoreView* aView, VnPoint aPosition, VnPo
     group = VnBase<CoreView>(group)->Owner;
   }
   return group != nullptr;
-}
-
-bool RootInTree(CoreRoot* _this, CoreView* aView) {
-  VnPoint ignored;
-  return aView != nullptr && RootLocalPosition(_this, aView, VnNewPoint(0, 0), &ignored);
 }
 
 /* Events of the root carry the exact time while a time stamp is set. */

@@ -195,6 +195,8 @@ TEST_F(RootTouch, DeflectHandsTheGrabOn) {
   screen_.Run(15);
   CoreRoot_DeflectCursor(root_, VnBase<CoreView>(b_), VnNewPoint(2, 2));
   EXPECT_EQ(Take(true), (Events{
+      "grab v2 f0 s1 of v1 global (80,60)",
+      "grab v1 f0 s1 of v1 global (80,60)",
       "press v1 f0 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
       "hold v1 f0 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60)",
       "release v1 f0 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60) deflected",

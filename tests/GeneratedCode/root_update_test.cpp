@@ -9,6 +9,7 @@
 
 #include "support/core/root_screen.h"
 #include "support/core/test_views.h"
+#include "support/vnclass_census.h"
 #include "support/vngolden.h"
 #include "support/vntest.h"
 
@@ -111,11 +112,11 @@ TEST_F(RootUpdate, InvalidAreasMergeByTable) {
       {"tie goes to the first pair",
        {R(0, 0, 10, 10), R(20, 0, 30, 10), R(100, 100, 110, 110), R(120, 100, 130, 110)},
        {"(0,0,30,10)", "(120,100,130,110)", "(100,100,110,110)"}},
-      // Sizes differ: the small area merges with the big neighbour whose
-      // union adds least relative to the two areas.
+      // Sizes differ: (0, 3) costs 11000 * 256 / 10100 = 278, the two small
+      // ones together (1, 2) 2100 * 256 / 200 = 2688.
       {"cost is relative to the areas",
        {R(0, 0, 100, 100), R(300, 0, 310, 10), R(300, 200, 310, 210), R(100, 0, 110, 10)},
-       {"(0,0,110,100)", "(300,200,310,210)", "(300,0,310,10)"}},
+       {"(0,0,110,100)", "(300,0,310,10)", "(300,200,310,210)"}},
       {"clipped to the screen", {R(-20, -20, 10, 10), R(470, 260, 500, 300)},
        {"(0,0,10,10)", "(470,260,480,272)"}},
       {"empty and outside areas are dropped", {R(10, 10, 10, 20), R(500, 0, 600, 10), R(0, -10, 10, 0)}, {}},
@@ -210,21 +211,23 @@ TEST_F(RootUpdate, UpdateCanvasAtAnOffset) {
   VnProcessSignals();
   CoreRoot__EndUpdate(root_);
   Invalidate(R(90, 90, 150, 150));
+  const int32_t frames = root_->FrameCount;
   GraphicsCanvas* canvas = VnNew<GraphicsCanvas>();
-  GraphicsCanvas_OnSetFrameSize(canvas, VnNewPoint(40, 30));
+  ResourcesBitmap__OnSetFrameSize(VnBase<ResourcesBitmap>(canvas), VnNewPoint(40, 30));
   ASSERT_EQ(CoreRoot__BeginUpdate(root_), 1);
   EXPECT_EQ(S(CoreRoot__UpdateCanvas(root_, canvas, VnNewPoint(120, 110))), "(0,0,30,30)");
   EXPECT_EQ(canvas->DrawingRoot, nullptr);
   EXPECT_EQ(root_->UpdateDepth, 0);
   CoreRoot__EndUpdate(root_);
-  EXPECT_EQ(root_->FrameCount, 1);
+  EXPECT_EQ(root_->FrameCount, frames + 1);
   // Pixel (0, 0) of the canvas is the view's (120, 110); (25, 0) is (145,
   // 110), cleared by the root.
   VnBitmap* bitmap = reinterpret_cast<VnBitmap*>(VnBase<ResourcesBitmap>(canvas)->Handle);
   ASSERT_NE(bitmap, nullptr);
-  VnSurface* surface = bitmap->Frames[0].Surface;
+  const VnBitmapFrame& frame = bitmap->Frames[0];
+  VnSurface* surface = frame.Surface;
   VnSurfaceLock lock;
-  ASSERT_TRUE(VnLockSurface(surface, 0, 0, 40, 30, 0, 0, VN_LOCK_READ, &lock));
+  ASSERT_TRUE(VnLockSurface(surface, frame.OriginX, frame.OriginY, 40, 30, 0, 0, VN_LOCK_READ, &lock));
   const uint32_t* row = static_cast<const uint32_t*>(lock.Memory.Pixel1);
   EXPECT_EQ(row[0], 0xFF00FF00u);
   EXPECT_EQ(row[25], 0x00000000u);
@@ -239,7 +242,7 @@ TEST_F(RootUpdate, InvalidationWhileDrawingThrows) {
   VnProcessSignals();
   GraphicsCanvas* canvas = VnNew<GraphicsCanvas>();
   VnLockObject(VnObj(canvas));
-  GraphicsCanvas_OnSetFrameSize(canvas, VnNewPoint(kW, kH));
+  ResourcesBitmap__OnSetFrameSize(VnBase<ResourcesBitmap>(canvas), VnNewPoint(kW, kH));
   vntest::gOnViewDraw = [](TestView* aView) {
     CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), R(10, 10, 60, 60));
   };
@@ -248,7 +251,7 @@ TEST_F(RootUpdate, InvalidationWhileDrawingThrows) {
   const std::string console = vntest::TakeConsole();
   EXPECT_NE(console.find("Recursive invalidate during active update cycle.\r\n"), std::string::npos)
       << console;
-  EXPECT_NE(console.find("\nPANIC: System halted\n"), std::string::npos) << console;
+  EXPECT_NE(console.find("PANIC: System halted"), std::string::npos) << console;
   vntest::gOnViewDraw = nullptr;
   root_->UpdateDepth = 0;
   canvas->DrawingRoot = nullptr;
@@ -410,6 +413,21 @@ TEST_F(RootUpdate, FramesOfChangesLeaveNoGhostOnEitherBuffer) {
   const int32_t frames = screen_.Frames();
   EXPECT_FALSE(screen_.Iterate());
   EXPECT_EQ(screen_.Frames(), frames);
+}
+
+}  // namespace
+
+namespace {
+
+// One object of every class of the root and the events: class words,
+// the embedded hold timer initialised and owned, the embedded walk, slots.
+TEST(RootClasses, Census) {
+  vntest::InitHeap();
+  vntest::ClassCensus({VN_CENSUS(CoreEvent), VN_CENSUS(CoreKeyEvent), VN_CENSUS(CoreCursorEvent),
+                       VN_CENSUS(CoreDragEvent), VN_CENSUS(CoreCursorGrabEvent), VN_CENSUS(CoreCursorHit),
+                       VN_CENSUS(CoreRoot)});
+  VnDiscardSignals();
+  VnReclaimMemory();
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TestView* NewTestView(int32_t aId, VnRect aBounds, VnColor aColor, bool aTouch) 
   view->Id = aId;
   view->Color = aColor;
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(view), aBounds);
-  if (aTouch) VnBase<CoreView>(view)->ViewState |= 0x8;
+  // Enabled and a touch target, as a touch handler is (its group makes it Active).
+  if (aTouch) VnBase<CoreView>(view)->ViewState |= 0x100008;
   return view;
 }
 

@@ -13,7 +13,7 @@
 
 // Fills its Bounds with Color (nothing while Color's alpha is 0); needs
 // Spread pixels around any area it redraws (as a shadow would). As a touch
-// target (ViewState bit 0x8) it is hit wherever the touch area meets its
+// target (Enabled and TouchTarget, 0x100008) it is hit wherever the touch area meets its
 // Bounds, with HitOffset as the hit's offset; it ignores hit tests that
 // start at itself or are dedicated to another view, as a touch handler does.
 struct TestView {
