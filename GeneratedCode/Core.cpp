@@ -1838,13 +1838,8 @@ VnBool CoreKeyEvent_IsCode(CoreKeyEvent* _this, int32_t aCode) {
 
 namespace {
 
-/* View-state bits the root works with. */
-constexpr VnSet kRootVisible = 0x1;
-constexpr VnSet kRootAlphaBlended = 0x2;
-constexpr VnSet kRootFocused = 0x20;
-constexpr VnSet kRootFocusPath = 0x40;
 /* Grab events go to the children that are touch targets and active. */
-constexpr VnSet kRootGrabFilter = 0x18;
+constexpr VnSet kRootGrabFilter = CoreViewStateTouchTarget | CoreViewStateActive;
 /* Presses within this time (ms) and area count as one multiple strike. */
 constexpr uint32_t kRootStrikeWindow = 250;
 
@@ -2036,6 +2031,7 @@ void CoreRoot__Init(CoreRoot* _this, XObject* aLink, uintptr_t aArg) {
   VnInitMember(&_this->CursorHoldTimer, _this);
   CoreTimer_OnSetPeriod(&_this->CursorHoldTimer, 10);
   _this->CursorHoldTimer.OnTrigger = VN_SLOT(_this, CoreRoot_cursorHoldTimerProc);
+  // Enabled, FocusPath, Focused, Active, TouchTarget, Focusable, AlphaBlended, Visible.
   VnBase<CoreView>(_this)->ViewState = 0x10007F;
   _this->FocusPathRoot = 1;
   if (aLink == nullptr) VnSetAppRootObject(VnObj(_this));
@@ -2082,7 +2078,7 @@ void CoreRoot_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip, VnPoi
 void CoreRoot_ChangeViewState(CoreView* aThis, VnSet aSetState, VnSet aClearState) {
   CoreRoot* _this = VnDown<CoreRoot>(aThis);
   VnSuperSlots<CoreRoot>().ChangeViewState(aThis, aSetState, aClearState);
-  if (aThis->Owner == nullptr && ((aSetState | aClearState) & (kRootVisible | kRootAlphaBlended)))
+  if (aThis->Owner == nullptr && ((aSetState | aClearState) & (CoreViewStateVisible | CoreViewStateAlphaBlended)))
     RootInvalidate(_this, RootArea(_this));
 }
 
@@ -2095,7 +2091,7 @@ void CoreRoot_OnSetOpacity(CoreGroup* aThis, int32_t aValue) {
   const int32_t old = aThis->Opacity;
   VnSuperSlots<CoreRoot>().OnSetOpacity(aThis, aValue);
   CoreView* view = RootAsView(_this);
-  if (aThis->Opacity != old && view->Owner == nullptr && (view->ViewState & kRootVisible))
+  if (aThis->Opacity != old && view->Owner == nullptr && (view->ViewState & CoreViewStateVisible))
     RootInvalidate(_this, RootArea(_this));
 }
 
@@ -2169,8 +2165,8 @@ void CoreRoot_InvalidateArea(CoreGroup* aThis, VnRect aArea) {
 CoreRoot* CoreRoot_Initialize(CoreRoot* _this, VnPoint aSize) {
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, aSize.X, aSize.Y));
   CoreView* view = RootAsView(_this);
-  view->ViewState |= kRootFocused;
-  if (_this->FocusPathRoot) view->ViewState |= kRootFocusPath;
+  view->ViewState |= CoreViewStateFocused;
+  if (_this->FocusPathRoot) view->ViewState |= CoreViewStateFocusPath;
   RootInvalidate(_this, RootArea(_this));
   return _this;
 }
