@@ -300,22 +300,24 @@ TEST_F(Canvas, DrawingsWithoutSomethingToDrawAreSkipped) {
   };
   using Draw = std::function<void(ResourcesBitmap*, int32_t)>;
   const VnRect whole = R(0, 0, 24, 24);
+  const VnRect dst = R(0, 0, 32, 32);
+  const VnColor w = kWhite;
   const std::vector<std::pair<const char*, Draw>> draws = {
       {"copy", [&](ResourcesBitmap* b, int32_t f) {
-         GraphicsCanvas_CopyBitmap(canvas, kAll, b, f, R(0, 0, 32, 32), P(0, 0), kWhite, kWhite, kWhite, kWhite, 1);
+         GraphicsCanvas_CopyBitmap(canvas, kAll, b, f, dst, P(0, 0), w, w, w, w, 1);
        }},
       {"tile", [&](ResourcesBitmap* b, int32_t f) {
-         GraphicsCanvas_TileBitmap(canvas, kAll, b, f, R(0, 0, 32, 32), whole, P(0, 0), kWhite, kWhite, kWhite, kWhite, 1);
+         GraphicsCanvas_TileBitmap(canvas, kAll, b, f, dst, whole, P(0, 0), w, w, w, w, 1);
        }},
       {"scale", [&](ResourcesBitmap* b, int32_t f) {
-         GraphicsCanvas_ScaleBitmap(canvas, kAll, b, f, R(0, 0, 32, 32), whole, kWhite, kWhite, kWhite, kWhite, 1, 1);
+         GraphicsCanvas_ScaleBitmap(canvas, kAll, b, f, dst, whole, w, w, w, w, 1, 1);
        }},
       {"warp", [&](ResourcesBitmap* b, int32_t f) {
-         GraphicsCanvas_WarpBitmap(canvas, kAll, 0, 0, 1, 32, 0, 1, 32, 32, 1, 0, 32, 1, b, f, whole, kWhite, kWhite,
-                                   kWhite, kWhite, 1, 1);
+         GraphicsCanvas_WarpBitmap(canvas, kAll, 0, 0, 1, 32, 0, 1, 32, 32, 1, 0, 32, 1, b, f, whole,
+                                   w, w, w, w, 1, 1);
        }},
       {"frame", [&](ResourcesBitmap* b, int32_t f) {
-         GraphicsCanvas_DrawBitmapFrame(canvas, kAll, b, f, R(0, 0, 32, 32), 0x1F, kWhite, kWhite, kWhite, kWhite, 1);
+         GraphicsCanvas_DrawBitmapFrame(canvas, kAll, b, f, dst, 0x1F, w, w, w, w, 1);
        }},
   };
   for (const auto& [name, draw] : draws) {
@@ -429,11 +431,14 @@ TEST_F(Canvas, StrokeStyleCodesSelectTheEngineCapsAndJoins) {
     int32_t Start, End, Join;
     uint32_t Style;  // in the engine's terms
   };
+  auto style = [](uint32_t aStart, uint32_t aEnd, uint32_t aJoin) {
+    return VN_PATH_START_CAP(aStart) | VN_PATH_END_CAP(aEnd) | VN_PATH_JOIN(aJoin);
+  };
   const Case cases[] = {
-      {1, 1, 1, VN_PATH_START_CAP(VN_PATH_CAP_SQUARE) | VN_PATH_END_CAP(VN_PATH_CAP_SQUARE) | VN_PATH_JOIN(VN_PATH_JOIN_MITER)},
-      {2, 2, 2, VN_PATH_START_CAP(VN_PATH_CAP_ROUND) | VN_PATH_END_CAP(VN_PATH_CAP_ROUND) | VN_PATH_JOIN(VN_PATH_JOIN_ROUND)},
-      {3, 3, 3, VN_PATH_START_CAP(VN_PATH_CAP_POINTED) | VN_PATH_END_CAP(VN_PATH_CAP_POINTED) | VN_PATH_JOIN(VN_PATH_JOIN_BEVEL)},
-      {1, 3, 2, VN_PATH_START_CAP(VN_PATH_CAP_SQUARE) | VN_PATH_END_CAP(VN_PATH_CAP_POINTED) | VN_PATH_JOIN(VN_PATH_JOIN_ROUND)},
+      {1, 1, 1, style(VN_PATH_CAP_SQUARE, VN_PATH_CAP_SQUARE, VN_PATH_JOIN_MITER)},
+      {2, 2, 2, style(VN_PATH_CAP_ROUND, VN_PATH_CAP_ROUND, VN_PATH_JOIN_ROUND)},
+      {3, 3, 3, style(VN_PATH_CAP_POINTED, VN_PATH_CAP_POINTED, VN_PATH_JOIN_BEVEL)},
+      {1, 3, 2, style(VN_PATH_CAP_SQUARE, VN_PATH_CAP_POINTED, VN_PATH_JOIN_ROUND)},
       {0, 4, -1, 0},
   };
   for (const Case& c : cases) {
@@ -677,7 +682,8 @@ TEST_F(Path, ACollectedPathFreesItsEngineRecord) {
 }
 
 TEST_F(Path, Census) {
-  vntest::ClassCensus({VN_CENSUS(GraphicsCanvas), VN_CENSUS(GraphicsWarpMatrix), VN_CENSUS(GraphicsPath)});
+  vntest::ClassCensus(
+      {VN_CENSUS(GraphicsCanvas), VN_CENSUS(GraphicsWarpMatrix), VN_CENSUS(GraphicsPath)});
 }
 
 }  // namespace

@@ -115,7 +115,8 @@ TEST_F(ResourcesBitmaps, TheFrameSizeOfAResourceBitmapIsReadOnly) {
 }
 
 TEST_F(ResourcesBitmaps, Census) {
-  vntest::ClassCensus({VN_CENSUS(ResourcesBitmap), VN_CENSUS(ResourcesBitmap, &TestSignalLamp_Descriptor)});
+  vntest::ClassCensus(
+      {VN_CENSUS(ResourcesBitmap), VN_CENSUS(ResourcesBitmap, &TestSignalLamp_Descriptor)});
 }
 
 }  // namespace
