@@ -8,8 +8,8 @@
 
 #include "vnrte.h"
 
-namespace {
-
+// Classes are declared at namespace scope (their declarations specialise
+// the runtime's class records).
 struct BenchNode {
   XObject _Super;
   XObject* Next;
@@ -17,22 +17,22 @@ struct BenchNode {
   VnString Name;
   int32_t Id;
 };
-VN_DECLARE_CLASS(BenchNode);
+VN_DECLARE_CLASS(BenchNode, XObject);
 
 void BenchNode__Init(BenchNode* _this, XObject* aLink, uintptr_t aArg) {
-  XObject__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(BenchNode));
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
   _this->Id = (int32_t)aArg;
 }
-void BenchNode__ReInit(BenchNode* _this) { XObject__ReInit(&_this->_Super); }
+void BenchNode__ReInit(BenchNode* _this) { VnReInitSuper(_this); }
 void BenchNode__Done(BenchNode* _this) {
-  VnDoneObjectClass(_this, VN_CLASS(XObject));
-  XObject__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
 }
-VN_DEFINE_CLASS(BenchNode, XObject, "Bench::Node", VN_OFFSET(BenchNode, Next),
-                VN_OFFSET(BenchNode, Next), VN_OFFSET(BenchNode, Name),
-                VN_OFFSET(BenchNode, Name), VN_OFFSET(BenchNode, Name),
-                VN_OFFSET(BenchNode, Id));
+VN_DEFINE_CLASS(BenchNode, "Bench::Node", VN_EMBEDDED(), VN_OBJECTS(Next, Other), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS(Name));
+
+namespace {
 
 constexpr int kObjects = 10000;
 

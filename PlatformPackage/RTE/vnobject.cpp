@@ -586,3 +586,12 @@ void VnPrintProfilerStatistic(VnBool aFlag) {
 
   FreeProfilerEntries();
 }
+
+/* A downcast that finds an object of another class: a fault of the code
+   that made the call, reported like the other fatal errors. */
+void VnDownCastFailed(const XObject* aObject, VnClass aClass) {
+  const char* found = aObject->_Class ? aObject->_Class->Name : "(none)";
+  VnPrint("[FATAL ERROR] Object %p of class '%s' used as '%s'", (const void*)aObject, found,
+          aClass ? aClass->Name : "(none)");
+  VnPanic();
+}

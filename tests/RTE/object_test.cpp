@@ -117,13 +117,13 @@ TEST(ObjectRecords, GeneratedClassTables) {
   EXPECT_EQ(__vmt_TestDerived.Bounds[5], offsetof(TestDerived, Value));
   for (uint32_t bound : __vmt_TestPlain.Bounds) EXPECT_EQ(bound, 0u);
   static_assert(VnBound(sizeof(TestPlain), sizeof(TestPlain)) == 0);
-  static_assert(VnBoundsValid(64, 20, 30, 0, 0, 0, 0));
-  static_assert(!VnBoundsValid(64, 30, 20, 0, 0, 0, 0));
-  static_assert(!VnRangeFits(64, 20, 22, sizeof(XObject*)));
 }
 
 // --- virtual methods ------------------------------------------------------------------
 
+}  // namespace
+
+// Classes live at namespace scope: their declarations specialise the class records.
 struct DemoShape {
   XObject _Super;
   int32_t Side;
@@ -138,41 +138,49 @@ struct DemoShapeMethods {
 struct DemoBoxMethods : DemoShapeMethods {
   void (*Grow)(DemoBox* _this, int32_t aBy);
 };
-VN_DECLARE_CLASS_METHODS(DemoShape, DemoShapeMethods);
-VN_DECLARE_CLASS_METHODS(DemoBox, DemoBoxMethods);
+VN_DECLARE_CLASS_METHODS(DemoShape, XObject, DemoShapeMethods);
+VN_DECLARE_CLASS_METHODS(DemoBox, DemoShape, DemoBoxMethods);
+
+int32_t DemoShape_Area(DemoShape* _this);
+int32_t DemoBox_Area(DemoShape* aThis);  // override: typed on the introducing class
+void DemoBox_Grow(DemoBox* _this, int32_t aBy);
+VN_CLASS_SLOTS(DemoShape, m.Area = DemoShape_Area;);
+VN_CLASS_SLOTS(DemoBox, m.Area = DemoBox_Area; m.Grow = DemoBox_Grow;);
 
 int32_t DemoShape_Area(DemoShape* _this) { return _this->Side * _this->Side; }
-int32_t DemoBox_Area(DemoShape* _this) {  // override: typed on the introducing class
-  DemoBox* box = reinterpret_cast<DemoBox*>(_this);
-  return DemoShape_Area(_this) * box->Depth;
+int32_t DemoBox_Area(DemoShape* aThis) {
+  DemoBox* _this = VnDown<DemoBox>(aThis);
+  return VnSuperSlots<DemoBox>().Area(aThis) * _this->Depth;
 }
 void DemoBox_Grow(DemoBox* _this, int32_t aBy) { _this->Depth += aBy; }
 
 void DemoShape__Init(DemoShape* _this, XObject* aLink, uintptr_t aArg) {
-  XObject__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(DemoShape));
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
   _this->Side = (int32_t)aArg;
 }
-void DemoShape__ReInit(DemoShape* _this) { XObject__ReInit(&_this->_Super); }
+void DemoShape__ReInit(DemoShape* _this) { VnReInitSuper(_this); }
 void DemoShape__Done(DemoShape* _this) {
-  VnDoneObjectClass(_this, VN_CLASS(XObject));
-  XObject__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
 }
 void DemoBox__Init(DemoBox* _this, XObject* aLink, uintptr_t aArg) {
-  DemoShape__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(DemoBox));
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
   _this->Depth = 1;
 }
-void DemoBox__ReInit(DemoBox* _this) { DemoShape__ReInit(&_this->_Super); }
+void DemoBox__ReInit(DemoBox* _this) { VnReInitSuper(_this); }
 void DemoBox__Done(DemoBox* _this) {
-  VnDoneObjectClass(_this, VN_CLASS(DemoShape));
-  DemoShape__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
 }
 
-VN_DEFINE_CLASS_METHODS(DemoShape, XObject, "Demo::Shape", DemoShapeMethods, 0, 0, 0, 0, 0, 0,
-                        DemoShape_Area);
-VN_DEFINE_CLASS_METHODS(DemoBox, DemoShape, "Demo::Box", DemoBoxMethods, 0, 0, 0, 0, 0, 0,
-                        {DemoBox_Area}, DemoBox_Grow);
+VN_DEFINE_CLASS(DemoShape, "Demo::Shape", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+VN_DEFINE_CLASS(DemoBox, "Demo::Box", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
+namespace {
 
 TEST_F(Objects, VirtualMethodsFollowTheTableWords) {
   // The slots begin at word 14 and end with a null word.
@@ -193,11 +201,10 @@ TEST_F(Objects, VirtualMethodsFollowTheTableWords) {
   DemoShape* shape = vnobj::New<DemoShape>(VN_CLASS(DemoShape), 3);
   DemoBox* box = vnobj::New<DemoBox>(VN_CLASS(DemoBox), 3);
   // A call through the introducing class's slots reaches the override.
-  for (DemoShape* any : {shape, &box->_Super})
-    EXPECT_EQ(VnMethodsOfObject<DemoShapeMethods>(any)->Area(any),
-              any == shape ? 9 : 9 * box->Depth);
-  VnMethodsOfObject<DemoBoxMethods>(box)->Grow(box, 2);
-  EXPECT_EQ(VnMethodsOf<DemoShapeMethods>(VnClassOf(X(box)))->Area(&box->_Super), 27);
+  for (DemoShape* any : {shape, VnBase<DemoShape>(box)})
+    EXPECT_EQ(VnSlots<DemoShape>(any).Area(any), any == shape ? 9 : 9 * box->Depth);
+  VnSlots<DemoBox>(box).Grow(box, 2);
+  EXPECT_EQ(VnSlots<DemoShape>(box).Area(VnBase<DemoShape>(box)), 27);
   EXPECT_EQ(VnCastObject(X(box), VN_CLASS(DemoShape)), X(box));
 }
 
@@ -445,13 +452,15 @@ TEST_F(AutoObjects, EntryWithoutMemoryPanics) {
 
 // --- object variants ------------------------------------------------------------------
 
+}  // namespace
+
 struct TestVariantHost {
   XObject _Super;
   XObject* _Variant;  // the variant block
   XObject* Ref;
   int32_t Id;
 };
-VN_DECLARE_CLASS(TestVariantHost);
+VN_DECLARE_CLASS(TestVariantHost, XObject);
 
 struct TestVariantBlock {
   XObject _Super;
@@ -469,7 +478,8 @@ void VariantInit(XObject* aObject, XObject* aLink, uintptr_t aArg) {
   TestVariantBlock* block =
       reinterpret_cast<TestVariantBlock*>(reinterpret_cast<TestVariantHost*>(aObject)->_Variant);
   XObject__Init(&block->_Super, aObject, aArg);
-  VnInitObjectClass(block, TClass);
+  block->_Super._Class = TClass;  // a hand-made table: the class word set directly
+  block->_Super._CollectorClass = TClass;
   block->Arg = aArg;
   gVariantLog.push_back(std::string("init ") + TClass->Name + (aLink ? " linked" : ""));
 }
@@ -483,9 +493,9 @@ void VariantReInit(XObject*) {}
 const VnStyleVariant kVariantBVariants[] = {{0x4, &kVariantC}, {0, nullptr}};
 #define VARIANT_TABLE(aName, aVariants, aSize, aSelf)                                        \
   {VN_CLASS_MAGIC, aName, XObjectClass, aVariants, aSize,                                  \
-   {VN_OFFSET(TestVariantBlock, Ref), VN_OFFSET(TestVariantBlock, Ref),                    \
-    VN_OFFSET(TestVariantBlock, Arg), VN_OFFSET(TestVariantBlock, Arg),                    \
-    VN_OFFSET(TestVariantBlock, Arg), VN_OFFSET(TestVariantBlock, Arg)},                   \
+   {(uint32_t)offsetof(TestVariantBlock, Ref), (uint32_t)offsetof(TestVariantBlock, Ref),                    \
+    (uint32_t)offsetof(TestVariantBlock, Arg), (uint32_t)offsetof(TestVariantBlock, Arg),                    \
+    (uint32_t)offsetof(TestVariantBlock, Arg), (uint32_t)offsetof(TestVariantBlock, Arg)},                   \
    VariantInit<aSelf>, VariantReInit, VariantDone<aSelf>}
 const VnMethodTable kVariantA = VARIANT_TABLE("Test::VariantA", nullptr,
                                               (uint32_t)sizeof(TestVariantBlock), &kVariantA);
@@ -496,20 +506,20 @@ const VnMethodTable kVariantC = VARIANT_TABLE("Test::VariantC", nullptr,
 const VnStyleVariant kHostVariants[] = {{0x1, &kVariantA}, {0x2, &kVariantB}, {0, nullptr}};
 
 void TestVariantHost__Init(TestVariantHost* _this, XObject* aLink, uintptr_t aArg) {
-  XObject__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(TestVariantHost));
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
   _this->Id = (int32_t)aArg;
 }
-void TestVariantHost__ReInit(TestVariantHost* _this) { XObject__ReInit(&_this->_Super); }
+void TestVariantHost__ReInit(TestVariantHost* _this) { VnReInitSuper(_this); }
 void TestVariantHost__Done(TestVariantHost* _this) {
   VnDetachObjectVariant(&_this->_Super);
-  VnDoneObjectClass(_this, VN_CLASS(XObject));
-  XObject__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
 }
-VN_DEFINE_CLASS_VARIANTS(TestVariantHost, XObject, "Test::VariantHost", kHostVariants,
-                         VN_OFFSET(TestVariantHost, Ref), VN_OFFSET(TestVariantHost, Ref),
-                         VN_OFFSET(TestVariantHost, Id), VN_OFFSET(TestVariantHost, Id),
-                         VN_OFFSET(TestVariantHost, Id), VN_OFFSET(TestVariantHost, Id));
+VN_DEFINE_CLASS_VARIANTS(TestVariantHost, "Test::VariantHost", kHostVariants, VN_EMBEDDED(),
+                         VN_OBJECTS(Ref), VN_SLOTS(), VN_REFS(), VN_STRINGS());
+
+namespace {
 
 class Variants : public vnobj::ObjectTest {
  protected:

@@ -27,11 +27,11 @@ struct TestResource {
   XObject _Super;
   const void* Resource;
 };
-VN_DECLARE_CLASS(TestResource);
+VN_DECLARE_CLASS(TestResource, XObject);
 
 void TestResource__Init(TestResource* _this, XObject* aLink, InitArgument aArg) {
   XObject__Init(&_this->_Super, aLink, 0);
-  VnInitObjectClass(_this, VN_CLASS(TestResource));
+  VnInitObjectClass(_this);
   const void* descriptor = reinterpret_cast<const void*>(static_cast<uintptr_t>(aArg));
   if (descriptor) {
     VnRegisterResource(&_this->_Super, descriptor);
@@ -44,10 +44,11 @@ void TestResource__Done(TestResource* _this) {
     VnDeregisterResource(&_this->_Super);
     _this->Resource = nullptr;
   }
-  VnDoneObjectClass(_this, VN_CLASS(XObject));
+  VnDoneObjectClass(_this);
   XObject__Done(&_this->_Super);
 }
-VN_DEFINE_CLASS(TestResource, XObject, "Test::Resource", 0, 0, 0, 0, 0, 0);
+VN_DEFINE_CLASS(TestResource, "Test::Resource", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
 
 namespace {
 

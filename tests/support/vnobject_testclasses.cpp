@@ -57,77 +57,74 @@ using vnobj::gReInit;
 // --- TestLeaf ------------------------------------------------------------------
 
 void TestLeaf__Init(TestLeaf* _this, XObject* aLink, uintptr_t aArg) {
-  XObject__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(TestLeaf));
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
   _this->Id = (int32_t)aArg;
 }
-void TestLeaf__ReInit(TestLeaf* _this) { XObject__ReInit(&_this->_Super); }
+void TestLeaf__ReInit(TestLeaf* _this) { VnReInitSuper(_this); }
 void TestLeaf__Done(TestLeaf* _this) {
-  VnDoneObjectClass(_this, VN_CLASS(XObject));
-  XObject__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
 }
-VN_DEFINE_CLASS(TestLeaf, XObject, "Test::Leaf", VN_OFFSET(TestLeaf, Ref),
-                VN_OFFSET(TestLeaf, Ref), VN_OFFSET(TestLeaf, Id), VN_OFFSET(TestLeaf, Id),
-                VN_OFFSET(TestLeaf, Id), VN_OFFSET(TestLeaf, Id));
+VN_DEFINE_CLASS(TestLeaf, "Test::Leaf", VN_EMBEDDED(), VN_OBJECTS(Ref), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
 
 // --- TestNode ------------------------------------------------------------------
 
 void TestNode__Init(TestNode* _this, XObject* aLink, uintptr_t aArg) {
-  XObject__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(TestNode));
-  TestLeaf__Init(&_this->Leaf1, &_this->_Super, 1);
-  TestLeaf__Init(&_this->Leaf2, &_this->_Super, 2);
-  TestLeaf__Init(&_this->Leaf3, &_this->_Super, 3);
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnInitMember(&_this->Leaf1, _this, 1);
+  VnInitMember(&_this->Leaf2, _this, 2);
+  VnInitMember(&_this->Leaf3, _this, 3);
   _this->Id = (int32_t)aArg;
 }
 void TestNode__ReInit(TestNode* _this) {
   gReInit.push_back(_this->Id);
-  XObject__ReInit(&_this->_Super);
+  VnReInitSuper(_this);
 }
 void TestNode__Done(TestNode* _this) {
   gDone.push_back(_this->Id);
   auto action = gDoneActions.find(_this->Id);
   if (action != gDoneActions.end()) action->second(&_this->_Super);
-  VnDoneObjectClass(_this, VN_CLASS(XObject));
-  TestLeaf__Done(&_this->Leaf3);
-  TestLeaf__Done(&_this->Leaf2);
-  TestLeaf__Done(&_this->Leaf1);
-  XObject__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneMember(&_this->Leaf3);
+  VnDoneMember(&_this->Leaf2);
+  VnDoneMember(&_this->Leaf1);
+  VnDoneSuper(_this);
 }
-VN_DEFINE_CLASS(TestNode, XObject, "Test::Node", VN_OFFSET(TestNode, Leaf1),
-                VN_OFFSET(TestNode, Ref1), VN_OFFSET(TestNode, Slot), VN_OFFSET(TestNode, Prop),
-                VN_OFFSET(TestNode, Str1), VN_OFFSET(TestNode, Id));
+VN_DEFINE_CLASS(TestNode, "Test::Node", VN_EMBEDDED(Leaf1, Leaf2, Leaf3), VN_OBJECTS(Ref1, Ref2),
+                VN_SLOTS(Slot), VN_REFS(Prop), VN_STRINGS(Str1, Str2));
 
 // --- TestDerived ---------------------------------------------------------------
 
 void TestDerived__Init(TestDerived* _this, XObject* aLink, uintptr_t aArg) {
-  TestNode__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(TestDerived));
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
 }
-void TestDerived__ReInit(TestDerived* _this) { TestNode__ReInit(&_this->_Super); }
+void TestDerived__ReInit(TestDerived* _this) { VnReInitSuper(_this); }
 void TestDerived__Done(TestDerived* _this) {
-  VnDoneObjectClass(_this, VN_CLASS(TestNode));
-  TestNode__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
 }
-VN_DEFINE_CLASS(TestDerived, TestNode, "Test::Derived", VN_OFFSET(TestDerived, Extra),
-                VN_OFFSET(TestDerived, Extra), VN_OFFSET(TestDerived, Name),
-                VN_OFFSET(TestDerived, Name), VN_OFFSET(TestDerived, Name),
-                VN_OFFSET(TestDerived, Value));
+VN_DEFINE_CLASS(TestDerived, "Test::Derived", VN_EMBEDDED(), VN_OBJECTS(Extra), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS(Name));
 
 // --- TestPlain -----------------------------------------------------------------
 
 void TestPlain__Init(TestPlain* _this, XObject* aLink, uintptr_t aArg) {
-  XObject__Init(&_this->_Super, aLink, aArg);
-  VnInitObjectClass(_this, VN_CLASS(TestPlain));
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
   _this->Id = (int32_t)aArg;
 }
 void TestPlain__ReInit(TestPlain* _this) {
   gReInit.push_back(_this->Id);
-  XObject__ReInit(&_this->_Super);
+  VnReInitSuper(_this);
 }
 void TestPlain__Done(TestPlain* _this) {
   gDone.push_back(_this->Id);
-  VnDoneObjectClass(_this, VN_CLASS(XObject));
-  XObject__Done(&_this->_Super);
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
 }
-VN_DEFINE_CLASS(TestPlain, XObject, "Test::Plain", 0, 0, 0, 0, 0, 0);
+VN_DEFINE_CLASS(TestPlain, "Test::Plain", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());

@@ -16,7 +16,7 @@ struct TestLeaf {
   XObject* Ref;  // object reference
   int32_t Id;    // plain data
 };
-VN_DECLARE_CLASS(TestLeaf);
+VN_DECLARE_CLASS(TestLeaf, XObject);
 
 // A class with a member of every kind.
 struct TestNode {
@@ -32,7 +32,7 @@ struct TestNode {
   VnString Str2;
   int32_t Id;      // plain data: the creation argument
 };
-VN_DECLARE_CLASS(TestNode);
+VN_DECLARE_CLASS(TestNode, XObject);
 
 // A class derived from TestNode that adds a reference and a string.
 struct TestDerived {
@@ -41,14 +41,14 @@ struct TestDerived {
   VnString Name;
   int32_t Value;
 };
-VN_DECLARE_CLASS(TestDerived);
+VN_DECLARE_CLASS(TestDerived, TestNode);
 
 // A class that adds nothing the collector follows.
 struct TestPlain {
   XObject _Super;
   int32_t Id;
 };
-VN_DECLARE_CLASS(TestPlain);
+VN_DECLARE_CLASS(TestPlain, XObject);
 
 namespace vnobj {
 
