@@ -73,7 +73,7 @@ struct Scene {
     VnMaxGlyphSurfaceWidth = 256;
     VnMaxGlyphSurfaceHeight = 256;
     VnInitGfxCore();
-    Font = VnLoadFont(&TextSans);
+    Font = VnLoadFont(&TextSans_Descriptor);
     Screen.emplace(kW, kH);
 
     // One screen drawn: the glyphs come into the cache, and the executed

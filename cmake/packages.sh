@@ -5,7 +5,7 @@ set -u
 PACKAGES=(cmake make g++ g++-multilib qemu-user gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib
   libnewlib-arm-none-eabi googletest libbenchmark-dev pkg-config libpixman-1-dev libsdl2-dev libpng-dev
   xvfb xauth libgif-dev libfreetype-dev fonts-dejavu-core clang libclang-rt-14-dev
-  libcairo2-dev unicode-data)
+  libcairo2-dev unicode-data librsvg2-bin)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

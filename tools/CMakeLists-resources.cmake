@@ -12,16 +12,21 @@
 # that generate resources at build time:
 #
 #   vn_add_bitmap_resource(<target> NAME <name> FORMAT native|rgb565|index8|alpha8
-#                          [DELAY <ms>] [MAPPING <frame>...] FRAMES <file.png>...)
+#                          [DELAY <ms>] [MAPPING <frame>...] FRAMES <file.png|file.svg>...)
 #   vn_add_font_resource(<target> NAME <name> FONT <file.ttf> SIZE <pixels>
 #                        BPP 1|2|4 RANGES <first-last>... [ASCENT <n>]
 #                        [DESCENT <n>] [LEADING <n>] [DEFAULT_CHAR <code>]
 #                        [TEST_PIXELS])
 #
-# Each adds <name>.cpp (and <name>.h, declaring `extern const
-# VnBitmapResource <name>;` or `extern const VnFontResource <name>;`) from
-# ${CMAKE_BINARY_DIR}/generated/resources to <target>; TEST_PIXELS also adds
+# Each adds <name>.cpp and <name>.h from ${CMAKE_BINARY_DIR}/generated/resources
+# to <target>. The header declares the resource's variant table under its own
+# name, `extern const VnVariantTable <name>;` (what VnLoadResource and the
+# class library take), and beside it the descriptor `extern const
+# VnBitmapResource <name>_Descriptor;` (or VnFontResource) that the engine's
+# VnLoadBitmap / VnLoadFont read; TEST_PIXELS also adds
 # <name>_pixels.cpp with the glyphs' coverage bytes for round-trip tests.
+# A frame given as SVG is rendered at its own size into a PNG of the build
+# tree first (rsvg-convert, Debian package librsvg2-bin).
 # A cross build (32-bit host, the board) builds the programs natively first.
 set(VN_CONVERTERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VN_CONVERTER_FIRMWARE_INCLUDES ${VN_CONVERTERS_DIR}/../PlatformPackage/RGB565
@@ -92,9 +97,26 @@ function(vn_add_bitmap_resource target)
     list(APPEND args --mapping ${mapping})
   endif()
   set(frames)
+  set(index 0)
   foreach(frame IN LISTS VNBMP_FRAMES)
     get_filename_component(frame ${frame} ABSOLUTE)
+    if(frame MATCHES "\\.svg$")
+      find_program(VN_RSVG_CONVERT rsvg-convert)
+      if(NOT VN_RSVG_CONVERT)
+        message(FATAL_ERROR "vn_add_bitmap_resource(${target}): rsvg-convert is missing "
+                            "(Debian package librsvg2-bin, cmake/packages.sh)")
+      endif()
+      set(png ${dir}/art/${VNBMP_NAME}-${index}.png)
+      file(MAKE_DIRECTORY ${dir}/art)
+      add_custom_command(OUTPUT ${png}
+        COMMAND ${VN_RSVG_CONVERT} --output ${png} ${frame}
+        DEPENDS ${frame}
+        COMMENT "Rendering ${frame}"
+        VERBATIM)
+      set(frame ${png})
+    endif()
     list(APPEND frames ${frame})
+    math(EXPR index "${index} + 1")
   endforeach()
   add_custom_command(OUTPUT ${header} ${source}
     COMMAND ${tool} ${args} ${frames}

@@ -108,8 +108,8 @@ class AttrText : public GfxCore {
  protected:
   void SetUp() override {
     GfxCore::SetUp();
-    font_ = VnLoadFont(&AttrFont);
-    large_ = VnLoadFont(&AttrFontLarge);
+    font_ = VnLoadFont(&AttrFont_Descriptor);
+    large_ = VnLoadFont(&AttrFontLarge_Descriptor);
     ASSERT_NE(font_, nullptr);
     ASSERT_NE(large_, nullptr);
     set_ = VnCreateAttrSet(2, 1, 4);

@@ -538,7 +538,7 @@ TEST_F(Bidi, ArabicLettersTakeTheirJoiningForms) {
   VnBidiApplyShaping(c, text.data(), nullptr, nullptr, 0);
   EXPECT_EQ(text, Chars({0xFE91, 0xFE92, 0xFE90}));
   // With a font lacking the medial form the middle letter stays.
-  VnFont* font = VnLoadFont(&BidiArabicSans);
+  VnFont* font = VnLoadFont(&BidiArabicSans_Descriptor);
   ASSERT_NE(font, nullptr);
   ASSERT_FALSE(VnIsGlyphAvailable(font, 0xFE92));
   ASSERT_TRUE(VnIsGlyphAvailable(font, 0xFE91));
@@ -571,7 +571,7 @@ TEST_F(Bidi, LamAlefBecomesALigature) {
   VnBidiApplyShaping(c, text.data(), nullptr, nullptr, 0);
   EXPECT_EQ(text, Chars({0xFEFF, 0xFEFB}));
   // A font without the final ligature keeps medial LAM and final ALEF.
-  VnFont* font = VnLoadFont(&BidiArabicSans);
+  VnFont* font = VnLoadFont(&BidiArabicSans_Descriptor);
   ASSERT_NE(font, nullptr);
   text = Chars({0x640, 0x644, 0x627});
   c = Resolve(text, -1);

@@ -524,7 +524,7 @@ TEST_F(Bitmaps, PaletteChangesReachEverySurface) {
 TEST_F(Bitmaps, PaletteRequestsAreChecked) {
   VnBitmap* index8 = VnCreateBitmap(VnSurfaceFormatIndex8, VnPoint{4, 4}, 0, 1);
   VnBitmap* native = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{4, 4}, 0, 1);
-  VnBitmap* loaded = VnLoadBitmap(&BitmapFlag);
+  VnBitmap* loaded = VnLoadBitmap(&BitmapFlag_Descriptor);
   ASSERT_TRUE(index8 && native && loaded);
   vntest::ClearConsole();
   const VnColor colors[8] = {};
@@ -566,13 +566,13 @@ struct LoadCase {
 std::vector<LoadCase> LoadCases() {
   using namespace bitmapart;
   return {
-      {"native", &BitmapSpinner, VnSurfaceFormatNative, kSpinnerFrames, {0, 1, 2, 3, 4, 5, 6, 7},
+      {"native", &BitmapSpinner_Descriptor, VnSurfaceFormatNative, kSpinnerFrames, {0, 1, 2, 3, 4, 5, 6, 7},
        [](int32_t f, int32_t x, int32_t y) { return Premultiplied(Spinner(f, x, y)); }},
-      {"Index8", &BitmapFlag, VnSurfaceFormatIndex8, kFlagFrames, {0, 1, 2, 1},
+      {"Index8", &BitmapFlag_Descriptor, VnSurfaceFormatIndex8, kFlagFrames, {0, 1, 2, 1},
        [](int32_t f, int32_t x, int32_t y) { return Premultiplied(Flag(f, x, y)); }},
-      {"RGB565", &BitmapBricks, VnSurfaceFormatRGB565, kBricksFrames, {0, 1, 2},
+      {"RGB565", &BitmapBricks_Descriptor, VnSurfaceFormatRGB565, kBricksFrames, {0, 1, 2},
        [](int32_t f, int32_t x, int32_t y) { return (uint32_t)Rgb565(Bricks(f, x, y)); }},
-      {"Alpha8", &BitmapGlow, VnSurfaceFormatAlpha8, 1, {0},
+      {"Alpha8", &BitmapGlow_Descriptor, VnSurfaceFormatAlpha8, 1, {0},
        [](int32_t, int32_t x, int32_t y) { return (uint32_t)Glow(x, y); }},
   };
 }
@@ -612,7 +612,7 @@ TEST_F(Bitmaps, LoadedFramesHoldThePicturesInEveryFormat) {
 }
 
 TEST_F(Bitmaps, LoadedBitmapsTakeTheOpaqueAreasOfTheResource) {
-  VnBitmap* b = VnLoadBitmap(&BitmapBricks);
+  VnBitmap* b = VnLoadBitmap(&BitmapBricks_Descriptor);
   ASSERT_NE(b, nullptr);
   for (int32_t i = 0; i < b->NoOfFrames; i++) {
     EXPECT_EQ(b->Frames[i].OpaqueRect.X1, 0);
@@ -621,10 +621,10 @@ TEST_F(Bitmaps, LoadedBitmapsTakeTheOpaqueAreasOfTheResource) {
     EXPECT_EQ(b->Frames[i].OpaqueRect.Y2, 10);
   }
   VnFreeBitmap(b);
-  b = VnLoadBitmap(&BitmapFlag);
+  b = VnLoadBitmap(&BitmapFlag_Descriptor);
   ASSERT_NE(b, nullptr);
   for (int32_t i = 0; i < b->NoOfFrames; i++) {
-    const VnBitmapFrameEntry& e = BitmapFlag.FrameTable[i];
+    const VnBitmapFrameEntry& e = BitmapFlag_Descriptor.FrameTable[i];
     EXPECT_EQ(b->Frames[i].OpaqueRect.X2 - b->Frames[i].OpaqueRect.X1, e.OpaqueWidth);
     EXPECT_EQ(b->Frames[i].OpaqueRect.Y2, e.OpaqueY + e.OpaqueHeight);
   }
@@ -633,7 +633,7 @@ TEST_F(Bitmaps, LoadedBitmapsTakeTheOpaqueAreasOfTheResource) {
 
 TEST_F(Bitmaps, LoadedRGB565FramesAreRingedWithTheirEdgePixels) {
   VnLazyLoadBitmaps = 0;
-  VnBitmap* b = VnLoadBitmap(&BitmapBricks);
+  VnBitmap* b = VnLoadBitmap(&BitmapBricks_Descriptor);
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->NoOfSurfaces, 1);
   VnSurface* s = b->Surfaces[0];
@@ -660,7 +660,7 @@ TEST_F(Bitmaps, LoadedRGB565FramesAreRingedWithTheirEdgePixels) {
 
 TEST_F(Bitmaps, LoadedSurfacesCarryTheResourceAndTheirFirstFrame) {
   VnMaxSurfaceCacheSize = 6000;  // u = 4 for the spinner: two surfaces
-  VnBitmap* b = VnLoadBitmap(&BitmapSpinner);
+  VnBitmap* b = VnLoadBitmap(&BitmapSpinner_Descriptor);
   ASSERT_NE(b, nullptr);
   VnMaxSurfaceCacheSize = 0x400000;
   ASSERT_EQ(b->NoOfSurfaces, 2);
@@ -668,7 +668,7 @@ TEST_F(Bitmaps, LoadedSurfacesCarryTheResourceAndTheirFirstFrame) {
     ASSERT_EQ(MapBitmapFrame(b, i), &b->Frames[i]);
     VnSurface* s = b->Frames[i].Surface;
     EXPECT_EQ(s->Owner, b);
-    EXPECT_EQ(s->Tag1, reinterpret_cast<uintptr_t>(&BitmapSpinner));
+    EXPECT_EQ(s->Tag1, reinterpret_cast<uintptr_t>(&BitmapSpinner_Descriptor));
     EXPECT_EQ(s->Tag2, (uintptr_t)(i / 4 * 4));
     EXPECT_EQ(s->Width, 1 + (1 + 17 * 3) + 16);
     EXPECT_EQ(s->Height, 18);
@@ -686,7 +686,7 @@ TEST_F(Bitmaps, LoadedSurfacesCarryTheResourceAndTheirFirstFrame) {
 
 TEST_F(Bitmaps, ABitmapLoadedAgainFindsItsSurfacesInTheCache) {
   VnLazyLoadBitmaps = 0;
-  VnBitmap* first = VnLoadBitmap(&BitmapBricks);
+  VnBitmap* first = VnLoadBitmap(&BitmapBricks_Descriptor);
   ASSERT_NE(first, nullptr);
   VnSurface* s = first->Surfaces[0];
   const int32_t resources = Resources();
@@ -699,7 +699,7 @@ TEST_F(Bitmaps, ABitmapLoadedAgainFindsItsSurfacesInTheCache) {
   ASSERT_TRUE(VnLockSurface(s, 5, 5, 1, 1, 0, 0, VN_LOCK_WRITE, &lock));
   *static_cast<uint16_t*>(lock.Memory.Pixel1) ^= 0xFFFFu;
   VnUnlockSurface(s, &lock);
-  VnBitmap* second = VnLoadBitmap(&BitmapBricks);
+  VnBitmap* second = VnLoadBitmap(&BitmapBricks_Descriptor);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->Surfaces[0], s);
   EXPECT_EQ(s->Owner, second);
@@ -719,9 +719,9 @@ TEST_F(Bitmaps, LazyLoadingFollowsTheConfiguration) {
     const VnBitmapResource* Resource;
     bool MappedAtLoad;
   } cases[] = {
-      {1, 0, &BitmapSpinner, false}, {1, 0, &BitmapBricks, false}, {0, 0, &BitmapSpinner, true},
-      {0, 1, &BitmapSpinner, false}, {1, 1, &BitmapBricks, true},  {1, 1, &BitmapGlow, true},
-      {0, 1, &BitmapFlag, false},
+      {1, 0, &BitmapSpinner_Descriptor, false}, {1, 0, &BitmapBricks_Descriptor, false}, {0, 0, &BitmapSpinner_Descriptor, true},
+      {0, 1, &BitmapSpinner_Descriptor, false}, {1, 1, &BitmapBricks_Descriptor, true},  {1, 1, &BitmapGlow_Descriptor, true},
+      {0, 1, &BitmapFlag_Descriptor, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Resource->Name);
@@ -744,7 +744,7 @@ TEST_F(Bitmaps, DiscardedFramesAreLoadedAgainWithTheSamePixels) {
   const int32_t discarded = VnNoOfDiscardedSurfaces;
   const int32_t discardedMemory = VnDiscardedSurfacesMemory;
   VnMaxSurfaceCacheSize = 6000;  // u = 4: two surfaces of four frames, one fits
-  VnBitmap* b = VnLoadBitmap(&BitmapSpinner);
+  VnBitmap* b = VnLoadBitmap(&BitmapSpinner_Descriptor);
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->NoOfSurfaces, 2);
   EXPECT_EQ(b->Surfaces[0], nullptr);
@@ -785,7 +785,7 @@ TEST_F(Bitmaps, LoadingRefusesMissingAndBrokenResources) {
   // A resource without its frame table: its frame metrics fail.
   static const uint16_t kNoMapping[] = {VN_BITMAP_MAPPING_END};
   static const uint32_t kPixels[4] = {};
-  VnBitmapResource broken = BitmapGlow;
+  VnBitmapResource broken = BitmapGlow_Descriptor;
   broken.FrameTable = nullptr;
   broken.MappingTable = kNoMapping;
   broken.PixelData = kPixels;
@@ -795,7 +795,7 @@ TEST_F(Bitmaps, LoadingRefusesMissingAndBrokenResources) {
 }
 
 TEST_F(Bitmaps, AFrameWithoutAFreeSurfaceSlotIsAnError) {
-  VnBitmap* b = VnLoadBitmap(&BitmapSpinner);  // lazy: nothing mapped yet
+  VnBitmap* b = VnLoadBitmap(&BitmapSpinner_Descriptor);  // lazy: nothing mapped yet
   ASSERT_NE(b, nullptr);
   ASSERT_EQ(b->NoOfSurfaces, 1);
   VnSurface stranger{};

@@ -400,7 +400,7 @@ TEST_F(DrawTest, LineFlagsAndPixels) {
  ******************************************************************************/
 
 TEST_F(DrawTest, CopyOverAnOpaqueInteriorAddsAnOverwritingTask) {
-  VnBitmap* src = Load(DrawFramedPicture);
+  VnBitmap* src = Load(DrawFramedPicture_Descriptor);
   VnBitmap* dst = Make(VnSurfaceFormatNative, 200, 200);
   ASSERT_NE(src, nullptr);
   ASSERT_NE(dst, nullptr);
@@ -452,7 +452,7 @@ TEST_F(DrawTest, CopyOverAnOpaqueInteriorAddsAnOverwritingTask) {
 }
 
 TEST_F(DrawTest, CopyBlendDecisions) {
-  VnBitmap* picture = Load(DrawFramedPicture);
+  VnBitmap* picture = Load(DrawFramedPicture_Descriptor);
   VnBitmap* rgb = Make(VnSurfaceFormatRGB565, 30, 30);
   VnBitmap* alpha = Make(VnSurfaceFormatAlpha8, 30, 30);
   VnBitmap* dst = Make(VnSurfaceFormatNative, 200, 200);
@@ -619,7 +619,7 @@ TEST_F(DrawTest, TileRecordAndPixels) {
 }
 
 TEST_F(DrawTest, TileInsideTheOpaquePartDropsBlending) {
-  VnBitmap* src = Load(DrawFramedPicture);
+  VnBitmap* src = Load(DrawFramedPicture_Descriptor);
   VnBitmap* dst = Make(VnSurfaceFormatNative, 60, 60);
   ASSERT_TRUE(src && dst);
   VnTileBitmap(dst, src, 0, 0, kNoClip, R(0, 0, 60, 60), R(10, 10, 30, 30), P(0, 0), kWhite, kWhite, kWhite,
@@ -780,7 +780,7 @@ TEST_F(DrawWarpTest, WeightErrorsAndNegatedWeights) {
 }
 
 TEST_F(DrawWarpTest, FlagsFollowColoursKindAndOpaquePart) {
-  VnBitmap* picture = Load(DrawFramedPicture);
+  VnBitmap* picture = Load(DrawFramedPicture_Descriptor);
   VnBitmap* rgb = Make(VnSurfaceFormatRGB565, 16, 16);
   VnBitmap* dst = Make(VnSurfaceFormatNative, 120, 120);
   ASSERT_TRUE(picture && rgb && dst);
@@ -1070,7 +1070,7 @@ TEST_F(DrawFilterTest, PlainCasesBecomeCopiesOrNothing) {
  ******************************************************************************/
 
 TEST_F(DrawTest, DrawingIntoALoadedBitmapIsRefused) {
-  VnBitmap* icon = Load(DrawSmallIcon);
+  VnBitmap* icon = Load(DrawSmallIcon_Descriptor);
   VnBitmap* src = Make(VnSurfaceFormatNative, 8, 8);
   ASSERT_TRUE(icon && src);
   ASSERT_NE(Surface(icon)->Tag1, 0u);
@@ -1228,8 +1228,8 @@ TEST_F(DrawTest, FullIssueBuffersAreFlushedBetweenOperations) {
 TEST_F(DrawTest, SourceMappedFirstSurvivesTheCleaningWhileTheMaskIsMapped) {
   VnMaxSurfaceCacheSize = 1;
   VnBitmap* dst = Make(VnSurfaceFormatNative, 40, 40);
-  VnBitmap* src = Load(DrawSmallIcon);
-  VnBitmap* mask = Load(BitmapGlow);
+  VnBitmap* src = Load(DrawSmallIcon_Descriptor);
+  VnBitmap* mask = Load(BitmapGlow_Descriptor);
   ASSERT_TRUE(dst && src && mask);
   const int32_t discarded = VnNoOfDiscardedSurfaces;
   const VnColor white = {255, 255, 255, 255};

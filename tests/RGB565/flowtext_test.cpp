@@ -79,7 +79,7 @@ class FlowText : public GfxCore {
  protected:
   void SetUp() override {
     GfxCore::SetUp();
-    font_ = VnLoadFont(&FlowFont);
+    font_ = VnLoadFont(&FlowFont_Descriptor);
     ASSERT_NE(font_, nullptr);
   }
   void TearDown() override {

@@ -67,11 +67,11 @@ class Scene : public ::testing::Test {
     viewport_ = VnInitViewport(VnPoint{kWidth, kHeight}, VnRect{0, 0, kWidth, kHeight}, 0, 255,
                                gFrameBuffers[0], gFrameBuffers[1], nullptr, nullptr);
     ASSERT_NE(viewport_, nullptr);
-    badge_ = VnLoadBitmap(&SceneBadge);
-    photo_ = VnLoadBitmap(&ScenePhoto);
-    bricks_ = VnLoadBitmap(&SceneBricks);
-    pennant_ = VnLoadBitmap(&ScenePennant);
-    glow_ = VnLoadBitmap(&SceneGlow);
+    badge_ = VnLoadBitmap(&SceneBadge_Descriptor);
+    photo_ = VnLoadBitmap(&ScenePhoto_Descriptor);
+    bricks_ = VnLoadBitmap(&SceneBricks_Descriptor);
+    pennant_ = VnLoadBitmap(&ScenePennant_Descriptor);
+    glow_ = VnLoadBitmap(&SceneGlow_Descriptor);
     ASSERT_TRUE(badge_ && photo_ && bricks_ && pennant_ && glow_);
     EXPECT_EQ(vntest::TakeConsole(), "");
   }

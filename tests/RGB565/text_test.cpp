@@ -63,7 +63,7 @@ class Text : public GfxCore {
  protected:
   void SetUp() override {
     GfxCore::SetUp();
-    font_ = VnLoadFont(&TextSans);
+    font_ = VnLoadFont(&TextSans_Descriptor);
     ASSERT_NE(font_, nullptr);
   }
   void TearDown() override {
@@ -154,16 +154,16 @@ class Text : public GfxCore {
  ******************************************************************************/
 
 TEST_F(Text, FontRecordHoldsTheResourceMetricsAndIsCounted) {
-  EXPECT_EQ(font_->Ascent, TextSans.Ascent);
-  EXPECT_EQ(font_->Descent, TextSans.Descent);
-  EXPECT_EQ(font_->Leading, TextSans.Leading);
+  EXPECT_EQ(font_->Ascent, TextSans_Descriptor.Ascent);
+  EXPECT_EQ(font_->Descent, TextSans_Descriptor.Descent);
+  EXPECT_EQ(font_->Leading, TextSans_Descriptor.Leading);
   EXPECT_EQ(font_->Leading, 2);
-  EXPECT_EQ(font_->Resource, &TextSans);
-  EXPECT_EQ(font_->Font, &TextSans);
+  EXPECT_EQ(font_->Resource, &TextSans_Descriptor);
+  EXPECT_EQ(font_->Font, &TextSans_Descriptor);
   EXPECT_STREQ(font_->Name, "TextSans");
 
   const int32_t before = VnResourcesMemory;
-  VnFont* second = VnLoadFont(&TextLarge);
+  VnFont* second = VnLoadFont(&TextLarge_Descriptor);
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(VnResourcesMemory - before, (int32_t)sizeof(VnFont));
   VnFreeFont(second);
@@ -228,7 +228,7 @@ TEST_F(Text, GlyphQueriesSkipControlCharacters) {
   EXPECT_NE(VnIsGlyphAvailable(font_, u'A'), 0);
   EXPECT_EQ(VnIsGlyphAvailable(font_, u'\u4E2D'), 0);
   EXPECT_EQ(VnGetGlyphId(font_, u'\u4E2D'), 0);
-  EXPECT_EQ(VnGetGlyphId(font_, u'A'), VnFntGetGlyphId(&TextSans, u'A'));
+  EXPECT_EQ(VnGetGlyphId(font_, u'A'), VnFntGetGlyphId(&TextSans_Descriptor, u'A'));
   for (char16_t c : {u'\n', u'\u061C', u'\u200B', u'\u200F', u'\u202A', u'\u202E', u'\u2066',
                      u'\u2069', u'\uFEFF'}) {
     EXPECT_EQ(VnIsGlyphAvailable(font_, c), 0) << (int)c;
@@ -236,7 +236,7 @@ TEST_F(Text, GlyphQueriesSkipControlCharacters) {
   }
   // The metrics are those of the font's glyph table.
   const int32_t id = Id(u'g');
-  const VnFontGlyphEntry& e = TextSans.GlyphTable[id];
+  const VnFontGlyphEntry& e = TextSans_Descriptor.GlyphTable[id];
   VnGlyphMetrics m{};
   ASSERT_EQ(VnGetGlyphMetrics(font_, id, &m), 1);
   EXPECT_EQ(m.Width, e.Width);
@@ -249,7 +249,7 @@ TEST_F(Text, GlyphQueriesSkipControlCharacters) {
   ASSERT_EQ(VnGetGlyphMetrics(font_, -1, &m), 1);
   EXPECT_EQ(m.Width | m.Height | m.OriginX | m.OriginY | m.Advance, 0);
   vntest::ClearConsole();
-  EXPECT_EQ(VnGetGlyphMetrics(font_, TextSans.NoOfGlyphs, &m), 0);
+  EXPECT_EQ(VnGetGlyphMetrics(font_, TextSans_Descriptor.NoOfGlyphs, &m), 0);
   EXPECT_EQ(CountErrors(vntest::TakeConsole(), 180), 1);
 }
 
@@ -289,7 +289,7 @@ TEST_F(Text, KerningComesFromTheConvertedFont) {
   const int32_t a = Id(u'A'), v = Id(u'V');
   const int32_t k = VnGetKerning(font_, a, v);
   EXPECT_LT(k, 0);
-  EXPECT_EQ(k, VnFntGetKerning(&TextSans, a, v));
+  EXPECT_EQ(k, VnFntGetKerning(&TextSans_Descriptor, a, v));
   EXPECT_EQ(VnGetKerning(font_, 0, v), 0);
   EXPECT_EQ(VnGetKerning(font_, a, 0), 0);
   EXPECT_EQ(Advance(u"AV"), Metrics(u'A').Advance + Metrics(u'V').Advance + k);
@@ -529,7 +529,7 @@ TEST_F(Text, GlyphsOutsideTheVisibleRangeAreNotTouched) {
   // The glyphs before and after were never created (the metrics queries
   // above created their records after the drawing; none is placed).
   for (char16_t c : t) {
-    VnGlyph* g = VnFindGlyph(&TextSans, Id(c));
+    VnGlyph* g = VnFindGlyph(&TextSans_Descriptor, Id(c));
     ASSERT_NE(g, nullptr);
     bool drawn = false;
     for (int32_t id : expected) drawn |= id == g->GlyphNo;
@@ -554,7 +554,7 @@ TEST_F(Text, AThirdGlyphStartingAtTheClipEdgeEndsTheRow) {
 TEST_F(Text, GlyphsStayLockedUntilTheirTaskIsDone) {
   VnBitmap* b = Native(100, 24);
   Draw(b, u"AAB", VnRect{0, 0, 100, 24});
-  VnGlyph* a = VnFindGlyph(&TextSans, Id(u'A'));
+  VnGlyph* a = VnFindGlyph(&TextSans_Descriptor, Id(u'A'));
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->LockCount, 3);  // two entries and this lookup
   VnFreeGlyph(a);
@@ -664,7 +664,7 @@ class TextCache : public Text {
     VnMaxNoOfGlyphs = 0;
     aConfigure();
     EXPECT_EQ(VnInitGfxCore(), 1);
-    font_ = VnLoadFont(&TextSans);
+    font_ = VnLoadFont(&TextSans_Descriptor);
     VnBitmap* b = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{1000, 40}, 0, 1);
     VnRect all{0, 0, 1000, 40};
     VnFillRectangle(b, 0, all, all, kBlack, kBlack, kBlack, kBlack, 0);
@@ -687,7 +687,7 @@ class TextCache : public Text {
     VnMaxGlyphSurfaceHeight = 256;
     VnMaxNoOfGlyphs = 0;
     started_ = VnInitGfxCore() == 1;
-    font_ = VnLoadFont(&TextSans);
+    font_ = VnLoadFont(&TextSans_Descriptor);
     return pixels;
   }
 
@@ -737,7 +737,7 @@ TEST_F(Text, AGlyphLargerThanTheCacheIsLeftOutAndTheRestDrawn) {
   VnMaxGlyphSurfaceHeight = 32;
   ASSERT_EQ(VnInitGfxCore(), 1);
   started_ = true;
-  VnFont* large = VnLoadFont(&TextLarge);
+  VnFont* large = VnLoadFont(&TextLarge_Descriptor);
   const VnGlyphMetrics w = Metrics(u'W', large), dot = Metrics(u'.', large);
   ASSERT_GE(w.Width + 1, VnMaxGlyphSurfaceWidth);
   ASSERT_LT(dot.Width + 1, VnMaxGlyphSurfaceWidth);
@@ -766,7 +766,7 @@ TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
   VnMaxGlyphSurfaceHeight = 1024;
   ASSERT_EQ(VnInitGfxCore(), 1);
   started_ = true;
-  VnFont* huge = VnLoadFont(&TextHuge);
+  VnFont* huge = VnLoadFont(&TextHuge_Descriptor);
   const VnGlyphMetrics bar = Metrics(u'I', huge);
   // It passes the size check but needs more than 32 rows of 16-pixel cells.
   ASSERT_LT(bar.Height + 1, VnMaxGlyphSurfaceHeight);
@@ -777,7 +777,7 @@ TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
              kWhite, kWhite, kWhite, 1);
   EXPECT_EQ(CountErrors(vntest::TakeConsole(), 148), 2);
   PixelsOf(b);
-  VnGlyph* g = VnFindGlyph(&TextHuge, Id(u'I', huge));
+  VnGlyph* g = VnFindGlyph(&TextHuge_Descriptor, Id(u'I', huge));
   ASSERT_NE(g, nullptr);
   EXPECT_EQ(g->CacheX, -1);
   VnFreeGlyph(g);
@@ -787,7 +787,7 @@ TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
 
 TEST_F(Text, AGlyphThatCannotBeRenderedIsUnplacedAndLeftOut) {
   // The font's tables with a pixel encoding the reader does not know.
-  VnFontResource broken = TextSans;
+  VnFontResource broken = TextSans_Descriptor;
   broken.PixelEncoding = 3;
   broken.Name = "TextBroken";
   VnFont* font = VnLoadFont(&broken);

@@ -313,11 +313,11 @@ TEST_F(BitmapConverter, GeneratedSamplesLoadAsTheirPictures) {
     int32_t Surface;
     int32_t Frames;
   } samples[] = {
-      {&SampleNative, NativePixel, VnColorFormatRGBA8888, VnSurfaceFormatNative, sampleart::kNativeFrames},
-      {&SampleRGB565, Rgb565Pixel, VnColorFormatRGB565, VnSurfaceFormatRGB565, 1},
-      {&SampleIndex8, IndexPixel, VnColorFormatIndex8, VnSurfaceFormatIndex8, sampleart::kIndexFrames},
-      {&SampleAlpha8, GreyAlphaPixel, VnColorFormatAlpha8, VnSurfaceFormatAlpha8, 1},
-      {&SampleGrey8, GreyPixel, VnColorFormatAlpha8, VnSurfaceFormatAlpha8, 1},
+      {&SampleNative_Descriptor, NativePixel, VnColorFormatRGBA8888, VnSurfaceFormatNative, sampleart::kNativeFrames},
+      {&SampleRGB565_Descriptor, Rgb565Pixel, VnColorFormatRGB565, VnSurfaceFormatRGB565, 1},
+      {&SampleIndex8_Descriptor, IndexPixel, VnColorFormatIndex8, VnSurfaceFormatIndex8, sampleart::kIndexFrames},
+      {&SampleAlpha8_Descriptor, GreyAlphaPixel, VnColorFormatAlpha8, VnSurfaceFormatAlpha8, 1},
+      {&SampleGrey8_Descriptor, GreyPixel, VnColorFormatAlpha8, VnSurfaceFormatAlpha8, 1},
   };
   for (const auto& sample : samples) {
     SCOPED_TRACE(sample.Bitmap->Name);
@@ -343,19 +343,19 @@ TEST_F(BitmapConverter, GeneratedSamplesLoadAsTheirPictures) {
   }
   // The native sample: its delay, its mapping and the opaque block.
   int32_t virtualFrames = 0, delay = 0;
-  ASSERT_EQ(VnBmpGetMetrics(&SampleNative, nullptr, nullptr, &virtualFrames, nullptr, nullptr, &delay), 1);
+  ASSERT_EQ(VnBmpGetMetrics(&SampleNative_Descriptor, nullptr, nullptr, &virtualFrames, nullptr, nullptr, &delay), 1);
   EXPECT_EQ(delay, 120);
   EXPECT_EQ(virtualFrames, 4);
   uint16_t mapping[4] = {};
-  ASSERT_EQ(VnBmpLoadMappingTable(&SampleNative, mapping), 4);
+  ASSERT_EQ(VnBmpLoadMappingTable(&SampleNative_Descriptor, mapping), 4);
   EXPECT_EQ((std::vector<uint16_t>(mapping, mapping + 4)), (std::vector<uint16_t>{0, 1, 2, 1}));
   int32_t x = 0, y = 0, w = 0, h = 0;
-  ASSERT_EQ(VnBmpGetFrameMetrics(&SampleNative, 1, &x, &y, &w, &h), 1);
+  ASSERT_EQ(VnBmpGetFrameMetrics(&SampleNative_Descriptor, 1, &x, &y, &w, &h), 1);
   EXPECT_EQ((std::vector<int32_t>{x, y, w, h}), (std::vector<int32_t>{4, 2, 13, 11}));
-  ASSERT_EQ(VnBmpGetFrameMetrics(&SampleRGB565, 0, &x, &y, &w, &h), 1);
+  ASSERT_EQ(VnBmpGetFrameMetrics(&SampleRGB565_Descriptor, 0, &x, &y, &w, &h), 1);
   EXPECT_EQ((std::vector<int32_t>{x, y, w, h}),
             (std::vector<int32_t>{0, 0, sampleart::kWidth, sampleart::kHeight}));
-  EXPECT_EQ(SampleIndex8.ColorTable[0], 33u);  // 40 entries, the 8 transparent ones as one
+  EXPECT_EQ(SampleIndex8_Descriptor.ColorTable[0], 33u);  // 40 entries, the 8 transparent ones as one
 }
 
 }  // namespace

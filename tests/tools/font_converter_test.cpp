@@ -238,9 +238,9 @@ struct SampleFont {
   int32_t Encoding;
 };
 const SampleFont kSamples[] = {
-    {&SampleFont1, SampleFont1_TestPixels, SampleFont1_TestPixelStarts, VN_FONT_ENCODING_1BPP},
-    {&SampleFont2, SampleFont2_TestPixels, SampleFont2_TestPixelStarts, VN_FONT_ENCODING_2BPP},
-    {&SampleFont4, SampleFont4_TestPixels, SampleFont4_TestPixelStarts, VN_FONT_ENCODING_4BPP},
+    {&SampleFont1_Descriptor, SampleFont1_TestPixels, SampleFont1_TestPixelStarts, VN_FONT_ENCODING_1BPP},
+    {&SampleFont2_Descriptor, SampleFont2_TestPixels, SampleFont2_TestPixelStarts, VN_FONT_ENCODING_2BPP},
+    {&SampleFont4_Descriptor, SampleFont4_TestPixels, SampleFont4_TestPixelStarts, VN_FONT_ENCODING_4BPP},
 };
 
 TEST_F(FontConverter, GeneratedFontsDecodeToTheConvertersPixels) {
@@ -264,18 +264,18 @@ TEST_F(FontConverter, GeneratedFontsDecodeToTheConvertersPixels) {
     for (VnChar c = 0x20; c < 0x7F; c++) ASSERT_EQ(VnFntGetGlyphId(sample.Font, c), c - 0x1F);
   }
   int32_t ascent = 0, descent = 0, leading = 0;
-  ASSERT_EQ(VnFntGetMetrics(&SampleFont2, &ascent, &descent, &leading), 1);
+  ASSERT_EQ(VnFntGetMetrics(&SampleFont2_Descriptor, &ascent, &descent, &leading), 1);
   EXPECT_EQ((std::vector<int32_t>{ascent, descent, leading}), (std::vector<int32_t>{14, 4, 2}));
   // SampleFont2's default glyph is its question mark.
   int32_t m0[5], mq[5];
-  VnFntGetGlyphMetrics(&SampleFont2, 0, &m0[0], &m0[1], &m0[2], &m0[3], &m0[4]);
-  VnFntGetGlyphMetrics(&SampleFont2, VnFntGetGlyphId(&SampleFont2, u'?'), &mq[0], &mq[1], &mq[2], &mq[3], &mq[4]);
+  VnFntGetGlyphMetrics(&SampleFont2_Descriptor, 0, &m0[0], &m0[1], &m0[2], &m0[3], &m0[4]);
+  VnFntGetGlyphMetrics(&SampleFont2_Descriptor, VnFntGetGlyphId(&SampleFont2_Descriptor, u'?'), &mq[0], &mq[1], &mq[2], &mq[3], &mq[4]);
   EXPECT_EQ(std::vector<int32_t>(m0, m0 + 5), std::vector<int32_t>(mq, mq + 5));
   // Latin-1 and the ellipsis in SampleFont4; the soft hyphen has a glyph.
-  EXPECT_NE(VnFntGetGlyphId(&SampleFont4, 0xE9), 0);
-  EXPECT_NE(VnFntGetGlyphId(&SampleFont4, 0x2026), 0);
-  EXPECT_EQ(VnFntGetGlyphId(&SampleFont1, 0xE9), 0);
-  EXPECT_EQ(VnFntGetGlyphId(&SampleFont1, 0xA0), VnFntGetGlyphId(&SampleFont1, 0x20));
+  EXPECT_NE(VnFntGetGlyphId(&SampleFont4_Descriptor, 0xE9), 0);
+  EXPECT_NE(VnFntGetGlyphId(&SampleFont4_Descriptor, 0x2026), 0);
+  EXPECT_EQ(VnFntGetGlyphId(&SampleFont1_Descriptor, 0xE9), 0);
+  EXPECT_EQ(VnFntGetGlyphId(&SampleFont1_Descriptor, 0xA0), VnFntGetGlyphId(&SampleFont1_Descriptor, 0x20));
   // Every pair of the kerning tables is found; DejaVu Sans kerns "AV" and
   // "To" closer.
   for (const SampleFont& sample : kSamples) {
@@ -290,8 +290,8 @@ TEST_F(FontConverter, GeneratedFontsDecodeToTheConvertersPixels) {
     }
     EXPECT_EQ(VnFntGetKerning(sample.Font, VnFntGetGlyphId(sample.Font, u'l'), VnFntGetGlyphId(sample.Font, u'l')), 0);
   }
-  EXPECT_LT(VnFntGetKerning(&SampleFont4, VnFntGetGlyphId(&SampleFont4, u'A'), VnFntGetGlyphId(&SampleFont4, u'V')), 0);
-  EXPECT_LT(VnFntGetKerning(&SampleFont4, VnFntGetGlyphId(&SampleFont4, u'T'), VnFntGetGlyphId(&SampleFont4, u'o')), 0);
+  EXPECT_LT(VnFntGetKerning(&SampleFont4_Descriptor, VnFntGetGlyphId(&SampleFont4_Descriptor, u'A'), VnFntGetGlyphId(&SampleFont4_Descriptor, u'V')), 0);
+  EXPECT_LT(VnFntGetKerning(&SampleFont4_Descriptor, VnFntGetGlyphId(&SampleFont4_Descriptor, u'T'), VnFntGetGlyphId(&SampleFont4_Descriptor, u'o')), 0);
 }
 
 // The text drawing's road: each glyph of a converted font is created, placed
@@ -351,7 +351,7 @@ TEST_F(FontConverter, GeneratedFontsMatchFreeType) {
     const VnFontResource* Font;
     int32_t Size;
     bool Mono;
-  } fonts[] = {{&SampleFont1, 12, true}, {&SampleFont4, 20, false}};
+  } fonts[] = {{&SampleFont1_Descriptor, 12, true}, {&SampleFont4_Descriptor, 20, false}};
   FT_Library library;
   ASSERT_EQ(FT_Init_FreeType(&library), 0);
   FT_Face face;

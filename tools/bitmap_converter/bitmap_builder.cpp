@@ -202,12 +202,13 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
   const VnBitmapResource bitmap = BitmapResourceOf(aInput, aData);
   GeneratedBitmap unit;
 
-  unit.Header = vnres::GeneratedHeader(
-      aGenerator, aInputName, aHeaderName, "vnresfmt.h",
-      {"// " + FormatName(aInput.Format) + ", " + std::to_string(bitmap.FrameWidth) + " x " +
-           std::to_string(bitmap.FrameHeight) + " pixels, " + std::to_string(bitmap.NoOfFrames) +
-           " frame(s).",
-       "extern const VnBitmapResource " + name + ";"});
+  std::vector<std::string> declarations = vnres::ResourceDeclarations("VnBitmapResource", name);
+  declarations.insert(declarations.begin(),
+                      "// " + FormatName(aInput.Format) + ", " + std::to_string(bitmap.FrameWidth) +
+                          " x " + std::to_string(bitmap.FrameHeight) + " pixels, " +
+                          std::to_string(bitmap.NoOfFrames) + " frame(s).");
+  unit.Header = vnres::GeneratedHeader(aGenerator, aInputName, aHeaderName, "vnresfmt.h",
+                                       declarations);
 
   vnres::SourceWriter source(aGenerator, aInputName);
   source.Include(aHeaderName);
@@ -238,13 +239,15 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
   mapping.resize(mapping.size() - 2);
   source.Line("static const uint16_t " + name + "_Mapping[] = {" + mapping + "};");
   source.Line();
-  source.Line("extern const VnBitmapResource " + name + " = {");
+  source.Line("extern const VnBitmapResource " + vnres::ResourceDescriptorName(name) + " = {");
   source.Line("    VN_BITMAP_MAGIC, " + std::to_string(bitmap.Format) + ", " +
               std::to_string(bitmap.FrameWidth) + ", " + std::to_string(bitmap.FrameHeight) + ", " +
               std::to_string(bitmap.FrameDelay) + ", " + std::to_string(bitmap.NoOfFrames) + ",");
   source.Line("    " + name + "_Mapping, " + name + "_Frames, " + name + "_Pixels, nullptr, " +
               (clut ? name + "_Colors" : std::string("nullptr")) + ", 1u,");
   source.Line("    \"" + name + "\"};");
+  source.Line();
+  source.ResourceVariantTable(name);
   unit.Source = source.Text();
   return unit;
 }

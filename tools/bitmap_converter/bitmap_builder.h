@@ -66,8 +66,10 @@ struct GeneratedBitmap {
   std::string Source;
 };
 
-// The unit: the header declares `extern const VnBitmapResource <Name>;`, the
-// source defines it with its tables.
+// The unit: the header declares the descriptor `extern const VnBitmapResource
+// <Name>_Descriptor;` and the variant table `extern const VnVariantTable
+// <Name>;` through which the class library loads it; the source defines both
+// with the descriptor's tables.
 GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& aData,
                                    const std::string& aGenerator, const std::string& aInputName,
                                    const std::string& aHeaderName);

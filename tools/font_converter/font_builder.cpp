@@ -138,12 +138,15 @@ GeneratedFont GenerateFontUnit(const FontInput& aInput, const FontData& aData,
   const int32_t glyphs = static_cast<int32_t>(aData.Entries.size()) - 1;
   GeneratedFont unit;
 
-  unit.Header = vnres::GeneratedHeader(
-      aGenerator, aInputName, aHeaderName, "vnresfmt.h",
-      {"// " + std::to_string(glyphs) + " glyphs, pixel encoding " + std::to_string(aInput.Encoding) +
-           ", ascent " + std::to_string(aInput.Ascent) + ", descent " + std::to_string(aInput.Descent) +
-           ", leading " + std::to_string(aInput.Leading) + ".",
-       "extern const VnFontResource " + name + ";"});
+  std::vector<std::string> declarations = vnres::ResourceDeclarations("VnFontResource", name);
+  declarations.insert(declarations.begin(),
+                      "// " + std::to_string(glyphs) + " glyphs, pixel encoding " +
+                          std::to_string(aInput.Encoding) + ", ascent " +
+                          std::to_string(aInput.Ascent) + ", descent " +
+                          std::to_string(aInput.Descent) + ", leading " +
+                          std::to_string(aInput.Leading) + ".");
+  unit.Header = vnres::GeneratedHeader(aGenerator, aInputName, aHeaderName, "vnresfmt.h",
+                                       declarations);
 
   vnres::SourceWriter source(aGenerator, aInputName);
   source.Include(aHeaderName);
@@ -179,7 +182,7 @@ GeneratedFont GenerateFontUnit(const FontInput& aInput, const FontData& aData,
   }
   source.Line("};");
   source.Line();
-  source.Line("extern const VnFontResource " + name + " = {");
+  source.Line("extern const VnFontResource " + vnres::ResourceDescriptorName(name) + " = {");
   source.Line("    VN_FONT_MAGIC, " + std::to_string(aInput.Ascent) + ", " +
               std::to_string(aInput.Descent) + ", " + std::to_string(aInput.Leading) + ", " +
               std::to_string(aInput.Encoding) + ", " + std::to_string(glyphs) + ", " +
@@ -187,6 +190,8 @@ GeneratedFont GenerateFontUnit(const FontInput& aInput, const FontData& aData,
   source.Line("    " + name + "_Glyphs, " + name + "_Pixels, " +
               (kerning ? name + "_KerningCodes, " + name + "_KerningValues," : "nullptr, nullptr,"));
   source.Line("    \"" + name + "\"};");
+  source.Line();
+  source.ResourceVariantTable(name);
   unit.Source = source.Text();
 
   vnres::SourceWriter pixels(aGenerator, aInputName);

@@ -68,8 +68,10 @@ struct GeneratedFont {
   std::string PixelsSource;  // the glyphs' coverage bytes, for round-trip tests
 };
 
-// The unit: the header declares `extern const VnFontResource <Name>;`, the
-// source defines it with its tables. The pixels source defines
+// The unit: the header declares the descriptor `extern const VnFontResource
+// <Name>_Descriptor;` and the variant table `extern const VnVariantTable
+// <Name>;` through which the class library loads it; the source defines both
+// with the descriptor's tables. The pixels source defines
 // `<Name>_TestPixels` (every glyph's bytes, glyph after glyph) and
 // `<Name>_TestPixelStarts` (the start of each glyph's bytes, then the end).
 GeneratedFont GenerateFontUnit(const FontInput& aInput, const FontData& aData,

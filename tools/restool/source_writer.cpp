@@ -35,6 +35,21 @@ void SourceWriter::ResourceWords(const std::string& aType, const std::string& aN
   Line("};");
 }
 
+void SourceWriter::ResourceVariantTable(const std::string& aName) {
+  Line("// The variant table that loads the resource: its default entry.");
+  Line("static const VnResourceVariantEntry " + aName + "_Variants[] = {{0u, &" +
+       ResourceDescriptorName(aName) + "}};");
+  Line("extern const VnVariantTable " + aName + " = {" + aName + "_Variants, 1u, nullptr};");
+}
+
+std::string ResourceDescriptorName(const std::string& aName) { return aName + "_Descriptor"; }
+
+std::vector<std::string> ResourceDeclarations(const std::string& aType, const std::string& aName) {
+  return {"extern const " + aType + " " + ResourceDescriptorName(aName) + ";",
+          "// The resource as the class library loads it (VnLoadResource).",
+          "extern const VnVariantTable " + aName + ";"};
+}
+
 std::string GeneratedHeader(const std::string& aGenerator, const std::string& aInput,
                             const std::string& aHeaderName, const std::string& aInclude,
                             const std::vector<std::string>& aLines) {

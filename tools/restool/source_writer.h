@@ -23,6 +23,10 @@ class SourceWriter {
   void ResourceWords(const std::string& aType, const std::string& aName,
                      const std::vector<uint32_t>& aWords, const std::string& aComment);
 
+  // The variant table of a resource, aName itself: one default entry
+  // (language 0) with the resource's descriptor, ResourceDescriptorName.
+  void ResourceVariantTable(const std::string& aName);
+
   const std::string& Text() const { return text_; }
 
  private:
@@ -37,6 +41,14 @@ std::string HeaderGuard(const std::string& aFileName);
 std::string GeneratedHeader(const std::string& aGenerator, const std::string& aInput,
                             const std::string& aHeaderName, const std::string& aInclude,
                             const std::vector<std::string>& aLines);
+
+// The name of a resource's descriptor (bitmap or font record) beside the
+// variant table that bears the resource's own name: aName + "_Descriptor".
+std::string ResourceDescriptorName(const std::string& aName);
+
+// The header lines that declare a resource: its descriptor of aType and its
+// variant table.
+std::vector<std::string> ResourceDeclarations(const std::string& aType, const std::string& aName);
 
 // True for a C identifier.
 bool IsIdentifier(const std::string& aName);
