@@ -3,10 +3,11 @@
  */
 #include "vnmain.h"
 
+#include "Core.h"
 #include "DeviceDriver.h"
+#include "Graphics.h"
 #include "vnbsp.h"
 #include "vngfx.h"
-#include "vnmain_classlib.h"
 #include "vnmainstate.h"
 
 /* The screen as the application sees it, the clock's limits and the heap
@@ -96,10 +97,9 @@ int32_t VnInit(void) {
   DeviceDriver_Initialize();
 
   VnPrint(VN_LABEL, "Create Vantrel Root Object...");
-  XObject* root = VnNewObjectIndirect(VnApplicationClass, 0);
-  RootObject = (CoreRoot*)root;
+  RootObject = VnCast<CoreRoot>(VnNewObjectIndirect(VnApplicationClass, 0));
   if (!StepResult(RootObject != 0)) return 0;
-  VnLockObject(root);
+  VnLockObject(VnObj(RootObject));
   CoreRoot__Initialize(RootObject, VnScreenSize);
 
   VnPrint(VN_LABEL, "Create Vantrel Viewport...");
@@ -174,7 +174,7 @@ static void UpdatePiecewise(GraphicsCanvas* aCanvas) {
 /* Draws the root's invalid areas through a new canvas (never locked: the
    collection at the end of the iteration reclaims it). */
 static void UpdateScreen(void) {
-  GraphicsCanvas* canvas = (GraphicsCanvas*)VnNewObjectIndirect(GraphicsCanvasClass, 0);
+  GraphicsCanvas* canvas = VnNew<GraphicsCanvas>();
   if (!canvas) return;
   if (DisplayInfo.UpdateMode != 0) {
     UpdatePiecewise(canvas);
@@ -212,7 +212,7 @@ int32_t VnProcess(void) {
 void VnDone(void) {
   VnPrint(VN_LABEL, "Shutting down Application...");
   VnDoneViewport(Viewport);
-  VnUnlockObject((XObject*)RootObject);
+  VnUnlockObject(VnObj(RootObject));
   VnReclaimMemory();
   VnPrint("[OK]\n");
   DeviceDriver_Deinitialize();

@@ -1,14 +1,17 @@
-// The main loop on the board stand-in in virtual time, with the root and the
-// canvas replaced by a double (root_double.h): the initialisation steps and
-// their failure, the clock rule, idle and busy iterations, touch dispatch,
-// the piecewise update modes, the stop request and the shut-down.
+// The main loop on the board stand-in in virtual time with a plain CoreRoot
+// as the application class, its calls into the root and the canvas logged
+// (root_log.h): the initialisation steps and their failure, the clock rule,
+// idle and busy iterations, touch dispatch, the piecewise update modes, the
+// stop request and the shut-down.
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "MainLoop/root_double.h"
+#include "Core.h"
+#include "MainLoop/root_log.h"
 #include "MainLoop/seams.h"
 #include "board_fixture.h"
+#include "support/core/test_views.h"
 #include "support/vntest.h"
 #include "vnmain.h"
 #include "vnmainstate.h"
@@ -16,6 +19,9 @@
 using boardtest::RunOnBoard;
 
 int VnFirmwareMain(void);
+
+VnClass VnApplicationClass = VN_CLASS(CoreRoot);
+extern const VnPoint VnScreenSize = {480, 272};
 
 namespace {
 
@@ -42,7 +48,7 @@ class MainLoop : public boardtest::BoardTest {
     VnSetStackAddressArea(nullptr, nullptr);  // the tests' own tasks run unchecked
     VnBspSystemInit();
     standin::TakeConsole();
-    rootdouble::TakeLog();
+    rootlog::Take();
     seams::Reset();
   }
   void TearDown() override {
@@ -51,15 +57,26 @@ class MainLoop : public boardtest::BoardTest {
     BoardTest::TearDown();
   }
 
-  // Runs aBody on the board between a successful VnInit and VnDone.
-  void WithFirmware(const std::function<void()>& aBody) {
+  // Runs aBody on the board between a successful VnInit and VnDone; with
+  // aSettled the first iteration has drawn the whole screen and the log is
+  // empty.
+  void WithFirmware(const std::function<void()>& aBody, bool aSettled = true) {
     RunOnBoard([&] {
       ASSERT_EQ(VnInit(), 1) << Console();
+      if (aSettled) {
+        VnProcess();
+        rootlog::Take();
+      }
       aBody();
       VnDone();
     });
   }
 };
+
+void Invalidate(VnRect aArea) { CoreGroup__InvalidateArea(VnBase<CoreGroup>(RootObject), aArea); }
+
+// Queues an invocation that does nothing: work for the next iteration.
+void QueueWork() { VnInvoke([](void*) {}, nullptr); }
 
 TEST_F(MainLoop, ClockBefore2001IsSetAndA2001ClockIsKept) {
   struct Case {
@@ -71,35 +88,40 @@ TEST_F(MainLoop, ClockBefore2001IsSetAndA2001ClockIsKept) {
     VnBspSystemInit();
     standin::SetRtcSeconds(c.Reads);
     uint32_t clock = 0;
-    WithFirmware([&] { clock = VnBspClockGetTime(); });
+    WithFirmware([&] { clock = VnBspClockGetTime(); }, false);
     EXPECT_EQ(clock, c.Becomes) << "clock read " << c.Reads;
   }
 }
 
 TEST_F(MainLoop, InitCreatesTheLockedRootAndTheViewport) {
-  WithFirmware([&] {
-    ASSERT_NE(RootObject, nullptr);
-    EXPECT_EQ(reinterpret_cast<XObject*>(RootObject)->_Class, &rootdouble::RootClass);
-    EXPECT_NE(Viewport, nullptr);
-    EXPECT_EQ(Viewport->Width, 480);
-    EXPECT_EQ(Viewport->Height, 272);
-    EXPECT_EQ(DisplayInfo.FrameBufferAddress, VnBspSdramGetBase());
-    // The root survives a collection: it is locked.
-    VnReclaimMemory();
-    EXPECT_EQ(rootdouble::Of(RootObject)->Size.X, 480);
-    EXPECT_EQ(rootdouble::TakeLog(), std::vector<std::string>{"Initialize (480,272)"});
-    // The configuration of the heap step.
-    EXPECT_EQ(VnMaxStringCacheSize, 0x4000);
-    EXPECT_EQ(VnMaxSurfaceCacheSize, 0x400000);
-    EXPECT_EQ(VnMaxGlyphSurfaceWidth, 256);
-    EXPECT_EQ(VnMaxGlyphSurfaceHeight, 256);
-    EXPECT_EQ(VnMaxNoOfGlyphs, 0);
-    EXPECT_EQ(VnMaxIssueTasks, 100);
-    EXPECT_EQ(VnLazyLoadBitmaps + VnLazyLoadBitmapsIfAnimatedOnly + VnDiscardBitmaps +
-                  VnDiscardBitmapsIfAnimatedOnly,
-              4);
-    EXPECT_EQ(VnDiscardBitmapsIfNotUsedInCurrentUpdate + VnDiscardBitmapsIfNotUsedInRecentUpdates, 0);
-  });
+  WithFirmware(
+      [&] {
+        ASSERT_NE(RootObject, nullptr);
+        EXPECT_EQ(VnObj(RootObject)->_Class, VN_CLASS(CoreRoot));
+        EXPECT_EQ(rootlog::Take(), std::vector<std::string>{"Initialize (480,272)"});
+        VnRect bounds = VnBase<CoreRectView>(RootObject)->Bounds;
+        EXPECT_EQ(VnCompRect(bounds, VnNewRect(0, 0, 480, 272)), 0);
+        ASSERT_NE(Viewport, nullptr);
+        EXPECT_EQ(Viewport->Width, 480);
+        EXPECT_EQ(Viewport->Height, 272);
+        EXPECT_EQ(DisplayInfo.FrameBufferAddress, VnBspSdramGetBase());
+        // The root survives a collection: it is locked.
+        int32_t objects = VnNoOfObjects;
+        VnReclaimMemory();
+        EXPECT_EQ(VnNoOfObjects, objects);
+        // The configuration of the heap step.
+        EXPECT_EQ(VnMaxStringCacheSize, 0x4000);
+        EXPECT_EQ(VnMaxSurfaceCacheSize, 0x400000);
+        EXPECT_EQ(VnMaxGlyphSurfaceWidth, 256);
+        EXPECT_EQ(VnMaxGlyphSurfaceHeight, 256);
+        EXPECT_EQ(VnMaxNoOfGlyphs, 0);
+        EXPECT_EQ(VnMaxIssueTasks, 100);
+        EXPECT_EQ(VnLazyLoadBitmaps + VnLazyLoadBitmapsIfAnimatedOnly + VnDiscardBitmaps +
+                      VnDiscardBitmapsIfAnimatedOnly,
+                  4);
+        EXPECT_EQ(VnDiscardBitmapsIfNotUsedInCurrentUpdate + VnDiscardBitmapsIfNotUsedInRecentUpdates, 0);
+      },
+      false);
   EXPECT_EQ(RootObject, nullptr);
   EXPECT_EQ(Viewport, nullptr);
   EXPECT_EQ(VnNoOfObjects, 0);
@@ -111,31 +133,29 @@ TEST_F(MainLoop, TouchInitFailurePrintsFailedAndRunsNoMainLoop) {
   EXPECT_EQ(VnFirmwareMain(), 0);
   EXPECT_EQ(Console(), Label("Initialize Display...") + "[OK]\n" + Label("Initialize Touch Driver...") +
                            "VnBspTouchInit: Failed to initialize touch panel.\n[failed]\n");
-  EXPECT_TRUE(rootdouble::TakeLog().empty());
+  EXPECT_TRUE(rootlog::Take().empty());
   EXPECT_EQ(RootObject, nullptr);
   EXPECT_EQ(standin::Milliseconds(), 0u) << "the GUI thread waited: a main loop ran";
 }
 
 TEST_F(MainLoop, FirstIterationDrawsTheWholeScreenAndSwaps) {
-  WithFirmware([&] {
-    rootdouble::TakeLog();
-    uint64_t frames = standin::LcdFrames();
-    EXPECT_EQ(VnProcess(), 1);  // the root's initial invalidation is not work by itself
-    EXPECT_EQ(rootdouble::TakeLog("UpdateGE20"), std::vector<std::string>{});
-
-    VnInvoke([](void*) {}, nullptr);  // work: a queued invocation
-    EXPECT_EQ(VnProcess(), 1);
-    EXPECT_EQ(rootdouble::TakeLog(), (std::vector<std::string>{"DoesNeedUpdate -> 1", "AttachBitmap bitmap",
-                                                               "UpdateGE20 -> (0,0,480,272)", "DetachBitmap"}));
-    // The swap shows the drawn buffer at the next frame.
-    standin::Advance(40);
-    EXPECT_GT(standin::LcdFrames(), frames);
-    EXPECT_EQ(standin::LcdScannedAddress(), reinterpret_cast<uintptr_t>(DisplayInfo.DoubleBufferAddress));
-  });
+  WithFirmware(
+      [&] {
+        rootlog::Take();
+        uint64_t frames = standin::LcdFrames();
+        EXPECT_EQ(VnProcess(), 1);  // the root's posted first update is work
+        EXPECT_EQ(rootlog::Take(), (std::vector<std::string>{"DoesNeedUpdate -> 1", "AttachBitmap bitmap",
+                                                             "UpdateGE20 -> (0,0,480,272)", "DetachBitmap"}));
+        // The swap shows the drawn buffer at the next frame.
+        standin::Advance(40);
+        EXPECT_GT(standin::LcdFrames(), frames);
+        EXPECT_EQ(standin::LcdScannedAddress(), reinterpret_cast<uintptr_t>(DisplayInfo.DoubleBufferAddress));
+      },
+      false);
 }
 
 // An idle iteration waits until the next timer is due, at most 10 ms, and
-// neither draws nor collects.
+// neither draws nor collects, even with an invalid area pending.
 TEST_F(MainLoop, IdleIterationSleepsUntilTheNextTimerAndDrawsNothing) {
   WithFirmware([&] {
     struct Case {
@@ -145,64 +165,66 @@ TEST_F(MainLoop, IdleIterationSleepsUntilTheNextTimerAndDrawsNothing) {
     for (const Case& c : cases) {
       VnTimer* timer = VnCreateTimer([](void*) {}, nullptr);
       if (c.TimerMs >= 0) VnStartTimer(timer, c.TimerMs, 0);
-      rootdouble::Invalidate(RootObject, {0, 0, 10, 10});  // an invalid area, but no work
-      XObject* garbage = VnNewObjectIndirect(&rootdouble::RootClass, 0);
+      Invalidate(VnNewRect(0, 0, 10, 10));
+      VnNew<CoreTime>();  // unreachable
       int32_t objects = VnNoOfObjects;
-      rootdouble::TakeLog();
       uint64_t before = standin::Milliseconds();
       EXPECT_EQ(VnProcess(), 1);
       EXPECT_EQ(standin::Milliseconds() - before, c.SleepMs) << "timer in " << c.TimerMs << " ms";
-      EXPECT_TRUE(rootdouble::TakeLog().empty());
+      EXPECT_TRUE(rootlog::Take().empty());
       EXPECT_EQ(VnNoOfObjects, objects) << "an idle iteration collected";
-      (void)garbage;
       VnDestroyTimer(timer);
-      rootdouble::Of(RootObject)->RegionCount = 0;
     }
   });
 }
 
 TEST_F(MainLoop, WorkWithoutInvalidAreaSkipsDrawingButCollects) {
   WithFirmware([&] {
-    VnInvoke([](void*) {}, nullptr);
-    VnProcess();  // draws the initial screen
-    rootdouble::TakeLog();
-    VnNewObjectIndirect(&rootdouble::RootClass, 0);  // unreachable
+    VnNew<CoreTime>();  // unreachable
     int32_t objects = VnNoOfObjects;
-    VnInvoke([](void*) {}, nullptr);
+    QueueWork();
     uint64_t before = standin::Milliseconds();
     EXPECT_EQ(VnProcess(), 1);
     EXPECT_EQ(standin::Milliseconds(), before) << "an iteration with work slept";
-    EXPECT_EQ(rootdouble::TakeLog(), std::vector<std::string>{"DoesNeedUpdate -> 0"});
+    EXPECT_EQ(rootlog::Take(), std::vector<std::string>{"DoesNeedUpdate -> 0"});
     EXPECT_EQ(VnNoOfObjects, objects - 1);
   });
 }
 
 TEST_F(MainLoop, TouchDispatchInOrderSkipsUnknownStates) {
   WithFirmware([&] {
-    rootdouble::TakeLog();
     seams::InjectTouchEvents({{10, 20, 0, 1}, {11, 21, 0, 2}, {50, 60, 1, 4}, {5, 5, 2, 0}, {12, 22, 0, 3},
                               {70, 80, 3, 1}});
     EXPECT_EQ(VnProcess(), 1);
-    std::vector<std::string> touch;
-    for (const std::string& line : rootdouble::TakeLog())
-      if (line.rfind("Hitting", 0) == 0 || line.rfind("Movement", 0) == 0) touch.push_back(line);
-    EXPECT_EQ(touch, (std::vector<std::string>{"Hitting 1 0 (10,20)", "Movement 0 (11,21)", "Hitting 0 0 (12,22)",
-                                               "Hitting 1 3 (70,80)"}));
+    EXPECT_EQ(rootlog::Take({"Hitting", "Movement"}),
+              (std::vector<std::string>{"Hitting 1 0 (10,20)", "Movement 0 (11,21)", "Hitting 0 0 (12,22)",
+                                        "Hitting 1 3 (70,80)"}));
   });
 }
 
-TEST_F(MainLoop, TouchFromTheControllerReachesTheRoot) {
+// From the touch controller through the board layer to the root, and on to
+// the view under the finger.
+TEST_F(MainLoop, TouchFromTheControllerReachesTheViewUnderTheFinger) {
   WithFirmware([&] {
-    rootdouble::TakeLog();
+    vntest::Add(VnBase<CoreGroup>(RootObject),
+                vntest::NewTestView(7, VnNewRect(80, 40, 200, 120), VnNewColor(200, 0, 0, 255), true));
+    vntest::TakeViewEvents();
     uint64_t now = standin::Milliseconds();
     standin::ScheduleTouchScript({{uint32_t(now + 5), 0, 100, 50, standin::TouchState::Down},
                                   {uint32_t(now + 25), 0, 120, 60, standin::TouchState::Move},
                                   {uint32_t(now + 45), 0, 120, 60, standin::TouchState::Up}});
-    for (int i = 0; i < 10; i++) VnProcess();
-    std::vector<std::string> touch;
-    for (const std::string& line : rootdouble::TakeLog())
-      if (line.rfind("Hitting", 0) == 0 || line.rfind("Movement", 0) == 0) touch.push_back(line);
-    EXPECT_EQ(touch, (std::vector<std::string>{"Hitting 1 0 (100,50)", "Movement 0 (120,60)", "Hitting 0 0 (120,60)"}));
+    while (standin::Milliseconds() < now + 60) VnProcess();
+    EXPECT_EQ(rootlog::Take({"Hitting", "Movement"}),
+              (std::vector<std::string>{"Hitting 1 0 (100,50)", "Movement 0 (120,60)", "Hitting 0 0 (120,60)"}));
+    std::vector<std::string> events;
+    for (const vntest::ViewEvent& e : vntest::TakeViewEvents())
+      if (e.What == vntest::ViewEvent::Press || e.What == vntest::ViewEvent::Drag ||
+          e.What == vntest::ViewEvent::Release)
+        events.push_back(vntest::Describe(e));
+    ASSERT_EQ(events.size(), 3u) << ::testing::PrintToString(events);
+    EXPECT_EQ(events[0].rfind("press v7 f0", 0), 0u) << events[0];
+    EXPECT_EQ(events[1].rfind("drag v7 f0", 0), 0u) << events[1];
+    EXPECT_EQ(events[2].rfind("release v7 f0", 0), 0u) << events[2];
   });
 }
 
@@ -215,19 +237,18 @@ TEST_F(MainLoop, PiecewiseUpdateLeavesOutAreasWhoseBeginFails) {
     SCOPED_TRACE("mode " + std::to_string(mode));
     WithFirmware([&] {
       DisplayInfo.UpdateMode = mode;
-      rootdouble::Of(RootObject)->RegionCount = 0;
-      rootdouble::Invalidate(RootObject, {0, 0, 20, 20});
-      rootdouble::Invalidate(RootObject, {100, 100, 120, 130});
-      seams::HandOutUpdateAreas({{0, 0, 50, 50}});
-      rootdouble::TakeLog();
-      VnInvoke([](void*) {}, nullptr);
+      Invalidate(VnNewRect(0, 0, 20, 20));
+      seams::HandOutUpdateAreas({VnNewRect(0, 0, 50, 50), VnNewRect(50, 0, 100, 50)});
+      QueueWork();
       bool panicked = vntest::Panics([] { VnProcess(); });
       EXPECT_FALSE(panicked) << Console();
-      std::vector<std::string> log = rootdouble::TakeLog();
+      std::vector<std::string> log = rootlog::Take();
       for (const std::string& line : log) EXPECT_EQ(line.find("Bitmap"), std::string::npos) << line;
+      ASSERT_FALSE(log.empty());
       EXPECT_EQ(log.back(), "EndUpdate");
       EXPECT_NE(Console().find("VNTR ERROR: code: 155"), std::string::npos);
       seams::HandOutUpdateAreas({});
+      DisplayInfo.UpdateMode = 0;
     });
   }
 }
@@ -248,16 +269,19 @@ TEST_F(MainLoop, PiecewiseModesAskTheBoardForAreasOfEachRegion) {
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.Mode));
     WithFirmware([&] {
+      // The frame buffers keep their content: the regions drawn before do
+      // not come back.
+      VnPreserveFramebufferContent = 1;
       DisplayInfo.UpdateMode = c.Mode;
-      rootdouble::Of(RootObject)->RegionCount = 0;
-      rootdouble::Invalidate(RootObject, {0, 0, 20, 20});
-      rootdouble::Invalidate(RootObject, {100, 100, 120, 130});
+      Invalidate(VnNewRect(0, 0, 20, 20));
+      Invalidate(VnNewRect(100, 100, 120, 130));
       seams::LogUpdateAreaCalls(true);
-      rootdouble::TakeLog();
-      VnInvoke([](void*) {}, nullptr);
+      QueueWork();
       VnProcess();
-      EXPECT_EQ(rootdouble::TakeLog(), c.Log);
+      EXPECT_EQ(rootlog::Take(), c.Log);
       seams::LogUpdateAreaCalls(false);
+      DisplayInfo.UpdateMode = 0;
+      VnPreserveFramebufferContent = 0;
     });
   }
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "MainLoop/root_double.h"
+#include "MainLoop/root_log.h"
 
 // The board layer's operations under their linker names (the program links
 // with --wrap for each).
@@ -19,10 +19,6 @@ std::vector<VnRect> gAreas;
 size_t gNextArea = 0;
 bool gLogAreas = false;
 }  // namespace
-
-namespace rootdouble {
-void LogLine(const std::string& aLine);
-}
 
 namespace seams {
 
@@ -52,7 +48,7 @@ int32_t WrappedGetUpdateArea(VnRect* aArea) {
   if (gLogAreas) {
     char text[80];
     std::snprintf(text, sizeof(text), "Area (%d,%d,%d,%d)", aArea->X1, aArea->Y1, aArea->X2, aArea->Y2);
-    rootdouble::LogLine(text);
+    rootlog::Add(text);
   }
   if (gAreas.empty()) return RealGetUpdateArea(aArea);
   if (gNextArea == gAreas.size()) {

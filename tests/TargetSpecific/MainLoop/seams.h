@@ -23,7 +23,7 @@ void InjectTouchEvents(const std::vector<VnTouchEvent>& aEvents);
 void HandOutUpdateAreas(const std::vector<VnRect>& aAreas);
 
 // Logs every request for an update area, with the rectangle it receives, into
-// the root double's log ("Area (x1,y1,x2,y2)").
+// the root log ("Area (x1,y1,x2,y2)").
 void LogUpdateAreaCalls(bool aOn);
 
 }  // namespace seams
