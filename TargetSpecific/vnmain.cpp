@@ -10,8 +10,8 @@
 #include "vngfx.h"
 #include "vnmainstate.h"
 
-/* The screen as the application sees it, the clock's limits and the heap
-   pool: the rest of the 8 MB SDRAM behind the two frame buffers. */
+/* The clock's valid range and default, and the heap pool: the rest of the
+   8 MB SDRAM behind the two frame buffers. */
 #define VN_CLOCK_VALID_FROM 978307200U  /* 2001-01-01 00:00:00 UTC */
 #define VN_CLOCK_DEFAULT 1669042800U    /* 2022-11-21 15:00:00 UTC */
 #define VN_HEAP_POOL_OFFSET 0x7F800U
@@ -96,6 +96,8 @@ int32_t VnInit(void) {
   if (!StepResult(VnInitInvocations(64) != 0)) return 0;
   DeviceDriver_Initialize();
 
+  /* An application class that is not a root fails the step as a missing
+     object would (the object is left to the collector). */
   VnPrint(VN_LABEL, "Create Vantrel Root Object...");
   RootObject = VnCast<CoreRoot>(VnNewObjectIndirect(VnApplicationClass, 0));
   if (!StepResult(RootObject != 0)) return 0;

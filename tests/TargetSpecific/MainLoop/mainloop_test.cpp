@@ -138,6 +138,29 @@ TEST_F(MainLoop, TouchInitFailurePrintsFailedAndRunsNoMainLoop) {
   EXPECT_EQ(standin::Milliseconds(), 0u) << "the GUI thread waited: a main loop ran";
 }
 
+// The heap panics rather than return no object, so the root step fails only
+// for an application class that is not a root: "[failed]", no viewport.
+TEST_F(MainLoop, RootStepFailsForAClassThatIsNoRoot) {
+  VnClass application = VnApplicationClass;
+  VnApplicationClass = VN_CLASS(CoreTime);
+  RunOnBoard([&] {
+    EXPECT_EQ(VnInit(), 0);
+    EXPECT_EQ(RootObject, nullptr);
+    EXPECT_EQ(Viewport, nullptr);
+    // What had started stays (the GUI thread just ends); released here for
+    // the next test.
+    VnReclaimMemory();
+    VnDoneInvocations();
+    VnDoneGraphicsEngine();
+    VnDoneHeap();
+  });
+  VnApplicationClass = application;
+  std::string console = Console();
+  EXPECT_NE(console.find(Label("Create Vantrel Root Object...") + "[failed]\n"), std::string::npos) << console;
+  EXPECT_EQ(console.find("Create Vantrel Viewport..."), std::string::npos) << console;
+  EXPECT_TRUE(console.size() >= 9 && console.compare(console.size() - 9, 9, "[failed]\n") == 0) << console;
+}
+
 TEST_F(MainLoop, FirstIterationDrawsTheWholeScreenAndSwaps) {
   WithFirmware(
       [&] {
