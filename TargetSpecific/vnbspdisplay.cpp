@@ -18,9 +18,9 @@
 
 /* The frame-buffer semaphore (maximum 1, initially free) and the address of
    a front buffer handed to the LCD controller whose switch the vertical-
-   compare interrupt has not confirmed yet (0 when none). Both are shared
-   with LCD_IRQHandler; the commit masks the LCD interrupt while it sets
-   them. */
+   compare interrupt has not confirmed yet (0 when none); the controller's
+   address register holds it already. Both are shared with LCD_IRQHandler;
+   the commit masks the LCD interrupt while it sets them. */
 static void* LcdUpdateSemaphore = 0;
 static std::atomic<uintptr_t> PendingFramebuffer(0);
 
@@ -112,11 +112,16 @@ void VnBspDisplayWaitForCompletion(void) {
 }
 
 void VnBspDisplayCommitBuffer(void* aAddress) {
+  /* The controller takes the new address at its next frame start, and only
+     a vertical compare after this write is followed by such a start. So the
+     address is written before the swap is published: a compare raised while
+     the interrupt is masked but before the write (the core held up here)
+     would otherwise confirm a swap whose frame still scans the old buffer. */
+  LCDC_SetPanelAddr(LCD, kLCDC_UpperPanel, (uintptr_t)aAddress);
   NVIC_DisableIRQ(LCD_IRQn);
   __DSB();
   __ISB();
   PendingFramebuffer = (uintptr_t)aAddress;
-  LCDC_SetPanelAddr(LCD, kLCDC_UpperPanel, (uintptr_t)aAddress);
   VnBspOsSemaphoreWait(LcdUpdateSemaphore, 0U);
   NVIC_EnableIRQ(LCD_IRQn);
 }

@@ -41,6 +41,7 @@ struct LcdModel {
   uint64_t FrameCycles = 0;
   bool Keep = false;
   std::function<void(const Frame&)> Listener;
+  std::function<void()> AddressWriteHook;
   Frame Presented;
   uint32_t AddressErrors = 0;
   bool AddressErrorReported = false;
@@ -212,6 +213,7 @@ void ResetLcd() {
     l.FrameEvent = 0;
     l.LineCycles = 0;
     l.FrameCycles = 0;
+    l.AddressWriteHook = nullptr;
     l.Presented = Frame();
     l.AddressErrors = 0;
     l.AddressErrorReported = false;
@@ -285,6 +287,12 @@ extern "C" status_t LCDC_Init(LCD_Type* aBase, const lcdc_config_t* aConfig, uin
 extern "C" void LCDC_SetPanelAddr(LCD_Type* aBase, lcdc_panel_t aPanel, uintptr_t aAddress) {
   (void)aBase;
   if (aPanel != kLCDC_UpperPanel) return;
+  std::function<void()> hook;
+  {
+    std::lock_guard<std::mutex> lock(L().Mutex);
+    hook = L().AddressWriteHook;
+  }
+  if (hook) hook();
   std::lock_guard<std::mutex> lock(L().Mutex);
   L().UpperPanel = aAddress;
 }
@@ -389,6 +397,11 @@ void LcdOnFrame(std::function<void(const Frame&)> aListener) {
 uint32_t LcdAddressErrors() {
   std::lock_guard<std::mutex> lock(L().Mutex);
   return L().AddressErrors;
+}
+
+void LcdOnPanelAddressWrite(std::function<void()> aAction) {
+  std::lock_guard<std::mutex> lock(L().Mutex);
+  L().AddressWriteHook = std::move(aAction);
 }
 
 }  // namespace standin

@@ -719,8 +719,9 @@ TEST_F(Bitmaps, LazyLoadingFollowsTheConfiguration) {
     const VnBitmapResource* Resource;
     bool MappedAtLoad;
   } cases[] = {
-      {1, 0, &BitmapSpinner_Descriptor, false}, {1, 0, &BitmapBricks_Descriptor, false}, {0, 0, &BitmapSpinner_Descriptor, true},
-      {0, 1, &BitmapSpinner_Descriptor, false}, {1, 1, &BitmapBricks_Descriptor, true},  {1, 1, &BitmapGlow_Descriptor, true},
+      {1, 0, &BitmapSpinner_Descriptor, false}, {1, 0, &BitmapBricks_Descriptor, false},
+      {0, 0, &BitmapSpinner_Descriptor, true},  {0, 1, &BitmapSpinner_Descriptor, false},
+      {1, 1, &BitmapBricks_Descriptor, true},   {1, 1, &BitmapGlow_Descriptor, true},
       {0, 1, &BitmapFlag_Descriptor, false},
   };
   for (const auto& c : cases) {

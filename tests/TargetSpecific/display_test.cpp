@@ -254,6 +254,45 @@ TEST_F(BspDisplay, MaskedInterruptIsDeliveredOnUnmask) {
   });
 }
 
+// The core held up in the commit (by another interrupt, say) while the panel
+// passes its vertical compare and the next frame start: that frame still
+// scans the old front buffer, so only a compare after the new address was
+// written may confirm the swap. The buffer given back is drawn at once, as
+// the display adaptation does, and must never be shown.
+TEST_F(BspDisplay, CommitHeldUpAcrossAFrameStartIsConfirmedAfterIt) {
+  std::vector<uint16_t> shown;  // the first pixel of every frame shown
+  standin::LcdOnFrame([&](const standin::Frame& aFrame) { shown.push_back(aFrame.Pixels[0]); });
+  RunOnBoard([&] {
+    Display d;
+    d.Init();
+    d.Fill(d.Front, 0x001F);
+    d.Fill(d.Back, 0xF800);
+    standin::AdvanceTo(d.Start + kVerticalCompare - kLineCycles);  // the first frame's last line
+    bool held = false;
+    standin::LcdOnPanelAddressWrite([&] {
+      if (held) return;
+      held = true;
+      standin::AdvanceTo(d.Start + kFrameCycles + kLineCycles);  // into the second frame
+    });
+    VnBspDisplayCommitBuffer(d.Back);
+    standin::LcdOnPanelAddressWrite(nullptr);
+    EXPECT_TRUE(held);
+    EXPECT_EQ(standin::LcdScannedAddress(), reinterpret_cast<uintptr_t>(d.Front));
+    VnBspDisplayWaitForCompletion();
+    EXPECT_EQ(standin::Cycles(), d.Start + kFrameCycles + kVerticalCompare);
+    d.Fill(d.Front, 0x07E0);
+    standin::Advance(60);
+    EXPECT_EQ(standin::LcdScannedAddress(), reinterpret_cast<uintptr_t>(d.Back));
+    VnBspDisplayDone(&d.Info);
+  });
+  standin::LcdOnFrame(nullptr);
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown[0], 0x001F);
+  EXPECT_EQ(shown[1], 0x001F);  // the second frame: the old front, whole
+  for (size_t i = 2; i < shown.size(); i++) EXPECT_EQ(shown[i], 0xF800) << "frame " << i + 1;
+  EXPECT_EQ(standin::TakeConsole(), "");
+}
+
 // A commit whose semaphore nobody can give (the previous swap not waited
 // for) would block for ever with the LCD interrupt masked; the stand-in's
 // take gives up, says so, and the handshake recovers.

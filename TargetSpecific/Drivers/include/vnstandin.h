@@ -171,6 +171,12 @@ void LcdOnFrame(std::function<void(const Frame&)> aListener);
 /* Frames whose address did not lie in the SDRAM. */
 uint32_t LcdAddressErrors();
 
+/* Calls aAction on the writing thread whenever the upper panel address is
+   written, before the controller sees the new value: a test holds the core
+   up at that write by advancing virtual time. An empty function removes it;
+   a reset removes it too. */
+void LcdOnPanelAddressWrite(std::function<void()> aAction);
+
 /*******************************************************************************
  * Touch controller
  ******************************************************************************/
