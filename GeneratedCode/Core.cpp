@@ -1838,13 +1838,8 @@ VnBool CoreKeyEvent_IsCode(CoreKeyEvent* _this, int32_t aCode) {
 
 namespace {
 
-/* View-state bits the root works with. */
-constexpr VnSet kRootVisible = 0x1;
-constexpr VnSet kRootAlphaBlended = 0x2;
-constexpr VnSet kRootFocused = 0x20;
-constexpr VnSet kRootFocusPath = 0x40;
 /* Grab events go to the children that are touch targets and active. */
-constexpr VnSet kRootGrabFilter = 0x18;
+constexpr VnSet kRootGrabFilter = CoreViewStateTouchTarget | CoreViewStateActive;
 /* Presses within this time (ms) and area count as one multiple strike. */
 constexpr uint32_t kRootStrikeWindow = 250;
 
@@ -2036,6 +2031,7 @@ void CoreRoot__Init(CoreRoot* _this, XObject* aLink, uintptr_t aArg) {
   VnInitMember(&_this->CursorHoldTimer, _this);
   CoreTimer_OnSetPeriod(&_this->CursorHoldTimer, 10);
   _this->CursorHoldTimer.OnTrigger = VN_SLOT(_this, CoreRoot_cursorHoldTimerProc);
+  // Enabled, FocusPath, Focused, Active, TouchTarget, Focusable, AlphaBlended, Visible.
   VnBase<CoreView>(_this)->ViewState = 0x10007F;
   _this->FocusPathRoot = 1;
   if (aLink == nullptr) VnSetAppRootObject(VnObj(_this));
@@ -2082,7 +2078,7 @@ void CoreRoot_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip, VnPoi
 void CoreRoot_ChangeViewState(CoreView* aThis, VnSet aSetState, VnSet aClearState) {
   CoreRoot* _this = VnDown<CoreRoot>(aThis);
   VnSuperSlots<CoreRoot>().ChangeViewState(aThis, aSetState, aClearState);
-  if (aThis->Owner == nullptr && ((aSetState | aClearState) & (kRootVisible | kRootAlphaBlended)))
+  if (aThis->Owner == nullptr && ((aSetState | aClearState) & (CoreViewStateVisible | CoreViewStateAlphaBlended)))
     RootInvalidate(_this, RootArea(_this));
 }
 
@@ -2095,7 +2091,7 @@ void CoreRoot_OnSetOpacity(CoreGroup* aThis, int32_t aValue) {
   const int32_t old = aThis->Opacity;
   VnSuperSlots<CoreRoot>().OnSetOpacity(aThis, aValue);
   CoreView* view = RootAsView(_this);
-  if (aThis->Opacity != old && view->Owner == nullptr && (view->ViewState & kRootVisible))
+  if (aThis->Opacity != old && view->Owner == nullptr && (view->ViewState & CoreViewStateVisible))
     RootInvalidate(_this, RootArea(_this));
 }
 
@@ -2169,8 +2165,8 @@ void CoreRoot_InvalidateArea(CoreGroup* aThis, VnRect aArea) {
 CoreRoot* CoreRoot_Initialize(CoreRoot* _this, VnPoint aSize) {
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, aSize.X, aSize.Y));
   CoreView* view = RootAsView(_this);
-  view->ViewState |= kRootFocused;
-  if (_this->FocusPathRoot) view->ViewState |= kRootFocusPath;
+  view->ViewState |= CoreViewStateFocused;
+  if (_this->FocusPathRoot) view->ViewState |= CoreViewStateFocusPath;
   RootInvalidate(_this, RootArea(_this));
   return _this;
 }
@@ -2421,7 +2417,10 @@ void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender) {
   _this->TimeStamp = 0;
 }
 
-void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
+namespace {
+
+/* The deflection of CurrentFinger to aView (see CoreRoot_DeflectCursor). */
+void RootDeflect(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   const int32_t finger = _this->CurrentFinger;
   if (!RootFingerValid(finger)) return;
   CoreView* target = CORE_ROOT_AT(_this->CursorTargets, finger);
@@ -2432,10 +2431,7 @@ void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 1);
 
   VnPoint local;
-  if (aView == nullptr || !RootLocalPosition(_this, aView, position, &local)) {
-    _this->TimeStamp = 0;
-    return;
-  }
+  if (aView == nullptr || !RootLocalPosition(_this, aView, position, &local)) return;
   RootBroadcastGrab(_this, aView, 1, 1, position, CORE_ROOT_AT(_this->StrikeCounts, finger) + 1,
                     finger);
   CORE_ROOT_AT(_this->CursorTargets, finger) = aView;
@@ -2449,22 +2445,28 @@ void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   const VnPoint at = VnMovePointPos(local, aOffset);
   RootSendEvent(aView, VnBase<CoreEvent>(RootNewCursorEvent(_this, finger, 1, 1, 1, 0, at, at,
                                                            position, position)));
+}
+
+}  // namespace
+
+void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
+  RootDeflect(_this, aView, aOffset);
   _this->TimeStamp = 0;
 }
 
 void CoreRoot_RetargetCursorWithReason(CoreRoot* _this, CoreView* aDedicated, CoreView* aFallback,
                                        CoreView* aStartView, VnSet aReason) {
   const int32_t finger = _this->CurrentFinger;
-  if (!RootFingerValid(finger)) return;
-  CoreView* target = CORE_ROOT_AT(_this->CursorTargets, finger);
-  if (target == nullptr) return;
-  if (aDedicated == RootAsView(_this)) aDedicated = nullptr;
-  CoreCursorHit* hit = RootHitTest(_this, RootTouchArea(CORE_ROOT_AT(_this->Positions, finger)),
-                                   finger, 1, aDedicated, aStartView, aReason);
-  if (hit != nullptr && hit->View != nullptr) {
-    if (hit->View != target) CoreRoot_DeflectCursor(_this, hit->View, hit->Offset);
-  } else if (aFallback != target) {
-    CoreRoot_DeflectCursor(_this, aFallback, VnNewPoint(0, 0));
+  CoreView* target = RootFingerValid(finger) ? CORE_ROOT_AT(_this->CursorTargets, finger) : nullptr;
+  if (target != nullptr) {
+    if (aDedicated == RootAsView(_this)) aDedicated = nullptr;
+    CoreCursorHit* hit = RootHitTest(_this, RootTouchArea(CORE_ROOT_AT(_this->Positions, finger)),
+                                     finger, 1, aDedicated, aStartView, aReason);
+    if (hit != nullptr && hit->View != nullptr) {
+      if (hit->View != target) RootDeflect(_this, hit->View, hit->Offset);
+    } else if (aFallback != target) {
+      RootDeflect(_this, aFallback, VnNewPoint(0, 0));
+    }
   }
   _this->TimeStamp = 0;
 }
