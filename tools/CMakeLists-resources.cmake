@@ -25,7 +25,7 @@
 # A cross build (32-bit host, the board) builds the programs natively first.
 set(VN_CONVERTERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VN_CONVERTER_FIRMWARE_INCLUDES ${VN_CONVERTERS_DIR}/../PlatformPackage/RGB565
-    ${VN_CONVERTERS_DIR}/../PlatformPackage/RTE)
+    ${VN_CONVERTERS_DIR}/../PlatformPackage/RGB565/PixelDriver ${VN_CONVERTERS_DIR}/../PlatformPackage/RTE)
 set(VN_SAMPLE_ART_DIR ${VN_CONVERTERS_DIR}/../tests/tools/data)
 
 add_library(vn_bitmap_converter STATIC ${VN_CONVERTERS_DIR}/bitmap_converter/bitmap_builder.cpp)

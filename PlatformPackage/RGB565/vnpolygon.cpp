@@ -8,9 +8,10 @@
  * quarter or pixel (even-odd). A walk over the covered span turns them into
  * coverage bytes and clears them again.
  */
+#include "vnpolygon.h"
+
 #include <string.h>
 
-#include "vnemul.h"
 #include "vnemul_internal.h"
 #include "vnrte.h"
 

@@ -7,7 +7,9 @@
  */
 #include "vnemul.h"
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
+#include "vnpolygon.h"
 
 /*******************************************************************************
  * Worker tables

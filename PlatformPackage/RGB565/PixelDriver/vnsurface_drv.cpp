@@ -3,9 +3,9 @@
  * Each is one block from the video memory: the header, then for owned
  * surfaces the pixels with rows packed without gaps.
  */
-#include "vnemul.h"
 #include "vnpixdrv.h"
 #include "vnrte.h"
+#include "vnvideo.h"
 
 namespace {
 

@@ -3,6 +3,8 @@
  * information record, viewports over the display adaptation and the palette
  * stubs of this RGB565 build.
  */
+#include "vngfx_api.h"
+
 #include <string.h>
 
 #include "gfxdisplay.h"
@@ -24,7 +26,6 @@ int32_t VnDiscardBitmapsIfAnimatedOnly = 0;
 int32_t VnDiscardBitmapsIfNotUsedInCurrentUpdate = 0;
 int32_t VnDiscardBitmapsIfNotUsedInRecentUpdates = 0;
 int32_t VnFullOffScreenBufferUpdate = 0;
-int32_t VnPreserveFramebufferContent = 1;
 int32_t VnFullScreenUpdate = 0;
 
 int32_t VnUpdateCycle = 0;
