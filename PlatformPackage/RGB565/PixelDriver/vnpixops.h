@@ -150,12 +150,163 @@ inline uint32_t Over565(uint32_t aS, uint32_t aD) {
   return Over565Raw(To565(aS), a6, aD);
 }
 
-/* A colour tinted by an Alpha8 coverage onto black. */
-inline uint32_t Tint565(uint32_t aCol565, uint32_t aK) {
-  if (aK < 4) return 0;
-  uint32_t m = aK >> 2;
-  if (m == 63) return aCol565;
-  return Mul565(aCol565, m + 1);
+/*******************************************************************************
+ * The store policy
+ *
+ * Every worker family (fill, copy, warp, mask and tint, blur) fetches a
+ * pixel S and hands it here with a weight w; the families differ only in
+ * how they fetch S and w. The rules, for a destination pixel D:
+ *   Plain         D = S
+ *   Over          D = S source-over D
+ *   Weighted      D = S x w
+ *   WeightedOver  D = D + (S source-over D - D) x w
+ * A weight is an 8-bit opacity or coverage v in the destination's scale:
+ * v + 1 (1..256) for native words, (v >> 2) + 1 (1..64) for RGB565
+ * half-words (WeightOf); a masked filter's weight may be 0.
+ ******************************************************************************/
+
+enum class Store { Plain, Over, Weighted, WeightedOver };
+
+/* What the weight measures: an opacity (applied as it is), or an Alpha8
+   coverage, whose lowest weight leaves the destination alone and whose
+   full weight stores an opaque colour directly. */
+enum class Weight { Opacity, Coverage };
+
+template <bool Screen>
+constexpr uint32_t WeightOf(uint32_t aValue) {
+  return Screen ? (aValue >> 2) + 1 : aValue + 1;
+}
+
+/* A fetched pixel: a native word, possibly translucent; or an opaque pixel
+   read from RGB565, kept as its half-word so that RGB565 destinations take
+   it unchanged. */
+struct NativePixel {
+  static constexpr bool kOpaque = false;
+  uint32_t mValue;
+  uint32_t Native() const { return mValue; }
+  uint32_t As565() const { return To565(mValue); }
+};
+
+struct RGB565Pixel {
+  static constexpr bool kOpaque = true;
+  uint32_t mValue;
+  uint32_t Native() const { return Widen(mValue); }
+  uint32_t As565() const { return mValue; }
+};
+
+/* The rule on a native destination word; false when D is left alone. */
+template <Store K, Weight W, class P>
+inline bool PutNative(uint32_t& aD, P aS, uint32_t aW) {
+  if constexpr (K == Store::Plain) {
+    aD = aS.Native();
+  } else if constexpr (K == Store::Over) {
+    uint32_t s = aS.Native();
+    if constexpr (!P::kOpaque) {
+      uint32_t a = s >> 24;
+      if (a == 0) return false;
+      if (a != 255 && aD != 0) s = OverRaw(s, aD);
+    }
+    aD = s;
+  } else if constexpr (K == Store::Weighted) {
+    uint32_t s = aS.Native();
+    aD = s == 0 ? 0 : Mul(s, aW);
+  } else {
+    if constexpr (W == Weight::Coverage) {
+      if (aW == 1) return false;
+    }
+    uint32_t s = aS.Native();
+    if constexpr (P::kOpaque) {
+      aD = Lerp(aD, s, aW);
+    } else {
+      uint32_t a = s >> 24;
+      if (a == 0) return false;
+      if constexpr (W == Weight::Coverage) {
+        if (aW == 256 && a == 255) {
+          aD = s;
+          return true;
+        }
+      }
+      uint32_t d = aD;
+      uint32_t over = (a == 255 || d == 0) ? s : OverRaw(s, d);
+      aD = Lerp(d, over, aW);
+    }
+  }
+  return true;
+}
+
+/* The rule on an RGB565 destination half-word (6-bit alpha arithmetic). */
+template <Store K, Weight W, class P>
+inline bool PutScreen(uint16_t& aD, P aS, uint32_t aW) {
+  if constexpr (K == Store::Plain) {
+    aD = static_cast<uint16_t>(aS.As565());
+  } else if constexpr (K == Store::Over) {
+    if constexpr (P::kOpaque) {
+      aD = static_cast<uint16_t>(aS.As565());
+    } else {
+      uint32_t s = aS.Native();
+      uint32_t a6 = s >> 26;
+      if (a6 == 0) return false;
+      aD = static_cast<uint16_t>(a6 == 63 ? To565(s) : Over565Raw(To565(s), a6, aD));
+    }
+  } else if constexpr (K == Store::Weighted) {
+    aD = static_cast<uint16_t>(Mul565(aS.As565(), aW));
+  } else {
+    if constexpr (W == Weight::Coverage) {
+      if (aW == 1) return false;
+    }
+    if constexpr (P::kOpaque) {
+      aD = static_cast<uint16_t>(Lerp565(aD, aS.As565(), aW));
+    } else {
+      uint32_t s = aS.Native();
+      uint32_t a6 = s >> 26;
+      if (a6 == 0) return false;
+      if constexpr (W == Weight::Coverage) {
+        if (aW == 64 && a6 == 63) {
+          aD = static_cast<uint16_t>(To565(s));
+          return true;
+        }
+      }
+      uint32_t d = aD;
+      uint32_t over = a6 == 63 ? To565(s) : Over565Raw(To565(s), a6, d);
+      aD = static_cast<uint16_t>(Lerp565(d, over, aW));
+    }
+  }
+  return true;
+}
+
+/* The destination pixel type of a native (false) or RGB565 (true)
+   destination. */
+template <bool Screen>
+struct DestPixel {
+  using Type = uint32_t;
+};
+template <>
+struct DestPixel<true> {
+  using Type = uint16_t;
+};
+
+/* The rule on a destination pixel of either kind; false when D is left
+   alone. */
+template <bool Screen, Store K, Weight W = Weight::Opacity, class P>
+inline bool Put(typename DestPixel<Screen>::Type& aD, P aS, uint32_t aW = 0) {
+  if constexpr (Screen) {
+    return PutScreen<K, W>(aD, aS, aW);
+  } else {
+    return PutNative<K, W>(aD, aS, aW);
+  }
+}
+
+/* The same on a destination pixel at a byte address that need not be
+   aligned (destinations stepped by their pitch). */
+template <bool Screen, Store K, Weight W = Weight::Opacity, class P>
+inline void PutAt(uint8_t* aPixel, P aS, uint32_t aW = 0) {
+  if constexpr (Screen) {
+    uint16_t d = Load16(aPixel);
+    if (PutScreen<K, W>(d, aS, aW)) Store16(aPixel, d);
+  } else {
+    uint32_t d = Load32(aPixel);
+    if (PutNative<K, W>(d, aS, aW)) Store32(aPixel, d);
+  }
 }
 
 /*******************************************************************************

@@ -82,106 +82,63 @@ inline void FillNativeOpaque(uint32_t* aDst, int32_t aWidth, uint32_t aColor) {
 
 template <bool Screen, Colour C, bool Blend>
 inline void FillRowT(void* aPixel, int32_t aWidth, const VnGradientRow* aRow) {
+  constexpr Store kStore = Blend ? Store::Over : Store::Plain;
+  using Pixel = typename DestPixel<Screen>::Type;
   if (aWidth <= 0) return;
+  Pixel* d = static_cast<Pixel*>(aPixel);
   if constexpr (C == Colour::Solid) {
+    /* One colour: an opaque one (or no blending) fills the row with one
+       value, a transparent one blended leaves it alone. */
     uint32_t color = NativeFromRow(aRow);
-    uint32_t a = color >> 24;
-    if constexpr (!Screen) {
-      uint32_t* d = static_cast<uint32_t*>(aPixel);
-      if (!Blend || a == 255) return FillNativeOpaque(d, aWidth, color);
-      if (a == 0) return;
-      uint32_t ia = 256u - a;
-      uint32_t srb = color & kLaneRB;
-      uint32_t sag = color & kLaneAG;
-      for (int32_t i = 0; i < aWidth; i++) {
-        uint32_t dv = d[i];
-        if (dv == 0) {
-          d[i] = color;
-          continue;
-        }
-        uint32_t rb = ((((dv & kLaneRB) * ia) >> 8) & kLaneRB) + srb;
-        uint32_t ag = ((((dv >> 8) & kLaneRB) * ia) & kLaneAG) + sag;
-        d[i] = (rb & kLaneRB) | (ag & kLaneAG);
-      }
-    } else {
-      uint16_t* d = static_cast<uint16_t*>(aPixel);
-      uint32_t c565 = To565(color);
-      uint32_t a6 = a >> 2;
-      if (!Blend || a6 == 63) return FillScreenOpaque(d, aWidth, c565);
-      if (a6 == 0) return;
-      uint32_t ia = 64u - a6;
-      uint32_t crb = c565 & kLane565RB;
-      uint32_t cg = c565 & kLane565G;
-      for (int32_t i = 0; i < aWidth; i++) {
-        uint32_t dv = d[i];
-        uint32_t rb = ((((dv & kLane565RB) * ia) >> 6) & kLane565RB) + crb;
-        uint32_t g = ((((dv & kLane565G) * ia) >> 6) & kLane565G) + cg;
-        d[i] = static_cast<uint16_t>((rb & kLane565RB) | (g & kLane565G));
+    uint32_t a = Screen ? color >> 26 : color >> 24;
+    uint32_t full = Screen ? 63 : 255;
+    if (!Blend || a == full) {
+      if constexpr (Screen) {
+        return FillScreenOpaque(d, aWidth, To565(color));
+      } else {
+        return FillNativeOpaque(d, aWidth, color);
       }
     }
+    if (a == 0) return;
+    for (int32_t i = 0; i < aWidth; i++) Put<Screen, kStore>(d[i], NativePixel{color});
   } else {
     ColorStepper colour(aRow);
-    if constexpr (!Screen) {
-      uint32_t* d = static_cast<uint32_t*>(aPixel);
-      for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
-        uint32_t c = colour.Native();
-        d[i] = Blend ? Over(c, d[i]) : c;
-      }
-    } else {
-      uint16_t* d = static_cast<uint16_t*>(aPixel);
-      for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
-        uint32_t c = colour.Native();
-        d[i] = static_cast<uint16_t>(Blend ? Over565(c, d[i]) : To565(c));
-      }
-    }
+    for (int32_t i = 0; i < aWidth; i++, colour.Step()) Put<Screen, kStore>(d[i], NativePixel{colour.Native()});
   }
 }
 
 template <bool Screen, bool Blend>
 inline void SetPixelT(const VnSurfaceMemory* aDst, int32_t aX, int32_t aY, const VnGradientRow* aRow) {
-  void* pixel = Offset(aDst->Pixel1, static_cast<intptr_t>(aX) * (Screen ? 2 : 4) +
-                                         static_cast<intptr_t>(aY) * aDst->Pitch1Y);
-  uint32_t color = NativeFromRow(aRow);
-  if constexpr (!Screen) {
-    uint32_t* d = static_cast<uint32_t*>(pixel);
-    *d = Blend ? Over(color, *d) : color;
-  } else {
-    uint16_t* d = static_cast<uint16_t*>(pixel);
-    *d = static_cast<uint16_t>(Blend ? Over565(color, *d) : To565(color));
-  }
+  using Pixel = typename DestPixel<Screen>::Type;
+  Pixel* pixel = static_cast<Pixel*>(Offset(aDst->Pixel1, static_cast<intptr_t>(aX) * (Screen ? 2 : 4) +
+                                                              static_cast<intptr_t>(aY) * aDst->Pitch1Y));
+  Put<Screen, Blend ? Store::Over : Store::Plain>(*pixel, NativePixel{NativeFromRow(aRow)});
 }
 
 /*******************************************************************************
  * Copy: Native, Index8 and RGB565 sources
  ******************************************************************************/
 
+/* The fetch of each source format: consecutive pixels. */
 struct NativeSource {
-  static constexpr bool kOpaque = false;
   const uint32_t* mPixel;
   explicit NativeSource(const VnSurfaceMemory* aSrc) : mPixel(static_cast<const uint32_t*>(aSrc->Pixel1)) {}
-  uint32_t Native(int32_t aIndex) const { return mPixel[aIndex]; }
-  uint32_t As565(int32_t aIndex) const { return To565(mPixel[aIndex]); }
+  NativePixel At(int32_t aIndex) const { return NativePixel{mPixel[aIndex]}; }
 };
 
 struct Index8Source {
-  static constexpr bool kOpaque = false;
   const uint8_t* mPixel;
   const uint32_t* mClut;
   explicit Index8Source(const VnSurfaceMemory* aSrc)
       : mPixel(static_cast<const uint8_t*>(aSrc->Pixel1)), mClut(aSrc->Clut) {}
-  uint32_t Native(int32_t aIndex) const { return mClut[mPixel[aIndex]]; }
-  uint32_t As565(int32_t aIndex) const { return To565(Native(aIndex)); }
+  NativePixel At(int32_t aIndex) const { return NativePixel{mClut[mPixel[aIndex]]}; }
 };
 
 struct RGB565Source {
-  static constexpr bool kOpaque = true;
   const uint16_t* mPixel;
   explicit RGB565Source(const VnSurfaceMemory* aSrc) : mPixel(static_cast<const uint16_t*>(aSrc->Pixel1)) {}
-  uint32_t Native(int32_t aIndex) const { return Widen(mPixel[aIndex]); }
-  uint32_t As565(int32_t aIndex) const { return mPixel[aIndex]; }
+  RGB565Pixel At(int32_t aIndex) const { return RGB565Pixel{mPixel[aIndex]}; }
 };
-
-enum class Copy { Plain, Blend, Weighted, WeightedBlend };
 
 /* The opacity of the record: constant (Solid) or stepped (Gradient). */
 template <Colour C>
@@ -204,97 +161,50 @@ struct Opacity<Colour::Gradient> {
   void Step() { mStepper.Step(); }
 };
 
-template <class Source, bool Screen, Copy K, Colour C>
+/* Plain and Over copy the source; Weighted and WeightedOver weight it by
+   the record's opacity. */
+template <class Source, bool Screen, Store K, Colour C>
 inline void CopyRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
                      const VnGradientRow* aRow) {
+  using Pixel = typename DestPixel<Screen>::Type;
   if (aWidth <= 0) return;
   Source src(aSrc);
-  if constexpr (!Screen) {
-    uint32_t* d = static_cast<uint32_t*>(aDst->Pixel1);
-    if constexpr (K == Copy::Plain) {
-      for (int32_t i = 0; i < aWidth; i++) d[i] = src.Native(i);
-    } else if constexpr (K == Copy::Blend) {
-      for (int32_t i = 0; i < aWidth; i++) {
-        uint32_t s = src.Native(i);
-        uint32_t a = s >> 24;
-        if (a == 0) continue;
-        uint32_t dv = d[i];
-        d[i] = (a == 255 || dv == 0) ? s : OverRaw(s, dv);
-      }
-    } else {
-      Opacity<C> opacity(aRow);
-      for (int32_t i = 0; i < aWidth; i++, opacity.Step()) {
-        uint32_t h = opacity.Alpha() + 1;
-        uint32_t s = src.Native(i);
-        if constexpr (K == Copy::Weighted) {
-          d[i] = s == 0 ? 0 : Mul(s, h);
-        } else if constexpr (Source::kOpaque) {
-          d[i] = Lerp(d[i], s, h);
-        } else {
-          uint32_t a = s >> 24;
-          if (a == 0) continue;
-          uint32_t dv = d[i];
-          uint32_t x = (a == 255 || dv == 0) ? s : OverRaw(s, dv);
-          d[i] = Lerp(dv, x, h);
-        }
-      }
-    }
+  Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
+  if constexpr (K == Store::Plain || K == Store::Over) {
+    for (int32_t i = 0; i < aWidth; i++) Put<Screen, K>(d[i], src.At(i));
   } else {
-    uint16_t* d = static_cast<uint16_t*>(aDst->Pixel1);
-    if constexpr (K == Copy::Plain) {
-      for (int32_t i = 0; i < aWidth; i++) d[i] = static_cast<uint16_t>(src.As565(i));
-    } else if constexpr (K == Copy::Blend) {
-      for (int32_t i = 0; i < aWidth; i++) {
-        uint32_t s = src.Native(i);
-        uint32_t a6 = s >> 26;
-        if (a6 == 0) continue;
-        d[i] = static_cast<uint16_t>(a6 == 63 ? To565(s) : Over565Raw(To565(s), a6, d[i]));
-      }
-    } else {
-      Opacity<C> opacity(aRow);
-      for (int32_t i = 0; i < aWidth; i++, opacity.Step()) {
-        uint32_t h6 = (opacity.Alpha() >> 2) + 1;
-        if constexpr (K == Copy::Weighted) {
-          d[i] = static_cast<uint16_t>(Mul565(src.As565(i), h6));
-        } else if constexpr (Source::kOpaque) {
-          d[i] = static_cast<uint16_t>(Lerp565(d[i], src.As565(i), h6));
-        } else {
-          uint32_t s = src.Native(i);
-          uint32_t a6 = s >> 26;
-          if (a6 == 0) continue;
-          uint32_t dv = d[i];
-          uint32_t x = a6 == 63 ? To565(s) : Over565Raw(To565(s), a6, dv);
-          d[i] = static_cast<uint16_t>(Lerp565(dv, x, h6));
-        }
-      }
-    }
+    Opacity<C> opacity(aRow);
+    for (int32_t i = 0; i < aWidth; i++, opacity.Step())
+      Put<Screen, K>(d[i], src.At(i), WeightOf<Screen>(opacity.Alpha()));
   }
 }
 
 /* The two copies between equal formats are block copies. */
 template <>
-inline void CopyRowT<NativeSource, false, Copy::Plain, Colour::Solid>(const VnSurfaceMemory* aDst,
-                                                                      const VnSurfaceMemory* aSrc,
-                                                                      int32_t aWidth,
-                                                                      const VnGradientRow*) {
+inline void CopyRowT<NativeSource, false, Store::Plain, Colour::Solid>(const VnSurfaceMemory* aDst,
+                                                                       const VnSurfaceMemory* aSrc,
+                                                                       int32_t aWidth,
+                                                                       const VnGradientRow*) {
   if (aWidth > 0) memcpy(aDst->Pixel1, aSrc->Pixel1, static_cast<size_t>(aWidth) * 4u);
 }
 
 template <>
-inline void CopyRowT<RGB565Source, true, Copy::Plain, Colour::Solid>(const VnSurfaceMemory* aDst,
-                                                                     const VnSurfaceMemory* aSrc,
-                                                                     int32_t aWidth,
-                                                                     const VnGradientRow*) {
+inline void CopyRowT<RGB565Source, true, Store::Plain, Colour::Solid>(const VnSurfaceMemory* aDst,
+                                                                      const VnSurfaceMemory* aSrc,
+                                                                      int32_t aWidth,
+                                                                      const VnGradientRow*) {
   if (aWidth > 0) memcpy(aDst->Pixel1, aSrc->Pixel1, static_cast<size_t>(aWidth) * 2u);
 }
 
 /*******************************************************************************
- * Copy: Alpha8 sources (the record's colour tinted by the coverage)
+ * Copy: Alpha8 sources (the record's colour weighted by the coverage)
  ******************************************************************************/
 
 template <bool Screen, bool Blend, Colour C>
 inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
                            const VnGradientRow* aRow) {
+  using Pixel = typename DestPixel<Screen>::Type;
+  constexpr Store kStore = Blend ? Store::WeightedOver : Store::Weighted;
   if (aWidth <= 0) return;
   const uint8_t* k = static_cast<const uint8_t*>(aSrc->Pixel1);
   RecordColour<C> colour(aRow);
@@ -302,43 +212,9 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
     /* One colour: a transparent one leaves the whole row alone. */
     if (Screen ? (colour.Native() >> 26) == 0 : (colour.Native() >> 24) == 0) return;
   }
-  if constexpr (!Screen) {
-    uint32_t* d = static_cast<uint32_t*>(aDst->Pixel1);
-    for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
-      uint32_t coverage = k[i];
-      uint32_t col = colour.Native();
-      if constexpr (!Blend) {
-        d[i] = Mul(col, coverage + 1);
-      } else {
-        uint32_t a = col >> 24;
-        if (coverage == 0 || a == 0) continue;
-        if (coverage == 255 && a == 255) {
-          d[i] = col;
-          continue;
-        }
-        uint32_t dv = d[i];
-        uint32_t x = (dv == 0 || a == 255) ? col : OverRaw(col, dv);
-        d[i] = Lerp(dv, x, coverage + 1);
-      }
-    }
-  } else {
-    uint16_t* d = static_cast<uint16_t*>(aDst->Pixel1);
-    for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
-      uint32_t coverage = k[i];
-      uint32_t col = colour.Native();
-      uint32_t c565 = To565(col);
-      if constexpr (!Blend) {
-        d[i] = static_cast<uint16_t>(Tint565(c565, coverage));
-      } else {
-        uint32_t a6 = col >> 26;
-        if (coverage < 4 || a6 == 0) continue;
-        uint32_t m = coverage >> 2;
-        uint32_t dv = d[i];
-        uint32_t x = a6 == 63 ? c565 : Over565Raw(c565, a6, dv);
-        d[i] = static_cast<uint16_t>(Lerp565(dv, x, m + 1));
-      }
-    }
-  }
+  Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
+  for (int32_t i = 0; i < aWidth; i++, colour.Step())
+    Put<Screen, kStore, Weight::Coverage>(d[i], NativePixel{colour.Native()}, WeightOf<Screen>(k[i]));
 }
 
 }  // namespace
@@ -360,7 +236,7 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
 #define VN_COPY_ROW(aName, aSource, aScreen, aKind, aColour)                          \
   void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, \
              const VnGradientRow* aRow) {                                              \
-    CopyRowT<aSource, aScreen, Copy::aKind, Colour::aColour>(aDst, aSrc, aWidth, aRow); \
+    CopyRowT<aSource, aScreen, Store::aKind, Colour::aColour>(aDst, aSrc, aWidth, aRow); \
   }
 
 #define VN_COPY_ALPHA8_ROW(aName, aScreen, aBlend, aColour)                           \
@@ -373,19 +249,19 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
    Gradient, GradientBlend. */
 #define VN_COPY_FAMILY(aPrefix, aSource, aScreen)                                      \
   VN_COPY_ROW(aPrefix##Row, aSource, aScreen, Plain, Solid)                            \
-  VN_COPY_ROW(aPrefix##RowBlend, aSource, aScreen, Blend, Solid)                       \
+  VN_COPY_ROW(aPrefix##RowBlend, aSource, aScreen, Over, Solid)                       \
   VN_COPY_ROW(aPrefix##RowSolid, aSource, aScreen, Weighted, Solid)                    \
-  VN_COPY_ROW(aPrefix##RowSolidBlend, aSource, aScreen, WeightedBlend, Solid)          \
+  VN_COPY_ROW(aPrefix##RowSolidBlend, aSource, aScreen, WeightedOver, Solid)          \
   VN_COPY_ROW(aPrefix##RowGradient, aSource, aScreen, Weighted, Gradient)              \
-  VN_COPY_ROW(aPrefix##RowGradientBlend, aSource, aScreen, WeightedBlend, Gradient)
+  VN_COPY_ROW(aPrefix##RowGradientBlend, aSource, aScreen, WeightedOver, Gradient)
 
 /* RGB565 sources are opaque: no plain Blend form. */
 #define VN_COPY_OPAQUE_FAMILY(aPrefix, aSource, aScreen)                               \
   VN_COPY_ROW(aPrefix##Row, aSource, aScreen, Plain, Solid)                            \
   VN_COPY_ROW(aPrefix##RowSolid, aSource, aScreen, Weighted, Solid)                    \
-  VN_COPY_ROW(aPrefix##RowSolidBlend, aSource, aScreen, WeightedBlend, Solid)          \
+  VN_COPY_ROW(aPrefix##RowSolidBlend, aSource, aScreen, WeightedOver, Solid)          \
   VN_COPY_ROW(aPrefix##RowGradient, aSource, aScreen, Weighted, Gradient)              \
-  VN_COPY_ROW(aPrefix##RowGradientBlend, aSource, aScreen, WeightedBlend, Gradient)
+  VN_COPY_ROW(aPrefix##RowGradientBlend, aSource, aScreen, WeightedOver, Gradient)
 
 #define VN_COPY_ALPHA8_FAMILY(aPrefix, aScreen)                        \
   VN_COPY_ALPHA8_ROW(aPrefix##RowSolid, aScreen, false, Solid)         \

@@ -92,32 +92,21 @@ inline void FilterT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, co
   uint32_t col = K == Tint::None ? 0 : NativeFromRow(aColor);
   uint32_t o = static_cast<uint32_t>(aOpacity) & 0xFFu;
   for (int32_t i = 0; i < aWidth; i++, d += dstStep, s += Source::kSize) {
-    uint32_t t = Tinted<K>(Source::Get(s, clut), col, aTint);
+    NativePixel t{Tinted<K>(Source::Get(s, clut), col, aTint)};
+    /* The opacity, with the mask byte: a weight of 0 where the mask is 0. */
     uint32_t w;
     if constexpr (Masked) {
       uint32_t mv = *m;
       m += maskStep;
       if (aInvert) mv = 255 - mv;
-      w = mv == 0 ? 0 : (Screen ? ((o * (mv + 1)) >> 10) + 1 : ((o * (mv + 1)) >> 8) + 1);
+      w = mv == 0 ? 0 : WeightOf<Screen>((o * (mv + 1)) >> 8);
     } else {
-      w = Screen ? (o >> 2) + 1 : o + 1;
+      w = WeightOf<Screen>(o);
     }
-    if constexpr (!Screen) {
-      if (!aBlend) {
-        Store32(d, t == 0 ? 0 : Mul(t, w));
-      } else {
-        if ((t >> 24) == 0) continue;
-        uint32_t dv = Load32(d);
-        Store32(d, Lerp(dv, Over(t, dv), w));
-      }
+    if (!aBlend) {
+      PutAt<Screen, Store::Weighted>(d, t, w);
     } else {
-      if (!aBlend) {
-        Store16(d, static_cast<uint16_t>(t == 0 ? 0 : Mul565(To565(t), w)));
-      } else {
-        if ((t >> 26) == 0) continue;
-        uint32_t dv = Load16(d);
-        Store16(d, static_cast<uint16_t>(Lerp565(dv, Over565(t, dv), w)));
-      }
+      PutAt<Screen, Store::WeightedOver>(d, t, w);
     }
   }
 }
@@ -224,28 +213,20 @@ inline void BlurT(BlurCache& aCache, const VnSurfaceMemory* aDst, const VnSurfac
       else
         f = avg[0] << 24 | avg[1] << 16 | avg[2] << 8 | avg[3];
       if constexpr (O == BlurOutput::Native) {
-        Store32(d, f);
+        PutAt<false, Store::Plain>(d, NativePixel{f});
       } else if constexpr (O == BlurOutput::NativeWeighted) {
         if (!aBlend) {
-          /* F unchanged at opacity 255. */
-          Store32(d, o == 255 ? f : (f == 0 ? 0 : Mul(f, o + 1)));
-        } else if ((f >> 24) != 0) {
-          uint32_t dv = Load32(d);
-          Store32(d, Lerp(dv, Over(f, dv), o + 1));
+          PutAt<false, Store::Weighted>(d, NativePixel{f}, o + 1);
+        } else {
+          PutAt<false, Store::WeightedOver>(d, NativePixel{f}, o + 1);
         }
       } else {
-        if (!aBlend) {
-          Store16(d, static_cast<uint16_t>(f == 0 ? 0 : To565(Mul(f, o + 1))));
-        } else if ((f >> 24) != 0) {
-          uint32_t a = f >> 24;
-          if (o == 255 && a == 255) {
-            Store16(d, static_cast<uint16_t>(To565(f)));
-          } else {
-            uint32_t wd = Widen(Load16(d));
-            uint32_t x = a == 255 ? f : OverRaw(f, wd);
-            Store16(d, static_cast<uint16_t>(To565(Lerp(wd, x, o + 1))));
-          }
-        }
+        /* RGB565 output: the native rule on the widened destination (8-bit
+           arithmetic), narrowed again. */
+        uint32_t wd = Widen(Load16(d));
+        bool stored = aBlend ? PutNative<Store::WeightedOver, Weight::Opacity>(wd, NativePixel{f}, o + 1)
+                             : PutNative<Store::Weighted, Weight::Opacity>(wd, NativePixel{f}, o + 1);
+        if (stored) Store16(d, static_cast<uint16_t>(To565(wd)));
       }
     }
     int32_t out = i - r;

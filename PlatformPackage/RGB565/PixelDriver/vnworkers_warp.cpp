@@ -160,108 +160,43 @@ class GradientAt {
   uint32_t mValue[4] = {0, 0, 0, 0};
 };
 
+/* The forms: Plain and Blend store the sample (Plain and Over), Gradient
+   and GradientBlend weight it by the gradient's opacity (Weighted and
+   WeightedOver); an Alpha8 sample is the coverage that weights the
+   gradient's colour. */
 enum class Form { Plain, Blend, Gradient, GradientBlend };
+
+template <Form F>
+constexpr Store kStoreOf = F == Form::Plain      ? Store::Plain
+                           : F == Form::Blend    ? Store::Over
+                           : F == Form::Gradient ? Store::Weighted
+                                                 : Store::WeightedOver;
 
 template <template <bool> class Sampler, bool Filter, bool Screen, Form F>
 inline void WarpRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aS,
                      int32_t aT, int32_t aSS, int32_t aTS, int32_t aSrcWidth, int32_t aSrcHeight,
                      const VnGradient* aGradient) {
   using S = Sampler<Filter>;
+  using Pixel = typename DestPixel<Screen>::Type;
   constexpr Value kValue = S::kValue;
   constexpr bool kTinted = F == Form::Gradient || F == Form::GradientBlend;
-  constexpr bool kBlend = F == Form::Blend || F == Form::GradientBlend;
+  constexpr Store kStore = kStoreOf<F>;
   if (aWidth <= 0) return;
   uint32_t s = static_cast<uint32_t>(aS);
   uint32_t t = static_cast<uint32_t>(aT);
   GradientAt<kValue == Value::Coverage ? 0 : 3> gradient(aGradient);
-  uint32_t* dn = static_cast<uint32_t*>(aDst->Pixel1);
-  uint16_t* ds = static_cast<uint16_t*>(aDst->Pixel1);
+  Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
   for (int32_t i = 0; i < aWidth; i++, s += static_cast<uint32_t>(aSS), t += static_cast<uint32_t>(aTS)) {
     SamplePos pos(static_cast<int32_t>(s), static_cast<int32_t>(t), aSrcWidth, aSrcHeight);
     uint32_t x = S::Sample(aSrc, pos);
     if constexpr (kTinted) gradient.At(pos.col, pos.row);
-
+    uint32_t weight = kTinted ? WeightOf<Screen>(gradient.Alpha()) : 0;
     if constexpr (kValue == Value::Native) {
-      if constexpr (!Screen) {
-        if constexpr (F == Form::Plain) {
-          dn[i] = x;
-        } else if constexpr (F == Form::Blend) {
-          dn[i] = Over(x, dn[i]);
-        } else if constexpr (F == Form::Gradient) {
-          dn[i] = x == 0 ? 0 : Mul(x, gradient.Alpha() + 1);
-        } else {
-          uint32_t a = x >> 24;
-          if (a == 0) continue;
-          uint32_t d = dn[i];
-          uint32_t over = (a == 255 || d == 0) ? x : OverRaw(x, d);
-          dn[i] = Lerp(d, over, gradient.Alpha() + 1);
-        }
-      } else {
-        if constexpr (F == Form::Plain) {
-          ds[i] = static_cast<uint16_t>(To565(x));
-        } else if constexpr (F == Form::Blend) {
-          ds[i] = static_cast<uint16_t>(Over565(x, ds[i]));
-        } else if constexpr (F == Form::Gradient) {
-          ds[i] = static_cast<uint16_t>(x == 0 ? 0 : Mul565(To565(x), (gradient.Alpha() >> 2) + 1));
-        } else {
-          uint32_t a6 = x >> 26;
-          if (a6 == 0) continue;
-          uint32_t d = ds[i];
-          uint32_t over = a6 == 63 ? To565(x) : Over565Raw(To565(x), a6, d);
-          ds[i] = static_cast<uint16_t>(Lerp565(d, over, (gradient.Alpha() >> 2) + 1));
-        }
-      }
+      Put<Screen, kStore>(d[i], NativePixel{x}, weight);
     } else if constexpr (kValue == Value::RGB565) {
-      if constexpr (!Screen) {
-        if constexpr (F == Form::Plain) {
-          dn[i] = Widen(x);
-        } else if constexpr (F == Form::Gradient) {
-          dn[i] = Mul(Widen(x), gradient.Alpha() + 1);
-        } else {
-          dn[i] = Lerp(dn[i], Widen(x), gradient.Alpha() + 1);
-        }
-      } else {
-        if constexpr (F == Form::Plain) {
-          ds[i] = static_cast<uint16_t>(x);
-        } else if constexpr (F == Form::Gradient) {
-          ds[i] = static_cast<uint16_t>(Mul565(x, (gradient.Alpha() >> 2) + 1));
-        } else {
-          ds[i] = static_cast<uint16_t>(Lerp565(ds[i], x, (gradient.Alpha() >> 2) + 1));
-        }
-      }
+      Put<Screen, kStore>(d[i], RGB565Pixel{x}, weight);
     } else {
-      uint32_t col = gradient.Native();
-      if constexpr (!Screen) {
-        if constexpr (!kBlend) {
-          dn[i] = Mul(col, x + 1);
-        } else {
-          uint32_t a = col >> 24;
-          if (x == 0 || a == 0) continue;
-          if (x == 255 && a == 255) {
-            dn[i] = col;
-            continue;
-          }
-          uint32_t d = dn[i];
-          uint32_t over = (d == 0 || a == 255) ? col : OverRaw(col, d);
-          dn[i] = Lerp(d, over, x + 1);
-        }
-      } else {
-        uint32_t c565 = To565(col);
-        if constexpr (!kBlend) {
-          ds[i] = static_cast<uint16_t>(Tint565(c565, x));
-        } else {
-          uint32_t a6 = col >> 26;
-          uint32_t m = x >> 2;
-          if (m == 0 || a6 == 0) continue;
-          if (m == 63 && a6 == 63) {
-            ds[i] = static_cast<uint16_t>(c565);
-            continue;
-          }
-          uint32_t d = ds[i];
-          uint32_t over = a6 == 63 ? c565 : Over565Raw(c565, a6, d);
-          ds[i] = static_cast<uint16_t>(Lerp565(d, over, m + 1));
-        }
-      }
+      Put<Screen, kStore, Weight::Coverage>(d[i], NativePixel{gradient.Native()}, WeightOf<Screen>(x));
     }
   }
 }
