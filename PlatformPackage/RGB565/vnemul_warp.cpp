@@ -20,6 +20,7 @@
 #include "vnemul_internal.h"
 #include "vnrte.h"
 
+namespace vnemul {
 namespace {
 
 constexpr int64_t kOne = 0x10000;           /* z = 1.0 in 16.16 */
@@ -340,7 +341,6 @@ void PerspectiveRow(WarpContext& aC, const RowRun& aR) {
 
 }  // namespace
 
-namespace vnemul {
 
 void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCorners[12], int32_t aSrcX,
                  int32_t aSrcY, int32_t aSrcWidth, int32_t aSrcHeight, int32_t aClipX1, int32_t aClipY1,

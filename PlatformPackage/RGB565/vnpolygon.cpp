@@ -15,6 +15,7 @@
 #include "vnemul_internal.h"
 #include "vnrte.h"
 
+namespace vnpolygon {
 namespace {
 
 /* Calls aVisit(x, direction) for every edge crossing the sample line ys:
@@ -187,6 +188,9 @@ int32_t RasterRow(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, i
 }
 
 }  // namespace
+}  // namespace vnpolygon
+
+using namespace vnpolygon;
 
 int32_t RasterPolygonRow_AA_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
                                 int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
@@ -212,6 +216,7 @@ int32_t RasterPolygonRow_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int
  * Callers
  ******************************************************************************/
 
+namespace vnpolygon {
 namespace {
 
 VnRasterRowProc SelectRasteriser(int32_t aNonZeroWinding, int32_t aAntialiased) {
@@ -234,6 +239,7 @@ void* AllocWork(int32_t aSize, int32_t aErrorCode) {
 }
 
 }  // namespace
+}  // namespace vnpolygon
 
 void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges, int32_t aX,
                            int32_t aY, int32_t aWidth, int32_t aHeight, int32_t aX16,

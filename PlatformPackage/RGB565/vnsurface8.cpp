@@ -8,6 +8,7 @@
 #include "vnrte.h"
 #include "vnvideo.h"
 
+namespace vnsurface8 {
 namespace {
 
 constexpr int32_t kClutBytes = VN_INDEX8_CLUT_ENTRIES * static_cast<int32_t>(sizeof(uint32_t));
@@ -27,12 +28,16 @@ bool IsByteMemory(const VnSurfaceMemory* aMemory, int32_t aWidth) {
 }
 
 }  // namespace
+}  // namespace vnsurface8
+
+using namespace vnsurface8;
 
 /*******************************************************************************
  * The part common to both kinds: a header record with Width, Height, Pixel,
  * Pitch and IsConst, one byte per pixel
  ******************************************************************************/
 
+namespace vnsurface8 {
 namespace {
 
 /* A new surface whose pixels start aOffset bytes into its block of aSize. */
@@ -88,6 +93,7 @@ int32_t ByteSurfaceMemory(Surface* aSurface, int32_t aX, int32_t aY, int32_t aWr
 }
 
 }  // namespace
+}  // namespace vnsurface8
 
 /*******************************************************************************
  * Index8

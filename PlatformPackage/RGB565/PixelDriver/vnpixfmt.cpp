@@ -7,9 +7,17 @@
 /* Native 32-bit premultiplied (1), frame buffer RGB565 (7). */
 const uint32_t VnPixelDriverVariant = VnColorFormatRGBA8888 | (VnColorFormatRGB565 << 8);
 
-static inline uint32_t Premultiply(uint32_t aChannel, uint32_t aAlpha) {
+namespace vnpix {
+namespace {
+
+inline uint32_t Premultiply(uint32_t aChannel, uint32_t aAlpha) {
   return ((aChannel & 0xFFu) * ((aAlpha & 0xFFu) + 1u)) >> 8;
 }
+
+}  // namespace
+}  // namespace vnpix
+
+using namespace vnpix;
 
 uint32_t VnPackColor(uint32_t aRed, uint32_t aGreen, uint32_t aBlue, uint32_t aAlpha) {
   return Premultiply(aRed, aAlpha) | Premultiply(aGreen, aAlpha) << 8 |

@@ -7,6 +7,7 @@
 #include "vnrte.h"
 #include "vnvideo.h"
 
+namespace vnpix {
 namespace {
 
 constexpr int32_t kNativeHeader = static_cast<int32_t>(sizeof(VnNativeSurface));
@@ -37,6 +38,9 @@ void Describe(VnSurfaceMemory* aMemory, void* aPixel, int32_t aX, int32_t aY, in
 }
 
 }  // namespace
+}  // namespace vnpix
+
+using namespace vnpix;
 
 /*******************************************************************************
  * Native

@@ -12,9 +12,8 @@
 #include "vnpixdrv.h"
 #include "vnpixops.h"
 
+namespace vnpix {
 namespace {
-
-using namespace vnpix;
 
 enum class Colour { Solid, Gradient };
 
@@ -218,6 +217,9 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
 }
 
 }  // namespace
+}  // namespace vnpix
+
+using namespace vnpix;
 
 /*******************************************************************************
  * Exported workers

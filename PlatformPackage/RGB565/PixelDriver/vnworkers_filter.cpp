@@ -10,9 +10,8 @@
 #include "vnpixdrv.h"
 #include "vnpixops.h"
 
+namespace vnpix {
 namespace {
-
-using namespace vnpix;
 
 enum class Tint { None, Opacity, Luminance };
 
@@ -243,6 +242,9 @@ BlurCache gRGB565Blur = {-1, 0};
 BlurCache gScreenNativeBlur = {-1, 0};
 
 }  // namespace
+}  // namespace vnpix
+
+using namespace vnpix;
 
 #define VN_FILTER(aName, aSource, aTint, aMasked, aScreen)                                              \
   void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, const VnSurfaceMemory* aMask,    \

@@ -12,9 +12,8 @@
 #include "vnpixdrv.h"
 #include "vnpixops.h"
 
+namespace vnpix {
 namespace {
-
-using namespace vnpix;
 
 /* Where pixel (S, T) samples: the nearest pixel (col, row) and the bilinear
    position in sixteenths moved half a pixel up and left (x16, y16). The
@@ -202,6 +201,9 @@ inline void WarpRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, i
 }
 
 }  // namespace
+}  // namespace vnpix
+
+using namespace vnpix;
 
 #define VN_WARP_ROW(aName, aSampler, aFilter, aScreen, aForm)                                          \
   void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aS,    \
