@@ -192,25 +192,17 @@ int32_t RasterRow(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, i
 
 using namespace vnpolygon;
 
-int32_t RasterPolygonRow_AA_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                                int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  return RasterRow<NonZeroRule, FourSampling>(aCoverage, aWork, aWidth, aX, aY, aEdges, aFirst);
-}
+/* The four documented rows: one instantiation each. */
+#define VN_RASTER_ROW(aName, aRule, aSampling)                                                    \
+  int32_t aName(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, int32_t aY,          \
+                const int32_t* aEdges, int32_t* aFirst) {                                         \
+    return RasterRow<aRule, aSampling>(aCoverage, aWork, aWidth, aX, aY, aEdges, aFirst);        \
+  }
 
-int32_t RasterPolygonRow_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                             int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  return RasterRow<NonZeroRule, SingleSampling>(aCoverage, aWork, aWidth, aX, aY, aEdges, aFirst);
-}
-
-int32_t RasterPolygonRow_AA_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                               int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  return RasterRow<EvenOddRule, FourSampling>(aCoverage, aWork, aWidth, aX, aY, aEdges, aFirst);
-}
-
-int32_t RasterPolygonRow_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                            int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  return RasterRow<EvenOddRule, SingleSampling>(aCoverage, aWork, aWidth, aX, aY, aEdges, aFirst);
-}
+VN_RASTER_ROW(RasterPolygonRow_AA_NZW, NonZeroRule, FourSampling)
+VN_RASTER_ROW(RasterPolygonRow_NZW, NonZeroRule, SingleSampling)
+VN_RASTER_ROW(RasterPolygonRow_AA_EO, EvenOddRule, FourSampling)
+VN_RASTER_ROW(RasterPolygonRow_EO, EvenOddRule, SingleSampling)
 
 /*******************************************************************************
  * Callers
