@@ -11,6 +11,7 @@
 #include "vnemul_internal.h"
 #include "vnrte.h"
 
+namespace vnemul {
 namespace {
 
 constexpr int32_t kOne = 0x100000;  /* 1.0 in 12.20 */
@@ -74,6 +75,9 @@ uint32_t ChannelAt(const VnGradient* aGradient, int aChannel, int32_t aX, int32_
 }
 
 }  // namespace
+}  // namespace vnemul
+
+using namespace vnemul;
 
 void VnInitColorGradient(int32_t aWidth, int32_t aHeight, uint32_t aColorTL, uint32_t aColorTR,
                          uint32_t aColorBR, uint32_t aColorBL, VnGradient* aGradient) {
@@ -110,6 +114,7 @@ uint32_t VnGetOpacityFromGradient(const VnGradient* aGradient, int32_t aX, int32
  * Line, fill and copy
  ******************************************************************************/
 
+namespace vnemul {
 namespace {
 
 /* Rows of width pixels that follow each other without gaps in every plane. */
@@ -127,6 +132,7 @@ bool AsOneRow(const VnGradient* aGradient, int32_t aWidth, int32_t aHeight) {
 }
 
 }  // namespace
+}  // namespace vnemul
 
 void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2,
                    int32_t aClipX1, int32_t aClipY1, int32_t aClipX2, int32_t aClipY2,

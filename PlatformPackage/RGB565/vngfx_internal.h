@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vnemul.h"
 
 /*******************************************************************************

@@ -5,6 +5,7 @@
  * with a bit map (one bit per cell, column by column, 32 rows per word).
  */
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
 
 int32_t VnMaxGlyphSurfaceWidth = 512;

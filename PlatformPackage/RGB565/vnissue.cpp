@@ -5,6 +5,7 @@
  * executes and completes queued issues one at a time.
  */
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
 
 VnIssueList VnIssuesUsed = {nullptr, nullptr};

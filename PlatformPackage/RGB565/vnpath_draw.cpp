@@ -15,6 +15,8 @@
 #include "vnemul.h"
 #include "vngfx.h"
 #include "vnpath_internal.h"
+#include "vnpolygon.h"
+#include "vnsurface8.h"
 
 namespace {
 

@@ -78,6 +78,22 @@ struct VnBitmapResource {
   const char* Name;                    /* used in error messages                   */
 };
 
+namespace vnresfmt {
+
+/* Bytes per pixel of a bitmap resource's format (0 for a format bitmap
+   resources do not use); shared by the reader and the converter. */
+inline int32_t BytesPerPixel(int32_t aFormat) {
+  switch (aFormat) {
+    case VnColorFormatRGBA8888: return 4;
+    case VnColorFormatRGB565: return 2;
+    case VnColorFormatIndex8:
+    case VnColorFormatAlpha8: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace vnresfmt
+
 #if UINTPTR_MAX == 0xFFFFFFFF
 static_assert(sizeof(VnBitmapFrameEntry) == 24, "bitmap frame entry: 24 bytes");
 static_assert(sizeof(VnBitmapResource) == 52, "bitmap resource: 52 bytes");

@@ -5,7 +5,9 @@
 #include "gfxdisplay.h"
 #include "vnemul.h"
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
+#include "vnsurface8.h"
 
 #ifndef VN_SURFACE_ROTATION
 #define VN_SURFACE_ROTATION 0

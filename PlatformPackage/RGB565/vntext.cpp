@@ -59,12 +59,7 @@ int64_t Max64(int64_t aA, int64_t aB) { return aA > aB ? aA : aB; }
 /* Sums that wrap as on the board instead of overflowing. */
 int32_t Add(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA + (uint32_t)aB); }
 
-/* Characters that produce no glyph and are no text column. */
-bool IsSkipped(VnChar aChar) {
-  return aChar == kLineFeed || aChar == 0x061C || (aChar >= 0x200B && aChar <= 0x200F) ||
-         (aChar >= 0x202A && aChar <= 0x202E) || (aChar >= 0x2066 && aChar <= 0x2069) ||
-         aChar == 0xFEFF;
-}
+using vntext::IsSkipped;
 
 /* The spaces that justification widens: 0x0020 and 0x00A0. */
 bool IsSpace(VnChar aChar) { return (aChar & ~(VnChar)0x80) == 0x20; }

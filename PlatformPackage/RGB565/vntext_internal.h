@@ -8,10 +8,21 @@
 
 #include <stdint.h>
 
+#include "vnminmax.h"
+#include "vnrte.h"
+
 namespace vntext {
 
-inline int32_t Min(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-inline int32_t Max(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max;
+using vngfx::Min;
+
+/* Characters that produce no glyph and are no text column: line feed,
+   the bidirectional and zero-width formatting characters and U+FEFF. */
+inline bool IsSkipped(VnChar aChar) {
+  return aChar == 0x000A || aChar == 0x061C || (aChar >= 0x200B && aChar <= 0x200F) ||
+         (aChar >= 0x202A && aChar <= 0x202E) || (aChar >= 0x2066 && aChar <= 0x2069) ||
+         aChar == 0xFEFF;
+}
 
 /* A 64-bit value limited to the 32-bit range. */
 inline int32_t ClampToInt32(int64_t aValue) {

@@ -10,6 +10,7 @@
 #include "vnemul.h"
 #include "vngfx.h"
 #include "vngfx_internal.h"
+#include "vnsurface8.h"
 
 using vngfxtest::GfxCore;
 using vngfxtest::HeapExhaustion;

@@ -17,15 +17,7 @@ uint32_t NativeWord(const uint8_t* aRgba) {
          static_cast<uint32_t>(aRgba[1]) << 8 | aRgba[2];
 }
 
-int32_t BytesPerPixel(int32_t aFormat) {
-  switch (aFormat) {
-    case VnColorFormatRGBA8888: return 4;
-    case VnColorFormatRGB565: return 2;
-    case VnColorFormatIndex8:
-    case VnColorFormatAlpha8: return 1;
-    default: return 0;
-  }
-}
+using vnresfmt::BytesPerPixel;
 
 std::string FormatName(int32_t aFormat) {
   switch (aFormat) {
