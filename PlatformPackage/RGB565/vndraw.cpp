@@ -284,10 +284,10 @@ void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1,
   VnLineTaskData* data = BeginDrawRecord<VnLineTaskData>(&dest, 130, VN_TASK_LINE, flags, area);
   if (data == nullptr) return;
   const int32_t ox = dest.Frame->OriginX, oy = dest.Frame->OriginY;
-  data->X1 = ToTaskCoordinate((int64_t)aPoint1.X + ox);
-  data->Y1 = ToTaskCoordinate((int64_t)aPoint1.Y + oy);
-  data->X2 = ToTaskCoordinate((int64_t)aPoint2.X + ox);
-  data->Y2 = ToTaskCoordinate((int64_t)aPoint2.Y + oy);
+  data->X1 = Saturate32((int64_t)aPoint1.X + ox);
+  data->Y1 = Saturate32((int64_t)aPoint1.Y + oy);
+  data->X2 = Saturate32((int64_t)aPoint2.X + ox);
+  data->Y2 = Saturate32((int64_t)aPoint2.Y + oy);
   data->Color1 = color1;
   data->Color2 = color2;
   VnDoneIssue(dest.Surface);
