@@ -495,6 +495,9 @@ void VnDoneGfxCore(void) {
   LockDstSurface(nullptr);
   LockSrcSurface(nullptr);
   LockMaskSurface(nullptr);
+  /* The issues go while every surface they name is still there (after an
+     interrupted execution pending and running issues remain). */
+  ReleaseIssues();
   if (VnGlyphCacheSurface) {
     CacheSurface(VnGlyphCacheSurface);
     VnSurfaceCacheSize += VnGlyphCacheSurface->MemSize;
@@ -502,5 +505,4 @@ void VnDoneGfxCore(void) {
   ReleaseGlyphCache();
   while (VnSurfaceCacheHead) DiscardSurface(VnSurfaceCacheHead);
   VnGlyphCacheSurface = nullptr;
-  ReleaseIssues();
 }

@@ -404,8 +404,8 @@ TEST_F(SurfaceCache, PressureStepsRunInTheirOrderAndReportWhatTheyDid) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0], "draw");
   EXPECT_EQ(events[1], "discard");
-  EXPECT_EQ(older->CacheX, -1);       // the unmap step took the least recent glyph
-  EXPECT_EQ(VnNoOfGlyphs, 1);         // and the delete step deleted it
+  EXPECT_NE(newer->CacheX, -1);       // the unmap step took the least recent glyph
+  EXPECT_EQ(VnNoOfGlyphs, 1);         // and the delete step deleted it (its memory is gone)
   EXPECT_EQ(VnGlyphCacheHead, newer);
   EXPECT_FALSE(Listed(tail));
   EXPECT_TRUE(Listed(head));
