@@ -684,10 +684,16 @@ float VnStringParseFloat(VnString aString, float aDefault) {
     p++;
     bool negativeExponent = false;
     if (*p == '+' || *p == '-') negativeExponent = *p++ == '-';
-    uint32_t exponent = 0;
-    for (; is_digit(*p); p++) exponent = exponent * 10u + (uint32_t)(*p - '0');
-    if (negativeExponent) exponent = 0u - exponent;
-    if (exponent != 0) value = value * VnMathPow(10.0f, (float)(int32_t)exponent);
+    /* Beyond kExponentLimit every non-zero mantissa overflows to infinity
+       or underflows to 0, so the exponent stops growing there instead of
+       wrapping; a zero mantissa stays 0 (not 0 x infinity). */
+    constexpr int32_t kExponentLimit = 1000;
+    int32_t exponent = 0;
+    for (; is_digit(*p); p++)
+      if (exponent < kExponentLimit) exponent = exponent * 10 + (int32_t)(*p - '0');
+    if (exponent > kExponentLimit) exponent = kExponentLimit;
+    if (negativeExponent) exponent = -exponent;
+    if (exponent != 0 && value != 0.0f) value = value * VnMathPow(10.0f, (float)exponent);
   }
   return negative ? -value : value;
 }
