@@ -42,10 +42,20 @@ struct EdgeSource {
   }
 };
 
-/* The sub-paths that contribute: edges and valid bounds (after UpdatePath). */
+/* Whether every node of the sub-path is a finite number. */
+bool HasFiniteNodes(VnSubPath* aSubPath) {
+  const float* nodes = VnSubPathNodes(aSubPath);
+  for (int32_t i = 0; i < 2 * (aSubPath->NoOfEdges + 1); i++)
+    if (!__builtin_isfinite(nodes[i])) return false;
+  return true;
+}
+
+/* The sub-paths that contribute: edges and valid bounds (after UpdatePath).
+   A sub-path with an infinite or NaN node (from coordinates beyond the float
+   range) has no shape to draw and is skipped. */
 inline VnSubPath* DrawnSubPath(VnPath* aPath, int32_t aIndex) {
   VnSubPath* sub = aPath->SubPaths[aIndex];
-  return sub && sub->NoOfEdges > 0 && sub->BoundsValid ? sub : nullptr;
+  return sub && sub->NoOfEdges > 0 && sub->BoundsValid && HasFiniteNodes(sub) ? sub : nullptr;
 }
 
 /* The pixels the path may cover: its bounds placed at (x0, y0) (path y
