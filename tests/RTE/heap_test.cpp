@@ -586,6 +586,25 @@ TEST_F(HeapTest, LargeBlockBelowTheBorderMovesItDown) {
   EXPECT_EQ(vntest::TakeConsole(), "");
 }
 
+// Below the border a large block is taken by first fit from the top down,
+// not by best fit: of a 2048-byte hole and a 1024-byte hole under it, a
+// 1024-byte request takes the upper part of the higher, larger one.
+TEST_F(HeapTest, LargeBlocksBelowTheBorderTakeTheFirstFitFromTheTop) {
+  VnInitHeap(1024);  // blocks below 1024 bytes are small here
+  PoolView* pool = AddPool(8192);
+  void* s[8];
+  for (void*& p : s) p = VnAllocHeapBlock(RequestFor(512));
+  EXPECT_EQ(pool->Border, BlockOf(s[7]));
+  for (int i : {0, 1, 3, 4, 5, 6}) VnFreeHeapBlock(s[i]);  // holes of 1024 and 2048 bytes
+  void* rest = VnAllocHeapBlock(RequestFor(pool->TotalSize - 8 * 512));  // nothing free above
+  ASSERT_NE(rest, nullptr);
+  void* p = VnAllocHeapBlock(RequestFor(1024));
+  EXPECT_EQ(BlockOf(p), BlockOf(s[5]));
+  EXPECT_EQ(SizeOf(pool->Start), 1024u);  // the exact fit stays free
+  EXPECT_EQ(VnVerifyHeap(), 1);
+  EXPECT_EQ(vntest::TakeConsole(), "");
+}
+
 // --- freeing ----------------------------------------------------------------------
 
 TEST_F(HeapTest, FreeMergesWithFreeNeighbours) {
