@@ -73,7 +73,8 @@ fuzz-svg:
 # The text fuzz targets (attributed-text mark-up, flow-text wrapper): the text
 # modules with the runtime's strings, every block from the C heap; the bidi
 # tables come from the tree's generator.
-TEXTFUZZ_SOURCES = PlatformPackage/RGB565/vnattrtext.cpp PlatformPackage/RGB565/vnflowtext.cpp \
+TEXTFUZZ_SOURCES = PlatformPackage/RGB565/vnattrtext.cpp PlatformPackage/RGB565/vnattrtext_layout.cpp \
+  PlatformPackage/RGB565/vnattrtext_draw.cpp PlatformPackage/RGB565/vnflowtext.cpp \
   PlatformPackage/RGB565/vnbidi.cpp build/fuzz/vnbidi_tables.cpp PlatformPackage/RGB565/vnfontres.cpp \
   PlatformPackage/RTE/vnstring.cpp PlatformPackage/RTE/vnformat.cpp
 .PHONY: fuzz-attrtext fuzz-flowtext
