@@ -515,6 +515,71 @@ int32_t VnAdjustFilterBlurRadius(int32_t aRadius) {
   return aRadius < 0 ? 0 : aRadius > 64 ? 64 : aRadius;
 }
 
+namespace {
+
+/* The tint mode from the clamped factor, the source format f and the mode's
+   low two bits u; the tint colour becomes white where the mode says so. */
+int32_t FilterTintMode(float aFactor, int32_t aFormat, int32_t aMode, VnColor* aTintColor) {
+  const int32_t f = aFormat, u = aMode & 3;
+  const VnColor white = {255, 255, 255, 255};
+  if (aFactor > 0.0f) {
+    if (u == 1) {
+      *aTintColor = white;
+      return f == VnSurfaceFormatAlpha8 || f == VnSurfaceFormatRGB565 ? f : VN_TINT_BY_LUMINANCE;
+    }
+    if (f == VnSurfaceFormatRGB565) return u == 0 || u == 3 ? u : 0;
+    if (f != VnSurfaceFormatAlpha8) return u;
+    if (u == 0) *aTintColor = white;
+    return VN_TINT_BY_OPACITY;
+  }
+  if (f == VnSurfaceFormatAlpha8) {
+    *aTintColor = white;
+    return VN_TINT_BY_OPACITY;
+  }
+  return 0;
+}
+
+/* Copies the source as it is into the four parts of aRect around the
+   mask's rectangle (within the clip). */
+void CopyAroundMask(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, VnRect aClip, VnRect aRect,
+                    VnPoint aSrcPos, VnRect aMaskRect, VnColor aCopyColor, VnBool aBlend) {
+  const VnRect parts[4] = {
+      {aRect.X1, aRect.Y1, aRect.X2, aMaskRect.Y1},          /* above */
+      {aRect.X1, aMaskRect.Y2, aRect.X2, aRect.Y2},          /* below */
+      {aRect.X1, aMaskRect.Y1, aMaskRect.X1, aMaskRect.Y2},  /* left  */
+      {aMaskRect.X2, aMaskRect.Y1, aRect.X2, aMaskRect.Y2},  /* right */
+  };
+  for (const VnRect& part : parts) {
+    VnRect partClip = IntersectDrawRect(aClip, part);
+    if (IsDrawRectEmpty(partClip)) continue;
+    VnCopyBitmap(aDst, aSrc, aDstFrameNo, 0, partClip, aRect, aSrcPos, aCopyColor, aCopyColor,
+                 aCopyColor, aCopyColor, aBlend);
+  }
+}
+
+/* The filter record's rectangle and the frames and positions of source and
+   mask, in surface coordinates. */
+void PlaceFilterOperands(VnFilterTaskData* aData, const DrawDestination& aDest, VnRect aRect,
+                         VnBitmap* aSrc, VnBitmapFrame* aSrcFrame, VnPoint aSrcPos, VnBitmap* aMask,
+                         VnBitmapFrame* aMaskFrame, VnPoint aMaskPos) {
+  int32_t shiftX, shiftY;
+  aData->Rect = ToTaskRect(aRect, aDest.Frame->OriginX, aDest.Frame->OriginY, &shiftX, &shiftY);
+  aData->SrcFrame = FrameTaskRect(aSrc, aSrcFrame);
+  aData->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + aSrcFrame->OriginX + shiftX);
+  aData->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + aSrcFrame->OriginY + shiftY);
+  if (aMask) {
+    aData->MaskFrame = FrameTaskRect(aMask, aMaskFrame);
+    aData->MaskX = ToTaskCoordinate((int64_t)aMaskPos.X + aMaskFrame->OriginX + shiftX);
+    aData->MaskY = ToTaskCoordinate((int64_t)aMaskPos.Y + aMaskFrame->OriginY + shiftY);
+  } else {
+    aData->MaskFrame = VnTaskRect{0, 0, 0, 0};
+    aData->MaskX = 0;
+    aData->MaskY = 0;
+  }
+}
+
+}  // namespace
+
 void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDstFrameNo,
                     float aTintFactor, VnRect aClip, VnRect aRect, VnPoint aSrcPos,
                     VnPoint aMaskPos, VnBool aOutsideMask, VnBool aMaskFirst, int32_t aBlurRadius,
@@ -543,34 +608,13 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
     mask = maskFrame->Surface;
   }
 
-  /* Factor, flags and the tint mode m from the source format f and the
-     mode's low two bits u. */
+  /* Factor, flags and the tint mode. */
   float factor = aTintFactor != aTintFactor ? 0.0f : aTintFactor;
   factor = factor < 0.0f ? 0.0f : factor > 1.0f ? 1.0f : factor;
   const int32_t outside = mask ? (aOutsideMask & 1) : 0;
   const int32_t maskFirst = aMaskFirst && aBlurRadius > 0 ? 1 : 0;
-  const int32_t f = source->Format, u = aTintMode & 3;
   VnColor tintColor = aTintColor;
-  const VnColor white = {255, 255, 255, 255};
-  int32_t m;
-  if (factor > 0.0f) {
-    if (u == 1) {
-      tintColor = white;
-      m = f == VnSurfaceFormatAlpha8 || f == VnSurfaceFormatRGB565 ? f : VN_TINT_BY_LUMINANCE;
-    } else if (f == VnSurfaceFormatRGB565) {
-      m = u == 0 || u == 3 ? u : 0;
-    } else if (f != VnSurfaceFormatAlpha8) {
-      m = u;
-    } else {
-      m = VN_TINT_BY_OPACITY;
-      if (u == 0) tintColor = white;
-    }
-  } else if (f == VnSurfaceFormatAlpha8) {
-    m = VN_TINT_BY_OPACITY;
-    tintColor = white;
-  } else {
-    m = 0;
-  }
+  const int32_t m = FilterTintMode(factor, source->Format, aTintMode, &tintColor);
   const uint32_t tint = PackDrawColor(tintColor);
 
   /* Pending drawing into the source is completed first (the mask is held
@@ -601,18 +645,7 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
     if (outside && m == 0 && r == 0) {
       /* Outside the mask's rectangle the source is copied as it is; the
          filter task only covers the mask's rectangle. */
-      const VnRect parts[4] = {
-          {aRect.X1, aRect.Y1, aRect.X2, maskRect.Y1},             /* above */
-          {aRect.X1, maskRect.Y2, aRect.X2, aRect.Y2},             /* below */
-          {aRect.X1, maskRect.Y1, maskRect.X1, maskRect.Y2},       /* left  */
-          {maskRect.X2, maskRect.Y1, aRect.X2, maskRect.Y2},       /* right */
-      };
-      for (const VnRect& part : parts) {
-        VnRect partClip = IntersectDrawRect(aClip, part);
-        if (IsDrawRectEmpty(partClip)) continue;
-        VnCopyBitmap(aDst, aSrc, aDstFrameNo, 0, partClip, aRect, aSrcPos, copyColor, copyColor,
-                     copyColor, copyColor, aBlend);
-      }
+      CopyAroundMask(aDst, aSrc, aDstFrameNo, aClip, aRect, aSrcPos, maskRect, copyColor, aBlend);
       clip = IntersectDrawRect(clip, maskRect);
     } else if (!outside) {
       VnRect limit = maskRect;
@@ -637,20 +670,7 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
   VnFilterTaskData* data = BeginDrawRecord<VnFilterTaskData>(
       &dest, 413, VN_TASK_FILTER, (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area);
   if (data == nullptr) return;
-  int32_t shiftX, shiftY;
-  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
-  data->SrcFrame = FrameTaskRect(aSrc, srcFrame);
-  data->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + srcFrame->OriginX + shiftX);
-  data->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + srcFrame->OriginY + shiftY);
-  if (mask) {
-    data->MaskFrame = FrameTaskRect(aMask, maskFrame);
-    data->MaskX = ToTaskCoordinate((int64_t)aMaskPos.X + maskFrame->OriginX + shiftX);
-    data->MaskY = ToTaskCoordinate((int64_t)aMaskPos.Y + maskFrame->OriginY + shiftY);
-  } else {
-    data->MaskFrame = VnTaskRect{0, 0, 0, 0};
-    data->MaskX = 0;
-    data->MaskY = 0;
-  }
+  PlaceFilterOperands(data, dest, aRect, aSrc, srcFrame, aSrcPos, aMask, maskFrame, aMaskPos);
   data->Source = source;
   data->Mask = mask;
   data->OutsideMask = (uint8_t)outside;
