@@ -62,14 +62,14 @@ struct PrintBuffer {
 
 /* Characters of a 16-bit character as printed: itself for 32 to 127,
    otherwise "\x" and four upper-case hexadecimal digits. */
-int32_t wide_char_length(VnChar aChar) {
+int32_t WideCharLength(VnChar aChar) {
   return (aChar >= 32 && aChar <= 127) ? 1 : kWideCharLength;
 }
 
 /* Puts one 16-bit character; a piece of a 16-bit text holds at most
    kWidePieceLength characters. */
-void put_wide_char(PrintBuffer& aOut, VnChar aChar) {
-  const int32_t length = wide_char_length(aChar);
+void PutWideChar(PrintBuffer& aOut, VnChar aChar) {
+  const int32_t length = WideCharLength(aChar);
   if (aOut.Count + length > kWidePieceLength) aOut.Flush();
   if (length == 1) {
     aOut.Text[aOut.Count++] = (char)aChar;
@@ -88,7 +88,7 @@ void put_wide_char(PrintBuffer& aOut, VnChar aChar) {
 
 /* The width or the precision from digits of the format; the value is
    capped early so that it cannot overflow (the callers limit it further). */
-int32_t parse_number(const char*& aFormat) {
+int32_t ParseNumber(const char*& aFormat) {
   int32_t value = 0;
   while (*aFormat >= '0' && *aFormat <= '9') {
     if (value < 1000) value = value * 10 + (*aFormat - '0');
@@ -98,19 +98,19 @@ int32_t parse_number(const char*& aFormat) {
 }
 
 /* The name of an object's class for a trace. */
-const char* class_name(const XObject* aObject) {
+const char* ClassName(const XObject* aObject) {
   return aObject->_Class->Name;
 }
 
-const void* code_address(VnSlotProc aProc) {
+const void* CodeAddress(VnSlotProc aProc) {
   return reinterpret_cast<const void*>(aProc);
 }
 
-const void* code_address(VnRefProc aProc) {
+const void* CodeAddress(VnRefProc aProc) {
   return reinterpret_cast<const void*>(aProc);
 }
 
-void trace_float(float aValue) {
+void TraceFloat(float aValue) {
   if (!isfinite(aValue) || aValue == 0.0f) {
     VnPrint("%f", (double)aValue);
     return;
@@ -162,7 +162,7 @@ void ReadDirective(const char** aFormat, va_list* aArgs, Directive* aDirective) 
     if (width < 0) width = 0;
     (*aFormat)++;
   } else {
-    width = parse_number(*aFormat);
+    width = ParseNumber(*aFormat);
   }
   if (width > kMaxWidth) width = kMaxWidth;
 
@@ -174,7 +174,7 @@ void ReadDirective(const char** aFormat, va_list* aArgs, Directive* aDirective) 
       if (precision < 0) precision = 0;
       (*aFormat)++;
     } else {
-      precision = parse_number(*aFormat);
+      precision = ParseNumber(*aFormat);
     }
     if (precision > kMaxPrecision) precision = kMaxPrecision;
   }
@@ -258,7 +258,7 @@ void PrintArgument(PrintBuffer& aOut, const Directive& aDirective, va_list* aArg
     }
 
     case 'C':
-      put_wide_char(aOut, (VnChar)va_arg(*aArgs, int));
+      PutWideChar(aOut, (VnChar)va_arg(*aArgs, int));
       break;
 
     case 's': {
@@ -277,9 +277,9 @@ void PrintArgument(PrintBuffer& aOut, const Directive& aDirective, va_list* aArg
       if (text == nullptr) break;
       int32_t count = 0;
       for (const VnChar* p = text; *p != 0 && count < aDirective.Width; p++)
-        count += wide_char_length(*p);
+        count += WideCharLength(*p);
       aOut.Blanks(aDirective.Width - count);
-      for (const VnChar* p = text; *p != 0; p++) put_wide_char(aOut, *p);
+      for (const VnChar* p = text; *p != 0; p++) PutWideChar(aOut, *p);
       break;
     }
 
@@ -367,7 +367,7 @@ void TraceArgument(char aLetter, va_list* aArgs) {
       VnPrint("\"%S\"", va_arg(*aArgs, VnString));
       break;
     case 'f':
-      trace_float((float)va_arg(*aArgs, double));
+      TraceFloat((float)va_arg(*aArgs, double));
       break;
     case 'e':
       VnPrint("enum:0x%08X", va_arg(*aArgs, VnEnum));
@@ -405,7 +405,7 @@ void TraceArgument(char aLetter, va_list* aArgs) {
       if (object == nullptr)
         VnPrint("null");
       else
-        VnPrint("(%s)0x%p", class_name(object), (void*)object);
+        VnPrint("(%s)0x%p", ClassName(object), (void*)object);
       break;
     }
     case '$': {
@@ -421,8 +421,8 @@ void TraceArgument(char aLetter, va_list* aArgs) {
       if (slot.Object == nullptr)
         VnPrint("null");
       else
-        VnPrint("slot:(Object:(%s)0x%p,SlotProc:0x%p)", class_name(slot.Object),
-                (void*)slot.Object, code_address(slot.Proc));
+        VnPrint("slot:(Object:(%s)0x%p,SlotProc:0x%p)", ClassName(slot.Object),
+                (void*)slot.Object, CodeAddress(slot.Proc));
       break;
     }
     case '^': {
@@ -430,8 +430,8 @@ void TraceArgument(char aLetter, va_list* aArgs) {
       if (ref.Object == nullptr)
         VnPrint("null");
       else
-        VnPrint("ref:(Object:(%s)0x%p,OnGet:0x%p,OnSet:0x%p)", class_name(ref.Object),
-                (void*)ref.Object, code_address(ref.OnGet), code_address(ref.OnSet));
+        VnPrint("ref:(Object:(%s)0x%p,OnGet:0x%p,OnSet:0x%p)", ClassName(ref.Object),
+                (void*)ref.Object, CodeAddress(ref.OnGet), CodeAddress(ref.OnSet));
       break;
     }
     case '0':

@@ -29,7 +29,7 @@ constexpr int32_t kErrorSecondFlashReader = 271;
 /* The decoder buffer, or null while none is allocated. */
 VnDecoderBuffer* gDecoderBuffer = nullptr;
 
-VnDecoderBuffer* decoder_buffer() {
+VnDecoderBuffer* DecoderBuffer() {
   if (gDecoderBuffer) return gDecoderBuffer;
   void* memory = VnAlloc((int32_t)sizeof(VnDecoderBuffer));
   while (!memory && VnImmediateReclaimMemory(kErrorNoDecoderMemory))
@@ -184,7 +184,7 @@ int32_t decode(VnDecoderBuffer* aBuffer, WordSource& aSource, ByteSink& aSink) {
 
 int32_t VnDecompressBounded(const void* aSource, uint32_t aSourceSize, void* aDestination,
                             uint32_t aDestinationSize, int32_t aWidth, int32_t aPitch) {
-  VnDecoderBuffer* buffer = decoder_buffer();
+  VnDecoderBuffer* buffer = DecoderBuffer();
 
   WordSource source;
   source.Next = static_cast<const uint8_t*>(aSource);
