@@ -62,12 +62,7 @@ inline uint16_t Word(int64_t aValue) {
 }
 inline int32_t Signed(uint16_t aWord) { return (int16_t)aWord; }
 
-/* Characters the text drawing skips (no glyph, no width). */
-inline bool IsSkipped(VnChar aChar) {
-  return aChar == kLineFeed || aChar == 0x061C || (aChar >= 0x200B && aChar <= 0x200F) ||
-         (aChar >= 0x202A && aChar <= 0x202E) || (aChar >= 0x2066 && aChar <= 0x2069) ||
-         aChar == kNoCharacter;
-}
+using vntext::IsSkipped;
 
 /* Formatting characters of the mark-up that are never drawn. */
 inline bool IsHiddenFormat(VnChar aChar) {
@@ -75,7 +70,7 @@ inline bool IsHiddenFormat(VnChar aChar) {
          (aChar >= 0x202A && aChar <= 0x202E) || (aChar >= 0x2066 && aChar <= 0x2069);
 }
 
-inline bool IsJustifySpace(VnChar aChar) { return (aChar & ~(VnChar)0x80) == 0x20; }
+using vntext::IsJustifySpace;
 
 inline bool IsWhiteSpace(VnChar aChar) {
   return aChar == kSpace || aChar == kLineFeed || aChar == 0x0D || aChar == 0x09;

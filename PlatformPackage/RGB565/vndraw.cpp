@@ -8,6 +8,7 @@
  */
 #include "vngfx.h"
 #include "vndraw_internal.h"
+#include "vnmath_internal.h"
 
 /*******************************************************************************
  * Shared by the drawing operations
@@ -126,8 +127,8 @@ VnTaskRect FrameTaskRect(const VnBitmap* aBitmap, const VnBitmapFrame* aFrame) {
                     aFrame->OriginY, nullptr, nullptr);
 }
 
-int32_t Min32(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-int32_t Max32(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max;
+using vngfx::Min;
 
 /* A 64-bit value limited to the 32-bit range. */
 int32_t Saturate32(int64_t aValue) {
@@ -310,10 +311,10 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
 
   /* The area, further limited to the part the source frame covers. */
   VnRect area = ClipDrawArea(&dest, aRect, aClip);
-  area.X1 = Max32(area.X1, Offset32(aRect.X1, Min32(aSrcPos.X, 0), 0));
-  area.Y1 = Max32(area.Y1, Offset32(aRect.Y1, Min32(aSrcPos.Y, 0), 0));
-  area.X2 = Min32(area.X2, Offset32(aRect.X1, aSrcPos.X, aSrc->FrameSize.X));
-  area.Y2 = Min32(area.Y2, Offset32(aRect.Y1, aSrcPos.Y, aSrc->FrameSize.Y));
+  area.X1 = Max(area.X1, Offset32(aRect.X1, Min(aSrcPos.X, 0), 0));
+  area.Y1 = Max(area.Y1, Offset32(aRect.Y1, Min(aSrcPos.Y, 0), 0));
+  area.X2 = Min(area.X2, Offset32(aRect.X1, aSrcPos.X, aSrc->FrameSize.X));
+  area.Y2 = Min(area.Y2, Offset32(aRect.Y1, aSrcPos.Y, aSrc->FrameSize.Y));
   if (IsDrawRectEmpty(area)) return;
 
   CopyColors colors;

@@ -8,6 +8,7 @@
 #include "vnemul.h"
 #include "vngfx.h"
 #include "vngfx_internal.h"
+#include "vnmath_internal.h"
 
 /*******************************************************************************
  * Worker tables
@@ -218,8 +219,8 @@ int32_t Width(const VnTask* aTask) { return aTask->X2 - aTask->X1; }
 int32_t Height(const VnTask* aTask) { return aTask->Y2 - aTask->Y1; }
 int32_t Width(const VnTaskRect& aRect) { return aRect.X2 - aRect.X1; }
 int32_t Height(const VnTaskRect& aRect) { return aRect.Y2 - aRect.Y1; }
-int32_t Min(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-int32_t Max(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max;
+using vngfx::Min;
 
 /* aValue modulo aDivisor (> 0) in 0 .. aDivisor - 1. */
 int32_t PositiveMod(int32_t aValue, int32_t aDivisor) {

@@ -8,6 +8,7 @@
  * so scaling, rounding and digit extraction never lose a bit.
  */
 #include "vnrte.h"
+#include "vnstring_internal.h"
 
 #include <string.h>
 
@@ -30,9 +31,7 @@ constexpr int kFractionBits = kFractionLimbs * 16;
 const char kLowerDigits[] = "0123456789abcdef";
 const char kUpperDigits[] = "0123456789ABCDEF";
 
-uint32_t RadixOf(int32_t aRadix) {
-  return (aRadix == 2 || aRadix == 8 || aRadix == 16) ? (uint32_t)aRadix : 10u;
-}
+using vnstring::RadixOf;
 
 /* Writes the optional sign, the leading zeros and the digits of a magnitude;
    aSignChar is 0 for no sign. 32-bit values keep to 32-bit division, which

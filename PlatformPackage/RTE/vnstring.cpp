@@ -84,10 +84,7 @@ VnString NewCopy(const VnChar* aSrc, int32_t aCount) {
   return result;
 }
 
-/* The radix of the number operations: 2, 8, 16, otherwise 10. */
-uint32_t RadixOf(int32_t aRadix) {
-  return (aRadix == 2 || aRadix == 8 || aRadix == 16) ? (uint32_t)aRadix : 10u;
-}
+using vnstring::RadixOf;
 
 /* Blank characters that parsing skips: space and the codes 9 to 13. */
 bool IsBlank(VnChar aChar) { return aChar == ' ' || (aChar >= 9 && aChar <= 13); }
