@@ -14,7 +14,7 @@
  * Shared by the drawing operations
  ******************************************************************************/
 
-int32_t MapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
+int32_t VnMapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
                            int32_t aTaggedError, DrawDestination* aDest) {
   VnBitmapFrame* frame = MapBitmapFrame(aBitmap, aFrameNo);
   VnSurface* surface = frame ? frame->Surface : nullptr;
@@ -35,7 +35,7 @@ int32_t MapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalid
   return 1;
 }
 
-VnBitmapFrame* MapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo) {
+VnBitmapFrame* VnMapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo) {
   VnBitmapFrame* frame = MapBitmapFrame(aBitmap, aFrameNo);
   if (frame == nullptr || frame->Surface == nullptr ||
       frame->Surface->Format == VnSurfaceFormatFrameBuffer)
@@ -45,7 +45,7 @@ VnBitmapFrame* MapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo) {
 
 namespace {
 
-/* One axis of ToTaskRect: the range moved by the origin and cut to the
+/* One axis of VnToTaskRect: the range moved by the origin and cut to the
    limit; the distance the start moved. */
 void ToTaskRange(int32_t aStart, int32_t aEnd, int32_t aOrigin, int16_t* aOutStart, int16_t* aOutEnd,
                  int32_t* aShift) {
@@ -64,7 +64,7 @@ void ToTaskRange(int32_t aStart, int32_t aEnd, int32_t aOrigin, int16_t* aOutSta
 
 }  // namespace
 
-VnTaskRect ToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t* aShiftX,
+VnTaskRect VnToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t* aShiftX,
                       int32_t* aShiftY) {
   VnTaskRect r;
   ToTaskRange(aRect.X1, aRect.X2, aOriginX, &r.X1, &r.X2, aShiftX);
@@ -72,7 +72,7 @@ VnTaskRect ToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t*
   return r;
 }
 
-uint16_t CornerColorBits(const uint32_t aPacked[4]) {
+uint16_t VnCornerColorBits(const uint32_t aPacked[4]) {
   const uint32_t tl = aPacked[VN_CORNER_TL], tr = aPacked[VN_CORNER_TR];
   const uint32_t br = aPacked[VN_CORNER_BR], bl = aPacked[VN_CORNER_BL];
   if (tl == tr && tr == br && br == bl) return VN_TASK_SOLID;
@@ -80,21 +80,21 @@ uint16_t CornerColorBits(const uint32_t aPacked[4]) {
   return VN_TASK_GRADIENT;
 }
 
-uint16_t CopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat) {
-  uint16_t bits = CornerColorBits(aPacked);
+uint16_t VnCopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat) {
+  uint16_t bits = VnCornerColorBits(aPacked);
   if (bits == VN_TASK_SOLID && (aPacked[0] >> 24) == 255 && aSourceFormat != VnSurfaceFormatAlpha8)
     return 0;
   return bits;
 }
 
-void SetDrawTaskArea(const DrawDestination* aDest, VnTask* aTask, VnRect aArea) {
+void VnSetDrawTaskArea(const DrawDestination* aDest, VnTask* aTask, VnRect aArea) {
   aTask->X1 = ToTaskCoordinate((int64_t)aArea.X1 + aDest->Frame->OriginX);
   aTask->Y1 = ToTaskCoordinate((int64_t)aArea.Y1 + aDest->Frame->OriginY);
   aTask->X2 = ToTaskCoordinate((int64_t)aArea.X2 + aDest->Frame->OriginX);
   aTask->Y2 = ToTaskCoordinate((int64_t)aArea.Y2 + aDest->Frame->OriginY);
 }
 
-VnTask* BeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
+VnTask* VnBeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
                       uint16_t aFlags, VnRect aArea, int32_t aDataSize, void** aData) {
   VnSurface* surface = aDest->Surface;
   for (int32_t attempt = 0; attempt < 2; attempt++) {
@@ -105,7 +105,7 @@ VnTask* BeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32
     if (task) {
       task->Kind = (int16_t)aKind;
       task->Flags = aFlags;
-      SetDrawTaskArea(aDest, task, aArea);
+      VnSetDrawTaskArea(aDest, task, aArea);
       task->Data = data;
       *aData = data;
       return task;
@@ -123,7 +123,7 @@ namespace {
 
 /* The frame's rectangle in its surface. */
 VnTaskRect FrameTaskRect(const VnBitmap* aBitmap, const VnBitmapFrame* aFrame) {
-  return ToTaskRect(VnRect{0, 0, aBitmap->FrameSize.X, aBitmap->FrameSize.Y}, aFrame->OriginX,
+  return VnToTaskRect(VnRect{0, 0, aBitmap->FrameSize.X, aBitmap->FrameSize.Y}, aFrame->OriginX,
                     aFrame->OriginY, nullptr, nullptr);
 }
 
@@ -138,13 +138,13 @@ int32_t Saturate32(int64_t aValue) {
 /* x = a - b + c without overflow (saturating). */
 int32_t Offset32(int32_t aA, int32_t aB, int32_t aC) { return Saturate32((int64_t)aA - aB + aC); }
 
-/* BeginDrawTask with a data record of the given type; null after
+/* VnBeginDrawTask with a data record of the given type; null after
    reporting. */
 template <class TaskData>
 TaskData* BeginDrawRecord(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
                           uint16_t aFlags, VnRect aArea) {
   void* raw;
-  if (BeginDrawTask(aDest, aNoIssueError, aKind, aFlags, aArea, (int32_t)sizeof(TaskData), &raw) ==
+  if (VnBeginDrawTask(aDest, aNoIssueError, aKind, aFlags, aArea, (int32_t)sizeof(TaskData), &raw) ==
       nullptr)
     return nullptr;
   return static_cast<TaskData*>(raw);
@@ -157,8 +157,8 @@ TaskData* BeginDrawRecord(const DrawDestination* aDest, int32_t aNoIssueError, i
 VnBitmapFrame* MapCopyOperands(VnBitmap* aDst, int32_t aDstFrameNo, int32_t aInvalidError,
                                int32_t aTaggedError, VnBitmap* aSrc, int32_t aSrcFrameNo,
                                int32_t aSourceError, DrawDestination* aDest) {
-  if (!MapDrawDestination(aDst, aDstFrameNo, aInvalidError, aTaggedError, aDest)) return nullptr;
-  VnBitmapFrame* frame = MapDrawSource(aSrc, aSrcFrameNo);
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, aInvalidError, aTaggedError, aDest)) return nullptr;
+  VnBitmapFrame* frame = VnMapDrawSource(aSrc, aSrcFrameNo);
   if (frame == nullptr) VnErrorPD(aSourceError, aSrc, aSrcFrameNo);
   return frame;
 }
@@ -202,10 +202,10 @@ int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, con
     if (AllCornerAlphas(aColors, 0)) return 1;
     if (AllCornerAlphas(aColors, 255)) blend = 0;
   }
-  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | CornerColorBits(aColors) | blend);
+  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | VnCornerColorBits(aColors) | blend);
   VnFillTaskData* data = BeginDrawRecord<VnFillTaskData>(aDest, 124, VN_TASK_FILL, flags, area);
   if (data == nullptr) return 0;
-  data->Rect = ToTaskRect(aRect, aDest->Frame->OriginX, aDest->Frame->OriginY, nullptr, nullptr);
+  data->Rect = VnToTaskRect(aRect, aDest->Frame->OriginX, aDest->Frame->OriginY, nullptr, nullptr);
   for (int i = 0; i < 4; i++) data->Colors[i] = aColors[i];
   VnDoneIssue(aDest->Surface);
   return 1;
@@ -220,7 +220,7 @@ int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, con
 void VnFillRectangle(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, VnColor aColor1,
                      VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
   RecordFill(&dest, aClip, aRect, colors, aBlend);
@@ -230,7 +230,7 @@ void VnDrawBorder(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, 
                   VnColor aColor1, VnColor aColor2, VnColor aColor3, VnColor aColor4,
                   VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
   if (aEdgeWidth <= 0) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
@@ -256,7 +256,7 @@ void VnDrawBorder(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, 
 void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1, VnPoint aPoint2,
                 VnColor aColor1, VnColor aColor2, VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aFrameNo, 159, 347, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, 159, 347, &dest)) return;
 
   /* The end point is excluded: along the major axis it steps one pixel back
      towards the start. */
@@ -341,11 +341,11 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   }
 
   const uint16_t flags =
-      (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors.Packed, source->Format) | blend);
+      (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
   VnCopyTaskData* data = BeginDrawRecord<VnCopyTaskData>(&dest, 127, VN_TASK_COPY, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
-  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
+  data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
   data->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + srcFrame->OriginX + shiftX);
   data->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + srcFrame->OriginY + shiftY);
 
@@ -356,7 +356,7 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     if (inner) {
       inner->Kind = VN_TASK_COPY;
       inner->Flags = (uint16_t)((flags & ~VN_TASK_BLEND) | VN_TASK_OPAQUE_PART);
-      SetDrawTaskArea(&dest, inner, interior);
+      VnSetDrawTaskArea(&dest, inner, interior);
       inner->Data = data;
     }
   }
@@ -385,12 +385,12 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   if (blend && opaque && IsDrawRectInside(tile, srcFrame->OpaqueRect)) blend = 0;
 
   const uint16_t flags =
-      (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors.Packed, source->Format) | blend);
+      (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
   VnTileTaskData* data = BeginDrawRecord<VnTileTaskData>(&dest, 128, VN_TASK_TILE, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
-  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
-  data->Tile = ToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
+  data->Tile = VnToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
 
   /* Where in the tile the rectangle's top-left falls: the origin modulo the
      tile size (the remainder truncating toward zero), plus the size for a
@@ -490,7 +490,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
       blend = 0;
     }
   }
-  uint16_t bits = CopyColorBits(colors.Packed, source->Format);
+  uint16_t bits = VnCopyColorBits(colors.Packed, source->Format);
   if (kind == VN_TASK_WARP_SCALE)
     flags |= VN_TASK_COVERS;
   else if (bits == (VN_TASK_SOLID | VN_TASK_GRADIENT))
@@ -504,7 +504,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     data->Corners[i].Y = ys[i] + (float)dest.Frame->OriginY;
     data->Corners[i].W = stored[i];
   }
-  data->SrcRect = ToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  data->SrcRect = VnToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
   EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
@@ -564,7 +564,7 @@ void PlaceFilterOperands(VnFilterTaskData* aData, const DrawDestination& aDest, 
                          VnBitmap* aSrc, VnBitmapFrame* aSrcFrame, VnPoint aSrcPos, VnBitmap* aMask,
                          VnBitmapFrame* aMaskFrame, VnPoint aMaskPos) {
   int32_t shiftX, shiftY;
-  aData->Rect = ToTaskRect(aRect, aDest.Frame->OriginX, aDest.Frame->OriginY, &shiftX, &shiftY);
+  aData->Rect = VnToTaskRect(aRect, aDest.Frame->OriginX, aDest.Frame->OriginY, &shiftX, &shiftY);
   aData->SrcFrame = FrameTaskRect(aSrc, aSrcFrame);
   aData->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + aSrcFrame->OriginX + shiftX);
   aData->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + aSrcFrame->OriginY + shiftY);

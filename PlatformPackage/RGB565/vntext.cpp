@@ -728,7 +728,7 @@ void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aC
     return;
   }
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, kErrorInvalidDestination, kErrorTaggedDestination,
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, kErrorInvalidDestination, kErrorTaggedDestination,
                           &dest))
     return;
   if (aFont == nullptr) {
@@ -748,7 +748,7 @@ void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aC
   draw.Frame = TextFrame{draw.Orientation, aRect.X1, aRect.Y1, aRect.X2, aRect.Y2};
   draw.Origin = aOrigin;
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, draw.Colors);
-  draw.Flags = (uint16_t)(CornerColorBits(draw.Colors) | (aBlend ? VN_TASK_BLEND : 0));
+  draw.Flags = (uint16_t)(VnCornerColorBits(draw.Colors) | (aBlend ? VN_TASK_BLEND : 0));
 
   /* The area: destination rectangle, clip and frame, and across the text
      the font's line band around the baseline. */

@@ -164,27 +164,27 @@ TEST_F(DrawTest, ColourBitsFollowTheFourCorners) {
   };
   for (const Case& k : cases) {
     const uint32_t colors[4] = {k.tl, k.tr, k.br, k.bl};
-    EXPECT_EQ(CornerColorBits(colors), k.bits) << std::hex << k.tl << " " << k.tr << " " << k.br << " " << k.bl;
+    EXPECT_EQ(VnCornerColorBits(colors), k.bits) << std::hex << k.tl << " " << k.tr << " " << k.br << " " << k.bl;
   }
   // Copies: a uniform opaque colour over a colour source needs no modulation.
   const uint32_t opaque[4] = {a, a, a, a}, translucent[4] = {t, t, t, t};
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatNative), 0);
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatRGB565), 0);
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatIndex8), 0);
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatAlpha8), 0x02);
-  EXPECT_EQ(CopyColorBits(translucent, VnSurfaceFormatNative), 0x02);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatNative), 0);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatRGB565), 0);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatIndex8), 0);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatAlpha8), 0x02);
+  EXPECT_EQ(VnCopyColorBits(translucent, VnSurfaceFormatNative), 0x02);
 }
 
 TEST_F(DrawTest, TaskRectanglesSaturateAndReportTheShift) {
   int32_t sx = -1, sy = -1;
-  VnTaskRect r = ToTaskRect(R(-5, 10, 20, 30), 1, 2, &sx, &sy);
+  VnTaskRect r = VnToTaskRect(R(-5, 10, 20, 30), 1, 2, &sx, &sy);
   EXPECT_EQ(r.X1, -4);
   EXPECT_EQ(r.Y1, 12);
   EXPECT_EQ(r.X2, 21);
   EXPECT_EQ(r.Y2, 32);
   EXPECT_EQ(sx, 0);
   EXPECT_EQ(sy, 0);
-  r = ToTaskRect(R(INT32_MIN, -100000, INT32_MAX, 100000), 1, 1, &sx, &sy);
+  r = VnToTaskRect(R(INT32_MIN, -100000, INT32_MAX, 100000), 1, 1, &sx, &sy);
   EXPECT_EQ(r.X1, -kDrawRectLimit);
   EXPECT_EQ(r.X2, kDrawRectLimit);
   EXPECT_EQ(r.Y1, -kDrawRectLimit);

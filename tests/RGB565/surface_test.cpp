@@ -394,8 +394,8 @@ TEST_F(SurfaceCache, PressureStepsRunInTheirOrderAndReportWhatTheyDid) {
   VnSetSurfaceCacheTags(tail, 0, 0, [](VnSurface*, uintptr_t, uintptr_t) { events.push_back("discard"); });
   // Flushed drawing is executed before any step.
   vngfxtest::Fill(dst, 0, 0, 4, 4, 0xFFFFFFFFu);
-  UnlinkIssue(dst->Issue);
-  LinkIssue(&VnIssuesPending, dst->Issue);
+  VnUnlinkIssue(dst->Issue);
+  VnLinkIssue(&VnIssuesPending, dst->Issue);
   dst->PendingCount++;
   dst->RefCount++;
   dst->Issue = nullptr;
