@@ -13,6 +13,7 @@
  * written no further than its size. A stream that breaks the format ends
  * the decoding where it breaks it.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 #include "vndecomp_internal.h"
 
@@ -23,8 +24,6 @@ uint32_t VnFlashAreaBlockSize = 0;
 
 namespace {
 
-constexpr int32_t kErrorNoDecoderMemory = 9;
-constexpr int32_t kErrorSecondFlashReader = 271;
 
 /* The decoder buffer, or null while none is allocated. */
 VnDecoderBuffer* gDecoderBuffer = nullptr;

@@ -27,6 +27,7 @@
  * like the system allocator's red zones. The heap reads and writes its own
  * words past the sanitizer. Other builds are not affected.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 #include <string.h>
@@ -305,13 +306,13 @@ int32_t FindListPlace(VnHeapPool* aPool, uintptr_t aBlock, uintptr_t aAbove, uin
   uintptr_t free = 0;
   for (uintptr_t walk = aAbove; walk != guard;) {
     const uintptr_t header = Load(walk);
-    if (header & kPrevFree) return 330;
+    if (header & kPrevFree) return kErrorFreeWalkPrevFree;
     if (!(header & kUsed)) {
       free = walk;
       break;
     }
     const uintptr_t size = header & kSizeMask;
-    if (size == 0 || size > guard - walk) return 329;
+    if (size == 0 || size > guard - walk) return kErrorFreeWalkOutside;
     walk += size;
   }
 
@@ -320,10 +321,10 @@ int32_t FindListPlace(VnHeapPool* aPool, uintptr_t aBlock, uintptr_t aAbove, uin
     prev = PrevFree(free);
   } else {
     prev = Addr(aPool->LastFree);
-    if (!prev && aPool->FirstFree) return 333;
+    if (!prev && aPool->FirstFree) return kErrorFreeListEnds;
   }
   if (prev) {
-    const int32_t error = CheckFreeBelow(aPool, prev, aBlock, false, 331, 332);
+    const int32_t error = CheckFreeBelow(aPool, prev, aBlock, false, kErrorFreeListPosition, kErrorFreeListHeader);
     if (error) return error;
   }
   *aPrev = prev;
@@ -419,7 +420,7 @@ void VnAddHeapMemoryPool(void* aAddress, int32_t aSize) {
   const int64_t size = (int64_t)aSize - (int64_t)skip;
   const uintptr_t bytes = size > 0 ? (uintptr_t)size / kGrain * kGrain : 0;
   if (bytes < kPoolHeader + kMinPoolArea) {
-    VnError(334);
+    VnError(kErrorPoolTooSmall);
     return;
   }
 
@@ -461,7 +462,7 @@ void* VnAllocHeapBlock(int32_t aSize) {
   VnStackCheck();
   if (aSize < 1 || aSize > kMaxRequest) return nullptr;
   if (!FirstPool) {
-    VnError(322);
+    VnError(kErrorNoHeapPool);
     return nullptr;
   }
   uintptr_t size = ((uintptr_t)aSize + kHeader + kGrain - 1) / kGrain * kGrain;
@@ -485,7 +486,7 @@ void VnFreeHeapBlock(void* aAddress) {
   VnStackCheck();
   if (!aAddress) return;
   if (!Aligned(Addr(aAddress))) {
-    VnErrorPD(323, aAddress, 0);
+    VnErrorPD(kErrorUnalignedFree, aAddress, 0);
     return;
   }
   const uintptr_t block = Addr(aAddress) - kHeader;
@@ -498,30 +499,30 @@ void VnFreeHeapBlock(void* aAddress) {
      nothing. */
   const uintptr_t header = Load(block);
   if (!(header & kUsed)) {
-    VnErrorPD(324, aAddress, 0);
+    VnErrorPD(kErrorFreeOfFreeBlock, aAddress, 0);
     return;
   }
   const uintptr_t size = header & kSizeMask;
   if (size == 0 || size > guard - block) {
-    VnErrorPD(325, aAddress, 0);
+    VnErrorPD(kErrorFreeBlockSize, aAddress, 0);
     return;
   }
   const uintptr_t above = block + size;
   const uintptr_t aboveHeader = above < guard ? Load(above) : 0;
   if (aboveHeader & kPrevFree) {
-    VnErrorPD(326, aAddress, 0);
+    VnErrorPD(kErrorFreeAbovePrevFree, aAddress, 0);
     return;
   }
   uintptr_t below = 0;
   if (header & kPrevFree) {
     /* Below the first block lies the pool header, not a free block. */
     if (block == start) {
-      VnErrorPD(327, aAddress, 0);
+      VnErrorPD(kErrorFreeBelowPosition, aAddress, 0);
       return;
     }
     below = Load(block - kWord);
     if (below) {
-      const int32_t error = CheckFreeBelow(pool, below, block, true, 327, 328);
+      const int32_t error = CheckFreeBelow(pool, below, block, true, kErrorFreeBelowPosition, kErrorFreeBelowHeader);
       if (error) {
         VnErrorPD(error, aAddress, 0);
         return;
@@ -642,7 +643,7 @@ int32_t VnVerifyHeap(void) {
   for (VnHeapPool* pool = FirstPool; pool; pool = pool->Next) {
     const int32_t check = VerifyPool(pool);
     if (check) {
-      VnErrorPD(335, pool, check);
+      VnErrorPD(kErrorHeapDamaged, pool, check);
       result = 0;
     }
   }

@@ -7,6 +7,7 @@
  * their descriptor, so that loading a resource again yields the living
  * object; the registry alone does not keep an object alive.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 VnLanguage VnLangId = 0;
@@ -14,7 +15,6 @@ VnStyles VnStylesSet = 0;
 
 namespace {
 
-constexpr int32_t kErrorNoRegistryMemory = 8;
 
 /* The registry, most recently used first. */
 VnResourceEntry* gRegistry = nullptr;

@@ -14,14 +14,13 @@
  * strings that are not marked, trims the cache and takes the marks off
  * everything that stays.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 #include "vnstring_internal.h"
 
 int32_t VnMaxStringCacheSize = 32768;
 
 namespace {
-
-constexpr int32_t kErrorNoStringMemory = 2;
 
 /* Bytes of a plain table's marker (two 16-bit 0xFFFF words) and of a
    compressed table's expanded size, in front of the data. */
@@ -138,10 +137,10 @@ VnStringCacheNode* AllocNode(uint64_t aSize, const void* aKey) {
   void* memory = nullptr;
   for (;;) {
     if (aSize <= (uint64_t)INT32_MAX) memory = VnAlloc((int32_t)aSize);
-    if (memory || !VnImmediateReclaimMemory(kErrorNoStringMemory)) break;
+    if (memory || !VnImmediateReclaimMemory(kErrorNoStringCacheMemory)) break;
   }
   if (!memory) {
-    VnError(kErrorNoStringMemory);
+    VnError(kErrorNoStringCacheMemory);
     return nullptr;
   }
   VnStringCacheNode* node = static_cast<VnStringCacheNode*>(memory);

@@ -12,14 +12,13 @@
  * counts can wrap; a block too large for the heap's request size is treated
  * like a failed allocation.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 #include "vnstring_internal.h"
 
 namespace {
 
 /* Error numbers of this module. */
-constexpr int32_t kErrorNoStringMemory = 3;
-constexpr int32_t kErrorStringIndex = 302;
 
 /* Buffer of the number-to-string operations. */
 constexpr int32_t kNumberBufferSize = 136;
