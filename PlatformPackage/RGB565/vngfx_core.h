@@ -503,12 +503,15 @@ struct VnFilterTaskData {
   int16_t Opacity;              /* 0 to 255                                      */
 };
 
-/* Kind 8: line from (X1, Y1) to (X2, Y2), the second end excluded. */
+/* Kind 8: line from (X1, Y1) to (X2, Y2), the second end excluded. The
+   end points are 32-bit: a line reaching beyond the 16-bit range keeps its
+   slope and the steps of its start point; execution walks only the steps
+   inside the task's area. */
 struct VnLineTaskData {
-  int16_t X1;
-  int16_t Y1;
-  int16_t X2;
-  int16_t Y2;
+  int32_t X1;
+  int32_t Y1;
+  int32_t X2;
+  int32_t Y2;
   uint32_t Color1;
   uint32_t Color2;
 };

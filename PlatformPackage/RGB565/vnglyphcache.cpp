@@ -102,7 +102,7 @@ bool HasFreeNeighbour(const VnGlyph* aGlyph) {
  * Start and end
  ******************************************************************************/
 
-int32_t InitGlyphCache(void) {
+int32_t VnInitGlyphCache(void) {
   VnGlyphCacheSurface = nullptr;
   VnGlyphCacheSurfaceMap = nullptr;
   VnGlyphCacheHead = VnGlyphCacheTail = nullptr;
@@ -153,7 +153,7 @@ int32_t InitGlyphCache(void) {
   return 1;
 }
 
-void ReleaseGlyphCache(void) {
+void VnReleaseGlyphCache(void) {
   while (VnGlyphCacheHead) DeleteGlyph(VnGlyphCacheHead);
   VnFree(VnGlyphCacheHeads);
   VnFree(VnGlyphCacheTails);
@@ -317,7 +317,7 @@ void UnmapGlyph(VnGlyph* aGlyph) {
   aGlyph->CacheY = -1;
 }
 
-int32_t UnmapLeastRecentGlyph(void) {
+int32_t VnUnmapLeastRecentGlyph(void) {
   VnGlyph* victim = nullptr;
   for (VnGlyph* g = VnGlyphCacheTail; g; g = g->Newer) {
     if (g->LockCount > 0 || !IsPlaced(g)) continue;
@@ -332,7 +332,7 @@ int32_t UnmapLeastRecentGlyph(void) {
   return 1;
 }
 
-int32_t DeleteLeastRecentGlyph(void) {
+int32_t VnDeleteLeastRecentGlyph(void) {
   for (VnGlyph* g = VnGlyphCacheTail; g; g = g->Newer) {
     if (g->LockCount > 0) continue;
     DeleteGlyph(g);
