@@ -48,51 +48,32 @@ bench: deps
 	@cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 || \
 	  (cat build/plain.configure.log; exit 1)
 	@cmake --build build/plain -j$$(nproc)
-	@for b in build/plain/*_bench; do [ -x $$b ] && $$b; done; true
+	@for b in build/plain/*_bench; do if [ -x $$b ]; then echo "=== $$b"; $$b || exit 1; fi; done
 
 clean:
 	rm -rf build
 
-# The decoder's fuzz target (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer);
-# runs FUZZ_SECONDS seconds over the corpus in build/fuzz/corpus.
+# The fuzz targets (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer),
+# built by CMake with clang from fuzz/CMakeLists.txt in build/fuzz: the
+# resource decoder (fuzz), the SVG path parser (fuzz-svg), the attributed-
+# text mark-up (fuzz-attrtext) and the flow-text wrapper (fuzz-flowtext).
+# Each runs FUZZ_SECONDS seconds over its corpus build/fuzz/<name>-corpus
+# and the seed inputs in fuzz/corpus/<name>; `make test` runs each briefly.
 FUZZ_SECONDS ?= 300
-.PHONY: fuzz
-fuzz:
-	@mkdir -p build/fuzz/corpus
-	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-	  -IPlatformPackage/RTE -Itools/lzw fuzz/decomp_fuzz.cpp PlatformPackage/RTE/vndecomp.cpp \
-	  tools/lzw/lzw_encoder.cpp -o build/fuzz/decomp_fuzz
-	build/fuzz/decomp_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=16384 -print_final_stats=1 \
-	  -artifact_prefix=build/fuzz/ build/fuzz/corpus
-
-# The SVG path parser's fuzz target, linked with the path module; runs
-# FUZZ_SECONDS seconds over the corpus in build/fuzz/svg_corpus.
-.PHONY: fuzz-svg
-fuzz-svg:
-	@mkdir -p build/fuzz/svg_corpus
-	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-	  -ffp-contract=off -ffunction-sections -Wl,--gc-sections -IPlatformPackage/RTE \
-	  -IPlatformPackage/RGB565 -ITargetSpecific fuzz/svg_fuzz.cpp PlatformPackage/RGB565/vnsvg.cpp \
-	  PlatformPackage/RGB565/vnpath.cpp PlatformPackage/RTE/vnvalue.cpp -o build/fuzz/svg_fuzz
-	build/fuzz/svg_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=10 \
-	  -print_final_stats=1 -artifact_prefix=build/fuzz/svg_ build/fuzz/svg_corpus
-
-# The text fuzz targets (attributed-text mark-up, flow-text wrapper): the text
-# modules with the runtime's strings, every block from the C heap; the bidi
-# tables come from the tree's generator.
-TEXTFUZZ_SOURCES = PlatformPackage/RGB565/vnattrtext.cpp PlatformPackage/RGB565/vnflowtext.cpp \
-  PlatformPackage/RGB565/vnbidi.cpp build/fuzz/vnbidi_tables.cpp PlatformPackage/RGB565/vnfontres.cpp \
-  PlatformPackage/RTE/vnstring.cpp PlatformPackage/RTE/vnformat.cpp
-.PHONY: fuzz-attrtext fuzz-flowtext
-fuzz-attrtext fuzz-flowtext: fuzz-%: deps
-	@mkdir -p build/fuzz/$*-corpus
-	@cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 || \
-	  (cat build/plain.configure.log; exit 1)
-	@cmake --build build/plain --target vnucd >/dev/null
-	build/plain/tools/ucd/vnucd --ucd /usr/share/unicode --source build/fuzz/vnbidi_tables.cpp
-	clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
-	  -IPlatformPackage/RTE -IPlatformPackage/RGB565 fuzz/$*_fuzz.cpp $(TEXTFUZZ_SOURCES) \
-	  -o build/fuzz/$*_fuzz
-	build/fuzz/$*_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -print_final_stats=1 \
-	  $(if $(wildcard fuzz/$*.dict),-dict=fuzz/$*.dict) -artifact_prefix=build/fuzz/$*- \
-	  build/fuzz/$*-corpus
+fuzz: FUZZ_NAME = decomp
+fuzz: FUZZ_OPTIONS = -max_len=16384
+fuzz-svg: FUZZ_NAME = svg
+fuzz-svg: FUZZ_OPTIONS = -max_len=4096 -timeout=10
+fuzz-attrtext: FUZZ_NAME = attrtext
+fuzz-attrtext: FUZZ_OPTIONS = -max_len=4096 -dict=fuzz/attrtext.dict
+fuzz-flowtext: FUZZ_NAME = flowtext
+fuzz-flowtext: FUZZ_OPTIONS = -max_len=4096
+.PHONY: fuzz fuzz-svg fuzz-attrtext fuzz-flowtext
+fuzz fuzz-svg fuzz-attrtext fuzz-flowtext: deps
+	@command -v clang++ >/dev/null || { echo "the fuzz targets need clang++"; exit 1; }
+	@mkdir -p build/fuzz/$(FUZZ_NAME)-corpus
+	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >build/fuzz.configure.log 2>&1 || \
+	  (cat build/fuzz.configure.log; exit 1)
+	@cmake --build build/fuzz -j4 --target $(FUZZ_NAME)_fuzz
+	build/fuzz/$(FUZZ_NAME)_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_OPTIONS) -print_final_stats=1 \
+	  -artifact_prefix=build/fuzz/$(FUZZ_NAME)- build/fuzz/$(FUZZ_NAME)-corpus fuzz/corpus/$(FUZZ_NAME)

@@ -16,6 +16,7 @@
 #include "vnemul.h"
 #include "vngfx.h"
 #include "vngfx_internal.h"
+#include "vnpolygon.h"
 
 #if defined(VN_HAVE_CAIRO)
 #include <cairo.h>

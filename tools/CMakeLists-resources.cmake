@@ -3,6 +3,7 @@
 #   vnbmpconv    PNG frames (libpng) -> a bitmap resource
 #   vnfontconv   a TrueType/OpenType font (FreeType) -> a font resource
 #   vnsampleart  the pictures of the converters' round-trip tests as PNG files
+#   vntestart    the pictures of the engine tests as PNG files
 # The conversions themselves are the libraries vn_bitmap_converter and
 # vn_font_converter (plain C++, also linked by the tool tests); only the
 # programs read files through libpng and FreeType, so they are built for the
@@ -30,8 +31,9 @@
 # A cross build (32-bit host, the board) builds the programs natively first.
 set(VN_CONVERTERS_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(VN_CONVERTER_FIRMWARE_INCLUDES ${VN_CONVERTERS_DIR}/../PlatformPackage/RGB565
-    ${VN_CONVERTERS_DIR}/../PlatformPackage/RTE)
+    ${VN_CONVERTERS_DIR}/../PlatformPackage/RGB565/PixelDriver ${VN_CONVERTERS_DIR}/../PlatformPackage/RTE)
 set(VN_SAMPLE_ART_DIR ${VN_CONVERTERS_DIR}/../tests/tools/data)
+set(VN_TEST_ART_SOURCE ${VN_CONVERTERS_DIR}/../tests/RGB565/data/test_art_png.cpp)
 
 add_library(vn_bitmap_converter STATIC ${VN_CONVERTERS_DIR}/bitmap_converter/bitmap_builder.cpp)
 target_include_directories(vn_bitmap_converter PUBLIC ${VN_CONVERTERS_DIR}/bitmap_converter
@@ -64,6 +66,13 @@ if(NOT CMAKE_CROSSCOMPILING)
     add_executable(vnsampleart ${VN_SAMPLE_ART_DIR}/sample_art_png.cpp)
     target_compile_options(vnsampleart PRIVATE -Wall -Wextra)
     target_link_libraries(vnsampleart PRIVATE PNG::PNG)
+  endif()
+
+  if(EXISTS ${VN_TEST_ART_SOURCE})
+    add_executable(vntestart ${VN_TEST_ART_SOURCE})
+    target_compile_options(vntestart PRIVATE -Wall -Wextra)
+    target_include_directories(vntestart PRIVATE ${VN_CONVERTERS_DIR}/../tests)
+    target_link_libraries(vntestart PRIVATE PNG::PNG)
   endif()
 endif()
 

@@ -1,10 +1,11 @@
 # vn_host_tool(<out_tool> <out_depends> <program>)
 #
 # The path of a program of the resource pipeline (tools/: vnrestool,
-# vnbmpconv, vnfontconv, vnsampleart, vnucd) for a command run at build
-# time, and what that command depends on. A native build runs the tree's own
-# target; a cross build (32-bit host, the board) builds the tools directory
-# natively once, in <build>/host-tools, and every command uses that build.
+# vnbmpconv, vnfontconv, vnsampleart, vntestart, vnpalette, vnucd) for a
+# command run at build time, and what that command depends on. A native
+# build runs the tree's own target; a cross build (32-bit host, the board)
+# builds the tools directory natively once, in <build>/host-tools, and every
+# command uses that build.
 include_guard(GLOBAL)
 set(VN_HOST_TOOLS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
 
@@ -23,7 +24,8 @@ function(vn_host_tool out_tool out_depends program)
       CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release
       INSTALL_COMMAND ""
       BUILD_ALWAYS ON
-      BUILD_BYPRODUCTS ${dir}/vnrestool ${dir}/vnbmpconv ${dir}/vnfontconv ${dir}/vnsampleart
+      BUILD_BYPRODUCTS ${dir}/vnrestool ${dir}/vnbmpconv ${dir}/vnfontconv ${dir}/vnsampleart ${dir}/vntestart
+                       ${dir}/vnpalette
                        ${dir}/ucd/vnucd)
   endif()
   if(program STREQUAL "vnucd")

@@ -4,13 +4,15 @@
  */
 #include "gfxdisplay.h"
 
-#include "vnemul.h"
+#include "vnbsp.h"
+#include "vngfx_api.h"
 #include "vnrte.h"
+#include "vnvideo.h"
 
-/* Board layer: wait until the LCD shows the buffer committed last, and hand
-   it the next front buffer. */
-void VnBspDisplayWaitForCompletion(void);
-void VnBspDisplayCommitBuffer(void* aAddress);
+/* The display adaptation's configuration global (declared with the engine's
+   configuration in vngfx_api.h): the double buffering does not preserve the
+   frame buffer's content, so the engine's start clears it. */
+int32_t VnPreserveFramebufferContent = 1;
 
 namespace {
 

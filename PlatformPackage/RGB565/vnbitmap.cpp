@@ -310,11 +310,8 @@ VnBitmapFrame* MapBitmapFrame(VnBitmap* aBitmap, int32_t aFrameNo) {
   bool load = false;
   VnSurface* surface = VnFindSurface(format, width, height, aBitmap, tag1, tag2);
   if (surface == nullptr && inPlace) {
-    /* The surface starts where the first frame's origin says, one border
-       pixel before the frame's own pixels. */
-    memory.Pixel1 = static_cast<uint8_t*>(memory.Pixel1) -
-                    (intptr_t)frames[first].OriginY * memory.Pitch1Y -
-                    (intptr_t)frames[first].OriginX * memory.Pitch1X;
+    /* The first frame's rows begin with its border row: the surface starts
+       there and the frame lies at its origin (1, 1) (vnresfmt.h). */
     surface = VnCreateConstSurface(format, width, height, aBitmap, tag1, tag2, &memory);
     if (surface == nullptr) {
       if (SurfaceErrorOf(format, true)) VnErrorDD(SurfaceErrorOf(format, true), width, height);

@@ -23,18 +23,21 @@ constexpr int32_t kClutEntries = 256;
 
 /* Bytes per pixel of a resource format (0 for a format this build does not
    read). */
-int32_t BytesPerPixel(int32_t aFormat) {
-  switch (aFormat) {
-    case VnColorFormatRGBA8888: return 4;
-    case VnColorFormatRGB565: return 2;
-    case VnColorFormatIndex8:
-    case VnColorFormatAlpha8: return 1;
-    default: return 0;
-  }
-}
+using vnresfmt::BytesPerPixel;
 
 bool IsFrameInRange(const VnBitmapResource* aBitmap, int32_t aFrame) {
   return aBitmap && aFrame >= 0 && aFrame < aBitmap->NoOfFrames && aBitmap->FrameTable;
+}
+
+/* The bytes of pixel data the frame owns (vnresfmt.h). */
+uint32_t FrameDataSize(const VnBitmapResource* aBitmap, int32_t aFrame) {
+  const VnBitmapFrameEntry* frames = aBitmap->FrameTable;
+  if (frames[aFrame].Size != 0) return frames[aFrame].Size;
+  const uint32_t offset = frames[aFrame].Offset;
+  uint32_t size = VN_DECOMPRESS_UNBOUNDED;
+  for (int32_t i = 0; i < aBitmap->NoOfFrames; i++)
+    if (frames[i].Offset > offset && frames[i].Offset - offset < size) size = frames[i].Offset - offset;
+  return size;
 }
 
 [[noreturn]] void Refuse(int32_t aCode, const VnBitmapResource* aResource) {
@@ -181,8 +184,8 @@ int32_t VnBmpLoadFrame(const VnBitmapResource* aBitmap, int32_t aFrame,
     limit = (uint32_t)(height - 1) * (uint32_t)pitch + rowBytes;
   const uint8_t* stream =
       static_cast<const uint8_t*>(aBitmap->PixelData) + aBitmap->FrameTable[aFrame].Offset;
-  VnDecompressBounded(stream, VN_DECOMPRESS_UNBOUNDED, aMemory->Pixel1, limit, (int32_t)rowBytes,
-                      pitch);
+  VnDecompressBounded(stream, FrameDataSize(aBitmap, aFrame), aMemory->Pixel1, limit,
+                      (int32_t)rowBytes, pitch);
 
   if (bytes == 1) return 1;
   uint8_t* row = static_cast<uint8_t*>(aMemory->Pixel1);

@@ -8,12 +8,13 @@
  */
 #include "vngfx.h"
 #include "vndraw_internal.h"
+#include "vnminmax.h"
 
 /*******************************************************************************
  * Shared by the drawing operations
  ******************************************************************************/
 
-int32_t MapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
+int32_t VnMapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
                            int32_t aTaggedError, DrawDestination* aDest) {
   VnBitmapFrame* frame = MapBitmapFrame(aBitmap, aFrameNo);
   VnSurface* surface = frame ? frame->Surface : nullptr;
@@ -34,7 +35,7 @@ int32_t MapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalid
   return 1;
 }
 
-VnBitmapFrame* MapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo) {
+VnBitmapFrame* VnMapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo) {
   VnBitmapFrame* frame = MapBitmapFrame(aBitmap, aFrameNo);
   if (frame == nullptr || frame->Surface == nullptr ||
       frame->Surface->Format == VnSurfaceFormatFrameBuffer)
@@ -44,7 +45,7 @@ VnBitmapFrame* MapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo) {
 
 namespace {
 
-/* One axis of ToTaskRect: the range moved by the origin and cut to the
+/* One axis of VnToTaskRect: the range moved by the origin and cut to the
    limit; the distance the start moved. */
 void ToTaskRange(int32_t aStart, int32_t aEnd, int32_t aOrigin, int16_t* aOutStart, int16_t* aOutEnd,
                  int32_t* aShift) {
@@ -63,7 +64,7 @@ void ToTaskRange(int32_t aStart, int32_t aEnd, int32_t aOrigin, int16_t* aOutSta
 
 }  // namespace
 
-VnTaskRect ToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t* aShiftX,
+VnTaskRect VnToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t* aShiftX,
                       int32_t* aShiftY) {
   VnTaskRect r;
   ToTaskRange(aRect.X1, aRect.X2, aOriginX, &r.X1, &r.X2, aShiftX);
@@ -71,7 +72,7 @@ VnTaskRect ToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t*
   return r;
 }
 
-uint16_t CornerColorBits(const uint32_t aPacked[4]) {
+uint16_t VnCornerColorBits(const uint32_t aPacked[4]) {
   const uint32_t tl = aPacked[VN_CORNER_TL], tr = aPacked[VN_CORNER_TR];
   const uint32_t br = aPacked[VN_CORNER_BR], bl = aPacked[VN_CORNER_BL];
   if (tl == tr && tr == br && br == bl) return VN_TASK_SOLID;
@@ -79,21 +80,21 @@ uint16_t CornerColorBits(const uint32_t aPacked[4]) {
   return VN_TASK_GRADIENT;
 }
 
-uint16_t CopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat) {
-  uint16_t bits = CornerColorBits(aPacked);
+uint16_t VnCopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat) {
+  uint16_t bits = VnCornerColorBits(aPacked);
   if (bits == VN_TASK_SOLID && (aPacked[0] >> 24) == 255 && aSourceFormat != VnSurfaceFormatAlpha8)
     return 0;
   return bits;
 }
 
-void SetDrawTaskArea(const DrawDestination* aDest, VnTask* aTask, VnRect aArea) {
+void VnSetDrawTaskArea(const DrawDestination* aDest, VnTask* aTask, VnRect aArea) {
   aTask->X1 = ToTaskCoordinate((int64_t)aArea.X1 + aDest->Frame->OriginX);
   aTask->Y1 = ToTaskCoordinate((int64_t)aArea.Y1 + aDest->Frame->OriginY);
   aTask->X2 = ToTaskCoordinate((int64_t)aArea.X2 + aDest->Frame->OriginX);
   aTask->Y2 = ToTaskCoordinate((int64_t)aArea.Y2 + aDest->Frame->OriginY);
 }
 
-VnTask* BeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
+VnTask* VnBeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
                       uint16_t aFlags, VnRect aArea, int32_t aDataSize, void** aData) {
   VnSurface* surface = aDest->Surface;
   for (int32_t attempt = 0; attempt < 2; attempt++) {
@@ -104,7 +105,7 @@ VnTask* BeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32
     if (task) {
       task->Kind = (int16_t)aKind;
       task->Flags = aFlags;
-      SetDrawTaskArea(aDest, task, aArea);
+      VnSetDrawTaskArea(aDest, task, aArea);
       task->Data = data;
       *aData = data;
       return task;
@@ -122,12 +123,12 @@ namespace {
 
 /* The frame's rectangle in its surface. */
 VnTaskRect FrameTaskRect(const VnBitmap* aBitmap, const VnBitmapFrame* aFrame) {
-  return ToTaskRect(VnRect{0, 0, aBitmap->FrameSize.X, aBitmap->FrameSize.Y}, aFrame->OriginX,
+  return VnToTaskRect(VnRect{0, 0, aBitmap->FrameSize.X, aBitmap->FrameSize.Y}, aFrame->OriginX,
                     aFrame->OriginY, nullptr, nullptr);
 }
 
-int32_t Min32(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-int32_t Max32(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max;
+using vngfx::Min;
 
 /* A 64-bit value limited to the 32-bit range. */
 int32_t Saturate32(int64_t aValue) {
@@ -137,13 +138,13 @@ int32_t Saturate32(int64_t aValue) {
 /* x = a - b + c without overflow (saturating). */
 int32_t Offset32(int32_t aA, int32_t aB, int32_t aC) { return Saturate32((int64_t)aA - aB + aC); }
 
-/* BeginDrawTask with a data record of the given type; null after
+/* VnBeginDrawTask with a data record of the given type; null after
    reporting. */
 template <class TaskData>
 TaskData* BeginDrawRecord(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
                           uint16_t aFlags, VnRect aArea) {
   void* raw;
-  if (BeginDrawTask(aDest, aNoIssueError, aKind, aFlags, aArea, (int32_t)sizeof(TaskData), &raw) ==
+  if (VnBeginDrawTask(aDest, aNoIssueError, aKind, aFlags, aArea, (int32_t)sizeof(TaskData), &raw) ==
       nullptr)
     return nullptr;
   return static_cast<TaskData*>(raw);
@@ -156,8 +157,8 @@ TaskData* BeginDrawRecord(const DrawDestination* aDest, int32_t aNoIssueError, i
 VnBitmapFrame* MapCopyOperands(VnBitmap* aDst, int32_t aDstFrameNo, int32_t aInvalidError,
                                int32_t aTaggedError, VnBitmap* aSrc, int32_t aSrcFrameNo,
                                int32_t aSourceError, DrawDestination* aDest) {
-  if (!MapDrawDestination(aDst, aDstFrameNo, aInvalidError, aTaggedError, aDest)) return nullptr;
-  VnBitmapFrame* frame = MapDrawSource(aSrc, aSrcFrameNo);
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, aInvalidError, aTaggedError, aDest)) return nullptr;
+  VnBitmapFrame* frame = VnMapDrawSource(aSrc, aSrcFrameNo);
   if (frame == nullptr) VnErrorPD(aSourceError, aSrc, aSrcFrameNo);
   return frame;
 }
@@ -201,10 +202,10 @@ int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, con
     if (AllCornerAlphas(aColors, 0)) return 1;
     if (AllCornerAlphas(aColors, 255)) blend = 0;
   }
-  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | CornerColorBits(aColors) | blend);
+  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | VnCornerColorBits(aColors) | blend);
   VnFillTaskData* data = BeginDrawRecord<VnFillTaskData>(aDest, 124, VN_TASK_FILL, flags, area);
   if (data == nullptr) return 0;
-  data->Rect = ToTaskRect(aRect, aDest->Frame->OriginX, aDest->Frame->OriginY, nullptr, nullptr);
+  data->Rect = VnToTaskRect(aRect, aDest->Frame->OriginX, aDest->Frame->OriginY, nullptr, nullptr);
   for (int i = 0; i < 4; i++) data->Colors[i] = aColors[i];
   VnDoneIssue(aDest->Surface);
   return 1;
@@ -219,7 +220,7 @@ int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, con
 void VnFillRectangle(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, VnColor aColor1,
                      VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
   RecordFill(&dest, aClip, aRect, colors, aBlend);
@@ -229,7 +230,7 @@ void VnDrawBorder(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, 
                   VnColor aColor1, VnColor aColor2, VnColor aColor3, VnColor aColor4,
                   VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
   if (aEdgeWidth <= 0) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
@@ -255,7 +256,7 @@ void VnDrawBorder(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, 
 void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1, VnPoint aPoint2,
                 VnColor aColor1, VnColor aColor2, VnBool aBlend) {
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aFrameNo, 159, 347, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, 159, 347, &dest)) return;
 
   /* The end point is excluded: along the major axis it steps one pixel back
      towards the start. */
@@ -284,10 +285,10 @@ void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1,
   VnLineTaskData* data = BeginDrawRecord<VnLineTaskData>(&dest, 130, VN_TASK_LINE, flags, area);
   if (data == nullptr) return;
   const int32_t ox = dest.Frame->OriginX, oy = dest.Frame->OriginY;
-  data->X1 = ToTaskCoordinate((int64_t)aPoint1.X + ox);
-  data->Y1 = ToTaskCoordinate((int64_t)aPoint1.Y + oy);
-  data->X2 = ToTaskCoordinate((int64_t)aPoint2.X + ox);
-  data->Y2 = ToTaskCoordinate((int64_t)aPoint2.Y + oy);
+  data->X1 = Saturate32((int64_t)aPoint1.X + ox);
+  data->Y1 = Saturate32((int64_t)aPoint1.Y + oy);
+  data->X2 = Saturate32((int64_t)aPoint2.X + ox);
+  data->Y2 = Saturate32((int64_t)aPoint2.Y + oy);
   data->Color1 = color1;
   data->Color2 = color2;
   VnDoneIssue(dest.Surface);
@@ -310,10 +311,10 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
 
   /* The area, further limited to the part the source frame covers. */
   VnRect area = ClipDrawArea(&dest, aRect, aClip);
-  area.X1 = Max32(area.X1, Offset32(aRect.X1, Min32(aSrcPos.X, 0), 0));
-  area.Y1 = Max32(area.Y1, Offset32(aRect.Y1, Min32(aSrcPos.Y, 0), 0));
-  area.X2 = Min32(area.X2, Offset32(aRect.X1, aSrcPos.X, aSrc->FrameSize.X));
-  area.Y2 = Min32(area.Y2, Offset32(aRect.Y1, aSrcPos.Y, aSrc->FrameSize.Y));
+  area.X1 = Max(area.X1, Offset32(aRect.X1, Min(aSrcPos.X, 0), 0));
+  area.Y1 = Max(area.Y1, Offset32(aRect.Y1, Min(aSrcPos.Y, 0), 0));
+  area.X2 = Min(area.X2, Offset32(aRect.X1, aSrcPos.X, aSrc->FrameSize.X));
+  area.Y2 = Min(area.Y2, Offset32(aRect.Y1, aSrcPos.Y, aSrc->FrameSize.Y));
   if (IsDrawRectEmpty(area)) return;
 
   CopyColors colors;
@@ -340,11 +341,11 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   }
 
   const uint16_t flags =
-      (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors.Packed, source->Format) | blend);
+      (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
   VnCopyTaskData* data = BeginDrawRecord<VnCopyTaskData>(&dest, 127, VN_TASK_COPY, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
-  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
+  data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
   data->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + srcFrame->OriginX + shiftX);
   data->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + srcFrame->OriginY + shiftY);
 
@@ -355,7 +356,7 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     if (inner) {
       inner->Kind = VN_TASK_COPY;
       inner->Flags = (uint16_t)((flags & ~VN_TASK_BLEND) | VN_TASK_OPAQUE_PART);
-      SetDrawTaskArea(&dest, inner, interior);
+      VnSetDrawTaskArea(&dest, inner, interior);
       inner->Data = data;
     }
   }
@@ -384,12 +385,12 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   if (blend && opaque && IsDrawRectInside(tile, srcFrame->OpaqueRect)) blend = 0;
 
   const uint16_t flags =
-      (uint16_t)(VN_TASK_COVERS | CopyColorBits(colors.Packed, source->Format) | blend);
+      (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
   VnTileTaskData* data = BeginDrawRecord<VnTileTaskData>(&dest, 128, VN_TASK_TILE, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
-  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
-  data->Tile = ToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
+  data->Tile = VnToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
 
   /* Where in the tile the rectangle's top-left falls: the origin modulo the
      tile size (the remainder truncating toward zero), plus the size for a
@@ -489,7 +490,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
       blend = 0;
     }
   }
-  uint16_t bits = CopyColorBits(colors.Packed, source->Format);
+  uint16_t bits = VnCopyColorBits(colors.Packed, source->Format);
   if (kind == VN_TASK_WARP_SCALE)
     flags |= VN_TASK_COVERS;
   else if (bits == (VN_TASK_SOLID | VN_TASK_GRADIENT))
@@ -503,7 +504,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     data->Corners[i].Y = ys[i] + (float)dest.Frame->OriginY;
     data->Corners[i].W = stored[i];
   }
-  data->SrcRect = ToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  data->SrcRect = VnToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
   EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
@@ -514,6 +515,71 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
 int32_t VnAdjustFilterBlurRadius(int32_t aRadius) {
   return aRadius < 0 ? 0 : aRadius > 64 ? 64 : aRadius;
 }
+
+namespace {
+
+/* The tint mode from the clamped factor, the source format f and the mode's
+   low two bits u; the tint colour becomes white where the mode says so. */
+int32_t FilterTintMode(float aFactor, int32_t aFormat, int32_t aMode, VnColor* aTintColor) {
+  const int32_t f = aFormat, u = aMode & 3;
+  const VnColor white = {255, 255, 255, 255};
+  if (aFactor > 0.0f) {
+    if (u == 1) {
+      *aTintColor = white;
+      return f == VnSurfaceFormatAlpha8 || f == VnSurfaceFormatRGB565 ? f : VN_TINT_BY_LUMINANCE;
+    }
+    if (f == VnSurfaceFormatRGB565) return u == 0 || u == 3 ? u : 0;
+    if (f != VnSurfaceFormatAlpha8) return u;
+    if (u == 0) *aTintColor = white;
+    return VN_TINT_BY_OPACITY;
+  }
+  if (f == VnSurfaceFormatAlpha8) {
+    *aTintColor = white;
+    return VN_TINT_BY_OPACITY;
+  }
+  return 0;
+}
+
+/* Copies the source as it is into the four parts of aRect around the
+   mask's rectangle (within the clip). */
+void CopyAroundMask(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, VnRect aClip, VnRect aRect,
+                    VnPoint aSrcPos, VnRect aMaskRect, VnColor aCopyColor, VnBool aBlend) {
+  const VnRect parts[4] = {
+      {aRect.X1, aRect.Y1, aRect.X2, aMaskRect.Y1},          /* above */
+      {aRect.X1, aMaskRect.Y2, aRect.X2, aRect.Y2},          /* below */
+      {aRect.X1, aMaskRect.Y1, aMaskRect.X1, aMaskRect.Y2},  /* left  */
+      {aMaskRect.X2, aMaskRect.Y1, aRect.X2, aMaskRect.Y2},  /* right */
+  };
+  for (const VnRect& part : parts) {
+    VnRect partClip = IntersectDrawRect(aClip, part);
+    if (IsDrawRectEmpty(partClip)) continue;
+    VnCopyBitmap(aDst, aSrc, aDstFrameNo, 0, partClip, aRect, aSrcPos, aCopyColor, aCopyColor,
+                 aCopyColor, aCopyColor, aBlend);
+  }
+}
+
+/* The filter record's rectangle and the frames and positions of source and
+   mask, in surface coordinates. */
+void PlaceFilterOperands(VnFilterTaskData* aData, const DrawDestination& aDest, VnRect aRect,
+                         VnBitmap* aSrc, VnBitmapFrame* aSrcFrame, VnPoint aSrcPos, VnBitmap* aMask,
+                         VnBitmapFrame* aMaskFrame, VnPoint aMaskPos) {
+  int32_t shiftX, shiftY;
+  aData->Rect = VnToTaskRect(aRect, aDest.Frame->OriginX, aDest.Frame->OriginY, &shiftX, &shiftY);
+  aData->SrcFrame = FrameTaskRect(aSrc, aSrcFrame);
+  aData->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + aSrcFrame->OriginX + shiftX);
+  aData->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + aSrcFrame->OriginY + shiftY);
+  if (aMask) {
+    aData->MaskFrame = FrameTaskRect(aMask, aMaskFrame);
+    aData->MaskX = ToTaskCoordinate((int64_t)aMaskPos.X + aMaskFrame->OriginX + shiftX);
+    aData->MaskY = ToTaskCoordinate((int64_t)aMaskPos.Y + aMaskFrame->OriginY + shiftY);
+  } else {
+    aData->MaskFrame = VnTaskRect{0, 0, 0, 0};
+    aData->MaskX = 0;
+    aData->MaskY = 0;
+  }
+}
+
+}  // namespace
 
 void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDstFrameNo,
                     float aTintFactor, VnRect aClip, VnRect aRect, VnPoint aSrcPos,
@@ -543,34 +609,13 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
     mask = maskFrame->Surface;
   }
 
-  /* Factor, flags and the tint mode m from the source format f and the
-     mode's low two bits u. */
+  /* Factor, flags and the tint mode. */
   float factor = aTintFactor != aTintFactor ? 0.0f : aTintFactor;
   factor = factor < 0.0f ? 0.0f : factor > 1.0f ? 1.0f : factor;
   const int32_t outside = mask ? (aOutsideMask & 1) : 0;
   const int32_t maskFirst = aMaskFirst && aBlurRadius > 0 ? 1 : 0;
-  const int32_t f = source->Format, u = aTintMode & 3;
   VnColor tintColor = aTintColor;
-  const VnColor white = {255, 255, 255, 255};
-  int32_t m;
-  if (factor > 0.0f) {
-    if (u == 1) {
-      tintColor = white;
-      m = f == VnSurfaceFormatAlpha8 || f == VnSurfaceFormatRGB565 ? f : VN_TINT_BY_LUMINANCE;
-    } else if (f == VnSurfaceFormatRGB565) {
-      m = u == 0 || u == 3 ? u : 0;
-    } else if (f != VnSurfaceFormatAlpha8) {
-      m = u;
-    } else {
-      m = VN_TINT_BY_OPACITY;
-      if (u == 0) tintColor = white;
-    }
-  } else if (f == VnSurfaceFormatAlpha8) {
-    m = VN_TINT_BY_OPACITY;
-    tintColor = white;
-  } else {
-    m = 0;
-  }
+  const int32_t m = FilterTintMode(factor, source->Format, aTintMode, &tintColor);
   const uint32_t tint = PackDrawColor(tintColor);
 
   /* Pending drawing into the source is completed first (the mask is held
@@ -601,18 +646,7 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
     if (outside && m == 0 && r == 0) {
       /* Outside the mask's rectangle the source is copied as it is; the
          filter task only covers the mask's rectangle. */
-      const VnRect parts[4] = {
-          {aRect.X1, aRect.Y1, aRect.X2, maskRect.Y1},             /* above */
-          {aRect.X1, maskRect.Y2, aRect.X2, aRect.Y2},             /* below */
-          {aRect.X1, maskRect.Y1, maskRect.X1, maskRect.Y2},       /* left  */
-          {maskRect.X2, maskRect.Y1, aRect.X2, maskRect.Y2},       /* right */
-      };
-      for (const VnRect& part : parts) {
-        VnRect partClip = IntersectDrawRect(aClip, part);
-        if (IsDrawRectEmpty(partClip)) continue;
-        VnCopyBitmap(aDst, aSrc, aDstFrameNo, 0, partClip, aRect, aSrcPos, copyColor, copyColor,
-                     copyColor, copyColor, aBlend);
-      }
+      CopyAroundMask(aDst, aSrc, aDstFrameNo, aClip, aRect, aSrcPos, maskRect, copyColor, aBlend);
       clip = IntersectDrawRect(clip, maskRect);
     } else if (!outside) {
       VnRect limit = maskRect;
@@ -637,20 +671,7 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
   VnFilterTaskData* data = BeginDrawRecord<VnFilterTaskData>(
       &dest, 413, VN_TASK_FILTER, (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area);
   if (data == nullptr) return;
-  int32_t shiftX, shiftY;
-  data->Rect = ToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
-  data->SrcFrame = FrameTaskRect(aSrc, srcFrame);
-  data->SrcX = ToTaskCoordinate((int64_t)aSrcPos.X + srcFrame->OriginX + shiftX);
-  data->SrcY = ToTaskCoordinate((int64_t)aSrcPos.Y + srcFrame->OriginY + shiftY);
-  if (mask) {
-    data->MaskFrame = FrameTaskRect(aMask, maskFrame);
-    data->MaskX = ToTaskCoordinate((int64_t)aMaskPos.X + maskFrame->OriginX + shiftX);
-    data->MaskY = ToTaskCoordinate((int64_t)aMaskPos.Y + maskFrame->OriginY + shiftY);
-  } else {
-    data->MaskFrame = VnTaskRect{0, 0, 0, 0};
-    data->MaskX = 0;
-    data->MaskY = 0;
-  }
+  PlaceFilterOperands(data, dest, aRect, aSrc, srcFrame, aSrcPos, aMask, maskFrame, aMaskPos);
   data->Source = source;
   data->Mask = mask;
   data->OutsideMask = (uint8_t)outside;

@@ -32,12 +32,12 @@ struct DrawDestination {
    resource bitmap's or a cached image's surface may be discarded and
    reloaded). The errors go out with the bitmap and the frame number. 1 with
    aDest filled, or 0 after reporting. */
-int32_t MapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
+int32_t VnMapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
                            int32_t aTaggedError, DrawDestination* aDest);
 
 /* A source frame: null when it cannot be mapped or lies in a frame buffer
    (the caller reports its own error). */
-VnBitmapFrame* MapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo);
+VnBitmapFrame* VnMapDrawSource(VnBitmap* aBitmap, int32_t aFrameNo);
 
 /*******************************************************************************
  * Rectangles
@@ -85,7 +85,7 @@ constexpr int32_t kDrawRectLimit = 0x3FFF;
    +-kDrawRectLimit the rectangle is cut; *aShiftX and *aShiftY (when not
    null) receive how far its top-left corner moved, which the caller adds to
    positions kept relative to that corner (source, mask, tile offset). */
-VnTaskRect ToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t* aShiftX,
+VnTaskRect VnToTaskRect(VnRect aRect, int32_t aOriginX, int32_t aOriginY, int32_t* aShiftX,
                       int32_t* aShiftY);
 
 /*******************************************************************************
@@ -116,12 +116,12 @@ inline bool AllCornerAlphas(const uint32_t aPacked[4], uint32_t aAlpha) {
 
 /* The colour bits of the task flags: 0x02 for one colour, 0x06 for a
    gradient along one axis only, else 0x04. */
-uint16_t CornerColorBits(const uint32_t aPacked[4]);
+uint16_t VnCornerColorBits(const uint32_t aPacked[4]);
 
 /* The colour bits of a copying task (copy, tile, warp): none for one opaque
    colour over a source that is not Alpha8 (the colours then act only
-   through their alpha), else those of CornerColorBits. */
-uint16_t CopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat);
+   through their alpha), else those of VnCornerColorBits. */
+uint16_t VnCopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat);
 
 /*******************************************************************************
  * Recording
@@ -134,11 +134,11 @@ uint16_t CopyColorBits(const uint32_t aPacked[4], int32_t aSourceFormat);
    reporting aNoIssueError (the destination bitmap and 0) when no issue or
    no room can be had. The caller fills *aData and ends the operation with
    VnDoneIssue (destination surface). */
-VnTask* BeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
+VnTask* VnBeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int32_t aKind,
                       uint16_t aFlags, VnRect aArea, int32_t aDataSize, void** aData);
 
 /* Sets the task's area to aArea (frame coordinates) plus the frame origin. */
-void SetDrawTaskArea(const DrawDestination* aDest, VnTask* aTask, VnRect aArea);
+void VnSetDrawTaskArea(const DrawDestination* aDest, VnTask* aTask, VnRect aArea);
 
 /* A source surface held for a task being recorded: its use and reference
    counts are raised before the issue is opened; Keep lowers the use count

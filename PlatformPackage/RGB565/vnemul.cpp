@@ -11,6 +11,7 @@
 #include "vnemul_internal.h"
 #include "vnrte.h"
 
+namespace vnemul {
 namespace {
 
 constexpr int32_t kOne = 0x100000;  /* 1.0 in 12.20 */
@@ -74,6 +75,9 @@ uint32_t ChannelAt(const VnGradient* aGradient, int aChannel, int32_t aX, int32_
 }
 
 }  // namespace
+}  // namespace vnemul
+
+using namespace vnemul;
 
 void VnInitColorGradient(int32_t aWidth, int32_t aHeight, uint32_t aColorTL, uint32_t aColorTR,
                          uint32_t aColorBR, uint32_t aColorBL, VnGradient* aGradient) {
@@ -110,6 +114,7 @@ uint32_t VnGetOpacityFromGradient(const VnGradient* aGradient, int32_t aX, int32
  * Line, fill and copy
  ******************************************************************************/
 
+namespace vnemul {
 namespace {
 
 /* Rows of width pixels that follow each other without gaps in every plane. */
@@ -127,6 +132,7 @@ bool AsOneRow(const VnGradient* aGradient, int32_t aWidth, int32_t aHeight) {
 }
 
 }  // namespace
+}  // namespace vnemul
 
 void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2,
                    int32_t aClipX1, int32_t aClipY1, int32_t aClipX2, int32_t aClipY2,
@@ -147,15 +153,30 @@ void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2,
     stepY = dy > 0 ? 0x10000 : -0x10000;
     stepX = dx * 0x10000 / n;
   }
-  int64_t x = static_cast<int64_t>(aX1) * 0x10000 + 0x8000;
-  int64_t y = static_cast<int64_t>(aY1) * 0x10000 + 0x8000;
+  /* Along the major axis step i lies exactly i pixels from the start: only
+     the steps inside the clip are walked, each at the position and colour
+     it has when counted from the start. */
+  const int64_t major = adx >= ady ? aX1 : aY1;
+  const int64_t low = adx >= ady ? aClipX1 : aClipY1, high = adx >= ady ? aClipX2 : aClipY2;
+  const bool forward = adx >= ady ? dx > 0 : dy > 0;
+  int64_t first = forward ? low - major : major - (high - 1);
+  int64_t last = forward ? high - major : major - low + 1;
+  if (first < 0) first = 0;
+  if (last > n) last = n;
+  if (first >= last) return;
+  int64_t x = static_cast<int64_t>(aX1) * 0x10000 + 0x8000 + first * stepX;
+  int64_t y = static_cast<int64_t>(aY1) * 0x10000 + 0x8000 + first * stepY;
 
   VnGradientRow row;
   for (int c = 0; c < 4; c++) {
     row.Channel[c].Value = aGradient->Channel[c].Left;
+    if (aGradient->IsVertical)
+      row.Channel[c].Value = static_cast<int32_t>(static_cast<uint32_t>(row.Channel[c].Value) +
+                                                  static_cast<uint32_t>(first) *
+                                                      static_cast<uint32_t>(aGradient->Channel[c].LeftStep));
     row.Channel[c].Step = 0;
   }
-  for (int64_t i = 0; i < n; i++) {
+  for (int64_t i = first; i < last; i++) {
     int64_t px = x >> 16;
     int64_t py = y >> 16;
     if (px >= aClipX1 && px < aClipX2 && py >= aClipY1 && py < aClipY2)

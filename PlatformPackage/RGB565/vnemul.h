@@ -1,6 +1,6 @@
 /*
- * Graphics engine: drawing emulation, gradients, the polygon rasteriser,
- * video memory and the engine's own Index8 and Alpha8 surfaces.
+ * Graphics engine: gradients and the drawing emulation loops (sources
+ * vnemul.cpp, vnemul_warp.cpp and vnemul_filter.cpp).
  *
  * The emulation loops walk the rows (or, for lines, the pixels) of a
  * destination area and hand each one to a row worker of the pixel driver.
@@ -134,111 +134,5 @@ void VnEmulateBlurMaskTintFilter(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc,
                                  const VnGradientRow* aTint, int32_t aTintFactor,
                                  int32_t aOpacity, int32_t aBlend, VnBlurProc aBlurWorker,
                                  VnFilterProc aMaskWorker, VnFilterProc aWorker);
-
-/* Fills the polygon of the edge list (1/16 pixel, the area's top-left at
-   (x, y) x 16) over width x height pixels at (x, y): each row's coverage is
-   handed to the Alpha8 copy worker as its source. Error 16 when the row
-   buffer cannot be allocated (nothing is drawn). */
-void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t aX, int32_t aY,
-                          int32_t aWidth, int32_t aHeight, int32_t aAntialiased,
-                          int32_t aNonZeroWinding, const VnGradient* aGradient,
-                          int32_t aGradientX, int32_t aGradientY, VnCopyRowProc aWorker);
-
-/*******************************************************************************
- * Polygon rasteriser
- *
- * Edge list: sub-paths, each a count n > 0 and n + 1 points (x, y pairs in
- * 1/16 pixel); a count <= 0 ends the list. Work buffers (zero before the
- * first row, left zero by every row): 8 x width bytes for the non-zero rule,
- * 4 x width for the anti-aliased even-odd rule, width for the plain even-odd
- * rule.
- ******************************************************************************/
-
-/* Rasterises one row of width pixels whose first pixel is at x and whose top
-   is at y (1/16 pixel) into the coverage row; returns the number of pixels
-   from the first to the last covered one (0 for none) and, when asked, the
-   first covered pixel. Pixels outside that span are not written. */
-typedef int32_t (*VnRasterRowProc)(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                                   int32_t aY, const int32_t* aEdges, int32_t* aFirst);
-
-int32_t RasterPolygonRow_AA_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                                int32_t aY, const int32_t* aEdges, int32_t* aFirst);
-int32_t RasterPolygonRow_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                             int32_t aY, const int32_t* aEdges, int32_t* aFirst);
-int32_t RasterPolygonRow_AA_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                               int32_t aY, const int32_t* aEdges, int32_t* aFirst);
-int32_t RasterPolygonRow_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                            int32_t aY, const int32_t* aEdges, int32_t* aFirst);
-
-/* Renders height rows of the polygon into the Alpha8 memory (plane 1 and its
-   y pitch): row i, sampled at y16 + 16 x i from x16 on, into the memory row
-   (x, y + i). Error 15 when the work buffer cannot be allocated. */
-void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges, int32_t aX,
-                           int32_t aY, int32_t aWidth, int32_t aHeight, int32_t aX16,
-                           int32_t aY16, int32_t aNonZeroWinding, int32_t aAntialiased);
-
-/*******************************************************************************
- * Video memory and the engine's Index8 and Alpha8 surfaces
- ******************************************************************************/
-
-/* Memory for pixel stores: VnAlloc, retried while the collector's reclaim
-   hook frees something; error 41 and null when a non-zero size cannot be
-   had. */
-void* VnAllocVideo(int32_t aSize);
-void VnFreeVideo(void* aMemory);
-
-/* Index8 store: 256 native colours then width x height bytes (pitch width)
-   behind the header when owned. */
-struct VnIndex8Surface {
-  int32_t Width;
-  int32_t Height;
-  uint8_t* Pixel;
-  uint32_t* Clut;
-  int32_t Pitch;
-  int32_t IsConst;
-};
-
-/* Alpha8 store: width x height bytes (pitch width) behind the header when
-   owned. */
-struct VnAlpha8Surface {
-  int32_t Width;
-  int32_t Height;
-  uint8_t* Pixel;
-  int32_t Pitch;
-  int32_t IsConst;
-};
-
-#if UINTPTR_MAX == 0xFFFFFFFF
-static_assert(sizeof(VnIndex8Surface) == 24, "Index8 surface header is 24 bytes");
-static_assert(sizeof(VnAlpha8Surface) == 20, "Alpha8 surface header is 20 bytes");
-#endif
-
-/* Entries of an Index8 colour table. */
-#define VN_INDEX8_CLUT_ENTRIES 256
-
-/* Creates an Index8 surface (colour table and pixels not initialised),
-   counted in the resource statistics; null when out of video memory. */
-VnIndex8Surface* VnCreateIndex8Surface(int32_t aWidth, int32_t aHeight);
-/* Wraps existing pixels and colour table (x pitch 1, y pitch >= width);
-   null for unsuitable memory (no error) or when the header cannot be
-   allocated (error 41). */
-VnIndex8Surface* VnCreateConstIndex8Surface(int32_t aWidth, int32_t aHeight,
-                                            const VnSurfaceMemory* aMemory);
-void VnDestroyIndex8Surface(VnIndex8Surface* aSurface);
-/* Describes pixel (x, y) and the colour table from entry index on; 0 when
-   write access to a const surface is asked. */
-int32_t VnGetIndex8SurfaceMemory(VnIndex8Surface* aSurface, int32_t aX, int32_t aY,
-                                 int32_t aIndex, int32_t aWriteAccess, VnSurfaceMemory* aMemory);
-/* width x height + header + colour table. */
-int32_t VnGetIndex8SurfaceMemSize(int32_t aWidth, int32_t aHeight);
-
-VnAlpha8Surface* VnCreateAlpha8Surface(int32_t aWidth, int32_t aHeight);
-VnAlpha8Surface* VnCreateConstAlpha8Surface(int32_t aWidth, int32_t aHeight,
-                                            const VnSurfaceMemory* aMemory);
-void VnDestroyAlpha8Surface(VnAlpha8Surface* aSurface);
-int32_t VnGetAlpha8SurfaceMemory(VnAlpha8Surface* aSurface, int32_t aX, int32_t aY,
-                                 int32_t aUnused, int32_t aWriteAccess, VnSurfaceMemory* aMemory);
-/* width x height + header. */
-int32_t VnGetAlpha8SurfaceMemSize(int32_t aWidth, int32_t aHeight);
 
 #endif /* VNEMUL_H */

@@ -4,8 +4,10 @@
  */
 #include "vnemul.h"
 #include "vnemul_internal.h"
+#include "vnminmax.h"
 #include "vnrte.h"
 
+namespace vnemul {
 namespace {
 
 /* A copy of a memory record moved to (x, y). */
@@ -68,9 +70,12 @@ void MaskedLine(const VnSurfaceMemory& aDst, const VnSurfaceMemory& aSrc, const 
   }
 }
 
-inline int32_t Max(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max;
 
 }  // namespace
+}  // namespace vnemul
+
+using namespace vnemul;
 
 void VnEmulateMaskTintFilter(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, VnSurfaceMemory* aMask,
                              int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight, int32_t aSrcX,

@@ -20,6 +20,7 @@
 #include "vnemul_internal.h"
 #include "vnrte.h"
 
+namespace vnemul {
 namespace {
 
 constexpr int64_t kOne = 0x10000;           /* z = 1.0 in 16.16 */
@@ -216,9 +217,130 @@ inline int64_t Project(int64_t aNum, int64_t aDen) {
   return Clamp64(value, INT32_MIN, INT32_MAX);
 }
 
+/* The corners in the loop's fixed point: positions clamped, an affine
+   warp's equal weights made 1 (they describe the same mapping), the
+   homogeneous source corner (u, v) x z. Sets aWide when a position needs
+   the wide arithmetic. */
+void SetUpCorners(const int32_t aCorners[12], bool aAffine, bool& aWide, Corner aCorner[4]) {
+  static const int kU[4] = {0, 1, 1, 0};
+  static const int kV[4] = {0, 0, 1, 1};
+  for (int k = 0; k < 4; k++) {
+    int32_t x = aCorners[3 * k], y = aCorners[3 * k + 1];
+    if (x < -kNarrowLimit || x > kNarrowLimit || y < -kNarrowLimit || y > kNarrowLimit) aWide = true;
+    aCorner[k].x = Clamp64(x, -kCoordLimit, kCoordLimit);
+    aCorner[k].y = Clamp64(y, -kCoordLimit, kCoordLimit);
+    aCorner[k].z = aAffine ? kOne : Clamp64(aCorners[3 * k + 2], -kZLimit, kZLimit);
+    aCorner[k].uz = kU[k] ? aCorner[k].z : 0;
+    aCorner[k].vz = kV[k] ? aCorner[k].z : 0;
+  }
+}
+
+/* The four edges, each from its upper to its lower end, and the
+   quadrilateral's vertical extent. */
+void SetUpEdges(const Corner aCorner[4], Edge aEdge[4], int64_t& aMinY, int64_t& aMaxY) {
+  aMinY = aMaxY = aCorner[0].y;
+  for (int k = 0; k < 4; k++) {
+    const Corner& p = aCorner[k];
+    const Corner& q = aCorner[(k + 1) & 3];
+    aEdge[k].a = p.y <= q.y ? p : q;
+    aEdge[k].b = p.y <= q.y ? q : p;
+    aEdge[k].height = aEdge[k].b.y - aEdge[k].a.y;
+    aEdge[k].inverse = aEdge[k].height > 0 ? GetInverseRange(aEdge[k].height) : 0;
+    if (p.y < aMinY) aMinY = p.y;
+    if (p.y > aMaxY) aMaxY = p.y;
+  }
+}
+
+/* The leftmost and rightmost crossing of the edges with the centre line
+   yc (a horizontal edge on it crosses at both ends); false for none. */
+bool RowCrossings(const Edge aEdge[4], int64_t aYc, bool aWide, Crossing& aLeft, Crossing& aRight) {
+  bool any = false;
+  for (int k = 0; k < 4; k++) {
+    const Edge& e = aEdge[k];
+    Crossing points[2];
+    int count = 0;
+    if (e.height == 0) {
+      if (aYc != e.a.y) continue;
+      points[0] = {e.a.x * (1 << kFraction), e.a.uz, e.a.vz, e.a.z};
+      points[1] = {e.b.x * (1 << kFraction), e.b.uz, e.b.vz, e.b.z};
+      count = 2;
+    } else if (Cross(e, aYc, aWide, points[0])) {
+      count = 1;
+    }
+    for (int i = 0; i < count; i++) {
+      if (!any || points[i].x < aLeft.x) aLeft = points[i];
+      if (!any || points[i].x > aRight.x) aRight = points[i];
+      any = true;
+    }
+  }
+  return any;
+}
+
+/* One destination row of n pixels from x0 between the two crossings; p0
+   is the first pixel centre relative to the left crossing and dx the
+   distance of the crossings (> 0). */
+struct RowRun {
+  Crossing left, right;
+  int64_t x0, dstRow, p0, dx;
+  int32_t n;
+};
+
+constexpr int64_t kPixel = 8 << kFraction;
+
+/* Affine: S and T step linearly along the row, one worker call. */
+void AffineRow(WarpContext& aC, const RowRun& aR) {
+  int64_t du = (aR.right.uz - aR.left.uz) * 4096;
+  int64_t dv = (aR.right.vz - aR.left.vz) * 4096;
+  int64_t s0 = aR.left.uz * 4096 + kBias + du * aR.p0 / aR.dx;
+  int64_t t0 = aR.left.vz * 4096 + kBias + dv * aR.p0 / aR.dx;
+  CallRun(aC, aR.x0, aR.dstRow, aR.n, s0, t0, du * kPixel / aR.dx, dv * kPixel / aR.dx);
+}
+
+/* Perspective: the homogeneous values projected every 16 pixels, stepped
+   linearly in between; pixels at both ends whose source row lies outside
+   the source are dropped. */
+void PerspectiveRow(WarpContext& aC, const RowRun& aR) {
+  const Crossing& left = aR.left;
+  int64_t duz = aR.right.uz - left.uz, dvz = aR.right.vz - left.vz, dz = aR.right.z - left.z;
+  /* The homogeneous values at pixel i, scaled by dx. */
+  auto at = [&](int64_t aI, int64_t& aS, int64_t& aT) {
+    int64_t p = aR.p0 + kPixel * aI;
+    int64_t den = left.z * aR.dx + dz * p;
+    aS = Project(left.uz * aR.dx + duz * p, den);
+    aT = Project(left.vz * aR.dx + dvz * p, den);
+  };
+  auto kept = [&](int64_t aI) {
+    int64_t s, t;
+    at(aI, s, t);
+    int64_t y = ((t - kBias) * aC.srcHeight) >> 16;
+    return y >= -1536 && (y >> 8) + 7 < 16LL * aC.srcHeight;
+  };
+  int64_t first = 0, last = aR.n;
+  while (first < last && !kept(first)) first++;
+  while (last > first && !kept(last - 1)) last--;
+  int64_t sa, ta;
+  at(first, sa, ta);
+  for (int64_t i = first; i < last;) {
+    int32_t len = static_cast<int32_t>(last - i < 16 ? last - i : 16);
+    int64_t sb, tb;
+    at(i + len, sb, tb);
+    int64_t ds, dt;
+    if (len == 16) {
+      ds = (sb - sa) >> 4;
+      dt = (tb - ta) >> 4;
+    } else {
+      ds = RoundDiv(sb - sa, len);
+      dt = RoundDiv(tb - ta, len);
+    }
+    CallRun(aC, aR.x0 + i, aR.dstRow, len, sa, ta, ds, dt);
+    sa = sb;
+    ta = tb;
+    i += len;
+  }
+}
+
 }  // namespace
 
-namespace vnemul {
 
 void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCorners[12], int32_t aSrcX,
                  int32_t aSrcY, int32_t aSrcWidth, int32_t aSrcHeight, int32_t aClipX1, int32_t aClipY1,
@@ -231,30 +353,10 @@ void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCo
                 !aForcePerspective;
   bool wide = aForceWide != 0;
   Corner corner[4];
-  static const int kU[4] = {0, 1, 1, 0};
-  static const int kV[4] = {0, 0, 1, 1};
-  for (int k = 0; k < 4; k++) {
-    int32_t x = aCorners[3 * k], y = aCorners[3 * k + 1];
-    if (x < -kNarrowLimit || x > kNarrowLimit || y < -kNarrowLimit || y > kNarrowLimit) wide = true;
-    corner[k].x = Clamp64(x, -kCoordLimit, kCoordLimit);
-    corner[k].y = Clamp64(y, -kCoordLimit, kCoordLimit);
-    /* Equal weights describe the same mapping as weight 1. */
-    corner[k].z = affine ? kOne : Clamp64(aCorners[3 * k + 2], -kZLimit, kZLimit);
-    corner[k].uz = kU[k] ? corner[k].z : 0;
-    corner[k].vz = kV[k] ? corner[k].z : 0;
-  }
+  SetUpCorners(aCorners, affine, wide, corner);
   Edge edge[4];
-  int64_t minY = corner[0].y, maxY = corner[0].y;
-  for (int k = 0; k < 4; k++) {
-    const Corner& p = corner[k];
-    const Corner& q = corner[(k + 1) & 3];
-    edge[k].a = p.y <= q.y ? p : q;
-    edge[k].b = p.y <= q.y ? q : p;
-    edge[k].height = edge[k].b.y - edge[k].a.y;
-    edge[k].inverse = edge[k].height > 0 ? GetInverseRange(edge[k].height) : 0;
-    if (p.y < minY) minY = p.y;
-    if (p.y > maxY) maxY = p.y;
-  }
+  int64_t minY, maxY;
+  SetUpEdges(corner, edge, minY, maxY);
 
   WarpContext c;
   c.dst = aDst;
@@ -279,87 +381,24 @@ void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCo
   if (bottomRow < rowLimit) rowLimit = bottomRow;
 
   for (int64_t row = rowFirst; row + 4 < rowLimit; row += 8) {
-    int64_t yc = row + 4;
-    Crossing left{}, right{};
-    bool any = false;
-    for (int k = 0; k < 4; k++) {
-      const Edge& e = edge[k];
-      Crossing points[2];
-      int count = 0;
-      if (e.height == 0) {
-        if (yc != e.a.y) continue;
-        points[0] = {e.a.x * (1 << kFraction), e.a.uz, e.a.vz, e.a.z};
-        points[1] = {e.b.x * (1 << kFraction), e.b.uz, e.b.vz, e.b.z};
-        count = 2;
-      } else if (Cross(e, yc, wide, points[0])) {
-        count = 1;
-      }
-      for (int i = 0; i < count; i++) {
-        if (!any || points[i].x < left.x) left = points[i];
-        if (!any || points[i].x > right.x) right = points[i];
-        any = true;
-      }
-    }
-    if (!any) continue;
+    RowRun run{};
+    if (!RowCrossings(edge, row + 4, wide, run.left, run.right)) continue;
     /* Pixel centres from the crossings rounded to 1/8 pixel. */
     constexpr int64_t kHalf = 1 << (kFraction - 1);
-    int64_t px0 = (((left.x + kHalf) >> kFraction) + 3) & ~static_cast<int64_t>(7);
-    int64_t px1 = (((right.x + kHalf) >> kFraction) + 3) & ~static_cast<int64_t>(7);
+    int64_t px0 = (((run.left.x + kHalf) >> kFraction) + 3) & ~static_cast<int64_t>(7);
+    int64_t px1 = (((run.right.x + kHalf) >> kFraction) + 3) & ~static_cast<int64_t>(7);
     if (px0 < static_cast<int64_t>(aClipX1) * 8) px0 = static_cast<int64_t>(aClipX1) * 8;
     if (px1 > static_cast<int64_t>(aClipX2) * 8) px1 = static_cast<int64_t>(aClipX2) * 8;
     if (px0 >= px1) continue;
-    int32_t n = static_cast<int32_t>((px1 - px0) / 8);
-    int64_t x0 = px0 / 8;
-    int64_t dstRow = row / 8;
-    int64_t dx = right.x - left.x;                       /* > 0: the run is not empty */
-    int64_t p0 = ((px0 + 4) << kFraction) - left.x;      /* first pixel centre */
-    constexpr int64_t kPixel = 8 << kFraction;
-
+    run.n = static_cast<int32_t>((px1 - px0) / 8);
+    run.x0 = px0 / 8;
+    run.dstRow = row / 8;
+    run.dx = run.right.x - run.left.x;                    /* > 0: the run is not empty */
+    run.p0 = ((px0 + 4) << kFraction) - run.left.x;       /* first pixel centre */
     if (affine) {
-      int64_t du = (right.uz - left.uz) * 4096;
-      int64_t dv = (right.vz - left.vz) * 4096;
-      int64_t s0 = left.uz * 4096 + kBias + du * p0 / dx;
-      int64_t t0 = left.vz * 4096 + kBias + dv * p0 / dx;
-      CallRun(c, x0, dstRow, n, s0, t0, du * kPixel / dx, dv * kPixel / dx);
-      continue;
-    }
-
-    /* Perspective: the homogeneous values at pixel i, scaled by dx. */
-    int64_t duz = right.uz - left.uz, dvz = right.vz - left.vz, dz = right.z - left.z;
-    auto at = [&](int64_t aI, int64_t& aS, int64_t& aT) {
-      int64_t p = p0 + kPixel * aI;
-      int64_t den = left.z * dx + dz * p;
-      aS = Project(left.uz * dx + duz * p, den);
-      aT = Project(left.vz * dx + dvz * p, den);
-    };
-    /* Drop pixels at both ends whose source row lies outside the source. */
-    auto kept = [&](int64_t aI) {
-      int64_t s, t;
-      at(aI, s, t);
-      int64_t y = ((t - kBias) * aSrcHeight) >> 16;
-      return y >= -1536 && (y >> 8) + 7 < 16LL * aSrcHeight;
-    };
-    int64_t first = 0, last = n;
-    while (first < last && !kept(first)) first++;
-    while (last > first && !kept(last - 1)) last--;
-    int64_t sa, ta;
-    at(first, sa, ta);
-    for (int64_t i = first; i < last;) {
-      int32_t len = static_cast<int32_t>(last - i < 16 ? last - i : 16);
-      int64_t sb, tb;
-      at(i + len, sb, tb);
-      int64_t ds, dt;
-      if (len == 16) {
-        ds = (sb - sa) >> 4;
-        dt = (tb - ta) >> 4;
-      } else {
-        ds = RoundDiv(sb - sa, len);
-        dt = RoundDiv(tb - ta, len);
-      }
-      CallRun(c, x0 + i, dstRow, len, sa, ta, ds, dt);
-      sa = sb;
-      ta = tb;
-      i += len;
+      AffineRow(c, run);
+    } else {
+      PerspectiveRow(c, run);
     }
   }
 }

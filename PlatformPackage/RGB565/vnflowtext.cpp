@@ -59,6 +59,112 @@ struct FlowBuffer {
   }
 };
 
+/* Copies the text, converting the mark-up: "%" takes the next character
+   as it is, "^" is a break opportunity (zero-width space), "~" a soft
+   hyphen. */
+void ConvertFlowMarkup(VnChar* aText, const VnChar* aString, int32_t aLength) {
+  for (int32_t i = 0; i < aLength; i++) {
+    const VnChar c = aString[i];
+    if (c == '%') {
+      aText[i] = kNoCharacter;
+      if (i + 1 < aLength) {
+        aText[i + 1] = aString[i + 1];
+        i++;
+      }
+    } else if (c == '^') {
+      aText[i] = kZeroWidthSpace;
+    } else if (c == '~') {
+      aText[i] = kSoftHyphen;
+    } else {
+      aText[i] = c;
+    }
+  }
+}
+
+/* Breaks the row that starts at aStart: returns its end (after a line feed,
+   after the last break opportunity that keeps it within aWidth, where it is
+   full, or at the row length limit) and makes invisible what the row does
+   not draw. aHyphen is the advance a soft hyphen is drawn with. */
+int32_t BreakFlowRow(VnChar* aText, int32_t aStart, int32_t aLength, VnFont* aFont, int64_t aWidth,
+                     int32_t aHyphen, VnBidiContext* aBidi) {
+  int32_t pos = aStart;
+  /* A new row: one space, then the formatting characters and soft
+     hyphens take no room. */
+  if (aText[pos] == kSpace) aText[pos++] = kNoCharacter;
+  while (pos < aLength && pos - aStart < kMaxRowLength &&
+         (aText[pos] == kSoftHyphen || IsFormatChar(aText[pos])))
+    aText[pos++] = kNoCharacter;
+  const int32_t content = pos;
+
+  int64_t rowWidth = 0;
+  int32_t predecessor = 0;
+  int32_t predecessorLevel = 0;
+  int32_t opportunity = -1;
+  int32_t end = -1;
+  bool brokenAtHyphen = false;
+  while (pos < aLength) {
+    if (pos - aStart >= kMaxRowLength) {
+      end = pos;
+      break;
+    }
+    const VnChar c = aText[pos];
+    if (c == kLineFeed) {
+      end = pos + 1;
+      break;
+    }
+    if (c == kSoftHyphen) {
+      if (rowWidth + aHyphen <= aWidth) opportunity = pos;
+      pos++;
+      continue;
+    }
+    if (IsFormatChar(c)) {
+      if (c == kZeroWidthSpace) opportunity = pos;
+      pos++;
+      continue;
+    }
+
+    /* One cluster: up to 8 characters of one level. */
+    const int32_t level = aBidi != nullptr ? VnBidiGetCharLevel(aBidi, pos) : 0;
+    const int32_t room = kMaxRowLength - (pos - aStart);
+    int32_t count = 1;
+    while (c != kSpace && count < 8 && count < room && pos + count < aLength &&
+           aText[pos + count] != kLineFeed && aText[pos + count] != kSpace &&
+           aText[pos + count] != kSoftHyphen && !IsFormatChar(aText[pos + count]) &&
+           (aBidi == nullptr || VnBidiGetCharLevel(aBidi, pos + count) == level))
+      count++;
+    if (level != predecessorLevel) predecessor = 0;
+    predecessorLevel = level;
+    int32_t clusterWidth = 0;
+    const int32_t chars = VnMeasureTextCluster(aFont, aText + pos, count, (VnBool)(level & 1),
+                                               &predecessor, &clusterWidth);
+
+    if (pos > content && rowWidth + clusterWidth > aWidth) {
+      if (c == kSpace) {
+        /* The space that does not fit ends the row itself. */
+        aText[pos] = kNoCharacter;
+        end = pos + 1;
+      } else if (opportunity >= 0) {
+        if (aText[opportunity] == kSpace) aText[opportunity] = kNoCharacter;
+        brokenAtHyphen = aText[opportunity] == kSoftHyphen;
+        end = opportunity + 1;
+      } else {
+        end = pos;
+      }
+      break;
+    }
+    rowWidth += clusterWidth;
+    if (c == kSpace) opportunity = pos;
+    pos += chars;
+  }
+  if (end < 0) end = pos;
+
+  /* Soft hyphens that do not end the row are not drawn. */
+  for (int32_t i = aStart; i < end; i++)
+    if (aText[i] == kSoftHyphen && !(brokenAtHyphen && i == end - 1)) aText[i] = kNoCharacter;
+
+  return end;
+}
+
 }  // namespace
 
 int32_t VnMeasureTextCluster(VnFont* aFont, const VnChar* aChars, int32_t aCount, VnBool aReverse,
@@ -124,26 +230,7 @@ VnFlowString VnParseFlowString(VnFont* aFont, VnString aString, int32_t aWidth,
   if (buffer.Chars == nullptr) return nullptr;
   buffer.Chars[buffer.Capacity] = 0;
 
-  /* Copy and convert the mark-up. */
-  {
-    VnChar* text = buffer.Text();
-    for (int32_t i = 0; i < length; i++) {
-      const VnChar c = aString[i];
-      if (c == '%') {
-        text[i] = kNoCharacter;
-        if (i + 1 < length) {
-          text[i + 1] = aString[i + 1];
-          i++;
-        }
-      } else if (c == '^') {
-        text[i] = kZeroWidthSpace;
-      } else if (c == '~') {
-        text[i] = kSoftHyphen;
-      } else {
-        text[i] = c;
-      }
-    }
-  }
+  ConvertFlowMarkup(buffer.Text(), aString, length);
 
   /* Bidirectional levels, mirroring and shaping of the whole paragraph. */
   VnBidiContext* bidi = nullptr;
@@ -170,81 +257,8 @@ VnFlowString VnParseFlowString(VnFont* aFont, VnString aString, int32_t aWidth,
     if (buffer.TextStart + read - out < 2 && !buffer.Grow(out, read)) return nullptr;
     VnChar* text = buffer.Text();
     const int32_t start = read;
-    int32_t pos = read;
 
-    /* A new row: one space, then the formatting characters and soft
-       hyphens take no room. */
-    if (text[pos] == kSpace) text[pos++] = kNoCharacter;
-    while (pos < length && pos - start < kMaxRowLength &&
-           (text[pos] == kSoftHyphen || IsFormatChar(text[pos])))
-      text[pos++] = kNoCharacter;
-    const int32_t content = pos;
-
-    int64_t rowWidth = 0;
-    int32_t predecessor = 0;
-    int32_t predecessorLevel = 0;
-    int32_t opportunity = -1;
-    int32_t end = -1;
-    bool brokenAtHyphen = false;
-    while (pos < length) {
-      if (pos - start >= kMaxRowLength) {
-        end = pos;
-        break;
-      }
-      const VnChar c = text[pos];
-      if (c == kLineFeed) {
-        end = pos + 1;
-        break;
-      }
-      if (c == kSoftHyphen) {
-        if (rowWidth + hyphen <= width) opportunity = pos;
-        pos++;
-        continue;
-      }
-      if (IsFormatChar(c)) {
-        if (c == kZeroWidthSpace) opportunity = pos;
-        pos++;
-        continue;
-      }
-
-      /* One cluster: up to 8 characters of one level. */
-      const int32_t level = bidi != nullptr ? VnBidiGetCharLevel(bidi, pos) : 0;
-      const int32_t room = kMaxRowLength - (pos - start);
-      int32_t count = 1;
-      while (c != kSpace && count < 8 && count < room && pos + count < length &&
-             text[pos + count] != kLineFeed && text[pos + count] != kSpace &&
-             text[pos + count] != kSoftHyphen && !IsFormatChar(text[pos + count]) &&
-             (bidi == nullptr || VnBidiGetCharLevel(bidi, pos + count) == level))
-        count++;
-      if (level != predecessorLevel) predecessor = 0;
-      predecessorLevel = level;
-      int32_t clusterWidth = 0;
-      const int32_t chars = VnMeasureTextCluster(aFont, text + pos, count, (VnBool)(level & 1),
-                                                 &predecessor, &clusterWidth);
-
-      if (pos > content && rowWidth + clusterWidth > width) {
-        if (c == kSpace) {
-          /* The space that does not fit ends the row itself. */
-          text[pos] = kNoCharacter;
-          end = pos + 1;
-        } else if (opportunity >= 0) {
-          if (text[opportunity] == kSpace) text[opportunity] = kNoCharacter;
-          brokenAtHyphen = text[opportunity] == kSoftHyphen;
-          end = opportunity + 1;
-        } else {
-          end = pos;
-        }
-        break;
-      }
-      rowWidth += clusterWidth;
-      if (c == kSpace) opportunity = pos;
-      pos += chars;
-    }
-    if (end < 0) end = pos;
-
-    /* Soft hyphens that do not end the row are not drawn. */
-    for (int32_t i = start; i < end; i++)
-      if (text[i] == kSoftHyphen && !(brokenAtHyphen && i == end - 1)) text[i] = kNoCharacter;
+    const int32_t end = BreakFlowRow(text, start, length, aFont, width, hyphen, bidi);
 
     if (bidi != nullptr) {
       VnBidiCompleteRow(bidi, start, end);

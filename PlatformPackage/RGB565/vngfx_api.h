@@ -1,10 +1,9 @@
 /*
- * Graphics engine: start-up, configuration, information and viewports.
+ * Graphics engine: start-up, configuration, information and viewports
+ * (source vnapi.cpp).
  *
- * Included at the end of vngfx.h (include that one). The configuration
- * globals are declared at the top of vngfx.h; they are read when the named
- * operations run and are set by the main loop after the heap and before
- * VnInitGraphicsEngine.
+ * The configuration globals are read when the named operations run and are
+ * set by the main loop after the heap and before VnInitGraphicsEngine.
  *
  * Every operation here except VnGetGraphicsEngineInfo, VnEnableGfxTaskTracing
  * and the palette operations begins with the stack check (error 395 and a
@@ -16,9 +15,51 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "vngfx_bitmap.h"
+#include "vngfx_core.h"
 #include "vnrte.h"
 
 struct GfxViewport;
+
+/*******************************************************************************
+ * Configuration globals
+ *
+ * Plain 32-bit globals, set by the main loop after the heap and before
+ * VnInitGraphicsEngine; read when the named operations run. The surface
+ * cache limit VnMaxSurfaceCacheSize (default 0x800000 bytes) is declared
+ * with the runtime's statistics in vnrte.h.
+ ******************************************************************************/
+
+/* Bitmap handling (defaults 1, 0, 1, 0, 0, 0, 0). */
+extern int32_t VnLazyLoadBitmaps;
+extern int32_t VnLazyLoadBitmapsIfAnimatedOnly;
+extern int32_t VnDiscardBitmaps;
+extern int32_t VnDiscardBitmapsIfAnimatedOnly;
+extern int32_t VnDiscardBitmapsIfNotUsedInCurrentUpdate;
+extern int32_t VnDiscardBitmapsIfNotUsedInRecentUpdates;
+extern int32_t VnFullOffScreenBufferUpdate;
+
+/* Screen update (defaults 1 and 0); the display adaptation clears
+   VnPreserveFramebufferContent when the engine starts. */
+extern int32_t VnPreserveFramebufferContent;
+extern int32_t VnFullScreenUpdate;
+
+/* Size of the glyph-cache surface (default 512 x 512; each raised to 32 and
+   rewritten to whole cells by VnInitGfxCore); also the largest glyph the
+   text operations accept. */
+extern int32_t VnMaxGlyphSurfaceWidth;
+extern int32_t VnMaxGlyphSurfaceHeight;
+
+/* Capacity of the glyph cache; 0 (default) derives it from the surface
+   size. */
+extern int32_t VnMaxNoOfGlyphs;
+
+/* Tasks per issue (default 100; clamped to 1..8192 by VnInitGfxCore). */
+extern int32_t VnMaxIssueTasks;
+
+/* Completed screen updates (0 at start); bitmaps stamp it into the surfaces
+   they use. */
+extern int32_t VnUpdateCycle;
 
 /*******************************************************************************
  * Engine state

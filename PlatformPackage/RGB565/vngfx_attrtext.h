@@ -1,13 +1,12 @@
 /*
- * Graphics engine: attributed text.
+ * Graphics engine: attributed text (source vnattrtext.cpp).
  *
- * Included at the end of vngfx.h (include that one). Attributed text is
- * text with a small mark-up for paragraphs, columns, fonts, colours,
- * images, underlining and links. VnParseAttrString lays it out once for a
- * width into an attributed string, a stream of positioned layout records;
- * VnDrawAttrText draws the records into a bitmap frame and the link
- * functions tell where the text of each link lies. Fonts, bitmaps and
- * colours are referred to by index into an attribute set that the caller
+ * Attributed text is text with a small mark-up for paragraphs, columns,
+ * fonts, colours, images, underlining and links. VnParseAttrString lays it
+ * out once for a width into an attributed string, a stream of positioned
+ * layout records; VnDrawAttrText draws the records into a bitmap frame and
+ * the link functions tell where the text of each link lies. Fonts, bitmaps
+ * and colours are referred to by index into an attribute set that the caller
  * fills.
  *
  * Mark-up (unknown tags are ordinary text; numbers are decimal):

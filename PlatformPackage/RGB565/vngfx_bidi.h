@@ -1,7 +1,5 @@
 /*
- * Graphics engine: bidirectional text.
- *
- * Included at the end of vngfx.h (include that one).
+ * Graphics engine: bidirectional text (source vnbidi.cpp).
  *
  * A bidi context holds, for one paragraph of up to its capacity, the
  * bidirectional class, a shaping kind and the resolved embedding level of

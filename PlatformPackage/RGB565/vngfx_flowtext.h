@@ -1,15 +1,14 @@
 /*
- * Graphics engine: flow text.
+ * Graphics engine: flow text (source vnflowtext.cpp).
  *
- * Included at the end of vngfx.h (include that one). The text view wraps
- * its text into rows with VnParseFlowString and measures the result with
- * VnGetFlowTextAdvance. The result is a flow string: an ordinary run-time
- * string whose character 0 is the number of rows, followed, for every row,
- * by one character holding the row's length + 1 and the row's characters
- * (in visual order when a bidi context was given), and a closing 0.
- * Characters that must not be drawn (break opportunities, soft hyphens that
- * do not end a row, the "%" of an escape, formatting characters at the
- * start of a row, the space a row was broken at) stay in the rows as
+ * The text view wraps its text into rows with VnParseFlowString and measures
+ * the result with VnGetFlowTextAdvance. The result is a flow string: an
+ * ordinary run-time string whose character 0 is the number of rows,
+ * followed, for every row, by one character holding the row's length + 1 and
+ * the row's characters (in visual order when a bidi context was given), and
+ * a closing 0. Characters that must not be drawn (break opportunities, soft
+ * hyphens that do not end a row, the "%" of an escape, formatting characters
+ * at the start of a row, the space a row was broken at) stay in the rows as
  * U+FEFF; a soft hyphen that ends a row stays and is drawn as "-".
  *
  * Mark-up of the input: "^" is a break opportunity without a visible

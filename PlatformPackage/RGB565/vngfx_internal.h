@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vnemul.h"
 
 /*******************************************************************************
@@ -60,11 +61,11 @@ extern const uint32_t RowMasks[33];
 
 /* Derives the cache geometry from the configuration globals (rewriting
    them) and allocates the hash lists, the cell map and the cache surface;
-   0 when an allocation failed (what was made stays for ReleaseGlyphCache). */
-int32_t InitGlyphCache(void);
+   0 when an allocation failed (what was made stays for VnReleaseGlyphCache). */
+int32_t VnInitGlyphCache(void);
 /* Deletes every glyph (the cache surface is left to the caller) and frees
    the hash lists and the map. */
-void ReleaseGlyphCache(void);
+void VnReleaseGlyphCache(void);
 
 void CacheGlyph(VnGlyph* aGlyph);
 void UncacheGlyph(VnGlyph* aGlyph);
@@ -73,8 +74,8 @@ void UnmapGlyph(VnGlyph* aGlyph);
 
 /* The glyph steps of the memory-pressure step: 1 when a glyph was unplaced
    (deleted), 0 when none could be. */
-int32_t UnmapLeastRecentGlyph(void);
-int32_t DeleteLeastRecentGlyph(void);
+int32_t VnUnmapLeastRecentGlyph(void);
+int32_t VnDeleteLeastRecentGlyph(void);
 
 /*******************************************************************************
  * Issues
@@ -85,21 +86,21 @@ extern int32_t IssueSize;
 extern int32_t MinIssueGap;
 
 /* Derives IssueSize and MinIssueGap from VnMaxIssueTasks (clamping it). */
-void InitIssueSizes(void);
+void VnInitIssueSizes(void);
 
 /* The issue lists. */
-void LinkIssue(VnIssueList* aList, VnIssue* aIssue);
-void UnlinkIssue(VnIssue* aIssue);
+void VnLinkIssue(VnIssueList* aList, VnIssue* aIssue);
+void VnUnlinkIssue(VnIssue* aIssue);
 
 /* Completes the surface's open issue without drawing it and moves it to the
    ready list (a surface being discarded). */
-void DropOpenIssue(VnSurface* aSurface);
+void VnDropOpenIssue(VnSurface* aSurface);
 
 /* Executes until the pending, running and finished lists are empty. */
-void ProcessAllIssues(void);
+void VnProcessAllIssues(void);
 
 /* Frees every issue buffer of the five lists. */
-void ReleaseIssues(void);
+void VnReleaseIssues(void);
 
 /*******************************************************************************
  * Task execution

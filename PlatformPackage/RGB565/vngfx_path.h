@@ -1,13 +1,13 @@
 /*
- * Graphics engine: paths and their rasterisation.
+ * Graphics engine: paths and their rasterisation (sources vnpath.cpp,
+ * vnpath_stroke.cpp and vnpath_draw.cpp).
  *
- * Included at the end of vngfx.h (include that one). A path is a fixed
- * number of sub-paths, each a polyline of float nodes built from lines,
- * Bezier curves and elliptic arcs (curves are flattened into line edges when
- * they are added). A 2 x 3 matrix with a stack transforms every point as it
- * is added. A path is filled (non-zero or even-odd) or stroked into a bitmap
- * frame as one polygon task, or rendered into a new Alpha8 bitmap,
- * optionally blurred.
+ * A path is a fixed number of sub-paths, each a polyline of float nodes
+ * built from lines, Bezier curves and elliptic arcs (curves are flattened
+ * into line edges when they are added). A 2 x 3 matrix with a stack
+ * transforms every point as it is added. A path is filled (non-zero or even-
+ * odd) or stroked into a bitmap frame as one polygon task, or rendered into
+ * a new Alpha8 bitmap, optionally blurred.
  *
  * All public operations begin with the stack check. The sub-path operations
  * ignore a null path, an index outside 0 .. maximum - 1 and an empty slot:
@@ -21,6 +21,8 @@
 #include <stdint.h>
 
 #include "vnrte.h"
+
+struct VnSurfaceMemory;
 
 struct VnBitmap;
 

@@ -1,11 +1,11 @@
 /*
- * Graphics engine: rounded rectangles, shadows and bitmap frames.
+ * Graphics engine: rounded rectangles, shadows and bitmap frames (source
+ * vnrounded.cpp).
  *
- * Included at the end of vngfx.h (include that one). The composite drawing
- * operations, built from the fills, borders, copies and tiles of the
- * drawing module. Rounded corners and shadows are small Alpha8 images
- * rendered from paths once per geometry and kept between uses in a cache
- * of their own, drawn through the colour-modulated copy and tile.
+ * The composite drawing operations, built from the fills, borders, copies
+ * and tiles of the drawing module. Rounded corners and shadows are small
+ * Alpha8 images rendered from paths once per geometry and kept between uses
+ * in a cache of their own, drawn through the colour-modulated copy and tile.
  *
  * Corner radii and the four colours come in the order top-left, top-right,
  * bottom-right, bottom-left.

@@ -1,11 +1,11 @@
 /*
- * Graphics engine: SVG path data.
+ * Graphics engine: SVG path data (source vnsvg.cpp).
  *
- * Included at the end of vngfx.h (include that one). Turns the path data of
- * the SVG format (M, L, H, V, C, S, Q, T, A and Z in upper and lower case,
- * lower case relative to the current point) into a new path. Curves and
- * arcs are flattened with a number of segments that follows their size on
- * the screen. Parsing stops at the first error and keeps what was parsed.
+ * Turns the path data of the SVG format (M, L, H, V, C, S, Q, T, A and Z in
+ * upper and lower case, lower case relative to the current point) into a new
+ * path. Curves and arcs are flattened with a number of segments that follows
+ * their size on the screen. Parsing stops at the first error and keeps what
+ * was parsed.
  */
 #ifndef VNGFX_SVG_H
 #define VNGFX_SVG_H

@@ -1,13 +1,13 @@
 /*
- * Graphics engine: fonts and text drawing.
+ * Graphics engine: fonts and text drawing (source vntext.cpp).
  *
- * Included at the end of vngfx.h (include that one). A font is a font
- * resource opened for use; its glyphs are rendered on demand into the glyph
- * cache. Text is a run of 16-bit characters measured and drawn as one row:
- * the font reader's shaper turns it, cluster by cluster, into glyphs, the
- * engine adds kerning and an optional justification that widens the spaces,
- * and drawing records one text task listing the visible glyphs. Rows are
- * drawn rotated by 0, 90, 180 or 270 degrees.
+ * A font is a font resource opened for use; its glyphs are rendered on
+ * demand into the glyph cache. Text is a run of 16-bit characters measured
+ * and drawn as one row: the font reader's shaper turns it, cluster by
+ * cluster, into glyphs, the engine adds kerning and an optional
+ * justification that widens the spaces, and drawing records one text task
+ * listing the visible glyphs. Rows are drawn rotated by 0, 90, 180 or 270
+ * degrees.
  *
  * Strings: a count below 0 or above the string's length means the whole
  * string; the text ends at its first 0 character or after count characters.
@@ -29,6 +29,8 @@
 #include <stdint.h>
 
 #include "vnrte.h"
+
+struct VnGlyph;
 
 struct VnFontResource;
 struct VnBitmap;

@@ -5,6 +5,7 @@
  * with a bit map (one bit per cell, column by column, 32 rows per word).
  */
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
 
 int32_t VnMaxGlyphSurfaceWidth = 512;
@@ -101,7 +102,7 @@ bool HasFreeNeighbour(const VnGlyph* aGlyph) {
  * Start and end
  ******************************************************************************/
 
-int32_t InitGlyphCache(void) {
+int32_t VnInitGlyphCache(void) {
   VnGlyphCacheSurface = nullptr;
   VnGlyphCacheSurfaceMap = nullptr;
   VnGlyphCacheHead = VnGlyphCacheTail = nullptr;
@@ -152,7 +153,7 @@ int32_t InitGlyphCache(void) {
   return 1;
 }
 
-void ReleaseGlyphCache(void) {
+void VnReleaseGlyphCache(void) {
   while (VnGlyphCacheHead) DeleteGlyph(VnGlyphCacheHead);
   VnFree(VnGlyphCacheHeads);
   VnFree(VnGlyphCacheTails);
@@ -316,7 +317,7 @@ void UnmapGlyph(VnGlyph* aGlyph) {
   aGlyph->CacheY = -1;
 }
 
-int32_t UnmapLeastRecentGlyph(void) {
+int32_t VnUnmapLeastRecentGlyph(void) {
   VnGlyph* victim = nullptr;
   for (VnGlyph* g = VnGlyphCacheTail; g; g = g->Newer) {
     if (g->LockCount > 0 || !IsPlaced(g)) continue;
@@ -331,7 +332,7 @@ int32_t UnmapLeastRecentGlyph(void) {
   return 1;
 }
 
-int32_t DeleteLeastRecentGlyph(void) {
+int32_t VnDeleteLeastRecentGlyph(void) {
   for (VnGlyph* g = VnGlyphCacheTail; g; g = g->Newer) {
     if (g->LockCount > 0) continue;
     DeleteGlyph(g);

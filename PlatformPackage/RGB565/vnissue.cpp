@@ -5,6 +5,7 @@
  * executes and completes queued issues one at a time.
  */
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
 
 VnIssueList VnIssuesUsed = {nullptr, nullptr};
@@ -51,8 +52,8 @@ bool FlushedListsEmpty() {
 }
 
 void MoveIssue(VnIssueList* aList, VnIssue* aIssue) {
-  UnlinkIssue(aIssue);
-  LinkIssue(aList, aIssue);
+  VnUnlinkIssue(aIssue);
+  VnLinkIssue(aList, aIssue);
 }
 
 bool Overlap(const VnTask* aA, const VnTask* aB) {
@@ -170,7 +171,7 @@ void EliminateBehind(VnIssue* aIssue, VnTask* aCover) {
  * Lists and sizes
  ******************************************************************************/
 
-void InitIssueSizes(void) {
+void VnInitIssueSizes(void) {
   if (VnMaxIssueTasks < 1) VnMaxIssueTasks = 1;
   if (VnMaxIssueTasks > 8192) VnMaxIssueTasks = 8192;
   IssueSize = (VnMaxIssueTasks + 8) * kIssueBytesPerTask;
@@ -179,7 +180,7 @@ void InitIssueSizes(void) {
   if (MinIssueGap > 8192) MinIssueGap = 8192;
 }
 
-void LinkIssue(VnIssueList* aList, VnIssue* aIssue) {
+void VnLinkIssue(VnIssueList* aList, VnIssue* aIssue) {
   aIssue->List = aList;
   aIssue->Prev = nullptr;
   aIssue->Next = aList->Head;
@@ -190,7 +191,7 @@ void LinkIssue(VnIssueList* aList, VnIssue* aIssue) {
   aList->Head = aIssue;
 }
 
-void UnlinkIssue(VnIssue* aIssue) {
+void VnUnlinkIssue(VnIssue* aIssue) {
   VnIssueList* list = aIssue->List;
   if (list == nullptr) return;
   if (aIssue->Prev)
@@ -206,13 +207,13 @@ void UnlinkIssue(VnIssue* aIssue) {
   aIssue->Prev = nullptr;
 }
 
-void ReleaseIssues(void) {
+void VnReleaseIssues(void) {
   VnIssueList* lists[5] = {&VnIssuesUsed, &VnIssuesPending, &VnIssuesRunning, &VnIssuesFinished,
                            &VnIssuesReady};
   for (VnIssueList* list : lists) {
     while (list->Head) {
       VnIssue* issue = list->Head;
-      UnlinkIssue(issue);
+      VnUnlinkIssue(issue);
       if (issue->Surface && issue->Surface->Issue == issue) issue->Surface->Issue = nullptr;
       VnCountResourcesMemory(-(kIssueHeaderSize + IssueSize));
       VnFree(issue);
@@ -220,15 +221,15 @@ void ReleaseIssues(void) {
   }
 }
 
-void DropOpenIssue(VnSurface* aSurface) {
+void VnDropOpenIssue(VnSurface* aSurface) {
   VnIssue* issue = aSurface->Issue;
   if (issue == nullptr) return;
   aSurface->Issue = nullptr;
-  UnlinkIssue(issue);
+  VnUnlinkIssue(issue);
   VnCompleteTasks(issue);
   issue->Tasks = nullptr;
   issue->Surface = nullptr;
-  LinkIssue(&VnIssuesReady, issue);
+  VnLinkIssue(&VnIssuesReady, issue);
 }
 
 /*******************************************************************************
@@ -245,7 +246,7 @@ VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused) {
   }
   VnIssue* issue = VnIssuesReady.Head;
   if (issue) {
-    UnlinkIssue(issue);
+    VnUnlinkIssue(issue);
   } else {
     while ((issue = static_cast<VnIssue*>(VnAlloc(kIssueHeaderSize + IssueSize))) == nullptr) {
       if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(40) == 0) {
@@ -265,7 +266,7 @@ VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused) {
   issue->Surface = aSurface;
   issue->OperationBase = 0;
   aSurface->Issue = issue;
-  LinkIssue(&VnIssuesUsed, issue);
+  VnLinkIssue(&VnIssuesUsed, issue);
   return issue;
 }
 
@@ -334,13 +335,13 @@ int32_t VnFlushTasks(VnSurface* aSurface) {
 
   /* Every read of the old content happens before the new drawing. */
   if (dst->UseCount + dst->PendingCount < dst->RefCount) {
-    UnlinkIssue(issue);
+    VnUnlinkIssue(issue);
     for (;;) {
       ProcessIssues();
       if (dst->UseCount + dst->PendingCount >= dst->RefCount || VnIssuesUsed.Tail == nullptr) break;
       VnFlushTasks(nullptr);
     }
-    LinkIssue(&VnIssuesUsed, issue);
+    VnLinkIssue(&VnIssuesUsed, issue);
   }
 
   VnEliminateTasks(issue);
@@ -403,7 +404,7 @@ void ProcessIssues(void) {
   }
 }
 
-void ProcessAllIssues(void) {
+void VnProcessAllIssues(void) {
   /* ProcessIssues returns with work left only when an issue is busy further
      up the call chain. */
   ProcessIssues();

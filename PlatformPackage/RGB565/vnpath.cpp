@@ -162,7 +162,7 @@ int32_t TruncMaxPlusOne(float aValue) {
 
 }  // namespace
 
-VnRect PathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2) {
+VnRect VnPathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2) {
   auto clamp = [](int64_t aValue) -> int32_t {
     if (aValue < INT32_MIN) return INT32_MIN;
     if (aValue > INT32_MAX) return INT32_MAX;

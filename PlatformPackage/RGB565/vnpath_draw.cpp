@@ -15,6 +15,8 @@
 #include "vnemul.h"
 #include "vngfx.h"
 #include "vnpath_internal.h"
+#include "vnpolygon.h"
+#include "vnsurface8.h"
 
 namespace {
 
@@ -42,10 +44,20 @@ struct EdgeSource {
   }
 };
 
-/* The sub-paths that contribute: edges and valid bounds (after UpdatePath). */
+/* Whether every node of the sub-path is a finite number. */
+bool HasFiniteNodes(VnSubPath* aSubPath) {
+  const float* nodes = VnSubPathNodes(aSubPath);
+  for (int32_t i = 0; i < 2 * (aSubPath->NoOfEdges + 1); i++)
+    if (!__builtin_isfinite(nodes[i])) return false;
+  return true;
+}
+
+/* The sub-paths that contribute: edges and valid bounds (after UpdatePath).
+   A sub-path with an infinite or NaN node (from coordinates beyond the float
+   range) has no shape to draw and is skipped. */
 inline VnSubPath* DrawnSubPath(VnPath* aPath, int32_t aIndex) {
   VnSubPath* sub = aPath->SubPaths[aIndex];
-  return sub && sub->NoOfEdges > 0 && sub->BoundsValid ? sub : nullptr;
+  return sub && sub->NoOfEdges > 0 && sub->BoundsValid && HasFiniteNodes(sub) ? sub : nullptr;
 }
 
 /* The pixels the path may cover: its bounds placed at (x0, y0) (path y
@@ -59,7 +71,7 @@ VnRect PathReach(const VnPath* aPath, int64_t aX0, int64_t aY0, bool aFlipY, con
   const int64_t y2 = aFlipY ? aY0 - b.Y1 : aY0 + b.Y2;
   const int64_t m = aSource.Stroke ? (int64_t)aMargin + 1 : 1;
   const int64_t left = aSource.Stroke ? m + 1 : m;
-  return PathRect(aX0 + b.X1 - left, y1 - m, aX0 + b.X2 + m, y2 + m);
+  return VnPathRect(aX0 + b.X1 - left, y1 - m, aX0 + b.X2 + m, y2 + m);
 }
 
 /* The common part of VnFillPath and VnStrokePath after the destination
@@ -112,7 +124,7 @@ void RecordPath(const DrawDestination* aDest, VnPath* aPath, VnRect aClip, VnRec
     VnErrorPD(aNoRoomError, aDest->Bitmap, kHeadSize / 4);
     return;
   }
-  head->Rect = ToTaskRect(aRect, originX, originY, nullptr, nullptr);
+  head->Rect = VnToTaskRect(aRect, originX, originY, nullptr, nullptr);
   head->FillRule = (int16_t)(aNonZeroWinding == 1 ? 1 : 0);
   head->Unused = 0;
   for (int32_t i = 0; i < 4; i++) head->Colors[i] = aColors[i];
@@ -151,8 +163,8 @@ void RecordPath(const DrawDestination* aDest, VnPath* aPath, VnRect aClip, VnRec
   }
   task->Kind = VN_TASK_POLYGON;
   task->Flags = (uint16_t)((aBlend ? VN_TASK_BLEND : 0) | (aAntialiased ? VN_TASK_FILTER_BIT : 0) |
-                           CornerColorBits(aColors));
-  SetDrawTaskArea(aDest, task, area);
+                           VnCornerColorBits(aColors));
+  VnSetDrawTaskArea(aDest, task, area);
   task->Data = head;
   VnDoneIssue(surface);
 }
@@ -316,7 +328,7 @@ void VnFillPath(VnBitmap* aDst, VnPath* aPath, int32_t aDstFrameNo, VnRect aClip
                 int32_t aNonZeroWinding) {
   VnStackCheck();
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, 157, 342, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, 157, 342, &dest)) return;
   if (aPath == nullptr) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
@@ -330,7 +342,7 @@ void VnStrokePath(VnBitmap* aDst, VnPath* aPath, int32_t aDstFrameNo, VnRect aCl
                   VnColor aColor4, VnBool aBlend, VnBool aAntialiased) {
   VnStackCheck();
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, 158, 343, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, 158, 343, &dest)) return;
   if (aPath == nullptr || !(aWidth > 0.0f)) return;
   VnStrokeParams params;
   VnInitStrokeParams(aWidth, aStyle, aMiterLimit, &params);

@@ -35,6 +35,6 @@ inline int32_t PathUnits(float aValue, int32_t aScale, int32_t aOffset) {
 }
 
 /* A rectangle from 64-bit coordinates, saturating at the int32 range. */
-VnRect PathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2);
+VnRect VnPathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2);
 
 #endif /* VNPATH_INTERNAL_H */

@@ -8,12 +8,14 @@
  * quarter or pixel (even-odd). A walk over the covered span turns them into
  * coverage bytes and clears them again.
  */
+#include "vnpolygon.h"
+
 #include <string.h>
 
-#include "vnemul.h"
 #include "vnemul_internal.h"
 #include "vnrte.h"
 
+namespace vnpolygon {
 namespace {
 
 /* Calls aVisit(x, direction) for every edge crossing the sample line ys:
@@ -49,221 +51,164 @@ inline void ForEachCrossing(const int32_t* aEdges, int32_t aYs, Visit aVisit) {
 
 inline int32_t Abs(int32_t aValue) { return aValue < 0 ? -aValue : aValue; }
 
-/* Coverage of a run without crossings from the number of sample lines
-   inside (0..4). */
-inline uint8_t RunCoverage(int32_t aInside) { return aInside >= 4 ? 255 : static_cast<uint8_t>(aInside * 64); }
-
 inline int32_t PopCount4(uint32_t aBits) {
   return static_cast<int32_t>((aBits & 1) + ((aBits >> 1) & 1) + ((aBits >> 2) & 1) + ((aBits >> 3) & 1));
 }
 
-/* Finishes a row: the span from lo to hi (inclusive) after clamping. */
-inline int32_t Span(int32_t aLo, int32_t aHi, int32_t* aFirst) {
-  if (aLo > aHi) return 0;
-  if (aFirst) *aFirst = aLo;
-  return aHi - aLo + 1;
+/* Fill rules: what a crossing adds to the state left of it and to its work
+   cell, and how many sample lines the state puts inside. */
+struct NonZeroRule {
+  using Cell = int16_t;   /* winding counter */
+  using State = int32_t;  /* winding summed over the sample lines */
+  static State Delta(int32_t aDirection, int) { return aDirection; }
+  static void Add(State& aState, State aDelta) { aState += aDelta; }
+  static void AddToCell(Cell& aCell, State aDelta) { aCell = static_cast<Cell>(aCell + aDelta); }
+  /* Whether the crossings within the row leave a winding at its end. */
+  static bool OpenAtEnd(State aStart, State aInRow) { return aStart + aInRow != 0; }
+  static int32_t Inside(State aState) { return Abs(aState); }
+};
+
+struct EvenOddRule {
+  using Cell = uint8_t;    /* parity bits, one per sample line */
+  using State = uint32_t;
+  static State Delta(int32_t, int aLine) { return 1u << aLine; }
+  static void Add(State& aState, State aDelta) { aState ^= aDelta; }
+  static void AddToCell(Cell& aCell, State aDelta) { aCell = static_cast<Cell>(aCell ^ aDelta); }
+  static bool OpenAtEnd(State aStart, State aInRow) { return (aStart ^ aInRow) != 0; }
+  static int32_t Inside(State aState) { return PopCount4(aState); }
+};
+
+/* Sampling: one line per row (8/16 below its top, a cell per pixel), or
+   four anti-aliased lines (2/16, 6/16, 10/16, 14/16, a cell per quarter
+   pixel). */
+struct SingleSampling {
+  static constexpr int kLines = 1;
+  static constexpr int kCellShift = 0;  /* cells per pixel: 1 << shift */
+  static int32_t LineOffset(int) { return 8; }
+  /* Pixel index of a crossing, rounded to the nearest pixel boundary. */
+  static int64_t CellOf(int64_t aX, int32_t aRowX) { return (aX - aRowX + 8) >> 4; }
+  /* Coverage of a run without crossings. */
+  static uint8_t RunCoverage(int32_t aInside) { return aInside != 0 ? 255 : 0; }
+  /* Coverage of a pixel with crossings: the state after its cell. */
+  template <class Rule>
+  static uint8_t PixelCoverage(typename Rule::Cell* aCells, typename Rule::State& aState) {
+    Rule::Add(aState, aCells[0]);
+    aCells[0] = 0;
+    return Rule::Inside(aState) != 0 ? 255 : 0;
+  }
+};
+
+struct FourSampling {
+  static constexpr int kLines = 4;
+  static constexpr int kCellShift = 2;
+  static int32_t LineOffset(int aLine) {
+    constexpr int32_t kOffsets[4] = {2, 6, 10, 14};
+    return kOffsets[aLine];
+  }
+  /* Quarter-pixel index of a crossing relative to the row start (x16 +2). */
+  static int64_t CellOf(int64_t aX, int32_t aRowX) { return (aX - aRowX + 2) >> 2; }
+  /* From the number of sample lines inside (0..4). */
+  static uint8_t RunCoverage(int32_t aInside) { return aInside >= 4 ? 255 : static_cast<uint8_t>(aInside * 64); }
+  /* The lines inside summed over the four quarters (each at most 4). */
+  template <class Rule>
+  static uint8_t PixelCoverage(typename Rule::Cell* aCells, typename Rule::State& aState) {
+    int32_t coverage = 0;
+    for (int q = 0; q < 4; q++) {
+      Rule::Add(aState, aCells[q]);
+      aCells[q] = 0;
+      int32_t inside = Rule::Inside(aState);
+      coverage += inside < 4 ? inside : 4;
+    }
+    return coverage ? static_cast<uint8_t>(16 * coverage - 1) : 0;
+  }
+};
+
+/* Whether the cells of a pixel hold no crossing. */
+template <class Sampling, class Cell>
+inline bool IsEmptyPixel(const Cell* aCells) {
+  if constexpr (Sampling::kCellShift == 0) {
+    return aCells[0] == 0;
+  } else {
+    return (aCells[0] | aCells[1] | aCells[2] | aCells[3]) == 0;
+  }
 }
 
-/* Quarter-pixel index of a crossing relative to the row start (x16 +2). */
-inline int64_t QuarterOf(int64_t aX, int32_t aRowX) { return (aX - aRowX + 2) >> 2; }
-/* Pixel index of a crossing, rounded to the nearest pixel boundary. */
-inline int64_t PixelOf(int64_t aX, int32_t aRowX) { return (aX - aRowX + 8) >> 4; }
+/* One row of the rasteriser: collects the crossings of every sample line in
+   the work cells, then walks the covered span, writing coverage bytes and
+   clearing the cells again. */
+template <class Rule, class Sampling>
+int32_t RasterRow(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, int32_t aY,
+                  const int32_t* aEdges, int32_t* aFirst) {
+  using Cell = typename Rule::Cell;
+  using State = typename Rule::State;
+  constexpr int kShift = Sampling::kCellShift;
+  if (aWidth <= 0) return 0;
+  Cell* cells = static_cast<Cell*>(aWork);
+  const int64_t count = static_cast<int64_t>(aWidth) << kShift;
+  State start = 0;  /* the state left of the row, over all lines */
+  State inRow = 0;  /* crossings within the row */
+  int64_t minCell = count, maxCell = -1;
+  for (int line = 0; line < Sampling::kLines; line++) {
+    ForEachCrossing(aEdges, aY + Sampling::LineOffset(line), [&](int64_t aXc, int32_t aDirection) {
+      State delta = Rule::Delta(aDirection, line);
+      int64_t c = Sampling::CellOf(aXc, aX);
+      if (c < 0) {
+        Rule::Add(start, delta);
+      } else if (c < count) {
+        Rule::Add(inRow, delta);
+        Rule::AddToCell(cells[c], delta);
+        if (c < minCell) minCell = c;
+        if (c > maxCell) maxCell = c;
+      }
+    });
+  }
+  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minCell >> kShift);
+  int32_t hi = maxCell < 0 ? -1 : static_cast<int32_t>(maxCell >> kShift);
+  if (Rule::OpenAtEnd(start, inRow)) hi = aWidth - 1;
+  if (lo > hi) return 0;
 
-constexpr int32_t kSampleAA[4] = {2, 6, 10, 14};
+  State state = start;
+  int32_t px = lo;
+  while (px <= hi) {
+    Cell* c = cells + (px << kShift);
+    if (IsEmptyPixel<Sampling>(c)) {
+      int32_t run = px;
+      while (run <= hi && IsEmptyPixel<Sampling>(cells + (run << kShift))) run++;
+      uint8_t value = Sampling::RunCoverage(Rule::Inside(state));
+      if (value) memset(aCoverage + px, value, static_cast<size_t>(run - px));
+      px = run;
+      continue;
+    }
+    uint8_t value = Sampling::template PixelCoverage<Rule>(c, state);
+    if (value) aCoverage[px] = value;
+    px++;
+  }
+  if (aFirst) *aFirst = lo;
+  return hi - lo + 1;
+}
 
 }  // namespace
+}  // namespace vnpolygon
 
-int32_t RasterPolygonRow_AA_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                                int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  if (aWidth <= 0) return 0;
-  int16_t* counters = static_cast<int16_t*>(aWork);
-  const int64_t quarters = static_cast<int64_t>(aWidth) * 4;
-  int32_t start = 0;   /* winding left of the row, summed over the lines */
-  int32_t inRow = 0;   /* crossings within the row */
-  int64_t minQ = quarters, maxQ = -1;
-  for (int line = 0; line < 4; line++) {
-    ForEachCrossing(aEdges, aY + kSampleAA[line], [&](int64_t aXc, int32_t aDir) {
-      int64_t q = QuarterOf(aXc, aX);
-      if (q < 0) {
-        start += aDir;
-      } else if (q < quarters) {
-        inRow += aDir;
-        counters[q] = static_cast<int16_t>(counters[q] + aDir);
-        if (q < minQ) minQ = q;
-        if (q > maxQ) maxQ = q;
-      }
-    });
+using namespace vnpolygon;
+
+/* The four documented rows: one instantiation each. */
+#define VN_RASTER_ROW(aName, aRule, aSampling)                                                    \
+  int32_t aName(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, int32_t aY,          \
+                const int32_t* aEdges, int32_t* aFirst) {                                         \
+    return RasterRow<aRule, aSampling>(aCoverage, aWork, aWidth, aX, aY, aEdges, aFirst);        \
   }
-  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minQ >> 2);
-  int32_t hi = maxQ < 0 ? -1 : static_cast<int32_t>(maxQ >> 2);
-  if (start + inRow != 0) hi = aWidth - 1;
-  if (lo > hi) return 0;
 
-  int32_t sum = start;
-  int32_t px = lo;
-  while (px <= hi) {
-    int16_t* c = counters + 4 * px;
-    if ((c[0] | c[1] | c[2] | c[3]) == 0) {
-      int32_t run = px;
-      while (run <= hi && (counters[4 * run] | counters[4 * run + 1] | counters[4 * run + 2] |
-                           counters[4 * run + 3]) == 0)
-        run++;
-      uint8_t value = RunCoverage(Abs(sum));
-      if (value) memset(aCoverage + px, value, static_cast<size_t>(run - px));
-      px = run;
-      continue;
-    }
-    int32_t coverage = 0;
-    for (int q = 0; q < 4; q++) {
-      sum += c[q];
-      c[q] = 0;
-      int32_t a = Abs(sum);
-      coverage += a < 4 ? a : 4;
-    }
-    if (coverage) aCoverage[px] = static_cast<uint8_t>(16 * coverage - 1);
-    px++;
-  }
-  return Span(lo, hi, aFirst);
-}
-
-int32_t RasterPolygonRow_NZW(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                             int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  if (aWidth <= 0) return 0;
-  int16_t* counters = static_cast<int16_t*>(aWork);
-  int32_t start = 0;
-  int32_t inRow = 0;
-  int64_t minP = aWidth, maxP = -1;
-  ForEachCrossing(aEdges, aY + 8, [&](int64_t aXc, int32_t aDir) {
-    int64_t p = PixelOf(aXc, aX);
-    if (p < 0) {
-      start += aDir;
-    } else if (p < aWidth) {
-      inRow += aDir;
-      counters[p] = static_cast<int16_t>(counters[p] + aDir);
-      if (p < minP) minP = p;
-      if (p > maxP) maxP = p;
-    }
-  });
-  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minP);
-  int32_t hi = static_cast<int32_t>(maxP);
-  if (start + inRow != 0) hi = aWidth - 1;
-  if (lo > hi) return 0;
-
-  int32_t sum = start;
-  int32_t px = lo;
-  while (px <= hi) {
-    if (counters[px] == 0) {
-      int32_t run = px;
-      while (run <= hi && counters[run] == 0) run++;
-      if (sum != 0) memset(aCoverage + px, 255, static_cast<size_t>(run - px));
-      px = run;
-      continue;
-    }
-    sum += counters[px];
-    counters[px] = 0;
-    if (sum != 0) aCoverage[px] = 255;
-    px++;
-  }
-  return Span(lo, hi, aFirst);
-}
-
-int32_t RasterPolygonRow_AA_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                               int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  if (aWidth <= 0) return 0;
-  uint8_t* bits = static_cast<uint8_t*>(aWork);
-  const int64_t quarters = static_cast<int64_t>(aWidth) * 4;
-  uint32_t start = 0;
-  uint32_t inRow = 0;
-  int64_t minQ = quarters, maxQ = -1;
-  for (int line = 0; line < 4; line++) {
-    uint8_t bit = static_cast<uint8_t>(1u << line);
-    ForEachCrossing(aEdges, aY + kSampleAA[line], [&](int64_t aXc, int32_t) {
-      int64_t q = QuarterOf(aXc, aX);
-      if (q < 0) {
-        start ^= bit;
-      } else if (q < quarters) {
-        inRow ^= bit;
-        bits[q] ^= bit;
-        if (q < minQ) minQ = q;
-        if (q > maxQ) maxQ = q;
-      }
-    });
-  }
-  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minQ >> 2);
-  int32_t hi = maxQ < 0 ? -1 : static_cast<int32_t>(maxQ >> 2);
-  if ((start ^ inRow) != 0) hi = aWidth - 1;
-  if (lo > hi) return 0;
-
-  uint32_t state = start;
-  int32_t px = lo;
-  while (px <= hi) {
-    uint8_t* b = bits + 4 * px;
-    if ((b[0] | b[1] | b[2] | b[3]) == 0) {
-      int32_t run = px;
-      while (run <= hi && (bits[4 * run] | bits[4 * run + 1] | bits[4 * run + 2] | bits[4 * run + 3]) == 0)
-        run++;
-      uint8_t value = RunCoverage(PopCount4(state));
-      if (value) memset(aCoverage + px, value, static_cast<size_t>(run - px));
-      px = run;
-      continue;
-    }
-    int32_t coverage = 0;
-    for (int q = 0; q < 4; q++) {
-      state ^= b[q];
-      b[q] = 0;
-      coverage += PopCount4(state);
-    }
-    if (coverage) aCoverage[px] = static_cast<uint8_t>(16 * coverage - 1);
-    px++;
-  }
-  return Span(lo, hi, aFirst);
-}
-
-int32_t RasterPolygonRow_EO(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX,
-                            int32_t aY, const int32_t* aEdges, int32_t* aFirst) {
-  if (aWidth <= 0) return 0;
-  uint8_t* bits = static_cast<uint8_t*>(aWork);
-  uint32_t start = 0;
-  uint32_t inRow = 0;
-  int64_t minP = aWidth, maxP = -1;
-  ForEachCrossing(aEdges, aY + 8, [&](int64_t aXc, int32_t) {
-    int64_t p = PixelOf(aXc, aX);
-    if (p < 0) {
-      start ^= 1;
-    } else if (p < aWidth) {
-      inRow ^= 1;
-      bits[p] ^= 1;
-      if (p < minP) minP = p;
-      if (p > maxP) maxP = p;
-    }
-  });
-  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minP);
-  int32_t hi = static_cast<int32_t>(maxP);
-  if ((start ^ inRow) != 0) hi = aWidth - 1;
-  if (lo > hi) return 0;
-
-  uint32_t state = start;
-  int32_t px = lo;
-  while (px <= hi) {
-    if (bits[px] == 0) {
-      int32_t run = px;
-      while (run <= hi && bits[run] == 0) run++;
-      if (state) memset(aCoverage + px, 255, static_cast<size_t>(run - px));
-      px = run;
-      continue;
-    }
-    state ^= bits[px];
-    bits[px] = 0;
-    if (state) aCoverage[px] = 255;
-    px++;
-  }
-  return Span(lo, hi, aFirst);
-}
+VN_RASTER_ROW(RasterPolygonRow_AA_NZW, NonZeroRule, FourSampling)
+VN_RASTER_ROW(RasterPolygonRow_NZW, NonZeroRule, SingleSampling)
+VN_RASTER_ROW(RasterPolygonRow_AA_EO, EvenOddRule, FourSampling)
+VN_RASTER_ROW(RasterPolygonRow_EO, EvenOddRule, SingleSampling)
 
 /*******************************************************************************
  * Callers
  ******************************************************************************/
 
+namespace vnpolygon {
 namespace {
 
 VnRasterRowProc SelectRasteriser(int32_t aNonZeroWinding, int32_t aAntialiased) {
@@ -286,6 +231,7 @@ void* AllocWork(int32_t aSize, int32_t aErrorCode) {
 }
 
 }  // namespace
+}  // namespace vnpolygon
 
 void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges, int32_t aX,
                            int32_t aY, int32_t aWidth, int32_t aHeight, int32_t aX16,

@@ -49,15 +49,28 @@ struct VnSurfaceLock;
 #define VN_BITMAP_MAPPING_END 0xFFFFu
 
 /* One frame (24 bytes on the board): the part of the frame whose pixels
-   all have alpha 255, and the offset of the frame's pixel data (a
-   compressed stream, or uncompressed rows) from the pixel data pointer. */
+   all have alpha 255, the offset of the frame's pixel data (a compressed
+   stream, or uncompressed rows) from the pixel data pointer, and the size
+   of that data in bytes. A compressed frame is read no further than its
+   size; a size of 0 (data made by hand) bounds it by the next frame's data
+   above it, and the highest such frame only by its stream's end code.
+
+   Uncompressed layout (used in place): a frame's rows start after a lead
+   of one native pixel or one RGB565 pixel at its offset (none for Index8
+   and Alpha8; the lead of the first frame is the mark above). The rows are
+   frame width + 2 pixels long and begin with a border row: the frame's
+   pixel (0, 0) is the second pixel of the second row, so the frame lies at
+   (1, 1) of the memory its rows start. The frames of a bitmap form one
+   column and share the border row between neighbours: frame k + 1's rows
+   start frame height + 1 rows after frame k's, and a border row follows
+   the last frame. */
 struct VnBitmapFrameEntry {
   int32_t OpaqueX;
   int32_t OpaqueY;
   int32_t OpaqueWidth;
   int32_t OpaqueHeight;
   uint32_t Offset;
-  uint32_t Reserved;
+  uint32_t Size;
 };
 
 /* The descriptor of a bitmap (52 bytes on the board). */
@@ -77,6 +90,22 @@ struct VnBitmapResource {
   uint32_t Compressed;                 /* non-zero: frames are compressed streams  */
   const char* Name;                    /* used in error messages                   */
 };
+
+namespace vnresfmt {
+
+/* Bytes per pixel of a bitmap resource's format (0 for a format bitmap
+   resources do not use); shared by the reader and the converter. */
+inline int32_t BytesPerPixel(int32_t aFormat) {
+  switch (aFormat) {
+    case VnColorFormatRGBA8888: return 4;
+    case VnColorFormatRGB565: return 2;
+    case VnColorFormatIndex8:
+    case VnColorFormatAlpha8: return 1;
+    default: return 0;
+  }
+}
+
+}  // namespace vnresfmt
 
 #if UINTPTR_MAX == 0xFFFFFFFF
 static_assert(sizeof(VnBitmapFrameEntry) == 24, "bitmap frame entry: 24 bytes");

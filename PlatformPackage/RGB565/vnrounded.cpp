@@ -9,6 +9,7 @@
  * draws with it and stores it again, so the list stays ordered by use.
  */
 #include "vngfx.h"
+#include "vnminmax.h"
 
 VnRoundedRectangleCacheEntry* VnRoundedRectangleBitmapCacheHead = nullptr;
 VnRoundedRectangleCacheEntry* VnRoundedRectangleBitmapCacheTail = nullptr;
@@ -68,8 +69,8 @@ void StoreImage(VnBitmap* aBitmap, const Key& aKey) {
 /* Rectangle helpers; coordinates wrap rather than overflow. */
 int32_t Add(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA + (uint32_t)aB); }
 int32_t Sub(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA - (uint32_t)aB); }
-int32_t Min(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-int32_t Max(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max;
+using vngfx::Min;
 
 /* x2 - x1 (or y2 - y1) without overflow; very large extents saturate. */
 int32_t Extent(int32_t aLow, int32_t aHigh) {

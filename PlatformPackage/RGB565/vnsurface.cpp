@@ -5,7 +5,9 @@
 #include "gfxdisplay.h"
 #include "vnemul.h"
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
+#include "vnsurface8.h"
 
 #ifndef VN_SURFACE_ROTATION
 #define VN_SURFACE_ROTATION 0
@@ -351,7 +353,7 @@ void DiscardSurface(VnSurface* aSurface) {
   VnSurfaceCacheSize -= aSurface->MemSize;
   /* The tasks collected for it are dropped undrawn, but what they hold
      (source references, glyph locks) is released. */
-  if (aSurface->Issue) DropOpenIssue(aSurface);
+  if (aSurface->Issue) VnDropOpenIssue(aSurface);
   DestroyDriverSurface(aSurface->Format, aSurface->Handle);
   VnFree(aSurface);
 }
@@ -387,9 +389,9 @@ int32_t VnCleanSurfaceCache(void* aArg) { return CleanSurfaceCache(aArg ? 2 : 1)
 
 int32_t FlushAndClean(int32_t aSurfaceStep, int32_t aGlyphDeleteStep, int32_t aGlyphUnmapStep) {
   int32_t result = aSurfaceStep + aGlyphDeleteStep + aGlyphUnmapStep;
-  ProcessAllIssues();
-  if (aGlyphUnmapStep && !UnmapLeastRecentGlyph()) result--;
-  if (aGlyphDeleteStep && !DeleteLeastRecentGlyph()) result--;
+  VnProcessAllIssues();
+  if (aGlyphUnmapStep && !VnUnmapLeastRecentGlyph()) result--;
+  if (aGlyphDeleteStep && !VnDeleteLeastRecentGlyph()) result--;
   if (aSurfaceStep) {
     VnSurface* s = UnreferencedFromTail(2);
     if (s) {
@@ -470,8 +472,8 @@ int32_t VnInitGfxCore(void) {
   VnDstSurface = VnSrcSurface = VnMaskSurface = nullptr;
   VnIssuesUsed = VnIssuesPending = VnIssuesRunning = VnIssuesFinished = VnIssuesReady =
       VnIssueList{nullptr, nullptr};
-  InitIssueSizes();
-  if (!InitGlyphCache()) {
+  VnInitIssueSizes();
+  if (!VnInitGlyphCache()) {
     VnDoneGfxCore();
     return 0;
   }
@@ -479,28 +481,30 @@ int32_t VnInitGfxCore(void) {
 }
 
 void VnDoneGfxCore(void) {
-  ProcessAllIssues();
+  VnProcessAllIssues();
   /* Collecting issues are dropped before anything they refer to goes. */
   while (VnIssuesUsed.Tail) {
     VnIssue* issue = VnIssuesUsed.Tail;
     if (issue->Surface && issue->Surface->Issue == issue) {
-      DropOpenIssue(issue->Surface);
+      VnDropOpenIssue(issue->Surface);
     } else {
-      UnlinkIssue(issue);
+      VnUnlinkIssue(issue);
       VnCompleteTasks(issue);
-      LinkIssue(&VnIssuesReady, issue);
+      VnLinkIssue(&VnIssuesReady, issue);
     }
   }
   /* Locks an interrupted execution may have left. */
   LockDstSurface(nullptr);
   LockSrcSurface(nullptr);
   LockMaskSurface(nullptr);
+  /* The issues go while every surface they name is still there (after an
+     interrupted execution pending and running issues remain). */
+  VnReleaseIssues();
   if (VnGlyphCacheSurface) {
     CacheSurface(VnGlyphCacheSurface);
     VnSurfaceCacheSize += VnGlyphCacheSurface->MemSize;
   }
-  ReleaseGlyphCache();
+  VnReleaseGlyphCache();
   while (VnSurfaceCacheHead) DiscardSurface(VnSurfaceCacheHead);
   VnGlyphCacheSurface = nullptr;
-  ReleaseIssues();
 }

@@ -59,14 +59,22 @@ float Distance(float aX1, float aY1, float aX2, float aY2) {
   return VnMathSqrt(dx * dx + dy * dy);
 }
 
-/* Segments of a curve whose control polygon is aLength long. */
-int32_t CurveSegments(float aLength, float aQ) {
-  int32_t n = VnFloatToInt32(aLength * aQ);
-  if (n < 8) n += 2;
-  /* Far too many for any heap; the reservation then fails. */
-  if (n > INT32_MAX - 2) n = INT32_MAX - 2;
-  return n;
+/* The most segments a curve or arc gets. A curve gets one segment per 8
+   pixels of its control polygon on the screen, and no drawing reaches
+   beyond the 32768 pixels of a task coordinate: more segments than that
+   span holds cannot show. So the cost of path data grows with its length
+   only. */
+constexpr int32_t kMaxCurveSegments = 32768 / 8;
+
+/* n (the count before the end segment) from the scaled length: +2 when
+   below 8, at most kMaxCurveSegments. */
+int32_t BoundedSegments(int32_t aN) {
+  if (aN < 8) aN += 2;
+  return aN > kMaxCurveSegments ? kMaxCurveSegments : aN;
 }
+
+/* Segments of a curve whose control polygon is aLength long. */
+int32_t CurveSegments(float aLength, float aQ) { return BoundedSegments(VnFloatToInt32(aLength * aQ)); }
 
 /* Arc cosine of a ratio that rounding may push just outside -1 .. 1. */
 float ArcCosOfRatio(float aValue) {
@@ -240,8 +248,7 @@ struct Parser {
 
     int32_t n = VnFloatToInt32((aRx + aRy) * delta * 0.008722222f * Q);
     if (n < 0) n = (n == INT32_MIN) ? INT32_MAX : -n;
-    if (n < 8) n += 2;
-    if (n > INT32_MAX - 2) n = INT32_MAX - 2;
+    n = BoundedSegments(n);
 
     /* The arc's segments plus the line that joins its first point. */
     if (!Reserve(n + 2)) return false;
@@ -443,7 +450,8 @@ int32_t ParseSVGNumber(const VnChar** aPos, float* aResult) {
       if (exponent < 100000) exponent = exponent * 10 + (int32_t)(*p - u'0');
       p++;
     }
-    value *= VnMathPow(10.0f, (float)(negativeExponent ? -exponent : exponent));
+    /* A zero mantissa stays 0 (not 0 x infinity). */
+    if (value != 0.0f) value *= VnMathPow(10.0f, (float)(negativeExponent ? -exponent : exponent));
   }
   *aResult = negative ? -value : value;
   *aPos = p;

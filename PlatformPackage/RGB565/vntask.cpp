@@ -7,7 +7,10 @@
  */
 #include "vnemul.h"
 #include "vngfx.h"
+#include "vngfx_core.h"
 #include "vngfx_internal.h"
+#include "vnminmax.h"
+#include "vnpolygon.h"
 
 /*******************************************************************************
  * Worker tables
@@ -218,8 +221,8 @@ int32_t Width(const VnTask* aTask) { return aTask->X2 - aTask->X1; }
 int32_t Height(const VnTask* aTask) { return aTask->Y2 - aTask->Y1; }
 int32_t Width(const VnTaskRect& aRect) { return aRect.X2 - aRect.X1; }
 int32_t Height(const VnTaskRect& aRect) { return aRect.Y2 - aRect.Y1; }
-int32_t Min(int32_t aA, int32_t aB) { return aA < aB ? aA : aB; }
-int32_t Max(int32_t aA, int32_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max;
+using vngfx::Min;
 
 /* aValue modulo aDivisor (> 0) in 0 .. aDivisor - 1. */
 int32_t PositiveMod(int32_t aValue, int32_t aDivisor) {
@@ -306,8 +309,12 @@ void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
 void ExecuteLine(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnLineTaskData* data = static_cast<VnLineTaskData*>(aTask->Data);
   int32_t i = BlockIndex(aTask->Flags & VN_TASK_WORKER_BITS, "Worker bits of a line:");
-  int32_t dx = data->X2 - data->X1, dy = data->Y2 - data->Y1;
-  int32_t n = Max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy) + 1;
+  int64_t dx = (int64_t)data->X2 - data->X1, dy = (int64_t)data->Y2 - data->Y1;
+  if (dx < 0) dx = -dx;
+  if (dy < 0) dy = -dy;
+  /* Beyond 2^20 steps the gradient's step is 0 either way. */
+  const int64_t steps = (dx > dy ? dx : dy) + 1;
+  const int32_t n = steps < INT32_MAX ? (int32_t)steps : INT32_MAX;
   VnGradient gradient;
   VnInitColorGradient(n, n, data->Color1, data->Color1, data->Color2, data->Color2, &gradient);
   VnEmulateLine(&aDst->Memory, data->X1, data->Y1, data->X2, data->Y2, aTask->X1, aTask->Y1, aTask->X2,

@@ -53,21 +53,14 @@ using vntext::ClampToInt32;
 using vntext::Max;
 using vntext::Min;
 
-int64_t Min64(int64_t aA, int64_t aB) { return aA < aB ? aA : aB; }
-int64_t Max64(int64_t aA, int64_t aB) { return aA > aB ? aA : aB; }
+using vngfx::Max64;
+using vngfx::Min64;
 
 /* Sums that wrap as on the board instead of overflowing. */
 int32_t Add(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA + (uint32_t)aB); }
 
-/* Characters that produce no glyph and are no text column. */
-bool IsSkipped(VnChar aChar) {
-  return aChar == kLineFeed || aChar == 0x061C || (aChar >= 0x200B && aChar <= 0x200F) ||
-         (aChar >= 0x202A && aChar <= 0x202E) || (aChar >= 0x2066 && aChar <= 0x2069) ||
-         aChar == 0xFEFF;
-}
-
-/* The spaces that justification widens: 0x0020 and 0x00A0. */
-bool IsSpace(VnChar aChar) { return (aChar & ~(VnChar)0x80) == 0x20; }
+using vntext::IsSkipped;
+using vntext::IsJustifySpace;
 
 /* The number of characters to use: up to the first 0 character, and no
    more than a count that is not negative. */
@@ -184,7 +177,7 @@ int32_t WalkText(VnFont* aFont, const VnChar* aText, int32_t aLength, Justificat
     glyphs = Max(0, Min(glyphs, kClusterSize));
 
     int32_t justification =
-        aJustify != nullptr && aJustify->Active && IsSpace(cluster[0]) ? aJustify->Next() : 0;
+        aJustify != nullptr && aJustify->Active && IsJustifySpace(cluster[0]) ? aJustify->Next() : 0;
     const int32_t before = pen;
     bool stop = false;
     for (int32_t i = 0; i < glyphs && !stop; i++) {
@@ -238,7 +231,7 @@ Justification Justify(VnFont* aFont, const VnChar* aText, int32_t aLength, int32
   if (extra <= 0) return justification;
   int32_t spaces = 0;
   for (int32_t i = 0; i < aLength; i++)
-    if (IsSpace(aText[i])) spaces++;
+    if (IsJustifySpace(aText[i])) spaces++;
   if (spaces == 0) return justification;
   justification.Active = true;
   justification.Step = VnDivInt64(extra * 65536, spaces);
@@ -735,7 +728,7 @@ void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aC
     return;
   }
   DrawDestination dest;
-  if (!MapDrawDestination(aDst, aDstFrameNo, kErrorInvalidDestination, kErrorTaggedDestination,
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, kErrorInvalidDestination, kErrorTaggedDestination,
                           &dest))
     return;
   if (aFont == nullptr) {
@@ -755,7 +748,7 @@ void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aC
   draw.Frame = TextFrame{draw.Orientation, aRect.X1, aRect.Y1, aRect.X2, aRect.Y2};
   draw.Origin = aOrigin;
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, draw.Colors);
-  draw.Flags = (uint16_t)(CornerColorBits(draw.Colors) | (aBlend ? VN_TASK_BLEND : 0));
+  draw.Flags = (uint16_t)(VnCornerColorBits(draw.Colors) | (aBlend ? VN_TASK_BLEND : 0));
 
   /* The area: destination rectangle, clip and frame, and across the text
      the font's line band around the baseline. */

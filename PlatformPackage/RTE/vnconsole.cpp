@@ -62,14 +62,14 @@ struct PrintBuffer {
 
 /* Characters of a 16-bit character as printed: itself for 32 to 127,
    otherwise "\x" and four upper-case hexadecimal digits. */
-int32_t wide_char_length(VnChar aChar) {
+int32_t WideCharLength(VnChar aChar) {
   return (aChar >= 32 && aChar <= 127) ? 1 : kWideCharLength;
 }
 
 /* Puts one 16-bit character; a piece of a 16-bit text holds at most
    kWidePieceLength characters. */
-void put_wide_char(PrintBuffer& aOut, VnChar aChar) {
-  const int32_t length = wide_char_length(aChar);
+void PutWideChar(PrintBuffer& aOut, VnChar aChar) {
+  const int32_t length = WideCharLength(aChar);
   if (aOut.Count + length > kWidePieceLength) aOut.Flush();
   if (length == 1) {
     aOut.Text[aOut.Count++] = (char)aChar;
@@ -88,7 +88,7 @@ void put_wide_char(PrintBuffer& aOut, VnChar aChar) {
 
 /* The width or the precision from digits of the format; the value is
    capped early so that it cannot overflow (the callers limit it further). */
-int32_t parse_number(const char*& aFormat) {
+int32_t ParseNumber(const char*& aFormat) {
   int32_t value = 0;
   while (*aFormat >= '0' && *aFormat <= '9') {
     if (value < 1000) value = value * 10 + (*aFormat - '0');
@@ -98,19 +98,19 @@ int32_t parse_number(const char*& aFormat) {
 }
 
 /* The name of an object's class for a trace. */
-const char* class_name(const XObject* aObject) {
+const char* ClassName(const XObject* aObject) {
   return aObject->_Class->Name;
 }
 
-const void* code_address(VnSlotProc aProc) {
+const void* CodeAddress(VnSlotProc aProc) {
   return reinterpret_cast<const void*>(aProc);
 }
 
-const void* code_address(VnRefProc aProc) {
+const void* CodeAddress(VnRefProc aProc) {
   return reinterpret_cast<const void*>(aProc);
 }
 
-void trace_float(float aValue) {
+void TraceFloat(float aValue) {
   if (!isfinite(aValue) || aValue == 0.0f) {
     VnPrint("%f", (double)aValue);
     return;
@@ -128,6 +128,169 @@ void trace_float(float aValue) {
     VnPrint("%f", (double)aValue);
   else
     VnPrint("%fe%d", (double)aValue, steps);
+}
+
+/* One directive after its "%": flags (in this order only; "-" also sets
+   the sign flag), width and precision (numbers or "*" from the arguments,
+   limited), the "l" modifiers and the conversion letter. */
+struct Directive {
+  bool Sign = false, Left = false, Zero = false, Wide = false;
+  int32_t Width = 0;
+  int32_t Precision = kDefaultPrecision;
+  char Conversion = 0;
+};
+
+void ReadDirective(const char** aFormat, va_list* aArgs, Directive* aDirective) {
+  /* Flags, in this order only. "-" also sets the sign flag. */
+  if (**aFormat == '+') {
+    aDirective->Sign = true;
+    (*aFormat)++;
+  }
+  if (**aFormat == '-') {
+    aDirective->Left = true;
+    aDirective->Sign = true;
+    (*aFormat)++;
+  }
+  if (**aFormat == '0') {
+    aDirective->Zero = true;
+    (*aFormat)++;
+  }
+
+  int32_t& width = aDirective->Width;
+  if (**aFormat == '*') {
+    width = va_arg(*aArgs, int32_t);
+    if (width < 0) width = 0;
+    (*aFormat)++;
+  } else {
+    width = ParseNumber(*aFormat);
+  }
+  if (width > kMaxWidth) width = kMaxWidth;
+
+  int32_t& precision = aDirective->Precision;
+  if (**aFormat == '.') {
+    (*aFormat)++;
+    if (**aFormat == '*') {
+      precision = va_arg(*aArgs, int32_t);
+      if (precision < 0) precision = 0;
+      (*aFormat)++;
+    } else {
+      precision = ParseNumber(*aFormat);
+    }
+    if (precision > kMaxPrecision) precision = kMaxPrecision;
+  }
+
+  while (**aFormat == 'l') {
+    aDirective->Wide = true;
+    (*aFormat)++;
+  }
+
+  aDirective->Conversion = **aFormat;
+  if (aDirective->Conversion != 0) (*aFormat)++;
+}
+
+/* Prints the argument of one directive: a switch of conversions that reads
+   best whole. */
+void PrintArgument(PrintBuffer& aOut, const Directive& aDirective, va_list* aArgs, char* aScratch) {
+  /* Numbers with the zero flag are padded with "0" to the width by the
+     formatter; anything shorter is preceded by blanks below. */
+  const int32_t digits = aDirective.Zero ? aDirective.Width : 0;
+  int32_t length = -1;
+  switch (aDirective.Conversion) {
+    case 'd':
+      if (aDirective.Wide)
+        length = VnFormatInt64ToAnsiString(aScratch, va_arg(*aArgs, int64_t), digits, 10, 0,
+                                           aDirective.Sign);
+      else
+        length = VnFormatIntToAnsiString(aScratch, va_arg(*aArgs, int32_t), digits, 10, 0,
+                                         aDirective.Sign);
+      break;
+
+    case 'u':
+    case 'x':
+    case 'X': {
+      const int32_t radix = aDirective.Conversion == 'u' ? 10 : 16;
+      const int32_t upper = aDirective.Conversion == 'X';
+      if (aDirective.Wide)
+        length = VnFormatUInt64ToAnsiString(aScratch, va_arg(*aArgs, uint64_t), digits, radix,
+                                            upper, aDirective.Sign);
+      else
+        length = VnFormatUIntToAnsiString(aScratch, va_arg(*aArgs, uint32_t), digits, radix,
+                                          upper, aDirective.Sign);
+      break;
+    }
+
+    case 'p': {
+      /* The full width of an address, without padding. */
+      const uintptr_t address = (uintptr_t)va_arg(*aArgs, void*);
+      const int32_t addressDigits = (int32_t)(sizeof(void*) * 2);
+      int32_t n;
+      if (sizeof(uintptr_t) > sizeof(uint32_t))
+        n = VnFormatUInt64ToAnsiString(aScratch, (uint64_t)address, addressDigits, 16, 1, 0);
+      else
+        n = VnFormatUIntToAnsiString(aScratch, (uint32_t)address, addressDigits, 16, 1, 0);
+      aOut.Put(aScratch, n);
+      break;
+    }
+
+    case 'f': {
+      /* A double beyond the float range becomes infinite, as in the
+         conversion to single precision. */
+      const double argument = va_arg(*aArgs, double);
+      const float value = fabs(argument) < kFloatOverflow ? (float)argument : (float)INFINITY;
+      length = VnFormatFloatToAnsiString(aScratch, digits, aDirective.Precision, aDirective.Sign, value);
+      if (length == 0) {
+        memcpy(aScratch, "nan", 3);
+        length = 3;
+      }
+      break;
+    }
+
+    case 'c': {
+      const char value = (char)va_arg(*aArgs, int);
+      if (value == 0) {
+        memcpy(aScratch, "\\x0000", 6);
+        length = 6;
+      } else {
+        aScratch[0] = value;
+        length = 1;
+      }
+      break;
+    }
+
+    case 'C':
+      PutWideChar(aOut, (VnChar)va_arg(*aArgs, int));
+      break;
+
+    case 's': {
+      const char* text = va_arg(*aArgs, const char*);
+      if (text == nullptr) break;
+      int32_t count = 0;
+      while (text[count] != 0 && (aDirective.Precision <= 0 || count < aDirective.Precision)) count++;
+      if (!aDirective.Left) aOut.Blanks(aDirective.Width - count);
+      aOut.Put(text, count);
+      if (aDirective.Left) aOut.Blanks(aDirective.Width - count);
+      break;
+    }
+
+    case 'S': {
+      const VnChar* text = va_arg(*aArgs, const VnChar*);
+      if (text == nullptr) break;
+      int32_t count = 0;
+      for (const VnChar* p = text; *p != 0 && count < aDirective.Width; p++)
+        count += WideCharLength(*p);
+      aOut.Blanks(aDirective.Width - count);
+      for (const VnChar* p = text; *p != 0; p++) PutWideChar(aOut, *p);
+      break;
+    }
+
+    default:
+      break;
+  }
+
+  if (length >= 0) {
+    aOut.Blanks(aDirective.Width - length);
+    aOut.Put(aScratch, length);
+  }
 }
 
 }  // namespace
@@ -153,158 +316,10 @@ void VnPrintV(const char* aFormat, va_list aArgs) {
     }
 
     out.Flush();
-
-    /* Flags, in this order only. "-" also sets the sign flag. */
-    bool sign = false;
-    bool left = false;
-    bool zero = false;
-    if (*format == '+') {
-      sign = true;
-      format++;
-    }
-    if (*format == '-') {
-      left = true;
-      sign = true;
-      format++;
-    }
-    if (*format == '0') {
-      zero = true;
-      format++;
-    }
-
-    int32_t width = 0;
-    if (*format == '*') {
-      width = va_arg(args, int32_t);
-      if (width < 0) width = 0;
-      format++;
-    } else {
-      width = parse_number(format);
-    }
-    if (width > kMaxWidth) width = kMaxWidth;
-
-    int32_t precision = kDefaultPrecision;
-    if (*format == '.') {
-      format++;
-      if (*format == '*') {
-        precision = va_arg(args, int32_t);
-        if (precision < 0) precision = 0;
-        format++;
-      } else {
-        precision = parse_number(format);
-      }
-      if (precision > kMaxPrecision) precision = kMaxPrecision;
-    }
-
-    bool wide = false;
-    while (*format == 'l') {
-      wide = true;
-      format++;
-    }
-
-    const char conversion = *format;
-    if (conversion == 0) break;
-    format++;
-
-    /* Numbers with the zero flag are padded with "0" to the width by the
-       formatter; anything shorter is preceded by blanks below. */
-    const int32_t digits = zero ? width : 0;
-    int32_t length = -1;
-    switch (conversion) {
-      case 'd':
-        if (wide)
-          length = VnFormatInt64ToAnsiString(scratch, va_arg(args, int64_t), digits, 10, 0,
-                                             sign);
-        else
-          length = VnFormatIntToAnsiString(scratch, va_arg(args, int32_t), digits, 10, 0,
-                                           sign);
-        break;
-
-      case 'u':
-      case 'x':
-      case 'X': {
-        const int32_t radix = conversion == 'u' ? 10 : 16;
-        const int32_t upper = conversion == 'X';
-        if (wide)
-          length = VnFormatUInt64ToAnsiString(scratch, va_arg(args, uint64_t), digits, radix,
-                                              upper, sign);
-        else
-          length = VnFormatUIntToAnsiString(scratch, va_arg(args, uint32_t), digits, radix,
-                                            upper, sign);
-        break;
-      }
-
-      case 'p': {
-        /* The full width of an address, without padding. */
-        const uintptr_t address = (uintptr_t)va_arg(args, void*);
-        const int32_t addressDigits = (int32_t)(sizeof(void*) * 2);
-        int32_t n;
-        if (sizeof(uintptr_t) > sizeof(uint32_t))
-          n = VnFormatUInt64ToAnsiString(scratch, (uint64_t)address, addressDigits, 16, 1, 0);
-        else
-          n = VnFormatUIntToAnsiString(scratch, (uint32_t)address, addressDigits, 16, 1, 0);
-        out.Put(scratch, n);
-        break;
-      }
-
-      case 'f': {
-        /* A double beyond the float range becomes infinite, as in the
-           conversion to single precision. */
-        const double argument = va_arg(args, double);
-        const float value = fabs(argument) < kFloatOverflow ? (float)argument : (float)INFINITY;
-        length = VnFormatFloatToAnsiString(scratch, digits, precision, sign, value);
-        if (length == 0) {
-          memcpy(scratch, "nan", 3);
-          length = 3;
-        }
-        break;
-      }
-
-      case 'c': {
-        const char value = (char)va_arg(args, int);
-        if (value == 0) {
-          memcpy(scratch, "\\x0000", 6);
-          length = 6;
-        } else {
-          scratch[0] = value;
-          length = 1;
-        }
-        break;
-      }
-
-      case 'C':
-        put_wide_char(out, (VnChar)va_arg(args, int));
-        break;
-
-      case 's': {
-        const char* text = va_arg(args, const char*);
-        if (text == nullptr) break;
-        int32_t count = 0;
-        while (text[count] != 0 && (precision <= 0 || count < precision)) count++;
-        if (!left) out.Blanks(width - count);
-        out.Put(text, count);
-        if (left) out.Blanks(width - count);
-        break;
-      }
-
-      case 'S': {
-        const VnChar* text = va_arg(args, const VnChar*);
-        if (text == nullptr) break;
-        int32_t count = 0;
-        for (const VnChar* p = text; *p != 0 && count < width; p++)
-          count += wide_char_length(*p);
-        out.Blanks(width - count);
-        for (const VnChar* p = text; *p != 0; p++) put_wide_char(out, *p);
-        break;
-      }
-
-      default:
-        break;
-    }
-
-    if (length >= 0) {
-      out.Blanks(width - length);
-      out.Put(scratch, length);
-    }
+    Directive directive;
+    ReadDirective(&format, &args, &directive);
+    if (directive.Conversion == 0) break;
+    PrintArgument(out, directive, &args, scratch);
     out.Flush();
   }
 
@@ -318,6 +333,116 @@ void VnPrint(const char* aFormat, ...) {
   VnPrintV(aFormat, args);
   va_end(args);
 }
+
+namespace {
+
+/* Prints the argument of one trace directive: a switch of the letters
+   that reads best whole. */
+void TraceArgument(char aLetter, va_list* aArgs) {
+  switch (aLetter) {
+    case 'i':
+      VnPrint("%d", va_arg(*aArgs, int32_t));
+      break;
+    case 'u':
+      VnPrint("%u", va_arg(*aArgs, uint32_t));
+      break;
+    case 'I':
+      VnPrint("%lld", va_arg(*aArgs, int64_t));
+      break;
+    case 'U':
+      VnPrint("%llu", va_arg(*aArgs, uint64_t));
+      break;
+    case 'b':
+      VnPrint(va_arg(*aArgs, int) ? "true" : "false");
+      break;
+    case 'c': {
+      const VnChar value = (VnChar)va_arg(*aArgs, int);
+      if (value >= 32 && value <= 127)
+        VnPrint("'%c'", (int)value);
+      else
+        VnPrint("'\\x%04X'", (uint32_t)value);
+      break;
+    }
+    case 's':
+      VnPrint("\"%S\"", va_arg(*aArgs, VnString));
+      break;
+    case 'f':
+      TraceFloat((float)va_arg(*aArgs, double));
+      break;
+    case 'e':
+      VnPrint("enum:0x%08X", va_arg(*aArgs, VnEnum));
+      break;
+    case 't':
+      VnPrint("set:0x%08X", va_arg(*aArgs, VnSet));
+      break;
+    case 'l':
+      VnPrint("language:0x%08X", va_arg(*aArgs, VnLanguage));
+      break;
+    case 'g':
+      VnPrint("styles:0x%08X", va_arg(*aArgs, VnStyles));
+      break;
+    case 'h':
+      VnPrint("handle:0x%p", (void*)va_arg(*aArgs, VnHandle));
+      break;
+    case 'o': {
+      const VnColor color = va_arg(*aArgs, VnColor);
+      VnPrint("#%02X%02X%02X%02X", (uint32_t)color.Red, (uint32_t)color.Green,
+              (uint32_t)color.Blue, (uint32_t)color.Alpha);
+      break;
+    }
+    case 'p': {
+      const VnPoint point = va_arg(*aArgs, VnPoint);
+      VnPrint("<%d,%d>", point.X, point.Y);
+      break;
+    }
+    case 'r': {
+      const VnRect rect = va_arg(*aArgs, VnRect);
+      VnPrint("<%d,%d,%d,%d>", rect.X1, rect.Y1, rect.X2, rect.Y2);
+      break;
+    }
+    case '*': {
+      XObject* object = va_arg(*aArgs, XObject*);
+      if (object == nullptr)
+        VnPrint("null");
+      else
+        VnPrint("(%s)0x%p", ClassName(object), (void*)object);
+      break;
+    }
+    case '$': {
+      const VnClass klass = va_arg(*aArgs, VnClass);
+      if (klass == nullptr)
+        VnPrint("null");
+      else
+        VnPrint("%s", klass->Name);
+      break;
+    }
+    case '&': {
+      const VnSlot slot = va_arg(*aArgs, VnSlot);
+      if (slot.Object == nullptr)
+        VnPrint("null");
+      else
+        VnPrint("slot:(Object:(%s)0x%p,SlotProc:0x%p)", ClassName(slot.Object),
+                (void*)slot.Object, CodeAddress(slot.Proc));
+      break;
+    }
+    case '^': {
+      const VnRef ref = va_arg(*aArgs, VnRef);
+      if (ref.Object == nullptr)
+        VnPrint("null");
+      else
+        VnPrint("ref:(Object:(%s)0x%p,OnGet:0x%p,OnSet:0x%p)", ClassName(ref.Object),
+                (void*)ref.Object, CodeAddress(ref.OnGet), CodeAddress(ref.OnSet));
+      break;
+    }
+    case '0':
+      VnPrint("null");
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
 
 void VnTrace(const char* aFormat, ...) {
   VnStackCheck();
@@ -334,107 +459,7 @@ void VnTrace(const char* aFormat, ...) {
     if (!first) VnPrint(", ");
     first = false;
 
-    switch (letter) {
-      case 'i':
-        VnPrint("%d", va_arg(args, int32_t));
-        break;
-      case 'u':
-        VnPrint("%u", va_arg(args, uint32_t));
-        break;
-      case 'I':
-        VnPrint("%lld", va_arg(args, int64_t));
-        break;
-      case 'U':
-        VnPrint("%llu", va_arg(args, uint64_t));
-        break;
-      case 'b':
-        VnPrint(va_arg(args, int) ? "true" : "false");
-        break;
-      case 'c': {
-        const VnChar value = (VnChar)va_arg(args, int);
-        if (value >= 32 && value <= 127)
-          VnPrint("'%c'", (int)value);
-        else
-          VnPrint("'\\x%04X'", (uint32_t)value);
-        break;
-      }
-      case 's':
-        VnPrint("\"%S\"", va_arg(args, VnString));
-        break;
-      case 'f':
-        trace_float((float)va_arg(args, double));
-        break;
-      case 'e':
-        VnPrint("enum:0x%08X", va_arg(args, VnEnum));
-        break;
-      case 't':
-        VnPrint("set:0x%08X", va_arg(args, VnSet));
-        break;
-      case 'l':
-        VnPrint("language:0x%08X", va_arg(args, VnLanguage));
-        break;
-      case 'g':
-        VnPrint("styles:0x%08X", va_arg(args, VnStyles));
-        break;
-      case 'h':
-        VnPrint("handle:0x%p", (void*)va_arg(args, VnHandle));
-        break;
-      case 'o': {
-        const VnColor color = va_arg(args, VnColor);
-        VnPrint("#%02X%02X%02X%02X", (uint32_t)color.Red, (uint32_t)color.Green,
-                (uint32_t)color.Blue, (uint32_t)color.Alpha);
-        break;
-      }
-      case 'p': {
-        const VnPoint point = va_arg(args, VnPoint);
-        VnPrint("<%d,%d>", point.X, point.Y);
-        break;
-      }
-      case 'r': {
-        const VnRect rect = va_arg(args, VnRect);
-        VnPrint("<%d,%d,%d,%d>", rect.X1, rect.Y1, rect.X2, rect.Y2);
-        break;
-      }
-      case '*': {
-        XObject* object = va_arg(args, XObject*);
-        if (object == nullptr)
-          VnPrint("null");
-        else
-          VnPrint("(%s)0x%p", class_name(object), (void*)object);
-        break;
-      }
-      case '$': {
-        const VnClass klass = va_arg(args, VnClass);
-        if (klass == nullptr)
-          VnPrint("null");
-        else
-          VnPrint("%s", klass->Name);
-        break;
-      }
-      case '&': {
-        const VnSlot slot = va_arg(args, VnSlot);
-        if (slot.Object == nullptr)
-          VnPrint("null");
-        else
-          VnPrint("slot:(Object:(%s)0x%p,SlotProc:0x%p)", class_name(slot.Object),
-                  (void*)slot.Object, code_address(slot.Proc));
-        break;
-      }
-      case '^': {
-        const VnRef ref = va_arg(args, VnRef);
-        if (ref.Object == nullptr)
-          VnPrint("null");
-        else
-          VnPrint("ref:(Object:(%s)0x%p,OnGet:0x%p,OnSet:0x%p)", class_name(ref.Object),
-                  (void*)ref.Object, code_address(ref.OnGet), code_address(ref.OnSet));
-        break;
-      }
-      case '0':
-        VnPrint("null");
-        break;
-      default:
-        break;
-    }
+    TraceArgument(letter, &args);
   }
 
   va_end(args);

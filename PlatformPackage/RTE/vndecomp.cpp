@@ -13,6 +13,7 @@
  * written no further than its size. A stream that breaks the format ends
  * the decoding where it breaks it.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 #include "vndecomp_internal.h"
 
@@ -23,13 +24,11 @@ uint32_t VnFlashAreaBlockSize = 0;
 
 namespace {
 
-constexpr int32_t kErrorNoDecoderMemory = 9;
-constexpr int32_t kErrorSecondFlashReader = 271;
 
 /* The decoder buffer, or null while none is allocated. */
 VnDecoderBuffer* gDecoderBuffer = nullptr;
 
-VnDecoderBuffer* decoder_buffer() {
+VnDecoderBuffer* DecoderBuffer() {
   if (gDecoderBuffer) return gDecoderBuffer;
   void* memory = VnAlloc((int32_t)sizeof(VnDecoderBuffer));
   while (!memory && VnImmediateReclaimMemory(kErrorNoDecoderMemory))
@@ -184,7 +183,7 @@ int32_t decode(VnDecoderBuffer* aBuffer, WordSource& aSource, ByteSink& aSink) {
 
 int32_t VnDecompressBounded(const void* aSource, uint32_t aSourceSize, void* aDestination,
                             uint32_t aDestinationSize, int32_t aWidth, int32_t aPitch) {
-  VnDecoderBuffer* buffer = decoder_buffer();
+  VnDecoderBuffer* buffer = DecoderBuffer();
 
   WordSource source;
   source.Next = static_cast<const uint8_t*>(aSource);

@@ -8,6 +8,7 @@
  * so scaling, rounding and digit extraction never lose a bit.
  */
 #include "vnrte.h"
+#include "vnstring_internal.h"
 
 #include <string.h>
 
@@ -30,17 +31,15 @@ constexpr int kFractionBits = kFractionLimbs * 16;
 const char kLowerDigits[] = "0123456789abcdef";
 const char kUpperDigits[] = "0123456789ABCDEF";
 
-uint32_t radix_of(int32_t aRadix) {
-  return (aRadix == 2 || aRadix == 8 || aRadix == 16) ? (uint32_t)aRadix : 10u;
-}
+using vnstring::RadixOf;
 
 /* Writes the optional sign, the leading zeros and the digits of a magnitude;
    aSignChar is 0 for no sign. 32-bit values keep to 32-bit division, which
    the board does in hardware. */
 template <typename Magnitude>
-int32_t format_magnitude(char* aBuffer, Magnitude aMagnitude, int32_t aDigits,
+int32_t FormatMagnitude(char* aBuffer, Magnitude aMagnitude, int32_t aDigits,
                          int32_t aRadix, int32_t aUpper, char aSignChar) {
-  const Magnitude radix = radix_of(aRadix);
+  const Magnitude radix = RadixOf(aRadix);
   const char* digits = aUpper ? kUpperDigits : kLowerDigits;
   char scratch[64];
   int32_t count = 0;
@@ -63,7 +62,7 @@ int32_t format_magnitude(char* aBuffer, Magnitude aMagnitude, int32_t aDigits,
 }
 
 /* Multiplies the fixed-point number by 10. */
-void multiply_by_10(uint16_t* aLimbs) {
+void MultiplyBy10(uint16_t* aLimbs) {
   uint32_t carry = 0;
   for (int i = 0; i < kLimbs; i++) {
     const uint32_t product = (uint32_t)aLimbs[i] * 10u + carry;
@@ -73,7 +72,7 @@ void multiply_by_10(uint16_t* aLimbs) {
 }
 
 /* Adds 1 to the integer part. */
-void increment_integer(uint16_t* aLimbs) {
+void IncrementInteger(uint16_t* aLimbs) {
   for (int i = kFractionLimbs; i < kLimbs; i++) {
     aLimbs[i] = (uint16_t)(aLimbs[i] + 1u);
     if (aLimbs[i] != 0) break;
@@ -81,7 +80,7 @@ void increment_integer(uint16_t* aLimbs) {
 }
 
 /* Divides the integer part by 10 and returns the remainder. */
-uint32_t divide_integer_by_10(uint16_t* aLimbs) {
+uint32_t DivideIntegerBy10(uint16_t* aLimbs) {
   uint32_t remainder = 0;
   for (int i = kLimbs - 1; i >= kFractionLimbs; i--) {
     const uint32_t value = (remainder << 16) | aLimbs[i];
@@ -91,7 +90,7 @@ uint32_t divide_integer_by_10(uint16_t* aLimbs) {
   return remainder;
 }
 
-bool integer_is_zero(const uint16_t* aLimbs) {
+bool IntegerIsZero(const uint16_t* aLimbs) {
   for (int i = kFractionLimbs; i < kLimbs; i++)
     if (aLimbs[i] != 0) return false;
   return true;
@@ -101,31 +100,31 @@ bool integer_is_zero(const uint16_t* aLimbs) {
 
 int32_t VnFormatUIntToAnsiString(char* aBuffer, uint32_t aValue, int32_t aDigits,
                                  int32_t aRadix, int32_t aUpper, int32_t aSign) {
-  return format_magnitude<uint32_t>(aBuffer, aValue, aDigits, aRadix, aUpper,
+  return FormatMagnitude<uint32_t>(aBuffer, aValue, aDigits, aRadix, aUpper,
                                     aSign ? '+' : 0);
 }
 
 int32_t VnFormatIntToAnsiString(char* aBuffer, int32_t aValue, int32_t aDigits,
                                 int32_t aRadix, int32_t aUpper, int32_t aSign) {
   if (aValue < 0)
-    return format_magnitude<uint32_t>(aBuffer, 0u - (uint32_t)aValue, aDigits, aRadix,
+    return FormatMagnitude<uint32_t>(aBuffer, 0u - (uint32_t)aValue, aDigits, aRadix,
                                       aUpper, '-');
-  return format_magnitude<uint32_t>(aBuffer, (uint32_t)aValue, aDigits, aRadix, aUpper,
+  return FormatMagnitude<uint32_t>(aBuffer, (uint32_t)aValue, aDigits, aRadix, aUpper,
                                     aSign ? '+' : 0);
 }
 
 int32_t VnFormatUInt64ToAnsiString(char* aBuffer, uint64_t aValue, int32_t aDigits,
                                    int32_t aRadix, int32_t aUpper, int32_t aSign) {
-  return format_magnitude<uint64_t>(aBuffer, aValue, aDigits, aRadix, aUpper,
+  return FormatMagnitude<uint64_t>(aBuffer, aValue, aDigits, aRadix, aUpper,
                                     aSign ? '+' : 0);
 }
 
 int32_t VnFormatInt64ToAnsiString(char* aBuffer, int64_t aValue, int32_t aDigits,
                                   int32_t aRadix, int32_t aUpper, int32_t aSign) {
   if (aValue < 0)
-    return format_magnitude<uint64_t>(aBuffer, 0ull - (uint64_t)aValue, aDigits, aRadix,
+    return FormatMagnitude<uint64_t>(aBuffer, 0ull - (uint64_t)aValue, aDigits, aRadix,
                                       aUpper, '-');
-  return format_magnitude<uint64_t>(aBuffer, (uint64_t)aValue, aDigits, aRadix, aUpper,
+  return FormatMagnitude<uint64_t>(aBuffer, (uint64_t)aValue, aDigits, aRadix, aUpper,
                                     aSign ? '+' : 0);
 }
 
@@ -162,19 +161,19 @@ int32_t VnFormatFloatToAnsiString(char* aBuffer, int32_t aWidth, int32_t aPrecis
       limbs[limb + i] = (uint16_t)(placed >> (16 * i));
   }
 
-  for (int32_t i = 0; i < decimals; i++) multiply_by_10(limbs);
+  for (int32_t i = 0; i < decimals; i++) MultiplyBy10(limbs);
 
   /* Half away from zero: the highest fraction bit decides. */
-  if (limbs[kFractionLimbs - 1] & 0x8000u) increment_integer(limbs);
+  if (limbs[kFractionLimbs - 1] & 0x8000u) IncrementInteger(limbs);
 
   /* Digits least significant first; the point after the decimals, at least
      one digit in front of it. */
   char scratch[kMaxPrecision + 48];
   int32_t count = 0;
   for (int32_t digits = 1;; digits++) {
-    scratch[count++] = (char)('0' + divide_integer_by_10(limbs));
+    scratch[count++] = (char)('0' + DivideIntegerBy10(limbs));
     if (digits == decimals) scratch[count++] = '.';
-    if (digits > decimals && integer_is_zero(limbs)) break;
+    if (digits > decimals && IntegerIsZero(limbs)) break;
   }
 
   /* A negative precision drops trailing zeros of the decimals, keeping one. */

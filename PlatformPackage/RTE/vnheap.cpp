@@ -20,10 +20,29 @@
  *
  * Memory is accessed through word loads and stores by address (memcpy), so
  * the block area never aliases a C++ object of ours.
+ *
+ * Under AddressSanitizer the heap tells the sanitizer which bytes are live:
+ * the block area is poisoned except the bytes requested of each used block,
+ * so block headers, free blocks and the padding at a block's end are caught
+ * like the system allocator's red zones. The heap reads and writes its own
+ * words past the sanitizer. Other builds are not affected.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 #include <string.h>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VN_HEAP_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(VN_HEAP_ASAN)
+#define VN_HEAP_ASAN 1
+#endif
+#ifdef VN_HEAP_ASAN
+#include <sanitizer/asan_interface.h>
+#endif
 
 namespace {
 
@@ -80,6 +99,49 @@ VnHeapPool* LastPool = nullptr;
 
 /* --- word access by address ----------------------------------------------- */
 
+#ifdef VN_HEAP_ASAN
+/* The heap's own words lie in poisoned memory: uninstrumented access, by a
+   word type that may alias anything. */
+typedef uintptr_t __attribute__((may_alias)) AliasWord;
+
+__attribute__((no_sanitize("address"))) inline uintptr_t Load(uintptr_t aAddress) {
+  return *reinterpret_cast<const AliasWord*>(aAddress);
+}
+
+__attribute__((no_sanitize("address"))) inline void Store(uintptr_t aAddress, uintptr_t aValue) {
+  *reinterpret_cast<AliasWord*>(aAddress) = aValue;
+}
+
+/* Live bytes: the bytes requested of a used block. */
+inline void Poison(uintptr_t aAddress, uintptr_t aBytes) {
+  ASAN_POISON_MEMORY_REGION(reinterpret_cast<void*>(aAddress), aBytes);
+}
+inline void Unpoison(uintptr_t aAddress, uintptr_t aBytes) {
+  ASAN_UNPOISON_MEMORY_REGION(reinterpret_cast<void*>(aAddress), aBytes);
+}
+
+/* The poisoned areas, kept apart from the pool headers (which a damaged
+   pool may no longer tell right); a pool beyond these is not poisoned. */
+struct PoisonedArea {
+  uintptr_t Start;
+  uintptr_t Bytes;
+};
+PoisonedArea PoisonedAreas[64];
+int32_t NoOfPoisonedAreas = 0;
+
+void PoisonPool(uintptr_t aStart, uintptr_t aBytes) {
+  if (NoOfPoisonedAreas == (int32_t)(sizeof PoisonedAreas / sizeof PoisonedAreas[0])) return;
+  PoisonedAreas[NoOfPoisonedAreas++] = PoisonedArea{aStart, aBytes};
+  Poison(aStart, aBytes);
+}
+
+/* The memory of every pool back to plain memory, before the heap forgets
+   its pools (the memory is the caller's again). */
+void UnpoisonPools() {
+  for (int32_t i = 0; i < NoOfPoisonedAreas; i++) Unpoison(PoisonedAreas[i].Start, PoisonedAreas[i].Bytes);
+  NoOfPoisonedAreas = 0;
+}
+#else
 inline uintptr_t Load(uintptr_t aAddress) {
   uintptr_t value;
   memcpy(&value, reinterpret_cast<const void*>(aAddress), kWord);
@@ -89,6 +151,12 @@ inline uintptr_t Load(uintptr_t aAddress) {
 inline void Store(uintptr_t aAddress, uintptr_t aValue) {
   memcpy(reinterpret_cast<void*>(aAddress), &aValue, kWord);
 }
+
+inline void Poison(uintptr_t, uintptr_t) {}
+inline void Unpoison(uintptr_t, uintptr_t) {}
+inline void PoisonPool(uintptr_t, uintptr_t) {}
+inline void UnpoisonPools() {}
+#endif
 
 inline uintptr_t Addr(const void* aPointer) { return reinterpret_cast<uintptr_t>(aPointer); }
 inline uint8_t* Ptr(uintptr_t aAddress) { return reinterpret_cast<uint8_t*>(aAddress); }
@@ -238,13 +306,13 @@ int32_t FindListPlace(VnHeapPool* aPool, uintptr_t aBlock, uintptr_t aAbove, uin
   uintptr_t free = 0;
   for (uintptr_t walk = aAbove; walk != guard;) {
     const uintptr_t header = Load(walk);
-    if (header & kPrevFree) return 330;
+    if (header & kPrevFree) return kErrorFreeWalkPrevFree;
     if (!(header & kUsed)) {
       free = walk;
       break;
     }
     const uintptr_t size = header & kSizeMask;
-    if (size == 0 || size > guard - walk) return 329;
+    if (size == 0 || size > guard - walk) return kErrorFreeWalkOutside;
     walk += size;
   }
 
@@ -253,10 +321,10 @@ int32_t FindListPlace(VnHeapPool* aPool, uintptr_t aBlock, uintptr_t aAbove, uin
     prev = PrevFree(free);
   } else {
     prev = Addr(aPool->LastFree);
-    if (!prev && aPool->FirstFree) return 333;
+    if (!prev && aPool->FirstFree) return kErrorFreeListEnds;
   }
   if (prev) {
-    const int32_t error = CheckFreeBelow(aPool, prev, aBlock, false, 331, 332);
+    const int32_t error = CheckFreeBelow(aPool, prev, aBlock, false, kErrorFreeListPosition, kErrorFreeListHeader);
     if (error) return error;
   }
   *aPrev = prev;
@@ -329,6 +397,7 @@ int32_t VerifyPool(VnHeapPool* aPool) {
 
 int32_t VnInitHeap(int32_t aThreshold) {
   VnStackCheck();
+  UnpoisonPools();
   FirstPool = nullptr;
   LastPool = nullptr;
   Threshold = aThreshold > 0 ? aThreshold : kDefaultThreshold;
@@ -337,6 +406,7 @@ int32_t VnInitHeap(int32_t aThreshold) {
 
 void VnDoneHeap(void) {
   VnStackCheck();
+  UnpoisonPools();
   FirstPool = nullptr;
   LastPool = nullptr;
   Threshold = kDefaultThreshold;
@@ -350,7 +420,7 @@ void VnAddHeapMemoryPool(void* aAddress, int32_t aSize) {
   const int64_t size = (int64_t)aSize - (int64_t)skip;
   const uintptr_t bytes = size > 0 ? (uintptr_t)size / kGrain * kGrain : 0;
   if (bytes < kPoolHeader + kMinPoolArea) {
-    VnError(334);
+    VnError(kErrorPoolTooSmall);
     return;
   }
 
@@ -375,6 +445,7 @@ void VnAddHeapMemoryPool(void* aAddress, int32_t aSize) {
   SetNextFree(start, 0);
   SetPrevFree(start, 0);
   SetLastWord(start, pool->TotalSize);
+  PoisonPool(start, pool->TotalSize);
 
   if (LastPool)
     LastPool->Next = pool;
@@ -391,30 +462,31 @@ void* VnAllocHeapBlock(int32_t aSize) {
   VnStackCheck();
   if (aSize < 1 || aSize > kMaxRequest) return nullptr;
   if (!FirstPool) {
-    VnError(322);
+    VnError(kErrorNoHeapPool);
     return nullptr;
   }
   uintptr_t size = ((uintptr_t)aSize + kHeader + kGrain - 1) / kGrain * kGrain;
   if (size < kMinBlock) size = kMinBlock;
   const bool small = size < (uintptr_t)Threshold;
 
+  uintptr_t block = 0;
   if (small) {
-    for (VnHeapPool* pool = FirstPool; pool; pool = pool->Next)
-      if (uintptr_t block = FindSmall(pool, size))
-        return Ptr(Take(pool, block, size, true) + kHeader);
+    for (VnHeapPool* pool = FirstPool; pool && !block; pool = pool->Next)
+      if (uintptr_t found = FindSmall(pool, size)) block = Take(pool, found, size, true);
   } else {
-    for (VnHeapPool* pool = LastPool; pool; pool = pool->Previous)
-      if (uintptr_t block = FindLarge(pool, size))
-        return Ptr(Take(pool, block, size, false) + kHeader);
+    for (VnHeapPool* pool = LastPool; pool && !block; pool = pool->Previous)
+      if (uintptr_t found = FindLarge(pool, size)) block = Take(pool, found, size, false);
   }
-  return nullptr;
+  if (!block) return nullptr;
+  Unpoison(block + kHeader, (uintptr_t)aSize);
+  return Ptr(block + kHeader);
 }
 
 void VnFreeHeapBlock(void* aAddress) {
   VnStackCheck();
   if (!aAddress) return;
   if (!Aligned(Addr(aAddress))) {
-    VnErrorPD(323, aAddress, 0);
+    VnErrorPD(kErrorUnalignedFree, aAddress, 0);
     return;
   }
   const uintptr_t block = Addr(aAddress) - kHeader;
@@ -427,30 +499,30 @@ void VnFreeHeapBlock(void* aAddress) {
      nothing. */
   const uintptr_t header = Load(block);
   if (!(header & kUsed)) {
-    VnErrorPD(324, aAddress, 0);
+    VnErrorPD(kErrorFreeOfFreeBlock, aAddress, 0);
     return;
   }
   const uintptr_t size = header & kSizeMask;
   if (size == 0 || size > guard - block) {
-    VnErrorPD(325, aAddress, 0);
+    VnErrorPD(kErrorFreeBlockSize, aAddress, 0);
     return;
   }
   const uintptr_t above = block + size;
   const uintptr_t aboveHeader = above < guard ? Load(above) : 0;
   if (aboveHeader & kPrevFree) {
-    VnErrorPD(326, aAddress, 0);
+    VnErrorPD(kErrorFreeAbovePrevFree, aAddress, 0);
     return;
   }
   uintptr_t below = 0;
   if (header & kPrevFree) {
     /* Below the first block lies the pool header, not a free block. */
     if (block == start) {
-      VnErrorPD(327, aAddress, 0);
+      VnErrorPD(kErrorFreeBelowPosition, aAddress, 0);
       return;
     }
     below = Load(block - kWord);
     if (below) {
-      const int32_t error = CheckFreeBelow(pool, below, block, true, 327, 328);
+      const int32_t error = CheckFreeBelow(pool, below, block, true, kErrorFreeBelowPosition, kErrorFreeBelowHeader);
       if (error) {
         VnErrorPD(error, aAddress, 0);
         return;
@@ -511,6 +583,7 @@ void VnFreeHeapBlock(void* aAddress) {
     pool->NoOfFreeBlocks++;
   }
 
+  Poison(block + kHeader, size - kHeader);
   pool->NoOfUsedBlocks--;
   pool->FreeCounter++;
   pool->FreeSize += size - kHeader + merged * kHeader;
@@ -570,7 +643,7 @@ int32_t VnVerifyHeap(void) {
   for (VnHeapPool* pool = FirstPool; pool; pool = pool->Next) {
     const int32_t check = VerifyPool(pool);
     if (check) {
-      VnErrorPD(335, pool, check);
+      VnErrorPD(kErrorHeapDamaged, pool, check);
       result = 0;
     }
   }

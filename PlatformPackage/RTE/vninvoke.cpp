@@ -11,6 +11,7 @@
  * the write position with a compare-and-swap that keeps it reduced modulo the
  * ring size, so the positions stay correct however long the system runs.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 #include <atomic>
@@ -75,7 +76,7 @@ int32_t VnInitInvocations(int32_t aSize) {
   Queue = (VnQueueWord*)VnAlloc(bytes);
   if (!Queue) {
     QueueSize = 0;
-    VnError(52);
+    VnError(kErrorNoInvocationsMemory);
     return 0;
   }
   VnZero(Queue, bytes);
@@ -155,8 +156,8 @@ static void ReportWriterErrors(void) {
   struct {
     uint32_t* counter;
     int32_t code;
-  } const errors[] = {{&QueueErr441, 441}, {&QueueErr442, 442}, {&QueueErr443, 443},
-                      {&QueueErr444, 444}, {&QueueErr445, 445}};
+  } const errors[] = {{&QueueErr441, kErrorInvokeOverwrite}, {&QueueErr442, kErrorInvokeCopyOverwrite}, {&QueueErr443, kErrorInvokeNoQueue},
+                      {&QueueErr444, kErrorInvokeCopyNoQueue}, {&QueueErr445, kErrorInvokeBlockTooLarge}};
   for (const auto& e : errors)
     if (Counter(*e.counter).exchange(0, std::memory_order_relaxed)) VnError(e.code);
 }
@@ -183,9 +184,9 @@ int32_t VnProcessInvocations(void) {
       /* The payload wraps around the end of the ring: hand over a copy. */
       int32_t blockBytes = (int32_t)(n * WordSize);
       VnQueueWord* block = (VnQueueWord*)VnAlloc(blockBytes);
-      while (!block && VnImmediateReclaimMemory(53)) block = (VnQueueWord*)VnAlloc(blockBytes);
+      while (!block && VnImmediateReclaimMemory(kErrorNoPayloadMemory)) block = (VnQueueWord*)VnAlloc(blockBytes);
       if (!block) {
-        VnError(53);
+        VnError(kErrorNoPayloadMemory);
         proc(nullptr);
       } else {
         VnCountObjectsMemory(blockBytes);

@@ -8,6 +8,7 @@
  * list through the member ranges of each class level, threading the work
  * list through the objects' collector words, then sweeps the object list.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 uintptr_t VnStackStartAddress = 0;
@@ -62,7 +63,7 @@ __attribute__((noinline)) void VnStackCheck(void) {
   uintptr_t address = (uintptr_t)&probe;
   if (VnStackStartAddress != 0 &&
       (address < VnStackStartAddress || address > VnStackEndAddress)) {
-    VnError(395);
+    VnError(kErrorStackCheck);
     VnPanic();
   }
 }
@@ -88,17 +89,17 @@ void XObject__Done(XObject* aThis) { (void)aThis; }
 XObject* VnNewObjectIndirect(VnClass aClass, uintptr_t aArg) {
   VnStackCheck();
   if (!aClass) {
-    VnError(309);
+    VnError(kErrorNullClass);
     VnPanic();
   }
   if (aClass->Magic != VN_CLASS_MAGIC) {
-    VnError(312);
+    VnError(kErrorNoMethodTableMagic);
     VnPanic();
   }
   int32_t size = BlockSize(aClass);
   VnObjectBlock* block = static_cast<VnObjectBlock*>(VnAlloc(size));
   if (!block) {
-    VnError(10);
+    VnError(kErrorNoObjectMemory);
     VnPanic();
   }
   XObject* object = ObjectOfBlock(block);
@@ -116,7 +117,7 @@ void VnLockObject(XObject* aObject) {
   if (!aObject) return;
   VnLockEntry* entry = static_cast<VnLockEntry*>(VnAlloc((int32_t)sizeof(VnLockEntry)));
   if (!entry) {
-    VnError(12);
+    VnError(kErrorNoLockMemory);
     VnPanic();
   }
   entry->Object = aObject;
@@ -133,7 +134,7 @@ void VnUnlockObject(XObject* aObject) {
   VnLockEntry* entry = Locks;
   while (entry && entry->Object != aObject) entry = entry->Next;
   if (!entry) {
-    VnErrorPD(311, aObject, 0);
+    VnErrorPD(kErrorNotLocked, aObject, 0);
     VnPanic();
   }
   if (entry->Prev)
@@ -155,7 +156,7 @@ static bool DerivesFrom(VnClass aClass, VnClass aTarget) {
 XObject* VnCastObject(XObject* aObject, VnClass aClass) {
   VnStackCheck();
   if (!aClass) {
-    VnError(310);
+    VnError(kErrorNullClassInCast);
     VnPanic();
   }
   if (!aObject) return nullptr;
@@ -204,7 +205,7 @@ XObject* VnGetAutoObject(const VnAutoObjectDescriptor* aDescriptor, VnClass aCla
   VnAutoObjectEntry* entry = *link;
   if (entry) {
     if (!entry->Object) {
-      VnErrorPD(313, key, 0);
+      VnErrorPD(kErrorAutoObjectInCreation, key, 0);
       VnPanic();
     }
     *link = entry->Next;
@@ -215,7 +216,7 @@ XObject* VnGetAutoObject(const VnAutoObjectDescriptor* aDescriptor, VnClass aCla
 
   entry = static_cast<VnAutoObjectEntry*>(VnAlloc((int32_t)sizeof(VnAutoObjectEntry)));
   if (!entry) {
-    VnError(14);
+    VnError(kErrorNoAutoObjectMemory);
     VnPanic();
   }
   VnCountObjectsMemory((int32_t)sizeof(VnAutoObjectEntry));
@@ -256,7 +257,7 @@ void VnAttachObjectVariant(XObject* aObject, XObject* aLink, uintptr_t aArg) {
   int32_t size = (int32_t)variantClass->InstanceSize;
   XObject* block = static_cast<XObject*>(VnAlloc(size));
   if (!block) {
-    VnError(11);
+    VnError(kErrorNoVariantMemory);
     VnPanic();
   }
   VnZero(block, size);
@@ -427,7 +428,7 @@ static void ClearMarks(void) {
 int32_t VnReclaimMemory(void) {
   VnStackCheck();
   if (CollectionCounter != 0) {
-    VnError(316);
+    VnError(kErrorCollectorReentered);
     return 0;
   }
   CollectionCounter = 1;
@@ -499,7 +500,7 @@ static void CountClass(VnClass aClass) {
   }
   entry = static_cast<VnProfilerEntry*>(VnAlloc((int32_t)sizeof(VnProfilerEntry)));
   if (!entry) {
-    VnError(13);
+    VnError(kErrorNoProfilerMemory);
     VnPanic();
   }
   entry->Class = aClass;

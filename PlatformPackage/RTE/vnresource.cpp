@@ -7,6 +7,7 @@
  * their descriptor, so that loading a resource again yields the living
  * object; the registry alone does not keep an object alive.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 VnLanguage VnLangId = 0;
@@ -14,7 +15,6 @@ VnStyles VnStylesSet = 0;
 
 namespace {
 
-constexpr int32_t kErrorNoRegistryMemory = 8;
 
 /* The registry, most recently used first. */
 VnResourceEntry* gRegistry = nullptr;
@@ -22,13 +22,13 @@ VnResourceEntry* gRegistry = nullptr;
 /* The alternative that a style-variant list selects for the active styles:
    that of the first entry whose mask shares a bit with them, else that of
    the closing entry (mask 0). */
-const void* select_alternative(const VnStyleVariant* aList) {
+const void* SelectAlternative(const VnStyleVariant* aList) {
   while (aList->Mask != 0 && (aList->Mask & VnStylesSet) == 0) aList++;
   return aList->Alternative;
 }
 
 template <class T>
-const VnVariantEntryOf<T>* entry_of(const VnVariantTable* aTable) {
+const VnVariantEntryOf<T>* EntryOf(const VnVariantTable* aTable) {
   return static_cast<const VnVariantEntryOf<T>*>(
       VnGetVariantOf(aTable, (int32_t)sizeof(VnVariantEntryOf<T>)));
 }
@@ -36,8 +36,8 @@ const VnVariantEntryOf<T>* entry_of(const VnVariantTable* aTable) {
 /* The chosen entry's value; a table without a default entry yields the
    zero value of the type. */
 template <class T>
-T value_of(const VnVariantTable* aTable) {
-  const VnVariantEntryOf<T>* entry = entry_of<T>(aTable);
+T ValueOf(const VnVariantTable* aTable) {
+  const VnVariantEntryOf<T>* entry = EntryOf<T>(aTable);
   if (!entry) return T{};
   return entry->Value;
 }
@@ -52,7 +52,7 @@ void unlink(VnResourceEntry* aEntry) {
   aEntry->Prev = nullptr;
 }
 
-void push_front(VnResourceEntry* aEntry) {
+void PushFront(VnResourceEntry* aEntry) {
   aEntry->Prev = nullptr;
   aEntry->Next = gRegistry;
   if (gRegistry) gRegistry->Prev = aEntry;
@@ -100,36 +100,36 @@ const void* VnGetVariantOf(const VnVariantTable* aTable, int32_t aEntrySize) {
       if (language == 0) fallback = entry;
     }
     if (!table->Variants) break;
-    table = static_cast<const VnVariantTable*>(select_alternative(table->Variants));
+    table = static_cast<const VnVariantTable*>(SelectAlternative(table->Variants));
   }
   return match ? match : fallback;
 }
 
-int8_t VnGetVariantOfInt8(const VnVariantTable* aTable) { return value_of<int8_t>(aTable); }
-int16_t VnGetVariantOfInt16(const VnVariantTable* aTable) { return value_of<int16_t>(aTable); }
-int32_t VnGetVariantOfInt32(const VnVariantTable* aTable) { return value_of<int32_t>(aTable); }
-int64_t VnGetVariantOfInt64(const VnVariantTable* aTable) { return value_of<int64_t>(aTable); }
-uint8_t VnGetVariantOfUInt8(const VnVariantTable* aTable) { return value_of<uint8_t>(aTable); }
-uint16_t VnGetVariantOfUInt16(const VnVariantTable* aTable) { return value_of<uint16_t>(aTable); }
-uint32_t VnGetVariantOfUInt32(const VnVariantTable* aTable) { return value_of<uint32_t>(aTable); }
-uint64_t VnGetVariantOfUInt64(const VnVariantTable* aTable) { return value_of<uint64_t>(aTable); }
-VnBool VnGetVariantOfBool(const VnVariantTable* aTable) { return value_of<VnBool>(aTable); }
-float VnGetVariantOfFloat(const VnVariantTable* aTable) { return value_of<float>(aTable); }
-VnEnum VnGetVariantOfEnum(const VnVariantTable* aTable) { return value_of<VnEnum>(aTable); }
-VnSet VnGetVariantOfSet(const VnVariantTable* aTable) { return value_of<VnSet>(aTable); }
-VnChar VnGetVariantOfChar(const VnVariantTable* aTable) { return value_of<VnChar>(aTable); }
-VnColor VnGetVariantOfColor(const VnVariantTable* aTable) { return value_of<VnColor>(aTable); }
-VnPoint VnGetVariantOfPoint(const VnVariantTable* aTable) { return value_of<VnPoint>(aTable); }
-VnRect VnGetVariantOfRect(const VnVariantTable* aTable) { return value_of<VnRect>(aTable); }
+int8_t VnGetVariantOfInt8(const VnVariantTable* aTable) { return ValueOf<int8_t>(aTable); }
+int16_t VnGetVariantOfInt16(const VnVariantTable* aTable) { return ValueOf<int16_t>(aTable); }
+int32_t VnGetVariantOfInt32(const VnVariantTable* aTable) { return ValueOf<int32_t>(aTable); }
+int64_t VnGetVariantOfInt64(const VnVariantTable* aTable) { return ValueOf<int64_t>(aTable); }
+uint8_t VnGetVariantOfUInt8(const VnVariantTable* aTable) { return ValueOf<uint8_t>(aTable); }
+uint16_t VnGetVariantOfUInt16(const VnVariantTable* aTable) { return ValueOf<uint16_t>(aTable); }
+uint32_t VnGetVariantOfUInt32(const VnVariantTable* aTable) { return ValueOf<uint32_t>(aTable); }
+uint64_t VnGetVariantOfUInt64(const VnVariantTable* aTable) { return ValueOf<uint64_t>(aTable); }
+VnBool VnGetVariantOfBool(const VnVariantTable* aTable) { return ValueOf<VnBool>(aTable); }
+float VnGetVariantOfFloat(const VnVariantTable* aTable) { return ValueOf<float>(aTable); }
+VnEnum VnGetVariantOfEnum(const VnVariantTable* aTable) { return ValueOf<VnEnum>(aTable); }
+VnSet VnGetVariantOfSet(const VnVariantTable* aTable) { return ValueOf<VnSet>(aTable); }
+VnChar VnGetVariantOfChar(const VnVariantTable* aTable) { return ValueOf<VnChar>(aTable); }
+VnColor VnGetVariantOfColor(const VnVariantTable* aTable) { return ValueOf<VnColor>(aTable); }
+VnPoint VnGetVariantOfPoint(const VnVariantTable* aTable) { return ValueOf<VnPoint>(aTable); }
+VnRect VnGetVariantOfRect(const VnVariantTable* aTable) { return ValueOf<VnRect>(aTable); }
 VnLanguage VnGetVariantOfLangId(const VnVariantTable* aTable) {
-  return value_of<VnLanguage>(aTable);
+  return ValueOf<VnLanguage>(aTable);
 }
 VnStyles VnGetVariantOfStylesSet(const VnVariantTable* aTable) {
-  return value_of<VnStyles>(aTable);
+  return ValueOf<VnStyles>(aTable);
 }
 
 VnString VnGetVariantOfString(const VnVariantTable* aTable) {
-  const VnVariantEntryOf<VnStringConstant>* entry = entry_of<VnStringConstant>(aTable);
+  const VnVariantEntryOf<VnStringConstant>* entry = EntryOf<VnStringConstant>(aTable);
   return entry ? VnLoadString(&entry->Value) : nullptr;
 }
 
@@ -140,14 +140,14 @@ VnString VnGetVariantOfString(const VnVariantTable* aTable) {
 XObject* VnLoadResource(const VnVariantTable* aTable, VnClass aClass) {
   VnStackCheck();
   if (!aTable) return nullptr;
-  const VnResourceVariantEntry* entry = entry_of<const void*>(aTable);
+  const VnResourceVariantEntry* entry = EntryOf<const void*>(aTable);
   if (!entry) return nullptr;
   const void* descriptor = entry->Value;
 
   for (VnResourceEntry* registered = gRegistry; registered; registered = registered->Next) {
     if (registered->Descriptor != descriptor) continue;
     unlink(registered);
-    push_front(registered);
+    PushFront(registered);
     return registered->Object;
   }
   return VnNewObjectIndirect(aClass, (uintptr_t)descriptor);
@@ -166,7 +166,7 @@ void VnRegisterResource(XObject* aObject, const void* aDescriptor) {
   VnResourceEntry* entry = static_cast<VnResourceEntry*>(memory);
   entry->Descriptor = aDescriptor;
   entry->Object = aObject;
-  push_front(entry);
+  PushFront(entry);
   VnCountResourcesMemory((int32_t)sizeof(VnResourceEntry));
 }
 

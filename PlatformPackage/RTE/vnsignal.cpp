@@ -8,6 +8,7 @@
  * records at the head. All records live in the runtime heap and are counted
  * in VnObjectsMemory.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 #if UINTPTR_MAX == 0xFFFFFFFF
@@ -20,11 +21,6 @@ const VnSlot VnNullSlot = {nullptr, nullptr};
 namespace {
 
 /* Error numbers of this module. */
-constexpr int32_t ErrNoMemorySignal = 4;
-constexpr int32_t ErrNoMemoryObjObserver = 5;
-constexpr int32_t ErrNoMemoryRefObserver = 6;
-constexpr int32_t ErrNoMemoryObserver = 7;
-constexpr int32_t ErrSignalDepth = 308;
 
 /* A slot that is being delivered may post itself again from its delivery
    while the record's depth is at most this; deeper chains are refused. */
@@ -109,7 +105,7 @@ bool Enqueue(SignalQueue& aQueue, VnSlot aSlot, XObject* aSender) {
   }
 
   VnSignalRecord* created = static_cast<VnSignalRecord*>(
-      AllocRecord((int32_t)sizeof(VnSignalRecord), ErrNoMemorySignal));
+      AllocRecord((int32_t)sizeof(VnSignalRecord), kErrorNoSignalMemory));
   created->Object = aSlot.Object;
   created->Proc = aSlot.Proc;
   created->Sender = aSender;
@@ -222,7 +218,7 @@ void VnSignal(VnSlot aSlot, XObject* aSender) {
 void VnPostSignal(VnSlot aSlot, XObject* aSender) {
   VnStackCheck();
   if (!aSlot.Object) return;
-  if (!Enqueue(PostQueue, aSlot, aSender)) VnError(ErrSignalDepth);
+  if (!Enqueue(PostQueue, aSlot, aSender)) VnError(kErrorSignalDepth);
 }
 
 void VnIdleSignal(VnSlot aSlot, XObject* aSender) {
@@ -261,19 +257,19 @@ int32_t VnAnyPendingSignals(void) {
 int32_t VnAttachObserver(VnSlot aSlot, uint32_t aId) {
   VnStackCheck();
   if (!aSlot.Object) return 0;
-  return Attach(GlobalObservers, aSlot, nullptr, nullptr, aId, ErrNoMemoryObserver);
+  return Attach(GlobalObservers, aSlot, nullptr, nullptr, aId, kErrorNoObserverMemory);
 }
 
 int32_t VnAttachObjObserver(VnSlot aSlot, XObject* aObject, uint32_t aId) {
   VnStackCheck();
   if (!aSlot.Object || !aObject) return 0;
-  return Attach(ObjectObservers, aSlot, aObject, nullptr, aId, ErrNoMemoryObjObserver);
+  return Attach(ObjectObservers, aSlot, aObject, nullptr, aId, kErrorNoObjObserverMemory);
 }
 
 int32_t VnAttachRefObserver(VnSlot aSlot, VnRef aRef, uint32_t aId) {
   VnStackCheck();
   if (!aSlot.Object || !aRef.Object) return 0;
-  return Attach(RefObservers, aSlot, aRef.Object, aRef.OnGet, aId, ErrNoMemoryRefObserver);
+  return Attach(RefObservers, aSlot, aRef.Object, aRef.OnGet, aId, kErrorNoRefObserverMemory);
 }
 
 int32_t VnDetachObserver(VnSlot aSlot, uint32_t aId) {

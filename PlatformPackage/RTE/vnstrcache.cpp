@@ -14,14 +14,13 @@
  * strings that are not marked, trims the cache and takes the marks off
  * everything that stays.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 #include "vnstring_internal.h"
 
 int32_t VnMaxStringCacheSize = 32768;
 
 namespace {
-
-constexpr int32_t kErrorNoStringMemory = 2;
 
 /* Bytes of a plain table's marker (two 16-bit 0xFFFF words) and of a
    compressed table's expanded size, in front of the data. */
@@ -35,7 +34,7 @@ int32_t gCacheBytes = 0;
 inline int32_t add32(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA + (uint32_t)aB); }
 inline int32_t sub32(int32_t aA, int32_t aB) { return (int32_t)((uint32_t)aA - (uint32_t)aB); }
 
-VnChar* entries_of(VnStringCacheNode* aNode) {
+VnChar* EntriesOf(VnStringCacheNode* aNode) {
   return reinterpret_cast<VnChar*>(reinterpret_cast<uint8_t*>(aNode) +
                                    VN_STRING_CACHE_NODE_HEADER_SIZE);
 }
@@ -43,8 +42,8 @@ VnChar* entries_of(VnStringCacheNode* aNode) {
 /* Calls aVisit with the tag of every entry along the node's distance
    chain, as long as it returns true. The walk stays inside the node. */
 template <class TVisit>
-void for_each_tag(VnStringCacheNode* aNode, TVisit aVisit) {
-  VnChar* data = entries_of(aNode);
+void ForEachTag(VnStringCacheNode* aNode, TVisit aVisit) {
+  VnChar* data = EntriesOf(aNode);
   const uint32_t chars = (aNode->Size - VN_STRING_CACHE_NODE_HEADER_SIZE) / sizeof(VnChar);
   uint32_t index = 0;
   while (index + 1 < chars) {
@@ -55,26 +54,26 @@ void for_each_tag(VnStringCacheNode* aNode, TVisit aVisit) {
   }
 }
 
-int32_t count_strings(VnStringCacheNode* aNode) {
+int32_t CountStrings(VnStringCacheNode* aNode) {
   int32_t count = 0;
-  for_each_tag(aNode, [&](VnChar*) {
+  ForEachTag(aNode, [&](VnChar*) {
     count++;
     return true;
   });
   return count;
 }
 
-bool has_marked_string(VnStringCacheNode* aNode) {
+bool HasMarkedString(VnStringCacheNode* aNode) {
   bool marked = false;
-  for_each_tag(aNode, [&](VnChar* aTag) {
+  ForEachTag(aNode, [&](VnChar* aTag) {
     marked = (*aTag & VN_STRING_TAG_MARK) != 0;
     return !marked;
   });
   return marked;
 }
 
-void clear_marks(VnStringCacheNode* aNode) {
-  for_each_tag(aNode, [](VnChar* aTag) {
+void ClearMarks(VnStringCacheNode* aNode) {
+  ForEachTag(aNode, [](VnChar* aTag) {
     *aTag = (VnChar)(*aTag & ~VN_STRING_TAG_MARK);
     return true;
   });
@@ -93,7 +92,7 @@ void unlink(VnStringCacheNode* aNode) {
   aNode->Newer = nullptr;
 }
 
-void append_newest(VnStringCacheNode* aNode) {
+void AppendNewest(VnStringCacheNode* aNode) {
   aNode->Older = gNewest;
   aNode->Newer = nullptr;
   if (gNewest)
@@ -134,14 +133,14 @@ struct ResourceCursor {
 
 /* A new node of aSize bytes with its key; null when the memory runs out
    (the emergency reclaim, then error 2). */
-VnStringCacheNode* alloc_node(uint64_t aSize, const void* aKey) {
+VnStringCacheNode* AllocNode(uint64_t aSize, const void* aKey) {
   void* memory = nullptr;
   for (;;) {
     if (aSize <= (uint64_t)INT32_MAX) memory = VnAlloc((int32_t)aSize);
-    if (memory || !VnImmediateReclaimMemory(kErrorNoStringMemory)) break;
+    if (memory || !VnImmediateReclaimMemory(kErrorNoStringCacheMemory)) break;
   }
   if (!memory) {
-    VnError(kErrorNoStringMemory);
+    VnError(kErrorNoStringCacheMemory);
     return nullptr;
   }
   VnStringCacheNode* node = static_cast<VnStringCacheNode*>(memory);
@@ -153,21 +152,21 @@ VnStringCacheNode* alloc_node(uint64_t aSize, const void* aKey) {
 }
 
 /* Counts a filled node and makes it the newest. */
-void add_node(VnStringCacheNode* aNode) {
+void AddNode(VnStringCacheNode* aNode) {
   VnCountStringsMemory((int32_t)aNode->Size);
-  VnNoOfStrings = add32(VnNoOfStrings, count_strings(aNode));
-  append_newest(aNode);
+  VnNoOfStrings = add32(VnNoOfStrings, CountStrings(aNode));
+  AppendNewest(aNode);
   gCacheBytes = add32(gCacheBytes, (int32_t)aNode->Size);
 }
 
 /* The node of a compressed table, expanded from the stream after its
    size; null when the memory runs out or the stream does not expand to
    exactly the size it announces. */
-VnStringCacheNode* expand_table(const VnStringTable* aTable, uint32_t aExpandedSize) {
+VnStringCacheNode* ExpandTable(const VnStringTable* aTable, uint32_t aExpandedSize) {
   VnStringCacheNode* node =
-      alloc_node((uint64_t)aExpandedSize + VN_STRING_CACHE_NODE_HEADER_SIZE, aTable);
+      AllocNode((uint64_t)aExpandedSize + VN_STRING_CACHE_NODE_HEADER_SIZE, aTable);
   if (!node) return nullptr;
-  VnChar* data = entries_of(node);
+  VnChar* data = EntriesOf(node);
   const void* stream = reinterpret_cast<const uint8_t*>(aTable) + kTableHeaderSize;
   int32_t stored = VnDecompressBounded(stream, VN_DECOMPRESS_UNBOUNDED, data, aExpandedSize, 0, 0);
   if (stored < 0 || (uint32_t)stored != aExpandedSize) {
@@ -175,34 +174,34 @@ VnStringCacheNode* expand_table(const VnStringTable* aTable, uint32_t aExpandedS
     return nullptr;
   }
   VnAdaptByteOrder2(data, (int32_t)(aExpandedSize / sizeof(VnChar)));
-  add_node(node);
+  AddNode(node);
   return node;
 }
 
 /* True when the table lies in the flash-area reader's area. */
-bool in_reader_area(const void* aAddress) {
+bool InReaderArea(const void* aAddress) {
   return VnFlashAreaReaderProc && (uintptr_t)aAddress >= VnFlashAreaStartAddress &&
          (uintptr_t)aAddress <= VnFlashAreaEndAddress;
 }
 
 /* The node holding one string of a plain table read through the reader:
    distance length + 3, the tag, the characters, 0 and a closing 0. */
-VnStringCacheNode* copy_string(const VnChar* aString) {
+VnStringCacheNode* CopyString(const VnChar* aString) {
   ResourceCursor measure(aString, true);
   uint32_t length = 0;
   while (measure.Read(sizeof(VnChar)) != 0) length++;
 
-  VnStringCacheNode* node = alloc_node(
+  VnStringCacheNode* node = AllocNode(
       VN_STRING_CACHE_NODE_HEADER_SIZE + sizeof(VnChar) * ((uint64_t)length + 4u), aString);
   if (!node) return nullptr;
-  VnChar* data = entries_of(node);
+  VnChar* data = EntriesOf(node);
   data[0] = (VnChar)(length + 3u);
   data[1] = VN_STRING_TAG_SHARED;
   ResourceCursor copy(aString, true);
   for (uint32_t i = 0; i < length; i++) data[2 + i] = (VnChar)copy.Read(sizeof(VnChar));
   data[2 + length] = 0;
   data[3 + length] = 0;
-  add_node(node);
+  AddNode(node);
   return node;
 }
 
@@ -212,7 +211,7 @@ VnString VnLoadString(const VnStringConstant* aConstant) {
   VnStackCheck();
   if (!aConstant || !aConstant->Table) return nullptr;
   const VnStringTable* table = aConstant->Table;
-  ResourceCursor header(table, in_reader_area(table));
+  ResourceCursor header(table, InReaderArea(table));
   const uint32_t first = header.Read(kTableHeaderSize);
 
   const void* key = table;
@@ -230,12 +229,12 @@ VnString VnLoadString(const VnStringConstant* aConstant) {
   while (node && node->Key != key) node = node->Older;
   if (node) {
     unlink(node);
-    append_newest(node);
+    AppendNewest(node);
   } else {
-    node = plainString ? copy_string(plainString) : expand_table(table, first);
+    node = plainString ? CopyString(plainString) : ExpandTable(table, first);
     if (!node) return nullptr;
   }
-  return plainString ? entries_of(node) + 2 : entries_of(node) + aConstant->Offset;
+  return plainString ? EntriesOf(node) + 2 : EntriesOf(node) + aConstant->Offset;
 }
 
 int32_t VnDisposeStrings(int32_t aFullRelease) {
@@ -247,18 +246,18 @@ int32_t VnDisposeStrings(int32_t aFullRelease) {
   VnStringCacheNode* node = gOldest;
   while (node && (aFullRelease || gCacheBytes > VnMaxStringCacheSize)) {
     VnStringCacheNode* newer = node->Newer;
-    if (!has_marked_string(node)) {
+    if (!HasMarkedString(node)) {
       unlink(node);
       gCacheBytes = sub32(gCacheBytes, (int32_t)node->Size);
       VnCountStringsMemory(-(int32_t)node->Size);
-      VnNoOfStrings = sub32(VnNoOfStrings, count_strings(node));
+      VnNoOfStrings = sub32(VnNoOfStrings, CountStrings(node));
       VnFree(node);
       freed = add32(freed, 1);
     }
     node = newer;
   }
 
-  for (node = gOldest; node; node = node->Newer) clear_marks(node);
+  for (node = gOldest; node; node = node->Newer) ClearMarks(node);
   return freed;
 }
 
@@ -267,14 +266,14 @@ VnString VnCanMarkString(const void* aAddress) {
 
   const uintptr_t address = (uintptr_t)aAddress;
   for (VnStringCacheNode* node = gOldest; node; node = node->Newer) {
-    const uintptr_t start = (uintptr_t)entries_of(node);
+    const uintptr_t start = (uintptr_t)EntriesOf(node);
     const uintptr_t end = (uintptr_t)node + node->Size;
     if (address < start || address >= end) continue;
     /* The node's first string, two characters after its distance word. */
     if (node->Size < VN_STRING_CACHE_NODE_HEADER_SIZE + 2 * sizeof(VnChar) ||
-        entries_of(node)[0] == 0)
+        EntriesOf(node)[0] == 0)
       return nullptr;
-    return entries_of(node) + 2;
+    return EntriesOf(node) + 2;
   }
   return nullptr;
 }

@@ -12,14 +12,13 @@
  * counts can wrap; a block too large for the heap's request size is treated
  * like a failed allocation.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 #include "vnstring_internal.h"
 
 namespace {
 
 /* Error numbers of this module. */
-constexpr int32_t kErrorNoStringMemory = 3;
-constexpr int32_t kErrorStringIndex = 302;
 
 /* Buffer of the number-to-string operations. */
 constexpr int32_t kNumberBufferSize = 136;
@@ -30,26 +29,26 @@ constexpr int32_t kDefaultFloatPrecision = -6;
 /* Head of the list of run-time strings, newest first. */
 VnStringBlock* gStrings = nullptr;
 
-VnChar* chars_of(VnStringBlock* aBlock) {
+VnChar* CharsOf(VnStringBlock* aBlock) {
   return reinterpret_cast<VnChar*>(reinterpret_cast<uint8_t*>(aBlock) +
                                    VN_STRING_BLOCK_HEADER_SIZE);
 }
 
-int32_t length_of(const VnChar* aText) {
+int32_t LengthOf(const VnChar* aText) {
   int32_t length = 0;
   if (aText)
     while (aText[length]) length++;
   return length;
 }
 
-void copy_chars(VnChar* aDst, const VnChar* aSrc, int32_t aCount) {
+void CopyChars(VnChar* aDst, const VnChar* aSrc, int32_t aCount) {
   if (aCount > 0) VnCopy(aDst, aSrc, aCount * (int32_t)sizeof(VnChar));
 }
 
 /* A new string with room for aLength characters and the terminator, tagged
    as owned by its maker. Null for a length below 1 and when the memory runs
    out (error 3 after the emergency reclaim). */
-VnString alloc_chars(int64_t aLength) {
+VnString AllocChars(int64_t aLength) {
   VnStackCheck();
   if (aLength < 1) return nullptr;
 
@@ -72,28 +71,27 @@ VnString alloc_chars(int64_t aLength) {
   VnNoOfStrings++;
   VnCountStringsMemory((int32_t)size);
 
-  VnChar* chars = chars_of(block);
+  VnChar* chars = CharsOf(block);
   chars[aLength] = 0;
   return chars;
 }
 
 /* A copy of aCount characters from aSrc as a new string. */
-VnString new_copy(const VnChar* aSrc, int32_t aCount) {
-  VnString result = alloc_chars(aCount);
-  if (result) copy_chars(result, aSrc, aCount);
+VnString NewCopy(const VnChar* aSrc, int32_t aCount) {
+  VnString result = AllocChars(aCount);
+  if (result) CopyChars(result, aSrc, aCount);
   return result;
 }
 
-/* The radix of the number operations: 2, 8, 16, otherwise 10. */
-uint32_t radix_of(int32_t aRadix) {
-  return (aRadix == 2 || aRadix == 8 || aRadix == 16) ? (uint32_t)aRadix : 10u;
-}
+using vnstring::RadixOf;
 
 /* Blank characters that parsing skips: space and the codes 9 to 13. */
-bool is_blank(VnChar aChar) { return aChar == ' ' || (aChar >= 9 && aChar <= 13); }
+bool IsBlank(VnChar aChar) { return aChar == ' ' || (aChar >= 9 && aChar <= 13); }
+
+bool IsDigit(VnChar aChar) { return aChar >= '0' && aChar <= '9'; }
 
 /* The value of aChar as a digit of the radix, or -1. */
-int32_t digit_value(VnChar aChar, uint32_t aRadix) {
+int32_t DigitValue(VnChar aChar, uint32_t aRadix) {
   int32_t value = -1;
   if (aChar >= '0' && aChar <= '9')
     value = aChar - '0';
@@ -107,17 +105,17 @@ int32_t digit_value(VnChar aChar, uint32_t aRadix) {
 /* Integer parsing in the unsigned type T: overflow wraps, "-" negates in
    two's complement, no digit at all gives the default. */
 template <typename T>
-T parse_integer(VnString aString, T aDefault, int32_t aRadix) {
+T ParseInteger(VnString aString, T aDefault, int32_t aRadix) {
   if (!aString) return aDefault;
-  const uint32_t radix = radix_of(aRadix);
+  const uint32_t radix = RadixOf(aRadix);
   const VnChar* p = aString;
-  while (is_blank(*p)) p++;
+  while (IsBlank(*p)) p++;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
 
   T value = 0;
   bool any = false;
-  for (int32_t digit; (digit = digit_value(*p, radix)) >= 0; p++) {
+  for (int32_t digit; (digit = DigitValue(*p, radix)) >= 0; p++) {
     value = (T)(value * (T)radix + (T)digit);
     any = true;
   }
@@ -126,7 +124,7 @@ T parse_integer(VnString aString, T aDefault, int32_t aRadix) {
 }
 
 /* Makes a string of the zero-terminated 8-bit result of a formatter. */
-VnString new_from_buffer(char* aBuffer, int32_t aCount) {
+VnString NewFromBuffer(char* aBuffer, int32_t aCount) {
   aBuffer[aCount] = 0;
   return VnNewStringAnsi(aBuffer);
 }
@@ -219,14 +217,14 @@ constexpr CasePair kLowerPairs[] = {
 };
 
 template <size_t N>
-constexpr bool pairs_sorted(const CasePair (&aPairs)[N]) {
+constexpr bool PairsSorted(const CasePair (&aPairs)[N]) {
   for (size_t i = 1; i < N; i++)
     if (aPairs[i - 1].Code >= aPairs[i].Code) return false;
   return aPairs[N - 1].Code == 0xFFFF;
 }
 
 template <size_t R, size_t P>
-VnChar map_case(VnChar aChar, const CaseRun (&aRuns)[R], const CasePair (&aPairs)[P]) {
+VnChar MapCase(VnChar aChar, const CaseRun (&aRuns)[R], const CasePair (&aPairs)[P]) {
   if (aChar >= kFirstUncasedCode) return aChar;
   for (const CaseRun& run : aRuns)
     if (aChar >= run.First && aChar <= run.Last && (aChar - run.First) % run.Step == 0)
@@ -246,9 +244,9 @@ VnChar map_case(VnChar aChar, const CaseRun (&aRuns)[R], const CasePair (&aPairs
 }
 
 /* A converted copy of the string, character by character. */
-VnString map_string(VnString aString, VnChar (*aMap)(VnChar)) {
-  const int32_t length = length_of(aString);
-  VnString result = alloc_chars(length);
+VnString MapString(VnString aString, VnChar (*aMap)(VnChar)) {
+  const int32_t length = LengthOf(aString);
+  VnString result = AllocChars(length);
   if (result)
     for (int32_t i = 0; i < length; i++) result[i] = aMap(aString[i]);
   return result;
@@ -260,7 +258,7 @@ VnString map_string(VnString aString, VnChar (*aMap)(VnChar)) {
  * Allocation, the guard and the collector's step
  ******************************************************************************/
 
-VnString AllocString(int32_t aLength) { return alloc_chars(aLength); }
+VnString AllocString(int32_t aLength) { return AllocChars(aLength); }
 
 VnString CheckString(VnString aString) {
   VnStackCheck();
@@ -302,7 +300,7 @@ VnString VnFindRuntimeString(const void* aAddress) {
   for (VnStringBlock* block = gStrings; block; block = block->Next) {
     const uintptr_t tag = (uintptr_t)&block->Tag;
     const uintptr_t end = (uintptr_t)block + block->Size;
-    if (address >= tag && address < end) return chars_of(block);
+    if (address >= tag && address < end) return CharsOf(block);
   }
   return nullptr;
 }
@@ -311,14 +309,14 @@ VnString VnFindRuntimeString(const void* aAddress) {
  * Creation
  ******************************************************************************/
 
-VnString VnNewString(const VnChar* aText) { return new_copy(aText, length_of(aText)); }
+VnString VnNewString(const VnChar* aText) { return NewCopy(aText, LengthOf(aText)); }
 
 VnString VnNewStringAnsi(const char* aText) {
   const uint8_t* text = reinterpret_cast<const uint8_t*>(aText);
   int32_t length = 0;
   if (text)
     while (text[length]) length++;
-  VnString result = alloc_chars(length);
+  VnString result = AllocChars(length);
   if (result)
     for (int32_t i = 0; i < length; i++) result[i] = text[i];
   return result;
@@ -349,7 +347,7 @@ VnString VnNewStringUtf8(const char* aBytes, int32_t aCount) {
     length++;
   }
 
-  VnString result = alloc_chars(length);
+  VnString result = AllocChars(length);
   if (!result) return nullptr;
   const uint8_t* p = bytes;
   for (int32_t i = 0; i < length; i++) {
@@ -381,23 +379,23 @@ VnString VnNewStringUtf8(const char* aBytes, int32_t aCount) {
 
 VnString VnNewStringUInt(uint32_t aValue, int32_t aDigits, int32_t aRadix) {
   char buffer[kNumberBufferSize];
-  return new_from_buffer(buffer, VnFormatUIntToAnsiString(buffer, aValue, aDigits, aRadix, 1, 0));
+  return NewFromBuffer(buffer, VnFormatUIntToAnsiString(buffer, aValue, aDigits, aRadix, 1, 0));
 }
 
 VnString VnNewStringInt(int32_t aValue, int32_t aDigits, int32_t aRadix) {
   char buffer[kNumberBufferSize];
-  return new_from_buffer(buffer, VnFormatIntToAnsiString(buffer, aValue, aDigits, aRadix, 1, 0));
+  return NewFromBuffer(buffer, VnFormatIntToAnsiString(buffer, aValue, aDigits, aRadix, 1, 0));
 }
 
 VnString VnNewStringUInt64(uint64_t aValue, int32_t aDigits, int32_t aRadix) {
   char buffer[kNumberBufferSize];
-  return new_from_buffer(buffer,
+  return NewFromBuffer(buffer,
                          VnFormatUInt64ToAnsiString(buffer, aValue, aDigits, aRadix, 1, 0));
 }
 
 VnString VnNewStringInt64(int64_t aValue, int32_t aDigits, int32_t aRadix) {
   char buffer[kNumberBufferSize];
-  return new_from_buffer(buffer,
+  return NewFromBuffer(buffer,
                          VnFormatInt64ToAnsiString(buffer, aValue, aDigits, aRadix, 1, 0));
 }
 
@@ -406,11 +404,11 @@ VnString VnNewStringFloat(float aValue, int32_t aWidth, int32_t aPrecision) {
   if (aPrecision < 0) aPrecision = kDefaultFloatPrecision;
   const int32_t count = VnFormatFloatToAnsiString(buffer, aWidth, aPrecision, 0, aValue);
   if (count == 0) return VnNewStringAnsi("nan");
-  return new_from_buffer(buffer, count);
+  return NewFromBuffer(buffer, count);
 }
 
 VnString VnNewStringChar(VnChar aChar, int32_t aCount) {
-  VnString result = alloc_chars(aCount);
+  VnString result = AllocChars(aCount);
   if (result)
     for (int32_t i = 0; i < aCount; i++) result[i] = aChar;
   return result;
@@ -443,14 +441,14 @@ VnString VnShareString(VnString aString) {
 VnString VnConcatString(VnString aString1, VnString aString2) {
   CheckString(aString1);
   CheckString(aString2);
-  const int32_t length1 = length_of(aString1);
-  const int32_t length2 = length_of(aString2);
+  const int32_t length1 = LengthOf(aString1);
+  const int32_t length2 = LengthOf(aString2);
   if (length1 == 0) return aString2;
   if (length2 == 0) return aString1;
-  VnString result = alloc_chars((int64_t)length1 + length2);
+  VnString result = AllocChars((int64_t)length1 + length2);
   if (result) {
-    copy_chars(result, aString1, length1);
-    copy_chars(result + length1, aString2, length2);
+    CopyChars(result, aString1, length1);
+    CopyChars(result + length1, aString2, length2);
   }
   return result;
 }
@@ -458,10 +456,10 @@ VnString VnConcatString(VnString aString1, VnString aString2) {
 VnString VnConcatStringChar(VnString aString, VnChar aChar) {
   CheckString(aString);
   if (aChar == 0) return aString;
-  const int32_t length = length_of(aString);
-  VnString result = alloc_chars((int64_t)length + 1);
+  const int32_t length = LengthOf(aString);
+  VnString result = AllocChars((int64_t)length + 1);
   if (result) {
-    copy_chars(result, aString, length);
+    CopyChars(result, aString, length);
     result[length] = aChar;
   }
   return result;
@@ -470,31 +468,31 @@ VnString VnConcatStringChar(VnString aString, VnChar aChar) {
 VnString VnConcatCharString(VnChar aChar, VnString aString) {
   CheckString(aString);
   if (aChar == 0) return aString;
-  const int32_t length = length_of(aString);
-  VnString result = alloc_chars((int64_t)length + 1);
+  const int32_t length = LengthOf(aString);
+  VnString result = AllocChars((int64_t)length + 1);
   if (result) {
     result[0] = aChar;
-    copy_chars(result + 1, aString, length);
+    CopyChars(result + 1, aString, length);
   }
   return result;
 }
 
 VnChar VnGetStringChar(VnString aString, int32_t aIndex) {
   CheckString(aString);
-  if (aIndex < 0 || aIndex >= length_of(aString)) return 0;
+  if (aIndex < 0 || aIndex >= LengthOf(aString)) return 0;
   return aString[aIndex];
 }
 
 VnString VnSetStringChar(VnString aString, int32_t aIndex, VnChar aChar) {
   CheckString(aString);
-  const int32_t length = length_of(aString);
+  const int32_t length = LengthOf(aString);
   if (aIndex < 0 || aIndex >= length) {
     VnError(kErrorStringIndex);
     VnPanic();
   }
   /* A shared or constant string is never changed: change a copy. */
   if (aString[-1] != VN_STRING_TAG_OWNED) {
-    aString = new_copy(aString, length);
+    aString = NewCopy(aString, length);
     if (!aString) return nullptr;
   }
   aString[aIndex] = aChar;
@@ -503,7 +501,7 @@ VnString VnSetStringChar(VnString aString, int32_t aIndex, VnChar aChar) {
 
 int32_t VnGetStringLength(VnString aString) {
   CheckString(aString);
-  return length_of(aString);
+  return LengthOf(aString);
 }
 
 VnBool VnIsStringEmpty(VnString aString) {
@@ -515,23 +513,23 @@ VnBool VnIsStringEmpty(VnString aString) {
  * Case conversion
  ******************************************************************************/
 
-static_assert(pairs_sorted(kUpperPairs), "upper-case pairs must be sorted and closed");
-static_assert(pairs_sorted(kLowerPairs), "lower-case pairs must be sorted and closed");
+static_assert(PairsSorted(kUpperPairs), "upper-case pairs must be sorted and closed");
+static_assert(PairsSorted(kLowerPairs), "lower-case pairs must be sorted and closed");
 
-VnChar VnGetCharUpper(VnChar aChar) { return map_case(aChar, kUpperRuns, kUpperPairs); }
+VnChar VnGetCharUpper(VnChar aChar) { return MapCase(aChar, kUpperRuns, kUpperPairs); }
 
-VnChar VnGetCharLower(VnChar aChar) { return map_case(aChar, kLowerRuns, kLowerPairs); }
+VnChar VnGetCharLower(VnChar aChar) { return MapCase(aChar, kLowerRuns, kLowerPairs); }
 
 VnChar ToLower(VnChar aChar) { return VnGetCharLower(aChar); }
 
 VnString VnGetStringUpper(VnString aString) {
   CheckString(aString);
-  return map_string(aString, VnGetCharUpper);
+  return MapString(aString, VnGetCharUpper);
 }
 
 VnString VnGetStringLower(VnString aString) {
   CheckString(aString);
-  return map_string(aString, VnGetCharLower);
+  return MapString(aString, VnGetCharLower);
 }
 
 /*******************************************************************************
@@ -540,23 +538,23 @@ VnString VnGetStringLower(VnString aString) {
 
 VnString VnStringLeft(VnString aString, int32_t aCount) {
   CheckString(aString);
-  const int32_t length = length_of(aString);
+  const int32_t length = LengthOf(aString);
   if (aCount >= length) return aString;
   if (aCount <= 0) return nullptr;
-  return new_copy(aString, aCount);
+  return NewCopy(aString, aCount);
 }
 
 VnString VnStringRight(VnString aString, int32_t aCount) {
   CheckString(aString);
-  const int32_t length = length_of(aString);
+  const int32_t length = LengthOf(aString);
   if (aCount >= length) return aString;
   if (aCount <= 0) return nullptr;
-  return new_copy(aString + (length - aCount), aCount);
+  return NewCopy(aString + (length - aCount), aCount);
 }
 
 VnString VnStringMiddle(VnString aString, int32_t aStart, int32_t aCount) {
   CheckString(aString);
-  const int64_t length = length_of(aString);
+  const int64_t length = LengthOf(aString);
   int64_t start = aStart;
   int64_t count = aCount;
   if (start < 0) {
@@ -567,29 +565,29 @@ VnString VnStringMiddle(VnString aString, int32_t aStart, int32_t aCount) {
   if (count > length - start) count = length - start;
   if (count <= 0) return nullptr;
   if (count == length) return aString;
-  return new_copy(aString + start, (int32_t)count);
+  return NewCopy(aString + start, (int32_t)count);
 }
 
 VnString VnStringInsert(VnString aString, VnString aInserted, int32_t aPosition) {
   CheckString(aString);
   CheckString(aInserted);
-  const int32_t length = length_of(aString);
-  const int32_t inserted = length_of(aInserted);
+  const int32_t length = LengthOf(aString);
+  const int32_t inserted = LengthOf(aInserted);
   if (inserted == 0) return aString;
   if (length == 0) return aInserted;
   const int32_t position = aPosition < 0 ? 0 : (aPosition > length ? length : aPosition);
-  VnString result = alloc_chars((int64_t)length + inserted);
+  VnString result = AllocChars((int64_t)length + inserted);
   if (result) {
-    copy_chars(result, aString, position);
-    copy_chars(result + position, aInserted, inserted);
-    copy_chars(result + position + inserted, aString + position, length - position);
+    CopyChars(result, aString, position);
+    CopyChars(result + position, aInserted, inserted);
+    CopyChars(result + position + inserted, aString + position, length - position);
   }
   return result;
 }
 
 VnString VnStringRemove(VnString aString, int32_t aStart, int32_t aCount) {
   CheckString(aString);
-  const int64_t length = length_of(aString);
+  const int64_t length = LengthOf(aString);
   int64_t start = aStart;
   int64_t count = aCount;
   if (start < 0) {
@@ -600,10 +598,10 @@ VnString VnStringRemove(VnString aString, int32_t aStart, int32_t aCount) {
   if (count <= 0) return aString;
   if (count == length) return nullptr;
   const int32_t kept = (int32_t)(length - count);
-  VnString result = alloc_chars(kept);
+  VnString result = AllocChars(kept);
   if (result) {
-    copy_chars(result, aString, (int32_t)start);
-    copy_chars(result + start, aString + start + count, (int32_t)(length - start - count));
+    CopyChars(result, aString, (int32_t)start);
+    CopyChars(result + start, aString + start + count, (int32_t)(length - start - count));
   }
   return result;
 }
@@ -614,7 +612,7 @@ VnString VnStringRemove(VnString aString, int32_t aStart, int32_t aCount) {
 
 int32_t VnStringFindChar(VnString aString, VnChar aChar, int32_t aStart) {
   CheckString(aString);
-  const int32_t length = length_of(aString);
+  const int32_t length = LengthOf(aString);
   if (aStart < 0 || aStart >= length) return -1;
   for (int32_t i = aStart; i < length; i++)
     if (aString[i] == aChar) return i;
@@ -624,8 +622,8 @@ int32_t VnStringFindChar(VnString aString, VnChar aChar, int32_t aStart) {
 int32_t VnStringFind(VnString aString, VnString aSearched, int32_t aStart) {
   CheckString(aString);
   CheckString(aSearched);
-  const int32_t length = length_of(aString);
-  const int32_t searched = length_of(aSearched);
+  const int32_t length = LengthOf(aString);
+  const int32_t searched = LengthOf(aSearched);
   if (aStart < 0 || aStart >= length) return -1;
   if (searched == 0) return aStart;
   for (int32_t i = aStart; i <= length - searched; i++) {
@@ -642,40 +640,39 @@ int32_t VnStringFind(VnString aString, VnString aSearched, int32_t aStart) {
 
 int32_t VnStringParseInt32(VnString aString, int32_t aDefault, int32_t aRadix) {
   CheckString(aString);
-  return (int32_t)parse_integer<uint32_t>(aString, (uint32_t)aDefault, aRadix);
+  return (int32_t)ParseInteger<uint32_t>(aString, (uint32_t)aDefault, aRadix);
 }
 
 uint32_t VnStringParseUInt32(VnString aString, uint32_t aDefault, int32_t aRadix) {
   CheckString(aString);
-  return parse_integer<uint32_t>(aString, aDefault, aRadix);
+  return ParseInteger<uint32_t>(aString, aDefault, aRadix);
 }
 
 int64_t VnStringParseInt64(VnString aString, int64_t aDefault, int32_t aRadix) {
   CheckString(aString);
-  return (int64_t)parse_integer<uint64_t>(aString, (uint64_t)aDefault, aRadix);
+  return (int64_t)ParseInteger<uint64_t>(aString, (uint64_t)aDefault, aRadix);
 }
 
 uint64_t VnStringParseUInt64(VnString aString, uint64_t aDefault, int32_t aRadix) {
   CheckString(aString);
-  return parse_integer<uint64_t>(aString, aDefault, aRadix);
+  return ParseInteger<uint64_t>(aString, aDefault, aRadix);
 }
 
 float VnStringParseFloat(VnString aString, float aDefault) {
   CheckString(aString);
   if (!aString) return aDefault;
   const VnChar* p = aString;
-  auto is_digit = [](VnChar aChar) { return aChar >= '0' && aChar <= '9'; };
 
-  while (is_blank(*p)) p++;
+  while (IsBlank(*p)) p++;
   bool negative = false;
   if (*p == '+' || *p == '-') negative = *p++ == '-';
-  if (!is_digit(*p) && !(*p == '.' && is_digit(p[1]))) return aDefault;
+  if (!IsDigit(*p) && !(*p == '.' && IsDigit(p[1]))) return aDefault;
 
   float value = 0.0f;
-  for (; is_digit(*p); p++) value = value * 10.0f + (float)(*p - '0');
+  for (; IsDigit(*p); p++) value = value * 10.0f + (float)(*p - '0');
   if (*p == '.') {
     float weight = 0.1f;
-    for (p++; is_digit(*p); p++) {
+    for (p++; IsDigit(*p); p++) {
       value = value + (float)(*p - '0') * weight;
       weight = weight * 0.1f;
     }
@@ -684,10 +681,16 @@ float VnStringParseFloat(VnString aString, float aDefault) {
     p++;
     bool negativeExponent = false;
     if (*p == '+' || *p == '-') negativeExponent = *p++ == '-';
-    uint32_t exponent = 0;
-    for (; is_digit(*p); p++) exponent = exponent * 10u + (uint32_t)(*p - '0');
-    if (negativeExponent) exponent = 0u - exponent;
-    if (exponent != 0) value = value * VnMathPow(10.0f, (float)(int32_t)exponent);
+    /* Beyond kExponentLimit every non-zero mantissa overflows to infinity
+       or underflows to 0, so the exponent stops growing there instead of
+       wrapping; a zero mantissa stays 0 (not 0 x infinity). */
+    constexpr int32_t kExponentLimit = 1000;
+    int32_t exponent = 0;
+    for (; IsDigit(*p); p++)
+      if (exponent < kExponentLimit) exponent = exponent * 10 + (int32_t)(*p - '0');
+    if (exponent > kExponentLimit) exponent = kExponentLimit;
+    if (negativeExponent) exponent = -exponent;
+    if (exponent != 0 && value != 0.0f) value = value * VnMathPow(10.0f, (float)exponent);
   }
   return negative ? -value : value;
 }

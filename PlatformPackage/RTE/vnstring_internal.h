@@ -64,4 +64,13 @@ static_assert(sizeof(VnStringCacheNode) == 16, "a cache node is the expanded siz
 VnStringCacheNode* VnOldestStringCacheNode(void);
 int32_t VnStringCacheBytes(void);
 
+namespace vnstring {
+
+/* The radix of a number conversion: 2, 8 or 16 as given, anything else 10. */
+inline uint32_t RadixOf(int32_t aRadix) {
+  return (aRadix == 2 || aRadix == 8 || aRadix == 16) ? (uint32_t)aRadix : 10u;
+}
+
+}  // namespace vnstring
+
 #endif /* VNSTRING_INTERNAL_H */

@@ -12,6 +12,7 @@
  * the walk never touches a freed record. New timers go to the head, behind
  * every cursor, and are first visited by the next walk.
  */
+#include "vnerrors.h"
 #include "vnrte.h"
 
 #if UINTPTR_MAX == 0xFFFFFFFF
@@ -22,8 +23,6 @@ static_assert(offsetof(VnTimer, ExpiryLow) == 16 && offsetof(VnTimer, Period) ==
 
 namespace {
 
-constexpr int32_t ErrNoMemoryTimer = 1;
-constexpr int32_t ErrUnknownTimer = 301;
 constexpr int32_t NoTimerRunning = 0x7FFFFFFF;
 
 /* The position of one VnProcessTimers walk. */
@@ -78,8 +77,8 @@ VnTimer* VnCreateTimer(VnTimerProc aProc, void* aArg) {
   const int32_t size = (int32_t)sizeof(VnTimer);
   VnTimer* timer;
   while ((timer = static_cast<VnTimer*>(VnAlloc(size))) == nullptr) {
-    if (!VnImmediateReclaimMemory(ErrNoMemoryTimer)) {
-      VnError(ErrNoMemoryTimer);
+    if (!VnImmediateReclaimMemory(kErrorNoTimerMemory)) {
+      VnError(kErrorNoTimerMemory);
       VnPanic();
     }
   }
@@ -118,7 +117,7 @@ void VnDestroyTimer(VnTimer* aTimer) {
   VnTimer** link = &Timers;
   while (*link && *link != aTimer) link = &(*link)->Next;
   if (!*link) {
-    VnErrorPD(ErrUnknownTimer, aTimer, 0);
+    VnErrorPD(kErrorUnknownTimer, aTimer, 0);
     VnPanic();
   }
   *link = aTimer->Next;

@@ -1,11 +1,13 @@
-# Bitmaps of the bitmap tests (pictures: tests/RGB565/data/bitmap, written by
-# bitmap_art_png.cpp from the formulas of bitmap_art.h), one per resource
-# format.
-set(_vn_bitmap_art ${CMAKE_SOURCE_DIR}/tests/RGB565/data/bitmap)
+# Bitmaps of the bitmap tests (pictures: the formulas of
+# tests/RGB565/data/bitmap/bitmap_art.h), one per resource format.
+set(_vn_bitmap_art ${VN_TEST_ART_DIR}/bitmap)
 set(_vn_spinner)
 foreach(frame RANGE 7)
-  list(APPEND _vn_spinner ${_vn_bitmap_art}/spinner${frame}.png)
+  list(APPEND _vn_spinner spinner${frame}.png)
 endforeach()
+vn_test_art(bitmap ${_vn_spinner} flag0.png flag1.png flag2.png bricks0.png bricks1.png bricks2.png
+            glow.png)
+list(TRANSFORM _vn_spinner PREPEND ${_vn_bitmap_art}/)
 vn_add_bitmap_resource(vn_rgb565_test_resources NAME BitmapSpinner FORMAT native DELAY 60
                        FRAMES ${_vn_spinner})
 vn_add_bitmap_resource(vn_rgb565_test_resources NAME BitmapFlag FORMAT index8 DELAY 100

@@ -811,7 +811,8 @@ TEST_F(Bitmaps, AFrameWithoutAFreeSurfaceSlotIsAnError) {
 // surface over the resource's own pixels, which cannot be written.
 TEST_F(Bitmaps, UncompressedFramesAreUsedInPlace) {
   // Two Alpha8 frames of 3 x 2 in rows of 5 bytes, a row apart, within a
-  // border of one row and column.
+  // border of one row and column. Each frame's rows start with the border
+  // row above it; nothing precedes the first one.
   static const uint8_t kArea[7 * 5] = {
       0, 0,  0,  0,  0,  //
       0, 11, 12, 13, 0,  // frame 0
@@ -830,7 +831,7 @@ TEST_F(Bitmaps, UncompressedFramesAreUsedInPlace) {
   resource.NoOfFrames = 2;
   resource.MappingTable = kMapping;
   resource.FrameTable = kFrames;
-  resource.PixelData = kArea + 6;
+  resource.PixelData = kArea;
   resource.Name = "Test::InPlace";
   const int32_t resources = VnResourcesMemory;
   for (int32_t lazy = 0; lazy <= 1; lazy++) {

@@ -265,6 +265,36 @@ TEST_F(BitmapReader, LoadFrameWritesRowsAtThePitch) {
   EXPECT_EQ(VnBmpLoadFrame(&bitmap.Resource, -1, &memory), 0);
 }
 
+// A frame's stream is read no further than the data the frame owns: its
+// size, or (size 0) up to the next frame's data. Here the first stream
+// lacks its end code and holds 8 of the 16 pixels.
+TEST_F(BitmapReader, FramesReadOnlyTheirOwnData) {
+  lzwtest::CodeWriter writer;
+  for (uint8_t b = 1; b <= 8; b++) writer.Code(b);
+  const std::vector<uint32_t> unended = writer.Words();  // 72 bits in 3 words
+  for (bool sized : {true, false}) {
+    SCOPED_TRACE(sized ? "sized" : "up to the next frame");
+    CompressedBitmap bitmap(12, 4, 4, {});
+    bitmap.Words = unended;
+    const std::vector<uint32_t> second = lzwtest::LiteralStream(std::vector<uint8_t>(16, 0x77));
+    bitmap.Words.insert(bitmap.Words.end(), second.begin(), second.end());
+    const uint32_t size = (uint32_t)unended.size() * 4;
+    bitmap.Frames = {{0, 0, 0, 0, 0, sized ? size : 0}, {0, 0, 0, 0, size, 0}};
+    bitmap.Resource.NoOfFrames = 2;
+    bitmap.Link();
+    // The first stream alone in a block of its exact size: reading past it
+    // is an overflow the sanitizer reports.
+    std::vector<uint32_t> alone(unended);
+    if (sized) bitmap.Resource.PixelData = alone.data();
+    std::vector<uint8_t> buffer(16, 0xEE);
+    VnSurfaceMemory memory{buffer.data(), 1, 4, nullptr, 0, 0, nullptr};
+    ASSERT_EQ(VnBmpLoadFrame(&bitmap.Resource, 0, &memory), 1);
+    for (int i = 0; i < 8; i++) EXPECT_EQ(buffer[i], i + 1) << i;
+    // 96 bits hold at most 10 codes: the rest stays as it was.
+    for (int i = 10; i < 16; i++) EXPECT_EQ(buffer[i], 0xEE) << i;
+  }
+}
+
 // Native pixels end premultiplied: channel x (alpha + 1) >> 8.
 TEST_F(BitmapReader, NativeFramesArePremultiplied) {
   const std::vector<uint32_t> stored{0x80FF0000u, 0x00FFFFFFu, 0xFF123456u, 0x80FF8040u,

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -163,27 +164,27 @@ TEST_F(DrawTest, ColourBitsFollowTheFourCorners) {
   };
   for (const Case& k : cases) {
     const uint32_t colors[4] = {k.tl, k.tr, k.br, k.bl};
-    EXPECT_EQ(CornerColorBits(colors), k.bits) << std::hex << k.tl << " " << k.tr << " " << k.br << " " << k.bl;
+    EXPECT_EQ(VnCornerColorBits(colors), k.bits) << std::hex << k.tl << " " << k.tr << " " << k.br << " " << k.bl;
   }
   // Copies: a uniform opaque colour over a colour source needs no modulation.
   const uint32_t opaque[4] = {a, a, a, a}, translucent[4] = {t, t, t, t};
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatNative), 0);
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatRGB565), 0);
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatIndex8), 0);
-  EXPECT_EQ(CopyColorBits(opaque, VnSurfaceFormatAlpha8), 0x02);
-  EXPECT_EQ(CopyColorBits(translucent, VnSurfaceFormatNative), 0x02);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatNative), 0);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatRGB565), 0);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatIndex8), 0);
+  EXPECT_EQ(VnCopyColorBits(opaque, VnSurfaceFormatAlpha8), 0x02);
+  EXPECT_EQ(VnCopyColorBits(translucent, VnSurfaceFormatNative), 0x02);
 }
 
 TEST_F(DrawTest, TaskRectanglesSaturateAndReportTheShift) {
   int32_t sx = -1, sy = -1;
-  VnTaskRect r = ToTaskRect(R(-5, 10, 20, 30), 1, 2, &sx, &sy);
+  VnTaskRect r = VnToTaskRect(R(-5, 10, 20, 30), 1, 2, &sx, &sy);
   EXPECT_EQ(r.X1, -4);
   EXPECT_EQ(r.Y1, 12);
   EXPECT_EQ(r.X2, 21);
   EXPECT_EQ(r.Y2, 32);
   EXPECT_EQ(sx, 0);
   EXPECT_EQ(sy, 0);
-  r = ToTaskRect(R(INT32_MIN, -100000, INT32_MAX, 100000), 1, 1, &sx, &sy);
+  r = VnToTaskRect(R(INT32_MIN, -100000, INT32_MAX, 100000), 1, 1, &sx, &sy);
   EXPECT_EQ(r.X1, -kDrawRectLimit);
   EXPECT_EQ(r.X2, kDrawRectLimit);
   EXPECT_EQ(r.Y1, -kDrawRectLimit);
@@ -393,6 +394,60 @@ TEST_F(DrawTest, LineFlagsAndPixels) {
   for (int x = 0; x < 12; x++) EXPECT_EQ(Pixel(dst, x, 6), x < 10 ? Opaque(255, 0, 0) : Opaque(0, 0, 255)) << x;
   EXPECT_EQ(Pixel(dst, 0, 0), Opaque(255, 0, 0));
   EXPECT_EQ(Pixel(dst, 10, 0), Opaque(0, 0, 255));
+}
+
+// Lines reaching far beyond the 16-bit range, in every octant and with both
+// ends outside, against the exact line: every column (row) of the major axis
+// the line crosses inside the bitmap holds one pixel, on the exact line's
+// minor coordinate or next to it (the 16.16 step is truncated), and none
+// other.
+TEST_F(DrawTest, LongLinesKeepTheirAngleInEveryOctant) {
+  VnBitmap* dst = Make(VnSurfaceFormatNative, 64, 64);
+  ASSERT_NE(dst, nullptr);
+  struct Case {
+    VnPoint p1, p2;
+  } cases[] = {
+      {{0, 0}, {40000, 20000}},   {{20, 30}, {50000, 17000}},  {{20, 30}, {17000, 50000}},
+      {{40, 30}, {-50000, 17000}}, {{40, 30}, {-17000, 50000}}, {{40, 30}, {-50000, -17000}},
+      {{40, 30}, {-17000, -50000}}, {{20, 30}, {50000, -17000}}, {{20, 30}, {17000, -50000}},
+      {{-40000, -19968}, {40000, 20032}},  // both ends outside, through (0, 32)
+      {{30, -2000000000}, {33, 2000000000}},
+  };
+  for (const Case& k : cases) {
+    Background(dst, kBlue);
+    VnDrawLine(dst, 0, kNoClip, k.p1, k.p2, kRed, kRed, 0);
+    VnFlushBitmap(dst);
+    const int64_t dx = (int64_t)k.p2.X - k.p1.X, dy = (int64_t)k.p2.Y - k.p1.Y;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const int64_t n = xMajor ? (dx < 0 ? -dx : dx) : (dy < 0 ? -dy : dy);
+    const int64_t major1 = xMajor ? k.p1.X : k.p1.Y, minor1 = xMajor ? k.p1.Y : k.p1.X;
+    const int64_t sign = (xMajor ? dx : dy) > 0 ? 1 : -1, minorDelta = xMajor ? dy : dx;
+    // The minor step is truncated to 1/65536 pixel: one pixel off, plus one
+    // per 65536 steps.
+    const double slack = 1.0 + (double)(n / 65536);
+    for (int32_t m = 0; m < 64; m++) {
+      int lit = 0;
+      const int64_t i = (m - major1) * sign;  // the step reaching this column
+      const bool onLine = i >= 0 && i < n;
+      const double exact = (double)minor1 + 0.5 + (double)i * (double)minorDelta / (double)n;
+      for (int32_t c = 0; c < 64; c++) {
+        const bool set = Pixel(dst, xMajor ? m : c, xMajor ? c : m) == Opaque(255, 0, 0);
+        lit += set;
+        if (set)
+          EXPECT_TRUE(onLine && std::fabs(c - std::floor(exact)) <= slack)
+              << k.p2.X << "," << k.p2.Y << " at " << m << "," << c << " exact " << exact;
+      }
+      EXPECT_LE(lit, 1) << k.p2.X << "," << k.p2.Y << " at " << m;
+      if (onLine && exact >= 1 && exact < 63) EXPECT_EQ(lit, 1) << k.p2.X << "," << k.p2.Y << " at " << m;
+    }
+  }
+  // The reported case reaches (63, 32) exactly.
+  Background(dst, kBlue);
+  VnDrawLine(dst, 0, kNoClip, P(0, 0), P(40000, 20000), kRed, kRed, 0);
+  VnFlushBitmap(dst);
+  EXPECT_EQ(Pixel(dst, 63, 32), Opaque(255, 0, 0));
+  EXPECT_EQ(Pixel(dst, 10, 5), Opaque(255, 0, 0));
+  EXPECT_EQ(Pixel(dst, 63, 38), Opaque(0, 0, 255));
 }
 
 /*******************************************************************************

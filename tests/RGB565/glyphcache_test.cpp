@@ -236,13 +236,13 @@ TEST_F(GlyphCache, PressureUnplacesAGlyphNextToFreeCellsFirst) {
   EXPECT_EQ(c->CacheY, 8);
   VnFreeGlyph(a);
   VnFreeGlyph(c);
-  EXPECT_EQ(UnmapLeastRecentGlyph(), 1);
+  EXPECT_EQ(VnUnmapLeastRecentGlyph(), 1);
   EXPECT_EQ(c->CacheX, -1);  // though a is older
   EXPECT_EQ(a->CacheX, 0);
-  EXPECT_EQ(UnmapLeastRecentGlyph(), 1);  // no free neighbour left: the oldest
+  EXPECT_EQ(VnUnmapLeastRecentGlyph(), 1);  // no free neighbour left: the oldest
   EXPECT_EQ(a->CacheX, -1);
-  EXPECT_EQ(UnmapLeastRecentGlyph(), 0);
-  EXPECT_EQ(DeleteLeastRecentGlyph(), 1);
+  EXPECT_EQ(VnUnmapLeastRecentGlyph(), 0);
+  EXPECT_EQ(VnDeleteLeastRecentGlyph(), 1);
   EXPECT_EQ(VnNoOfGlyphs, 33);
 }
 

@@ -61,13 +61,13 @@ TEST_F(Issues, SizesFollowTheTaskCount) {
                         {100, 100, 6912, 432}, {8192, 8192, 524800, 8192}, {10000, 8192, 524800, 8192}};
   for (const Case& c : cases) {
     VnMaxIssueTasks = c.Tasks;
-    InitIssueSizes();
+    VnInitIssueSizes();
     EXPECT_EQ(VnMaxIssueTasks, c.ClampedTasks) << c.Tasks;
     EXPECT_EQ(IssueSize, c.Size) << c.Tasks;
     EXPECT_EQ(MinIssueGap, c.Gap) << c.Tasks;
   }
   VnMaxIssueTasks = 100;
-  InitIssueSizes();
+  VnInitIssueSizes();
 }
 
 TEST_F(Issues, RecordFiguresOfTheBoard) {
@@ -174,7 +174,7 @@ TEST_F(Issues, TaskRecordsFallFromTheEndAndCopiesFollowTheirTask) {
   EXPECT_NE(VnAllocTasks(issue, fit, first), nullptr);
   EXPECT_EQ(VnAllocTask(issue, nullptr), nullptr);
   EXPECT_EQ(VnAllocTaskData(issue, 0), nullptr);
-  DropOpenIssue(s);
+  VnDropOpenIssue(s);
   VnFreeSurface(s);
 }
 
@@ -228,7 +228,7 @@ TEST_F(Issues, CountingTasks) {
   EXPECT_EQ(n, 3);
   EXPECT_EQ(replacing, 16 + 2);
   EXPECT_EQ(blending, 6);
-  DropOpenIssue(s);
+  VnDropOpenIssue(s);
   VnFreeSurface(s);
 }
 
@@ -272,7 +272,7 @@ TEST_F(Issues, EliminationSplitsByTheSidesThatStickOut) {
     }
     EXPECT_EQ(covered, expected);
     EXPECT_EQ(total, expected.size());  // no overlaps
-    DropOpenIssue(s);
+    VnDropOpenIssue(s);
   }
   VnFreeSurface(s);
 }
@@ -307,7 +307,7 @@ TEST_F(Issues, EliminationThresholds) {
       EXPECT_EQ(t->X1, 1);
       EXPECT_EQ(t->X2, 50);
     }
-    DropOpenIssue(s);
+    VnDropOpenIssue(s);
   }
   // No room for the pieces: the hidden task stays whole.
   VnIssue* issue = VnInitIssue(s, nullptr);
@@ -319,7 +319,7 @@ TEST_F(Issues, EliminationThresholds) {
   EXPECT_EQ(t->Next, tail);
   EXPECT_EQ(t->X2, 100);
   EXPECT_EQ(t->Y2, 100);
-  DropOpenIssue(s);
+  VnDropOpenIssue(s);
   VnFreeSurface(s);
 }
 
@@ -336,7 +336,7 @@ TEST_F(Issues, EachCoverAppliesToOlderTasksOnly) {
   EXPECT_EQ(TaskList(issue), (std::vector<VnTask*>{oldest, cover, newest}));
   VnReverseTasks(issue);
   EXPECT_EQ(TaskList(issue).front(), newest);
-  DropOpenIssue(s);
+  VnDropOpenIssue(s);
   VnFreeSurface(s);
 }
 
@@ -443,8 +443,8 @@ TEST_F(Issues, ProcessingRunsOneIssueAtATimeOldestFirst) {
     VnIssue* issue = surface->Issue;
     VnEliminateTasks(issue);
     VnReorderTasks(issue);
-    UnlinkIssue(issue);
-    LinkIssue(&VnIssuesPending, issue);
+    VnUnlinkIssue(issue);
+    VnLinkIssue(&VnIssuesPending, issue);
     surface->PendingCount++;
     surface->RefCount++;
     surface->Issue = nullptr;

@@ -930,6 +930,47 @@ TEST_F(PathTest, FilledPixelsMatchTheAlpha8Rendering) {
   EXPECT_GT(covered, 200);
 }
 
+// Nodes that are infinite or NaN (path data such as "m1e39 0 l-1e39 0")
+// rasterise safely: the sanitizers see no undefined behaviour and a
+// sub-path with such a node is skipped, while the finite ones are drawn.
+TEST_F(PathTest, InfiniteAndNaNNodesRasteriseSafely) {
+  const float inf = INFINITY, nan = NAN;
+  VnPath* svg = Keep(VnCreatePathFromSVGString(u"m1e39 0 l-1e39 0 l5 5z", 1.0f, 1.0f, 0.0f, 0.0f, 0.0f));
+  const Shape shapes[] = {
+      {{MoveTo(inf, 0), LineTo(nan, 0), LineTo(nan, 5), ClosePath()}},
+      {{MoveTo(-inf, -inf), LineTo(inf, inf), LineTo(inf, -inf), ClosePath()}},
+      {{MoveTo(nan, nan), LineTo(nan, nan), LineTo(nan, nan)}},
+  };
+  std::vector<VnPath*> paths = {svg};
+  for (const Shape& shape : shapes) paths.push_back(Build(shape));
+  VnBitmap* dst = Native(40, 30);
+  const VnColor black = C(0, 0, 0), red = C(255, 0, 0);
+  for (VnPath* path : paths) {
+    VnFillRectangle(dst, 0, kNoClip, R(0, 0, 40, 30), black, black, black, black, 0);
+    for (int32_t aa = 0; aa <= 1; aa++) {
+      VnFillPath(dst, path, 0, kNoClip, R(0, 0, 40, 30), 0, P(0, 0), red, red, red, red, 1, aa, 1);
+      VnStrokePath(dst, path, 0, kNoClip, R(0, 0, 40, 30), 0, P(0, 0), 3.0f, 0, 4.0f, red, red, red, red, 1, aa);
+      for (VnBitmap* b : {VnGetBitmapFromFillPath(40, 30, path, 0, 0, 0, aa, 1),
+                          VnGetBitmapFromStrokePath(40, 30, path, 0, 3.0f, 4.0f, 0, 0, 0, aa),
+                          VnGetBlurredBitmapFromFillPath(40, 30, path, 0, 0, 0, aa, 1, 3)}) {
+        if (b == nullptr) continue;
+        const std::vector<uint8_t> coverage = Coverage(b);
+        VnFreeBitmap(b);
+        for (uint8_t a : coverage) ASSERT_EQ(a, 0);
+      }
+    }
+    VnFlushBitmap(dst);
+    for (int32_t y = 0; y < 30; y++)
+      for (int32_t x = 0; x < 40; x++) ASSERT_EQ(PixelOf(dst, x, y), 0xFF000000u) << x << "," << y;
+  }
+  // Beside a skipped sub-path a finite one is drawn as alone.
+  VnPath* mixed = Build({{MoveTo(inf, 0), LineTo(nan, 0), LineTo(5, 5), ClosePath()},
+                         {MoveTo(10, 10), LineTo(20, 10), LineTo(20, 20), LineTo(10, 20), ClosePath()}});
+  VnPath* alone = Build({{MoveTo(10, 10), LineTo(20, 10), LineTo(20, 20), LineTo(10, 20), ClosePath()}});
+  EXPECT_EQ(FillCoverage(mixed, 40, 30, true), FillCoverage(alone, 40, 30, true));
+  vntest::ClearConsole();
+}
+
 TEST_F(PathTest, StrokeAreaFollowsTheMargin) {
   VnBitmap* dst = Native(100, 100);
   VnPath* path = Build({{MoveTo(40, 40), LineTo(60, 40), LineTo(60, 60)}});

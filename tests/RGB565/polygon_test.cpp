@@ -9,6 +9,7 @@
 #include "pixref.h"
 #include "support/vntest.h"
 #include "vnemul.h"
+#include "vnpolygon.h"
 
 using namespace pixref;
 

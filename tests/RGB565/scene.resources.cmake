@@ -1,6 +1,7 @@
-# Bitmaps of the engine's scene test (pictures: tests/RGB565/data/scene,
-# written by make_pictures.py), one per resource format.
-set(_vn_scene_art ${CMAKE_SOURCE_DIR}/tests/RGB565/data/scene)
+# Bitmaps of the engine's scene test (pictures: the formulas of
+# tests/RGB565/data/scene/scene_art.h), one per resource format.
+vn_test_art(scene badge.png photo.png bricks.png pennant.png glow.png)
+set(_vn_scene_art ${VN_TEST_ART_DIR}/scene)
 vn_add_bitmap_resource(vn_rgb565_test_resources NAME SceneBadge FORMAT native
                        FRAMES ${_vn_scene_art}/badge.png)
 vn_add_bitmap_resource(vn_rgb565_test_resources NAME ScenePhoto FORMAT native

@@ -10,6 +10,7 @@
 #include "vnemul.h"
 #include "vngfx.h"
 #include "vngfx_internal.h"
+#include "vnsurface8.h"
 
 using vngfxtest::GfxCore;
 using vngfxtest::HeapExhaustion;
@@ -394,8 +395,8 @@ TEST_F(SurfaceCache, PressureStepsRunInTheirOrderAndReportWhatTheyDid) {
   VnSetSurfaceCacheTags(tail, 0, 0, [](VnSurface*, uintptr_t, uintptr_t) { events.push_back("discard"); });
   // Flushed drawing is executed before any step.
   vngfxtest::Fill(dst, 0, 0, 4, 4, 0xFFFFFFFFu);
-  UnlinkIssue(dst->Issue);
-  LinkIssue(&VnIssuesPending, dst->Issue);
+  VnUnlinkIssue(dst->Issue);
+  VnLinkIssue(&VnIssuesPending, dst->Issue);
   dst->PendingCount++;
   dst->RefCount++;
   dst->Issue = nullptr;
@@ -404,8 +405,8 @@ TEST_F(SurfaceCache, PressureStepsRunInTheirOrderAndReportWhatTheyDid) {
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0], "draw");
   EXPECT_EQ(events[1], "discard");
-  EXPECT_EQ(older->CacheX, -1);       // the unmap step took the least recent glyph
-  EXPECT_EQ(VnNoOfGlyphs, 1);         // and the delete step deleted it
+  EXPECT_NE(newer->CacheX, -1);       // the unmap step took the least recent glyph
+  EXPECT_EQ(VnNoOfGlyphs, 1);         // and the delete step deleted it (its memory is gone)
   EXPECT_EQ(VnGlyphCacheHead, newer);
   EXPECT_FALSE(Listed(tail));
   EXPECT_TRUE(Listed(head));

@@ -9,6 +9,8 @@
 #include "support/vntest.h"
 #include "vnemul.h"
 #include "vnpixdrv.h"
+#include "vnsurface8.h"
+#include "vnvideo.h"
 
 class Surfaces : public ::testing::Test {
  protected:

@@ -68,6 +68,8 @@ TEST(SvgNumbers, NumberForms) {
       {u" 1e+", 0, 0.0f, 1},        {u"2E-z", 0, 0.0f, 0},       {u".", 0, 0.0f, 0},
       {u"  -", 0, 0.0f, 2},         {u"+.e1", 0, 0.0f, 0},       {u"e5", 0, 0.0f, 0},
       {u"", 0, 0.0f, 0},            {u" , ", 0, 0.0f, 3},        {u"1e99999999999", 1, INFINITY, 13},
+      // A zero mantissa stays 0 whatever the exponent (not 0 x infinity).
+      {u"0e39", 1, 0.0f, 4},        {u"-0.0e4294967296", 1, 0.0f, 15},
   };
   for (const Case& c : cases) {
     const VnChar* pos = c.text;
@@ -437,7 +439,9 @@ TEST_F(SvgParser, OutOfMemory) {
     EXPECT_EQ(VnGetSVGParserErrorPos(), 10) << "at the end of the string";
   }
   vntest::ClearConsole();
-  // A curve too fine for the heap: the lines before it are kept.
+  // A curve too fine for the heap: the lines before it are kept. (The
+  // finest curve has 4097 segments, so the heap is made small.)
+  vntest::InitHeap(16u << 10);
   VnPath* path = Parse(u"M0 0 L 1 0 C 0 100 100 100 100 0 L 5 5", 1e5f, 1e5f);
   ASSERT_NE(path, nullptr);
   EXPECT_EQ(VnGetSVGParserStatus(), 4);
@@ -445,6 +449,46 @@ TEST_F(SvgParser, OutOfMemory) {
   EXPECT_EQ(VnGetSVGParserErrorPos(), (int32_t)data.find(u" L 5")) << "after the curve's numbers";
   EXPECT_EQ(VnGetNoOfSubPathEdges(path, 0), 1);
   EXPECT_EQ(VnGetSubPathNodeX(path, 0, 1), 1e5f);
+}
+
+// A curve or arc gets at most the 4096 + 1 segments the drawing space can
+// show, however large it is: path data costs in proportion to its length.
+TEST_F(SvgParser, CurvesGetAtMostTheSegmentsTheDrawingSpaceShows) {
+  struct Case {
+    const char16_t* Data;
+    float Scale;
+    int32_t Edges;  // of sub-path 0
+  } cases[] = {
+      {u"M0 0 T16e3 0", 64.0f, 4097},           // once 128,001
+      {u"M0 0 Q 500 0 1000 0", 1.0f, 126},       // 1000 / 8 + 1: below the bound
+      {u"M0 0 C 1e6 0 1e6 1e6 0 1e6", 1.0f, 4097},
+      {u"M0 0 A 5e4 5e4 0 1 1 1e4 0", 1.0f, 4098},  // and the joining line
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Data, c.Data + std::char_traits<char16_t>::length(c.Data)));
+    VnPath* path = Parse(c.Data, c.Scale, c.Scale);
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(VnGetSVGParserStatus(), 0);
+    EXPECT_EQ(VnGetNoOfSubPathEdges(path, 0), c.Edges);
+  }
+  // The fuzzer's 4 KB case: 511 such curves, each bounded.
+  std::u16string data = u"M0 0";
+  for (int i = 0; i < 511; i++) data += u"T16e3 0z";
+  VnPath* path = Parse(data.c_str(), 64.0f, 64.0f);
+  ASSERT_NE(path, nullptr);
+  int64_t edges = 0;
+  for (int32_t i = 0; i < path->MaxNoOfSubPaths; i++) edges += VnGetNoOfSubPathEdges(path, i);
+  EXPECT_LE(edges, 511 * 4098);
+}
+
+// Zero radii written with a large exponent are zero radii: an invalid arc,
+// not NaN nodes.
+TEST_F(SvgParser, ZeroRadiusWithLargeExponentIsAnInvalidArc) {
+  for (const char16_t* data : {u"M0 0 A 0e39 5 0 0 1 10 0", u"M0 0 A 5 0e39 0 0 1 10 0"}) {
+    Parse(data);
+    EXPECT_EQ(VnGetSVGParserStatus(), VN_SVG_STATUS_INVALID_ARC);
+    EXPECT_EQ(VnGetSVGParserErrorPos(), 5);
+  }
 }
 
 TEST_F(SvgParser, ExtremeNumbersDoNotOverflow) {

@@ -23,7 +23,7 @@ class Tasks : public GfxCore {
  protected:
   void TearDown() override {
     for (VnSurface* s : frameBuffers_) {
-      if (s->Issue) DropOpenIssue(s);
+      if (s->Issue) VnDropOpenIssue(s);
       GfxDestroySurface(static_cast<GfxSurface*>(s->Handle));
       delete s;
     }

@@ -53,13 +53,40 @@ static_assert(kPoolHeader == 14 * kWord);
 
 // --- word access to the heap's memory ------------------------------------------
 
+// In sanitizer builds the heap poisons its headers and free blocks: the
+// tests read and damage them past the sanitizer, as the heap itself does.
+#if defined(__SANITIZE_ADDRESS__)
+#define VN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VN_TEST_ASAN 1
+#endif
+#endif
+#ifdef VN_TEST_ASAN
+typedef uintptr_t __attribute__((may_alias)) AliasWord;
+__attribute__((no_sanitize("address"))) uintptr_t Word(const void* aAddress) {
+  return *static_cast<const AliasWord*>(aAddress);
+}
+__attribute__((no_sanitize("address"))) void SetWord(void* aAddress, uintptr_t aValue) {
+  *static_cast<AliasWord*>(aAddress) = aValue;
+}
+constexpr bool kHeapPoisoned = true;
+#else
 uintptr_t Word(const void* aAddress) {
   uintptr_t value;
   std::memcpy(&value, aAddress, kWord);
   return value;
 }
 void SetWord(void* aAddress, uintptr_t aValue) { std::memcpy(aAddress, &aValue, kWord); }
+constexpr bool kHeapPoisoned = false;
+#endif
 uintptr_t A(const void* aPointer) { return reinterpret_cast<uintptr_t>(aPointer); }
+// The words from aBegin to aEnd (a pool's memory), read like Word.
+std::vector<uintptr_t> Words(const void* aBegin, const void* aEnd) {
+  std::vector<uintptr_t> words;
+  for (const uint8_t* p = static_cast<const uint8_t*>(aBegin); p < aEnd; p += kWord) words.push_back(Word(p));
+  return words;
+}
 uint8_t* P(uintptr_t aAddress) { return reinterpret_cast<uint8_t*>(aAddress); }
 
 uint8_t* BlockOf(void* aPayload) { return static_cast<uint8_t*>(aPayload) - kHeader; }
@@ -380,6 +407,45 @@ TEST_F(HeapTest, RequestsOutsideTheRangeYieldNullSilently) {
   EXPECT_EQ(vntest::TakeConsole(), "");
 }
 
+// In sanitizer builds only the requested bytes of a used block are live: one
+// byte beyond them (into the padding, into the next block's header, into a
+// free block) and any byte of a freed block is reported as with the system
+// allocator.
+TEST_F(HeapTest, TheSanitizerSeesOverrunsInsideThePool) {
+  if (!kHeapPoisoned) GTEST_SKIP() << "an AddressSanitizer build shows the reports";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  AddPool(4096);
+  struct Case {
+    const char* What;
+    int32_t Request;  // bytes asked for
+    int32_t At;       // byte written, counted from the payload
+    bool Neighbour;   // a used block right above
+    bool FreeFirst;
+  } cases[] = {
+      {"padding", 13, 13, false, false},
+      {"next block's header", RequestFor(64), RequestFor(64), true, false},
+      {"free block above", RequestFor(64), RequestFor(64) + 1, false, false},
+      {"freed block", 40, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DEATH(
+        {
+          volatile uint8_t* p = static_cast<uint8_t*>(VnAllocHeapBlock(c.Request));
+          if (c.Neighbour) VnAllocHeapBlock(8);
+          for (int32_t i = 0; i < c.Request; i++) p[i] = 1;  // the live bytes are fine
+          if (c.FreeFirst) VnFreeHeapBlock(const_cast<uint8_t*>(p));
+          p[c.At] = 2;
+        },
+        "use-after-poison")
+        << c.What;
+  }
+  // The bytes asked for are live: no report.
+  uint8_t* p = static_cast<uint8_t*>(VnAllocHeapBlock(13));
+  std::memset(p, 3, 13);
+  VnFreeHeapBlock(p);
+  EXPECT_EQ(VnVerifyHeap(), 1);
+}
+
 TEST_F(HeapTest, NoPoolReports322) {
   EXPECT_EQ(VnAllocHeapBlock(16), nullptr);
   const std::vector<Report> reports = Reports(vntest::TakeConsole());
@@ -520,6 +586,25 @@ TEST_F(HeapTest, LargeBlockBelowTheBorderMovesItDown) {
   EXPECT_EQ(vntest::TakeConsole(), "");
 }
 
+// Below the border a large block is taken by first fit from the top down,
+// not by best fit: of a 2048-byte hole and a 1024-byte hole under it, a
+// 1024-byte request takes the upper part of the higher, larger one.
+TEST_F(HeapTest, LargeBlocksBelowTheBorderTakeTheFirstFitFromTheTop) {
+  VnInitHeap(1024);  // blocks below 1024 bytes are small here
+  PoolView* pool = AddPool(8192);
+  void* s[8];
+  for (void*& p : s) p = VnAllocHeapBlock(RequestFor(512));
+  EXPECT_EQ(pool->Border, BlockOf(s[7]));
+  for (int i : {0, 1, 3, 4, 5, 6}) VnFreeHeapBlock(s[i]);  // holes of 1024 and 2048 bytes
+  void* rest = VnAllocHeapBlock(RequestFor(pool->TotalSize - 8 * 512));  // nothing free above
+  ASSERT_NE(rest, nullptr);
+  void* p = VnAllocHeapBlock(RequestFor(1024));
+  EXPECT_EQ(BlockOf(p), BlockOf(s[5]));
+  EXPECT_EQ(SizeOf(pool->Start), 1024u);  // the exact fit stays free
+  EXPECT_EQ(VnVerifyHeap(), 1);
+  EXPECT_EQ(vntest::TakeConsole(), "");
+}
+
 // --- freeing ----------------------------------------------------------------------
 
 TEST_F(HeapTest, FreeMergesWithFreeNeighbours) {
@@ -578,8 +663,7 @@ TEST_F(HeapTest, FreeMergesWithFreeNeighbours) {
 TEST_F(HeapTest, FreeOfNullForeignAndUnalignedAddresses) {
   PoolView* pool = AddPool(4096);
   void* p = VnAllocHeapBlock(32);
-  std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(pool),
-                              reinterpret_cast<uint8_t*>(pool) + kPoolHeader + pool->TotalSize);
+  const std::vector<uintptr_t> before = Words(pool, pool->Guard);
   uint64_t outside[4] = {};
   VnFreeHeapBlock(nullptr);
   VnFreeHeapBlock(&outside[2]);
@@ -593,7 +677,7 @@ TEST_F(HeapTest, FreeOfNullForeignAndUnalignedAddresses) {
   EXPECT_EQ(reports[0].Code, 323);
   EXPECT_EQ(reports[0].Info1, A(unaligned));
   EXPECT_EQ(reports[0].Info2, 0);
-  EXPECT_EQ(std::memcmp(before.data(), pool, before.size()), 0);
+  EXPECT_EQ(Words(pool, pool->Guard), before);
 }
 
 TEST_F(HeapTest, DoubleFreeReports324AndChangesNothing) {
@@ -602,15 +686,14 @@ TEST_F(HeapTest, DoubleFreeReports324AndChangesNothing) {
   VnAllocHeapBlock(40);
   VnFreeHeapBlock(p);
   EXPECT_EQ(vntest::TakeConsole(), "");
-  std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(pool),
-                              reinterpret_cast<uint8_t*>(pool) + kPoolHeader + pool->TotalSize);
+  const std::vector<uintptr_t> before = Words(pool, pool->Guard);
   VnFreeHeapBlock(p);
   const std::vector<Report> reports = Reports(vntest::TakeConsole());
   ASSERT_EQ(reports.size(), 1u);
   EXPECT_EQ(reports[0].Code, 324);
   EXPECT_EQ(reports[0].Info1, A(p));
   EXPECT_EQ(reports[0].Info2, 0);
-  EXPECT_EQ(std::memcmp(before.data(), pool, before.size()), 0);
+  EXPECT_EQ(Words(pool, pool->Guard), before);
   EXPECT_EQ(VnVerifyHeap(), 1);
 }
 
@@ -672,14 +755,14 @@ TEST_F(HeapTest, FreeRefusesDamagedBlocks) {
     Layout l = MakeLayout();
     c.Damage(l);
     uint8_t* freed = l.*c.Freed;
-    std::vector<uint8_t> before(reinterpret_cast<uint8_t*>(l.Pool), l.Pool->Guard);
+    const std::vector<uintptr_t> before = Words(l.Pool, l.Pool->Guard);
     VnFreeHeapBlock(PayloadOf(freed));
     const std::vector<Report> reports = Reports(vntest::TakeConsole());
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0].Code, c.Code);
     EXPECT_EQ(reports[0].Info1, A(PayloadOf(freed)));
     EXPECT_EQ(reports[0].Info2, 0);
-    EXPECT_EQ(std::memcmp(before.data(), l.Pool, before.size()), 0);
+    EXPECT_EQ(Words(l.Pool, l.Pool->Guard), before);
   }
 }
 

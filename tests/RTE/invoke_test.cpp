@@ -83,6 +83,27 @@ TEST_F(InvocationQueue, CopiedBlocksAndTheirLimits) {
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 445"), std::string::npos);
 }
 
+// 445 exactly when n + 2 payload words reach the ring size: in a ring of
+// sixteen, thirteen payload words are queued, fourteen raise 445.
+TEST_F(InvocationQueue, Error445StartsWhereTheBlockCanNeverFit) {
+  ASSERT_EQ(VnInitInvocations(16 * kWord), 1);
+  uint8_t block[14 * sizeof(uintptr_t)] = {};
+  struct Case {
+    int32_t Bytes;
+    bool Reported;
+  } cases[] = {
+      {13 * (int32_t)sizeof(uintptr_t), false},
+      {13 * (int32_t)sizeof(uintptr_t) + 1, true},  // 14 words
+      {14 * (int32_t)sizeof(uintptr_t), true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(VnInvokeCopy(RecordPayload<1>, block, c.Bytes), c.Reported ? 0 : 1) << c.Bytes;
+    VnProcessInvocations();
+    EXPECT_EQ(vntest::TakeConsole().find("VNTR ERROR: code: 445") != std::string::npos, c.Reported)
+        << c.Bytes;
+  }
+}
+
 TEST_F(InvocationQueue, WrappingPayloadArrivesContiguous) {
   ASSERT_EQ(VnInitInvocations(16 * kWord), 1);
   // Move the positions close to the end of the ring.

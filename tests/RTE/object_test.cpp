@@ -829,6 +829,24 @@ TEST_F(Profiler, PrintsClassAndMemoryStatistics) {
   EXPECT_EQ(vnobj::TakeLines(), expected);
 }
 
+// A class found again moves to the head of the profiler's list, and the sort
+// keeps equal counts in list order: objects of the classes Plain, Node,
+// Node, Plain (in either walking direction) list Plain first. Without the
+// move Node would stay ahead.
+TEST_F(Profiler, AFoundEntryMovesToTheHead) {
+  NewPlain(1);
+  NewNode(2);
+  NewNode(3);
+  NewPlain(4);
+  vntest::ClearConsole();
+  VnPrintProfilerStatistic(1);
+  const std::string lines = vnobj::TakeLines();
+  const std::string expected =
+      Format("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Plain", (int)sizeof(TestPlain)) +
+      Format("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Node", (int)sizeof(TestNode));
+  EXPECT_EQ(lines.substr(0, expected.size()), expected);
+}
+
 TEST_F(Profiler, EntryWithoutMemoryPanics) {
   vntest::InitHeap(64 << 10);
   NewPlain(1);

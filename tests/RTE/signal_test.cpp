@@ -180,6 +180,23 @@ TEST_F(Signals, SelfPostChainIsCutAtTheFourthWith308) {
   EXPECT_EQ(gLog.size(), 4u);
 }
 
+// The search stops at the first record of the slot. A slot posting itself
+// twice from its own delivery finds the record being delivered both times,
+// so both posts queue (depth 1 each) and both arrive, in order.
+TEST_F(Signals, TheFirstRecordOfASlotDecidesItsPost) {
+  int deliveries = 0;
+  gActions[Obj(0)] = [&](XObject*) {
+    if (deliveries++ > 0) return;
+    VnPostSignal(Slot(0), Obj(1));
+    VnPostSignal(Slot(0), Obj(2));  // not merged into the record posted just now
+    EXPECT_EQ(Held(), 3 * kSignal);
+  };
+  VnPostSignal(Slot(0), nullptr);
+  EXPECT_EQ(VnProcessSignals(), 1);
+  EXPECT_EQ(gLog, (std::vector<Delivery>{{Obj(0), nullptr}, {Obj(0), Obj(1)}, {Obj(0), Obj(2)}}));
+  EXPECT_EQ(Held(), 0);
+}
+
 TEST_F(Signals, IdleSelfPostsAreNotLimited) {
   gActions[Obj(0)] = [this](XObject*) { VnIdleSignal(Slot(0), nullptr); };
   VnIdleSignal(Slot(0), nullptr);

@@ -561,6 +561,12 @@ TEST_F(StringTest, ParseFloat) {
       {u"3E0", 3.0f},   {u"12x", 12.0f}, {u"1e-1x", 0.1f}, {u"0.0", 0.0f},
       {u".", def},      {u"-.e1", def},  {u"abc", def},   {u"", def},
       {u"+-1", def},    {u"e5", def},
+      // Exponents beyond the float range, whatever their digits (they once
+      // wrapped at 2^32), and zero mantissas with large exponents (once NaN
+      // through 0 x infinity).
+      {u"1e4294967297", INFINITY}, {u"1e4294967296", INFINITY}, {u"1e99999999999999999999", INFINITY},
+      {u"-2e40", -INFINITY},       {u"1e-4294967297", 0.0f},    {u"3e-4294967295", 0.0f},
+      {u"0e39", 0.0f},             {u"0e4294967296", 0.0f},     {u"0.000e-99999", 0.0f},
   };
   for (const Exact& c : exact)
     EXPECT_EQ(VnStringParseFloat(VnNewString(c.Text), def), c.Expected)

@@ -300,6 +300,18 @@ TEST_F(Timers, TickJumpOverTheWrap) {
   EXPECT_EQ(VnProcessTimers(), 1);
 }
 
+// An expiry in an earlier wrap has passed whatever the low words say: a
+// timer processed more than 2^31 ms late (its low words alone would read
+// as "not yet") still fires.
+TEST_F(Timers, AnExpiryOfAnEarlierWrapHasPassed) {
+  SetClock(0xFFFFFF00u);
+  Probe* p = NewProbe();
+  VnStartTimer(p->Timer, 0x80, 0);  // due 0x0_FFFFFF80
+  SetClock(0x190000000u);           // the next wrap, 0x90000080 past the low word
+  EXPECT_EQ(VnProcessTimers(), 1);
+  EXPECT_EQ(p->FiredAt, (std::vector<uint64_t>{0x190000000u}));
+}
+
 TEST_F(Timers, ProcessReturnsTheNumberFiredAndWalksNewestFirst) {
   std::vector<int> order;
   Probe* p[4];

@@ -193,6 +193,17 @@ TEST_F(BspTouch, RetouchKeepsTheNumberWithin500MsAnd15Pixels) {
   }
 }
 
+// When several released fingers match, the new touch takes the number of
+// the last of them: fingers 1 and 2 lift near (300, 200), finger 0 far away
+// (the first free number).
+TEST_F(BspTouch, RetouchTakesTheLastMatchingNumber) {
+  RunSequence(&Info, {
+                         {0, "d 1 50 50, d 2 300 200, d 3 306 204", "0:down@50,50 1:down@300,200 2:down@306,204"},
+                         {10, "u 1, u 2, u 3", "0:up@50,50 1:up@300,200 2:up@306,204"},
+                         {100, "d 4 303 202", "2:down@303,202"},
+                     });
+}
+
 // The age of a release is compared across the wrap of the 32-bit tick.
 TEST_F(BspTouch, RetouchAcrossTheTickWrap) {
   struct Case {

@@ -62,8 +62,9 @@ void InitHeap(size_t aBytes) {
   // The decoder keeps its buffer between calls: give it back to the old
   // heap before that heap's memory goes.
   VnReleaseDecompressBuffers();
-  pool.assign((aBytes + 7) / 8, 0);
+  // Forgetting the old pool makes its memory plain again (sanitizer builds).
   VnInitHeap(0);
+  pool.assign((aBytes + 7) / 8, 0);
   VnAddHeapMemoryPool(pool.data(), static_cast<int32_t>(pool.size() * 8));
 }
 

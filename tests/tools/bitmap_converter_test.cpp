@@ -46,9 +46,7 @@ uint16_t Rgb565Of(uint8_t aR, uint8_t aG, uint8_t aB) {
   return static_cast<uint16_t>((aR >> 3) << 11 | (aG >> 2) << 5 | (aB >> 3));
 }
 
-int32_t BytesPerPixel(int32_t aFormat) {
-  return aFormat == VnColorFormatRGBA8888 ? 4 : aFormat == VnColorFormatRGB565 ? 2 : 1;
-}
+using vnresfmt::BytesPerPixel;
 
 // A frame loaded by the firmware into rows of aPitch bytes (with a guard
 // of marked bytes between the rows), and its colour table.

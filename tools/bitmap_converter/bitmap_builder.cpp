@@ -17,15 +17,7 @@ uint32_t NativeWord(const uint8_t* aRgba) {
          static_cast<uint32_t>(aRgba[1]) << 8 | aRgba[2];
 }
 
-int32_t BytesPerPixel(int32_t aFormat) {
-  switch (aFormat) {
-    case VnColorFormatRGBA8888: return 4;
-    case VnColorFormatRGB565: return 2;
-    case VnColorFormatIndex8:
-    case VnColorFormatAlpha8: return 1;
-    default: return 0;
-  }
-}
+using vnresfmt::BytesPerPixel;
 
 std::string FormatName(int32_t aFormat) {
   switch (aFormat) {
@@ -162,6 +154,7 @@ bool BuildBitmap(const BitmapInput& aInput, BitmapData* aData, std::string* aErr
     OpaqueArea(frame, &entry);
     entry.Offset = static_cast<uint32_t>(aData->PixelWords.size() * 4);
     const std::vector<uint32_t> stream = lzw::Encode(bytes);
+    entry.Size = static_cast<uint32_t>(stream.size() * 4);
     aData->PixelWords.insert(aData->PixelWords.end(), stream.begin(), stream.end());
     aData->Frames.push_back(entry);
   }
@@ -222,12 +215,12 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
                          "Colour table: the count, then alpha << 24 | red << 16 | green << 8 | blue.");
   }
   source.Line();
-  source.Line("// Opaque area x, y, width, height; offset of the frame's stream.");
+  source.Line("// Opaque area x, y, width, height; offset and size of the frame's stream.");
   source.Line("static const VnBitmapFrameEntry " + name + "_Frames[] = {");
   for (const VnBitmapFrameEntry& e : aData.Frames)
     source.Line("    {" + std::to_string(e.OpaqueX) + ", " + std::to_string(e.OpaqueY) + ", " +
                 std::to_string(e.OpaqueWidth) + ", " + std::to_string(e.OpaqueHeight) + ", " +
-                std::to_string(e.Offset) + "u, 0u},");
+                std::to_string(e.Offset) + "u, " + std::to_string(e.Size) + "u},");
   source.Line("};");
   source.Line();
   std::string mapping;

@@ -1,9 +1,7 @@
-// The pictures of the bitmap tests, given as formulas: bitmap_art_png.cpp
-// writes them as the PNG files beside it (rebuild them with
-//   g++ -std=c++20 bitmap_art_png.cpp -lpng -o /tmp/bitmap_art && /tmp/bitmap_art .
-// in this directory), the bitmap converter turns the files into resources
-// at build time, and the tests compare what a loaded bitmap holds with these
-// formulas.
+// The pictures of the bitmap tests, given as formulas: the test art writer
+// (test_art_png.cpp) writes them as PNG files at build time, the bitmap
+// converter turns the files into resources, and the tests compare what a
+// loaded bitmap holds with these formulas.
 #ifndef VN_BITMAP_ART_H
 #define VN_BITMAP_ART_H
 

@@ -1,0 +1,178 @@
+/*
+ * Index8 pixel driver: warp row workers.
+ *
+ * One template over the source format and the form (plain, Blend,
+ * Gradient, GradientBlend), nearest sampling only; the Solid forms continue
+ * in the Gradient ones. Source positions S and T carry 28 fraction bits of
+ * the source area; pixel i is sampled at S + i x dS, T + i x dT. Bilinear
+ * sampling has no meaning on palette indices: the Filter workers are empty
+ * entries, and so are their Solid forwarders through them, and every RGB565
+ * source.
+ */
+#include "vnidxops.h"
+#include "vnpixdrv.h"
+
+namespace {
+
+using namespace vnidx;
+
+/* The nearest source pixel of (S, T); 32-bit products as on the board. */
+struct SamplePos {
+  int32_t col, row;
+  SamplePos(int32_t aS, int32_t aT, int32_t aWidth, int32_t aHeight) {
+    col = static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aS >> 12)) >> 16;
+    row = static_cast<int32_t>(static_cast<uint32_t>(aHeight) * static_cast<uint32_t>(aT >> 12)) >> 16;
+  }
+};
+
+/* Sources: the sampled byte as a pixel to copy (Index), as a colour
+   (Colour), or as a coverage (Alpha8). */
+struct NativePixels {
+  static constexpr bool kCoverage = false;
+  static uint32_t Index(uint32_t aByte, const uint32_t*) { return aByte; }
+};
+struct Index8Pixels {
+  static constexpr bool kCoverage = false;
+  static uint32_t Index(uint32_t aByte, const uint32_t* aClut) { return aClut[aByte] & 0xFFu; }
+};
+struct Alpha8Pixels {
+  static constexpr bool kCoverage = true;
+  static uint32_t Index(uint32_t aByte, const uint32_t*) { return aByte; }
+};
+
+/* The gradient evaluated at a source pixel: the alpha channel (First = 3)
+   or all four (First = 0) as 8-bit values. Without either flag the channels
+   are constant for the whole run. */
+template <int First>
+class GradientAt {
+ public:
+  explicit GradientAt(const VnGradient* aGradient) : mGradient(aGradient) {
+    mConstant = !aGradient->IsVertical && !aGradient->IsHorizontal;
+    for (int c = First; c < 4; c++) mValue[c] = Channel(static_cast<uint32_t>(aGradient->Channel[c].Left));
+  }
+  void At(int32_t aCol, int32_t aRow) {
+    if (mConstant) return;
+    const VnGradient* g = mGradient;
+    for (int c = First; c < 4; c++) {
+      const VnGradientChannel& ch = g->Channel[c];
+      uint32_t left = static_cast<uint32_t>(ch.Left);
+      uint32_t right = static_cast<uint32_t>(ch.Right);
+      if (g->IsVertical) {
+        left += static_cast<uint32_t>(aRow) * static_cast<uint32_t>(ch.LeftStep);
+        right += static_cast<uint32_t>(aRow) * static_cast<uint32_t>(ch.RightStep);
+      }
+      uint32_t v = left;
+      if (g->IsHorizontal)
+        v = (left & 0x0FF00000u) +
+            static_cast<uint32_t>((static_cast<int32_t>(right) >> 20) - (static_cast<int32_t>(left) >> 20)) *
+                static_cast<uint32_t>(aCol) * static_cast<uint32_t>(g->HorzFactor);
+      mValue[c] = Channel(v);
+    }
+  }
+  uint32_t Alpha() const { return mValue[3]; }
+  uint32_t Colour() const { return Make(mValue[0], mValue[1], mValue[2], mValue[3]); }
+
+ private:
+  const VnGradient* mGradient;
+  bool mConstant;
+  uint32_t mValue[4] = {0, 0, 0, 0};
+};
+
+enum class Form { Plain, Blend, Gradient, GradientBlend };
+
+template <class Pixels, Form F>
+inline void WarpRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aS,
+                     int32_t aT, int32_t aSS, int32_t aTS, int32_t aSrcWidth, int32_t aSrcHeight,
+                     const VnGradient* aGradient) {
+  constexpr bool kTinted = F == Form::Gradient || F == Form::GradientBlend;
+  constexpr bool kBlend = F == Form::Blend || F == Form::GradientBlend;
+  if (aWidth <= 0) return;
+  uint32_t s = static_cast<uint32_t>(aS);
+  uint32_t t = static_cast<uint32_t>(aT);
+  GradientAt<Pixels::kCoverage ? 0 : 3> gradient(aGradient);
+  uint8_t* d = static_cast<uint8_t*>(aDst->Pixel1);
+  for (int32_t i = 0; i < aWidth; i++, s += static_cast<uint32_t>(aSS), t += static_cast<uint32_t>(aTS)) {
+    SamplePos pos(static_cast<int32_t>(s), static_cast<int32_t>(t), aSrcWidth, aSrcHeight);
+    uint32_t byte = *static_cast<const uint8_t*>(
+        Offset(aSrc->Pixel1, static_cast<intptr_t>(pos.row) * aSrc->Pitch1Y + static_cast<intptr_t>(pos.col)));
+    uint32_t x = Pixels::Index(byte, aSrc->Clut);
+    if constexpr (kTinted) gradient.At(pos.col, pos.row);
+
+    if constexpr (!Pixels::kCoverage) {
+      if constexpr (F == Form::Plain) {
+        d[i] = static_cast<uint8_t>(x);
+      } else if constexpr (F == Form::Blend) {
+        d[i] = static_cast<uint8_t>(BlendPixel(VnGlobalClut[x], d[i]));
+      } else if constexpr (F == Form::Gradient) {
+        d[i] = static_cast<uint8_t>(vnidx::Index(Scaled(VnGlobalClut[x], gradient.Alpha() + 1)));
+      } else {
+        d[i] = static_cast<uint8_t>(MixPixel(VnGlobalClut[x], d[i], gradient.Alpha() + 1));
+      }
+    } else {
+      uint32_t col = gradient.Colour();
+      uint32_t ca = Alpha(col);
+      if constexpr (!kBlend) {
+        d[i] = static_cast<uint8_t>(x == 0 ? VnColorIndexTable[0]
+                                           : vnidx::Index(x == 255 ? col : WithAlpha(col, (ca * (x + 1)) >> 8)));
+      } else {
+        if (x == 0 || ca == 0) continue;
+        d[i] = static_cast<uint8_t>(x == 255 && ca == 255 ? vnidx::Index(col) : MixPixel(col, d[i], x + 1));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+#define VN_WARP_ROW(aName, aPixels, aForm)                                                           \
+  void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aS,   \
+             int32_t aT, int32_t aSS, int32_t aTS, int32_t aSrcWidth, int32_t aSrcHeight,            \
+             const VnGradient* aGradient) {                                                          \
+    WarpRowT<aPixels, Form::aForm>(aDst, aSrc, aWidth, aS, aT, aSS, aTS, aSrcWidth, aSrcHeight, aGradient); \
+  }
+
+/* A Solid form continues in its Gradient form. */
+#define VN_WARP_SOLID(aName, aGradientName)                                                         \
+  void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aS, \
+             int32_t aT, int32_t aSS, int32_t aTS, int32_t aSrcWidth, int32_t aSrcHeight,          \
+             const VnGradient* aGradient) {                                                        \
+    aGradientName(aDst, aSrc, aWidth, aS, aT, aSS, aTS, aSrcWidth, aSrcHeight, aGradient);         \
+  }
+
+/* An entry that does nothing: bilinear samples and RGB565 sources. */
+#define VN_WARP_EMPTY(aName)                                                                   \
+  void aName(const VnSurfaceMemory*, const VnSurfaceMemory*, int32_t, int32_t, int32_t, int32_t, \
+             int32_t, int32_t, int32_t, const VnGradient*) {}
+
+#define VN_WARP_TINTED(aPrefix, aPixels)                                           \
+  VN_WARP_ROW(aPrefix##RowGradient, aPixels, Gradient)                             \
+  VN_WARP_EMPTY(aPrefix##RowFilterGradient)                                        \
+  VN_WARP_ROW(aPrefix##RowGradientBlend, aPixels, GradientBlend)                   \
+  VN_WARP_EMPTY(aPrefix##RowFilterGradientBlend)                                   \
+  VN_WARP_SOLID(aPrefix##RowSolid, aPrefix##RowGradient)                           \
+  VN_WARP_SOLID(aPrefix##RowFilterSolid, aPrefix##RowFilterGradient)               \
+  VN_WARP_SOLID(aPrefix##RowSolidBlend, aPrefix##RowGradientBlend)                 \
+  VN_WARP_SOLID(aPrefix##RowFilterSolidBlend, aPrefix##RowFilterGradientBlend)
+
+#define VN_WARP_PLAIN(aPrefix, aPixels)              \
+  VN_WARP_ROW(aPrefix##Row, aPixels, Plain)          \
+  VN_WARP_EMPTY(aPrefix##RowFilter)                  \
+  VN_WARP_ROW(aPrefix##RowBlend, aPixels, Blend)     \
+  VN_WARP_EMPTY(aPrefix##RowFilterBlend)
+
+VN_WARP_PLAIN(VnWarpNative, NativePixels)
+VN_WARP_TINTED(VnWarpNative, NativePixels)
+VN_WARP_PLAIN(VnWarpIndex8, Index8Pixels)
+VN_WARP_TINTED(VnWarpIndex8, Index8Pixels)
+VN_WARP_TINTED(VnWarpAlpha8, Alpha8Pixels)
+
+VN_WARP_EMPTY(VnWarpRGB565Row)
+VN_WARP_EMPTY(VnWarpRGB565RowFilter)
+VN_WARP_EMPTY(VnWarpRGB565RowGradient)
+VN_WARP_EMPTY(VnWarpRGB565RowFilterGradient)
+VN_WARP_EMPTY(VnWarpRGB565RowGradientBlend)
+VN_WARP_EMPTY(VnWarpRGB565RowFilterGradientBlend)
+VN_WARP_EMPTY(VnWarpRGB565RowSolid)
+VN_WARP_EMPTY(VnWarpRGB565RowFilterSolid)
+VN_WARP_EMPTY(VnWarpRGB565RowSolidBlend)
+VN_WARP_EMPTY(VnWarpRGB565RowFilterSolidBlend)

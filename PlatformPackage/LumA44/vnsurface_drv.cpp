@@ -1,0 +1,95 @@
+/*
+ * Pixel driver for a one-byte native format (LumA44, Index8): native
+ * surfaces of one byte per pixel, and the RGB565 surface entries, which do
+ * nothing (no RGB565 surface exists in these builds). A native surface is
+ * one block from the video memory: the 24-byte header, then for owned
+ * surfaces the pixels with a row pitch of the width.
+ */
+#include "vnvideo.h"
+#include "vnpixdrv.h"
+#include "vnrte.h"
+
+namespace {
+
+/* The native surface header, six 32-bit fields (the pixel pointer wider on
+   a 64-bit host); its pixels are bytes. */
+struct ByteSurface {
+  int32_t Width;
+  int32_t Height;
+  uint8_t* Pixel;
+  int32_t Pitch;
+  int32_t IsConst;
+  int32_t Unaccounted;
+};
+
+#if UINTPTR_MAX == 0xFFFFFFFF
+static_assert(sizeof(ByteSurface) == 24, "native surface header is 24 bytes");
+#endif
+
+constexpr int32_t kHeader = static_cast<int32_t>(sizeof(ByteSurface));
+
+}  // namespace
+
+int32_t VnGetNativeSurfaceMemSize(int32_t aWidth, int32_t aHeight) {
+  return static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aHeight)) + kHeader;
+}
+
+void* VnCreateNativeSurface(int32_t aWidth, int32_t aHeight) {
+  int32_t size = VnGetNativeSurfaceMemSize(aWidth, aHeight);
+  uint8_t* memory = static_cast<uint8_t*>(VnAllocVideo(size));
+  if (memory == nullptr) return nullptr;
+  ByteSurface* surface = reinterpret_cast<ByteSurface*>(memory);
+  surface->Width = aWidth;
+  surface->Height = aHeight;
+  surface->Pixel = memory + kHeader;
+  surface->Pitch = aWidth;
+  surface->IsConst = 0;
+  surface->Unaccounted = 0;
+  VnCountResourcesMemory(size);
+  return surface;
+}
+
+void* VnCreateConstNativeSurface(int32_t aWidth, int32_t aHeight, const VnSurfaceMemory* aMemory) {
+  if (aMemory == nullptr || aMemory->Pixel1 == nullptr || aMemory->Pitch1X != 1 || aMemory->Pitch1Y < aWidth)
+    return nullptr;
+  ByteSurface* surface = static_cast<ByteSurface*>(VnAllocVideo(kHeader));
+  if (surface == nullptr) return nullptr;
+  surface->Width = aWidth;
+  surface->Height = aHeight;
+  surface->Pixel = static_cast<uint8_t*>(aMemory->Pixel1);
+  surface->Pitch = aMemory->Pitch1Y;
+  surface->IsConst = 1;
+  surface->Unaccounted = 0;
+  VnCountResourcesMemory(kHeader);
+  return surface;
+}
+
+void VnDestroyNativeSurface(void* aHandle) {
+  ByteSurface* surface = static_cast<ByteSurface*>(aHandle);
+  if (surface != nullptr && surface->Unaccounted == 0)
+    VnCountResourcesMemory(-(surface->IsConst ? kHeader : VnGetNativeSurfaceMemSize(surface->Width, surface->Height)));
+  VnFreeVideo(aHandle);
+}
+
+int32_t VnGetNativeSurfaceMemory(void* aHandle, int32_t aX, int32_t aY, int32_t, int32_t aWriteAccess,
+                                 VnSurfaceMemory* aMemory) {
+  ByteSurface* surface = static_cast<ByteSurface*>(aHandle);
+  if (aWriteAccess && surface->IsConst) return 0;
+  aMemory->Pixel1 = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(surface->Pixel) +
+                                               static_cast<uintptr_t>(static_cast<intptr_t>(aX)) +
+                                               static_cast<uintptr_t>(static_cast<intptr_t>(aY) * surface->Pitch));
+  aMemory->Pitch1X = 1;
+  aMemory->Pitch1Y = surface->Pitch;
+  aMemory->Pixel2 = nullptr;
+  aMemory->Pitch2X = 0;
+  aMemory->Pitch2Y = 0;
+  aMemory->Clut = nullptr;
+  return 1;
+}
+
+/* No RGB565 surfaces in this build. */
+void* VnCreateRGB565Surface(int32_t, int32_t) { return nullptr; }
+void* VnCreateConstRGB565Surface(int32_t, int32_t, const VnSurfaceMemory*) { return nullptr; }
+void VnDestroyRGB565Surface(void*) {}
+int32_t VnGetRGB565SurfaceMemory(void*, int32_t, int32_t, int32_t, int32_t, VnSurfaceMemory*) { return 0; }
+int32_t VnGetRGB565SurfaceMemSize(int32_t, int32_t) { return 0; }

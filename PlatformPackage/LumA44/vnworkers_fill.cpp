@@ -1,0 +1,250 @@
+/*
+ * LumA44 pixel driver: set-pixel, fill and copy row workers.
+ *
+ * Each family is one template over what varies (source format, colour kind,
+ * blending); the exported workers are thin instantiations of it. Pixels are
+ * bytes, consecutive; the x pitch is not read. Sources and forms without a
+ * meaning here (RGB565) are empty entries.
+ */
+#include <string.h>
+
+#include "vnlumops.h"
+#include "vnpixdrv.h"
+
+namespace {
+
+using namespace vnlum;
+
+enum class Colour { Solid, Gradient };
+
+/* The record's colour as a pixel: constant (Solid) or stepped (Gradient). */
+template <Colour C>
+struct RecordColour;
+
+template <>
+struct RecordColour<Colour::Solid> {
+  uint32_t mPixel;
+  explicit RecordColour(const VnGradientRow* aRow) : mPixel(PixelFromRow(aRow)) {}
+  uint32_t Pixel() const { return mPixel; }
+  void Step() {}
+};
+
+template <>
+struct RecordColour<Colour::Gradient> {
+  ColorStepper mStepper;
+  explicit RecordColour(const VnGradientRow* aRow) : mStepper(aRow) {}
+  uint32_t Pixel() const { return mStepper.Pixel(); }
+  void Step() { mStepper.Step(); }
+};
+
+/* The record's opacity weight (o >> 4) + 1: constant or stepped. */
+template <Colour C>
+struct Opacity;
+
+template <>
+struct Opacity<Colour::Solid> {
+  uint32_t mWeight;
+  explicit Opacity(const VnGradientRow* aRow) : mWeight(Weight(Channel(static_cast<uint32_t>(aRow->Channel[3].Value)))) {}
+  uint32_t Weight4() const { return mWeight; }
+  void Step() {}
+};
+
+template <>
+struct Opacity<Colour::Gradient> {
+  AlphaStepper mStepper;
+  explicit Opacity(const VnGradientRow* aRow) : mStepper(aRow) {}
+  uint32_t Weight4() const { return Weight(mStepper.Alpha()); }
+  void Step() { mStepper.Step(); }
+};
+
+/*******************************************************************************
+ * Fill and set-pixel
+ ******************************************************************************/
+
+/* Opaque fill: single bytes up to a 4-byte boundary, four pixels per 32-bit
+   store, then the remaining bytes. */
+inline void FillBytes(uint8_t* aDst, int32_t aWidth, uint32_t aPixel) {
+  uint8_t* p = aDst;
+  int32_t n = aWidth;
+  while (n > 0 && (reinterpret_cast<uintptr_t>(p) & 3u) != 0) {
+    *p++ = static_cast<uint8_t>(aPixel);
+    n--;
+  }
+  uint32_t word = (aPixel & 0xFFu) * 0x01010101u;
+  for (; n >= 4; n -= 4, p += 4) memcpy(p, &word, 4);
+  while (n-- > 0) *p++ = static_cast<uint8_t>(aPixel);
+}
+
+template <Colour C, bool Blend>
+inline void FillRowT(uint8_t* aDst, int32_t aWidth, const VnGradientRow* aRow) {
+  if (aWidth <= 0) return;
+  if constexpr (C == Colour::Solid) {
+    uint32_t color = PixelFromRow(aRow);
+    uint32_t a = A4(color);
+    if (!Blend || a == 15) return FillBytes(aDst, aWidth, color);
+    if (a == 0) return;
+    for (int32_t i = 0; i < aWidth; i++) aDst[i] = static_cast<uint8_t>(aDst[i] == 0 ? color : Over4Raw(color, aDst[i]));
+  } else {
+    ColorStepper colour(aRow);
+    for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
+      uint32_t c = colour.Pixel();
+      aDst[i] = static_cast<uint8_t>(Blend ? Over4(c, aDst[i]) : c);
+    }
+  }
+}
+
+template <bool Blend>
+inline void SetPixelT(const VnSurfaceMemory* aDst, int32_t aX, int32_t aY, const VnGradientRow* aRow) {
+  uint8_t* d = static_cast<uint8_t*>(
+      Offset(aDst->Pixel1, static_cast<intptr_t>(aX) + static_cast<intptr_t>(aY) * aDst->Pitch1Y));
+  uint32_t color = PixelFromRow(aRow);
+  *d = static_cast<uint8_t>(Blend ? Over4(color, *d) : color);
+}
+
+/*******************************************************************************
+ * Copy: Native and Index8 sources
+ ******************************************************************************/
+
+struct NativeSource {
+  const uint8_t* mPixel;
+  explicit NativeSource(const VnSurfaceMemory* aSrc) : mPixel(static_cast<const uint8_t*>(aSrc->Pixel1)) {}
+  uint32_t Pixel(int32_t aIndex) const { return mPixel[aIndex]; }
+};
+
+/* The palette entries of an Index8 surface hold LumA44 pixels in their low
+   byte. */
+struct Index8Source {
+  const uint8_t* mPixel;
+  const uint32_t* mClut;
+  explicit Index8Source(const VnSurfaceMemory* aSrc)
+      : mPixel(static_cast<const uint8_t*>(aSrc->Pixel1)), mClut(aSrc->Clut) {}
+  uint32_t Pixel(int32_t aIndex) const { return mClut[mPixel[aIndex]] & 0xFFu; }
+};
+
+enum class Copy { Plain, Blend, Weighted, WeightedBlend };
+
+template <class Source, Copy K, Colour C>
+inline void CopyRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
+                     const VnGradientRow* aRow) {
+  if (aWidth <= 0) return;
+  Source src(aSrc);
+  uint8_t* d = static_cast<uint8_t*>(aDst->Pixel1);
+  if constexpr (K == Copy::Plain) {
+    for (int32_t i = 0; i < aWidth; i++) d[i] = static_cast<uint8_t>(src.Pixel(i));
+  } else if constexpr (K == Copy::Blend) {
+    for (int32_t i = 0; i < aWidth; i++) d[i] = static_cast<uint8_t>(Over4(src.Pixel(i), d[i]));
+  } else {
+    Opacity<C> opacity(aRow);
+    for (int32_t i = 0; i < aWidth; i++, opacity.Step()) {
+      uint32_t s = src.Pixel(i);
+      if constexpr (K == Copy::Weighted) {
+        d[i] = static_cast<uint8_t>(Mul4(s, opacity.Weight4()));
+      } else {
+        if (A4(s) == 0) continue;
+        d[i] = static_cast<uint8_t>(Lerp4(d[i], Over4(s, d[i]), opacity.Weight4()));
+      }
+    }
+  }
+}
+
+/* The copy between equal formats is a block copy. */
+template <>
+inline void CopyRowT<NativeSource, Copy::Plain, Colour::Solid>(const VnSurfaceMemory* aDst,
+                                                               const VnSurfaceMemory* aSrc, int32_t aWidth,
+                                                               const VnGradientRow*) {
+  if (aWidth > 0) memcpy(aDst->Pixel1, aSrc->Pixel1, static_cast<size_t>(aWidth));
+}
+
+/*******************************************************************************
+ * Copy: Alpha8 sources (the record's colour tinted by the 4-bit coverage)
+ ******************************************************************************/
+
+template <bool Blend, Colour C>
+inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
+                           const VnGradientRow* aRow) {
+  if (aWidth <= 0) return;
+  const uint8_t* k = static_cast<const uint8_t*>(aSrc->Pixel1);
+  uint8_t* d = static_cast<uint8_t*>(aDst->Pixel1);
+  RecordColour<C> colour(aRow);
+  if constexpr (C == Colour::Solid && Blend) {
+    /* One colour: a transparent one leaves the whole row alone. */
+    if (A4(colour.Pixel()) == 0) return;
+  }
+  for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
+    uint32_t k4 = k[i] >> 4;
+    uint32_t col = colour.Pixel();
+    if constexpr (!Blend) {
+      d[i] = static_cast<uint8_t>(k4 == 0 ? 0 : (k4 == 15 ? col : Mul4(col, k4 + 1)));
+    } else {
+      uint32_t a = A4(col);
+      if (k4 == 0 || a == 0) continue;
+      if (k4 == 15 && a == 15) {
+        d[i] = static_cast<uint8_t>(col);
+        continue;
+      }
+      d[i] = static_cast<uint8_t>(Lerp4(d[i], Over4(col, d[i]), k4 + 1));
+    }
+  }
+}
+
+}  // namespace
+
+/*******************************************************************************
+ * Exported workers
+ ******************************************************************************/
+
+#define VN_SET_PIXEL(aName, aBlend)                                                           \
+  void aName(const VnSurfaceMemory* aDst, int32_t aX, int32_t aY, const VnGradientRow* aRow) { \
+    SetPixelT<aBlend>(aDst, aX, aY, aRow);                                                     \
+  }
+
+#define VN_FILL_ROW(aName, aColour, aBlend)                                            \
+  void aName(const VnSurfaceMemory* aDst, int32_t aWidth, const VnGradientRow* aRow) { \
+    FillRowT<Colour::aColour, aBlend>(static_cast<uint8_t*>(aDst->Pixel1), aWidth, aRow); \
+  }
+
+#define VN_COPY_ROW(aName, aSource, aKind, aColour)                                   \
+  void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, \
+             const VnGradientRow* aRow) {                                              \
+    CopyRowT<aSource, Copy::aKind, Colour::aColour>(aDst, aSrc, aWidth, aRow);         \
+  }
+
+#define VN_COPY_ALPHA8_ROW(aName, aBlend, aColour)                                    \
+  void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, \
+             const VnGradientRow* aRow) {                                              \
+    CopyAlpha8RowT<aBlend, Colour::aColour>(aDst, aSrc, aWidth, aRow);                 \
+  }
+
+/* An entry for a source this build has no surfaces of. */
+#define VN_COPY_EMPTY(aName) \
+  void aName(const VnSurfaceMemory*, const VnSurfaceMemory*, int32_t, const VnGradientRow*) {}
+
+#define VN_COPY_FAMILY(aPrefix, aSource)                                  \
+  VN_COPY_ROW(aPrefix##Row, aSource, Plain, Solid)                        \
+  VN_COPY_ROW(aPrefix##RowBlend, aSource, Blend, Solid)                   \
+  VN_COPY_ROW(aPrefix##RowSolid, aSource, Weighted, Solid)                \
+  VN_COPY_ROW(aPrefix##RowSolidBlend, aSource, WeightedBlend, Solid)      \
+  VN_COPY_ROW(aPrefix##RowGradient, aSource, Weighted, Gradient)          \
+  VN_COPY_ROW(aPrefix##RowGradientBlend, aSource, WeightedBlend, Gradient)
+
+VN_SET_PIXEL(VnSetPixelSolid, false)
+VN_SET_PIXEL(VnSetPixelSolidBlend, true)
+
+VN_FILL_ROW(VnFillRowSolid, Solid, false)
+VN_FILL_ROW(VnFillRowSolidBlend, Solid, true)
+VN_FILL_ROW(VnFillRowGradient, Gradient, false)
+VN_FILL_ROW(VnFillRowGradientBlend, Gradient, true)
+
+VN_COPY_FAMILY(VnCopyNative, NativeSource)
+VN_COPY_FAMILY(VnCopyIndex8, Index8Source)
+
+VN_COPY_ALPHA8_ROW(VnCopyAlpha8RowSolid, false, Solid)
+VN_COPY_ALPHA8_ROW(VnCopyAlpha8RowSolidBlend, true, Solid)
+VN_COPY_ALPHA8_ROW(VnCopyAlpha8RowGradient, false, Gradient)
+VN_COPY_ALPHA8_ROW(VnCopyAlpha8RowGradientBlend, true, Gradient)
+
+VN_COPY_EMPTY(VnCopyRGB565Row)
+VN_COPY_EMPTY(VnCopyRGB565RowSolid)
+VN_COPY_EMPTY(VnCopyRGB565RowSolidBlend)
+VN_COPY_EMPTY(VnCopyRGB565RowGradient)
+VN_COPY_EMPTY(VnCopyRGB565RowGradientBlend)
