@@ -41,7 +41,7 @@ bench: deps
 	@cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 || \
 	  (cat build/plain.configure.log; exit 1)
 	@cmake --build build/plain -j$$(nproc)
-	@for b in build/plain/rte_bench build/plain/pixel_bench; do [ -x $$b ] && $$b; done; true
+	@for b in build/plain/*_bench; do [ -x $$b ] && $$b; done; true
 
 clean:
 	rm -rf build

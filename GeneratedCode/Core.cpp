@@ -204,11 +204,1520 @@ VN_DEFINE_CLASS(CoreResource, "Core::Resource", VN_EMBEDDED(), VN_OBJECTS(), VN_
  * Views and layout contexts
  *----------------------------------------------------------------------------*/
 
+
+/* Posts the deferred update of a group with the given sender. */
+static void postArrangement(CoreGroup* aGroup, XObject* aSender) {
+  VnPostSignal(VN_SLOT(aGroup, CoreGroup_updateComponentWithDelay), aSender);
+}
+
+/* A view needs arranging again: it gets ArrangePending, its owner
+   LayoutPending and the owner's update is posted with the view as sender. */
+static void requestArrangement(CoreView* aView, CoreGroup* aOwner) {
+  aView->ViewState |= CoreViewStateArrangePending;
+  VnBase<CoreView>(aOwner)->ViewState |= CoreViewStateLayoutPending;
+  postArrangement(aOwner, VnObj(aView));
+}
+
+void CoreView__Init(CoreView* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  _this->ViewState = 0x103;
+  _this->Layout = 0x14;
+}
+void CoreView__ReInit(CoreView* _this) { VnReInitSuper(_this); }
+void CoreView__Done(CoreView* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+void CoreView_initLayoutContext(CoreView*, VnRect, CoreOutline*) {}
+
+CoreRoot* CoreView_GetRoot(CoreView* _this) {
+  for (CoreGroup* owner = _this->Owner; owner; owner = VnBase<CoreView>(owner)->Owner)
+    if (CoreRoot* root = VnCast<CoreRoot>(owner)) return root;
+  return nullptr;
+}
+
+void CoreView_Draw(CoreView*, GraphicsCanvas*, VnRect, VnPoint, int32_t, VnBool) {}
+
+VnRect CoreView_GetClipping(CoreView* _this) {
+  return VnSlots<CoreView>(_this).GetExtent(_this);
+}
+
+XObject* CoreView_HandleEvent(CoreView*, CoreEvent*) { return nullptr; }
+
+CoreCursorHit* CoreView_CursorHitTest(CoreView*, VnRect, int32_t, int32_t, CoreView*, CoreView*,
+                                      VnSet) {
+  return nullptr;
+}
+
+VnRect CoreView_AdjustDrawingArea(CoreView*, VnRect aArea) { return aArea; }
+
+VnPoint CoreView_ArrangeView(CoreView*, VnRect, int32_t) { return VnPoint{0, 0}; }
+
+void CoreView_MoveView(CoreView*, VnPoint, VnBool) {}
+
+VnRect CoreView_GetExtent(CoreView*) { return VnRect{0, 0, 0, 0}; }
+
+void CoreView_ChangeViewState(CoreView* _this, VnSet aSetState, VnSet aClearState) {
+  const VnSet focusBits = CoreViewStateFocusable | CoreViewStateActive;
+  if (_this->ViewState & CoreViewStateIsOutline) aSetState &= ~(VnSet)CoreViewStateEmbedded;
+  VnSet old = _this->ViewState;
+  VnSet state = (old & ~aClearState) | aSetState;
+  VnSet changed = old ^ state;
+  _this->ViewState = state;
+
+  CoreGroup* owner = _this->Owner;
+  if (owner && (changed & focusBits)) {
+    if ((state & focusBits) == focusBits && !owner->Focus)
+      VnSlots<CoreGroup>(owner).OnSetFocus(owner, _this);
+    else if ((old & changed & focusBits) && owner->Focus == _this)
+      VnSlots<CoreGroup>(owner).OnSetFocus(
+          owner, VnSlots<CoreGroup>(owner).FindSiblingView(owner, _this, 0x14));
+    owner = _this->Owner;
+  }
+  if (owner) {
+    if (changed & (CoreViewStateVisible | CoreViewStateAlphaBlended | CoreViewStateEmbedded))
+      VnSlots<CoreGroup>(owner).InvalidateArea(owner, VnSlots<CoreView>(_this).GetClipping(_this));
+    if (_this->LayoutContext && (state & CoreViewStateEmbedded) &&
+        (changed & CoreViewStateVisible))
+      requestArrangement(_this, owner);
+    if (changed & CoreViewStateEmbedded) {
+      _this->LayoutContext = nullptr;
+      requestArrangement(_this, owner);
+    }
+  }
+
+  if (changed & CoreViewStateEnabled) {
+    VnSet now = _this->ViewState;
+    if (!(now & CoreViewStateEnabled)) {
+      if ((now & CoreViewStateActive) && !(now & CoreViewStateActiveLocked))
+        VnSlots<CoreView>(_this).ChangeViewState(_this, 0, CoreViewStateActive);
+    } else if (!(now & (CoreViewStateActive | CoreViewStateActiveLocked)) && _this->Owner &&
+               (VnBase<CoreView>(_this->Owner)->ViewState & CoreViewStateActive)) {
+      VnSlots<CoreView>(_this).ChangeViewState(_this, CoreViewStateActive, 0);
+    }
+  }
+}
+
+void CoreView__initLayoutContext(CoreView* _this, VnRect aArea, CoreOutline* aOutline) {
+  VnSlots<CoreView>(_this).initLayoutContext(_this, aArea, aOutline);
+}
+CoreRoot* CoreView__GetRoot(CoreView* _this) { return VnSlots<CoreView>(_this).GetRoot(_this); }
+void CoreView__Draw(CoreView* _this, GraphicsCanvas* aCanvas, VnRect aClip, VnPoint aOffset,
+                    int32_t aOpacity, VnBool aBlend) {
+  VnSlots<CoreView>(_this).Draw(_this, aCanvas, aClip, aOffset, aOpacity, aBlend);
+}
+VnRect CoreView__GetClipping(CoreView* _this) {
+  return VnSlots<CoreView>(_this).GetClipping(_this);
+}
+XObject* CoreView__HandleEvent(CoreView* _this, CoreEvent* aEvent) {
+  return VnSlots<CoreView>(_this).HandleEvent(_this, aEvent);
+}
+CoreCursorHit* CoreView__CursorHitTest(CoreView* _this, VnRect aArea, int32_t aFinger,
+                                       int32_t aStrikeCount, CoreView* aDedicatedView,
+                                       CoreView* aStartView, VnSet aRetargetReason) {
+  return VnSlots<CoreView>(_this).CursorHitTest(_this, aArea, aFinger, aStrikeCount,
+                                                aDedicatedView, aStartView, aRetargetReason);
+}
+VnRect CoreView__AdjustDrawingArea(CoreView* _this, VnRect aArea) {
+  return VnSlots<CoreView>(_this).AdjustDrawingArea(_this, aArea);
+}
+VnPoint CoreView__ArrangeView(CoreView* _this, VnRect aArea, int32_t aFormation) {
+  return VnSlots<CoreView>(_this).ArrangeView(_this, aArea, aFormation);
+}
+void CoreView__MoveView(CoreView* _this, VnPoint aOffset, VnBool aFastMove) {
+  VnSlots<CoreView>(_this).MoveView(_this, aOffset, aFastMove);
+}
+VnRect CoreView__GetExtent(CoreView* _this) { return VnSlots<CoreView>(_this).GetExtent(_this); }
+void CoreView__ChangeViewState(CoreView* _this, VnSet aSetState, VnSet aClearState) {
+  VnSlots<CoreView>(_this).ChangeViewState(_this, aSetState, aClearState);
+}
+
+void CoreView_OnSetStackingPriority(CoreView* _this, int32_t aValue) {
+  if (_this->StackingPriority == aValue) return;
+  _this->StackingPriority = aValue;
+  CoreGroup* owner = _this->Owner;
+  if (!owner) return;
+  int32_t distance = 0;
+  for (CoreView* v = _this->NextView; v && v->StackingPriority < aValue; v = v->NextView)
+    distance++;
+  for (CoreView* v = _this->PrevView; v && v->StackingPriority > aValue; v = v->PrevView)
+    distance--;
+  if (distance != 0) VnSlots<CoreGroup>(owner).Restack(owner, _this, distance);
+}
+
+void CoreView_OnSetLayout(CoreView* _this, VnSet aValue) {
+  if (_this->Layout == aValue) return;
+  _this->Layout = aValue;
+  CoreLayoutContext* context = _this->LayoutContext;
+  CoreGroup* owner = _this->Owner;
+  if (!context || !owner) return;
+  CoreView* ownerView = VnBase<CoreView>(owner);
+  if (!(_this->ViewState & CoreViewStateEmbedded)) {
+    ownerView->ViewState |= CoreViewStateRearrange | CoreViewStateLayoutPending;
+    postArrangement(owner, VnObj(_this));
+    VnSlots<CoreGroup>(owner).InvalidateArea(
+        owner, VnGetRectORect(VnBase<CoreRectView>(owner)->Bounds));
+  } else {
+    if (context->Outline)
+      VnBase<CoreView>(context->Outline)->ViewState |= CoreViewStateRearrange;
+    ownerView->ViewState |= CoreViewStateLayoutPending;
+    postArrangement(owner, VnObj(_this));
+  }
+}
+
+/* The geometry setters' common pattern, around the store of the new value:
+   the old and the new clipping invalidated in the owner, the layout context
+   dropped, an embedded view's owner asked to arrange again. */
+template <class TStore>
+static void changeGeometry(CoreView* aView, TStore aStore) {
+  CoreGroup* owner = aView->Owner;
+  if (!owner) {
+    aStore();
+    aView->LayoutContext = nullptr;
+    return;
+  }
+  if (aView->ViewState & CoreViewStateVisible)
+    VnSlots<CoreGroup>(owner).InvalidateArea(owner, VnSlots<CoreView>(aView).GetClipping(aView));
+  aStore();
+  aView->LayoutContext = nullptr;
+  owner = aView->Owner;
+  if (!owner) return;
+  if (aView->ViewState & CoreViewStateVisible)
+    VnSlots<CoreGroup>(owner).InvalidateArea(owner, VnSlots<CoreView>(aView).GetClipping(aView));
+  if ((aView->ViewState & CoreViewStateEmbedded) &&
+      !(VnBase<CoreView>(owner)->ViewState & CoreViewStateArranging))
+    requestArrangement(aView, owner);
+}
+
+/*
+ * The arrangement arithmetic shared by the three placed views: the new
+ * rectangle of a view whose context recorded the extent aExtent within the
+ * area aBounds, placed now into aArea by aFormation and aLayout. *aSize
+ * receives the size of the arranged view (a dimension that does not follow
+ * the area keeps the extent's). Divisions truncate toward zero, a zero
+ * divisor gives 0; the proportional products are computed in 64 bits.
+ */
+static int32_t scaleOffset(int32_t aSize, int32_t aOffset, int32_t aDivisor) {
+  return (int32_t)VnDivInt64((int64_t)aSize * aOffset, aDivisor);
+}
+
+/* One axis of formation 0: the range [e1, e2) within [b1, b2) follows the
+   area [a1, a2). */
+static void followAxis(int32_t a1, int32_t a2, int32_t e1, int32_t e2, int32_t b1, int32_t b2,
+                       bool aResize, bool aAlignLow, bool aAlignHigh, int32_t* aOut1,
+                       int32_t* aOut2, int32_t* aSize) {
+  const int32_t size = a2 - a1, extent = e2 - e1, bsize = b2 - b1;
+  int32_t x1, x2;
+  if (size == bsize) {
+    x1 = a1 + (e1 - b1);
+    x2 = a2 + (e2 - b2);
+    *aSize = x2 - x1;
+  } else {
+    int32_t low = (aAlignLow || (aAlignHigh && !aResize)) ? e1 - b1
+                                                          : scaleOffset(size, e1 - b1, bsize);
+    int32_t high = (aAlignHigh || (aAlignLow && !aResize))
+                       ? e2 - b2
+                       : scaleOffset(size, e2 - b1, bsize) - size;
+    x1 = a1 + low;
+    x2 = a2 + high;
+    if (aResize) {
+      *aSize = x2 - x1;
+    } else {
+      if (aAlignLow && !aAlignHigh) {
+        x2 = x1 + extent;
+      } else if (aAlignHigh && !aAlignLow) {
+        x1 = x2 - extent;
+      } else {
+        x1 = x1 + VnDivInt32((x2 - x1) - extent, 2);
+        x2 = x1 + extent;
+      }
+      *aSize = extent;
+    }
+  }
+  *aOut1 = x1;
+  *aOut2 = x2;
+}
+
+/* One axis across a stacking direction (formations 1 to 4): the whole area
+   when resizing, else the extent's size at one side or centred. */
+static void crossAxis(int32_t a1, int32_t a2, int32_t aExtent, bool aResize, bool aAlignLow,
+                      bool aAlignHigh, int32_t* aOut1, int32_t* aOut2, int32_t* aSize) {
+  if (aResize) {
+    *aOut1 = a1;
+    *aOut2 = a2;
+    *aSize = a2 - a1;
+    return;
+  }
+  if (aAlignLow && !aAlignHigh) {
+    *aOut1 = a1;
+  } else if (aAlignHigh && !aAlignLow) {
+    *aOut1 = a2 - aExtent;
+  } else {
+    *aOut1 = a1 + VnDivInt32((a2 - a1) - aExtent, 2);
+  }
+  *aOut2 = *aOut1 + aExtent;
+  *aSize = aExtent;
+}
+
+static VnRect arrangedRect(VnRect aArea, VnRect aExtent, VnRect aBounds, VnSet aLayout,
+                           int32_t aFormation, VnPoint* aSize) {
+  const bool resizeH = aLayout & CoreLayoutResizeHorz, resizeV = aLayout & CoreLayoutResizeVert;
+  const bool left = aLayout & CoreLayoutAlignToLeft, right = aLayout & CoreLayoutAlignToRight;
+  const bool top = aLayout & CoreLayoutAlignToTop, bottom = aLayout & CoreLayoutAlignToBottom;
+  const int32_t ew = aExtent.X2 - aExtent.X1, eh = aExtent.Y2 - aExtent.Y1;
+  VnRect r = aExtent;
+  VnPoint size = VnPoint{ew, eh};
+  switch (aFormation) {
+    case 0:
+      followAxis(aArea.X1, aArea.X2, aExtent.X1, aExtent.X2, aBounds.X1, aBounds.X2, resizeH,
+                 left, right, &r.X1, &r.X2, &size.X);
+      followAxis(aArea.Y1, aArea.Y2, aExtent.Y1, aExtent.Y2, aBounds.Y1, aBounds.Y2, resizeV,
+                 top, bottom, &r.Y1, &r.Y2, &size.Y);
+      break;
+    case 1:
+    case 2:
+      if (aFormation == 1) {
+        r.Y1 = aArea.Y1;
+        r.Y2 = aArea.Y1 + eh;
+      } else {
+        r.Y2 = aArea.Y2;
+        r.Y1 = aArea.Y2 - eh;
+      }
+      crossAxis(aArea.X1, aArea.X2, ew, resizeH, left, right, &r.X1, &r.X2, &size.X);
+      break;
+    case 3:
+    case 4:
+      if (aFormation == 3) {
+        r.X1 = aArea.X1;
+        r.X2 = aArea.X1 + ew;
+      } else {
+        r.X2 = aArea.X2;
+        r.X1 = aArea.X2 - ew;
+      }
+      crossAxis(aArea.Y1, aArea.Y2, eh, resizeV, top, bottom, &r.Y1, &r.Y2, &size.Y);
+      break;
+    default:
+      break;
+  }
+  *aSize = size;
+  return r;
+}
+
+/* The start of every ArrangeView: the new rectangle from the view's layout
+   context (null without one, nothing to arrange) and the context's IsEmpty.
+   The context returned is put back after the setters, which drop it. */
+static CoreLayoutContext* arrangementStart(CoreView* aView, VnRect aArea, int32_t aFormation,
+                                           VnRect* aRect, VnPoint* aSize) {
+  CoreLayoutContext* context = aView->LayoutContext;
+  if (!context) return nullptr;
+  *aRect = arrangedRect(aArea, context->Extent, context->Bounds, aView->Layout, aFormation,
+                        aSize);
+  context->IsEmpty = aRect->X1 >= aRect->X2 || aRect->Y1 >= aRect->Y2;
+  return context;
+}
+
+void CoreRectView__Init(CoreRectView* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  _this->_Super.ViewState = 0x103;
+  _this->_Super.Layout = 0x14;
+}
+void CoreRectView__ReInit(CoreRectView* _this) { VnReInitSuper(_this); }
+void CoreRectView__Done(CoreRectView* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+void CoreRectView_initLayoutContext(CoreView* aThis, VnRect aArea, CoreOutline* aOutline) {
+  CoreRectView* _this = VnDown<CoreRectView>(aThis);
+  CoreLayoutContext* context = VnNew<CoreLayoutContext>();
+  context->Outline = aOutline;
+  context->Extent = _this->Bounds;
+  context->Bounds = aArea;
+  aThis->LayoutContext = context;
+}
+
+VnPoint CoreRectView_ArrangeView(CoreView* aThis, VnRect aArea, int32_t aFormation) {
+  CoreRectView* _this = VnDown<CoreRectView>(aThis);
+  VnRect rect;
+  VnPoint size;
+  CoreLayoutContext* context = arrangementStart(aThis, aArea, aFormation, &rect, &size);
+  if (!context) return VnPoint{0, 0};
+  if (aThis->ViewState & CoreViewStateDirectArrange) {
+    _this->Bounds = rect;
+  } else {
+    VnSlots<CoreRectView>(_this).OnSetBounds(_this, rect);
+    aThis->LayoutContext = context;
+  }
+  return size;
+}
+
+void CoreRectView_MoveView(CoreView* aThis, VnPoint aOffset, VnBool aFastMove) {
+  CoreRectView* _this = VnDown<CoreRectView>(aThis);
+  VnRect bounds = VnMoveRectPos(_this->Bounds, aOffset);
+  if (aFastMove)
+    _this->Bounds = bounds;
+  else
+    VnSlots<CoreRectView>(_this).OnSetBounds(_this, bounds);
+}
+
+VnRect CoreRectView_GetExtent(CoreView* aThis) { return VnDown<CoreRectView>(aThis)->Bounds; }
+
+void CoreRectView_OnSetBounds(CoreRectView* _this, VnRect aValue) {
+  if (!VnCompRect(_this->Bounds, aValue)) return;
+  changeGeometry(VnBase<CoreView>(_this), [&] { _this->Bounds = aValue; });
+}
+void CoreRectView__OnSetBounds(CoreRectView* _this, VnRect aValue) {
+  VnSlots<CoreRectView>(_this).OnSetBounds(_this, aValue);
+}
+VnRect CoreRectView_OnGetBounds(CoreRectView* _this) { return _this->Bounds; }
+
+void CoreLineView__Init(CoreLineView* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  _this->_Super.ViewState = 0x103;
+  _this->_Super.Layout = 0x14;
+}
+void CoreLineView__ReInit(CoreLineView* _this) { VnReInitSuper(_this); }
+void CoreLineView__Done(CoreLineView* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+/* The end of a line along one axis moved one pixel toward its start. */
+static int32_t stepToward(int32_t aFrom, int32_t aTo) {
+  return aFrom < aTo ? aFrom + 1 : aFrom > aTo ? aFrom - 1 : aFrom;
+}
+
+/* Which axes of the line extent stop one pixel before Point2: the longer
+   one, both when the line is diagonal at 45 degrees, and only where the
+   points differ. */
+static void lineEndMoved(VnPoint aPoint1, VnPoint aPoint2, bool* aMovedX, bool* aMovedY) {
+  int64_t dx = VnGetInt64Abs((int64_t)aPoint2.X - aPoint1.X);
+  int64_t dy = VnGetInt64Abs((int64_t)aPoint2.Y - aPoint1.Y);
+  *aMovedX = dx >= dy && aPoint2.X != aPoint1.X;
+  *aMovedY = dy >= dx && aPoint2.Y != aPoint1.Y;
+}
+
+static VnRect lineExtent(VnPoint aPoint1, VnPoint aPoint2) {
+  bool movedX, movedY;
+  lineEndMoved(aPoint1, aPoint2, &movedX, &movedY);
+  VnPoint end = aPoint2;
+  if (movedX) end.X = stepToward(aPoint2.X, aPoint1.X);
+  if (movedY) end.Y = stepToward(aPoint2.Y, aPoint1.Y);
+  return VnRect{aPoint1.X < end.X ? aPoint1.X : end.X, aPoint1.Y < end.Y ? aPoint1.Y : end.Y,
+                (aPoint1.X > end.X ? aPoint1.X : end.X) + 1,
+                (aPoint1.Y > end.Y ? aPoint1.Y : end.Y) + 1};
+}
+
+VnRect CoreLineView_getExtent(CoreLineView* _this) {
+  return lineExtent(_this->Point1, _this->Point2);
+}
+
+void CoreLineView_initLayoutContext(CoreView* aThis, VnRect aArea, CoreOutline* aOutline) {
+  CoreLineView* _this = VnDown<CoreLineView>(aThis);
+  aThis->LayoutContext = nullptr;
+  CoreLayoutLineContext* context = VnNew<CoreLayoutLineContext>();
+  context->_Super.Outline = aOutline;
+  context->_Super.Extent = CoreLineView_getExtent(_this);
+  context->_Super.Bounds = aArea;
+  context->Point2 = _this->Point2;
+  context->Point1 = _this->Point1;
+  aThis->LayoutContext = VnBase<CoreLayoutContext>(context);
+}
+
+/*
+ * One axis of a line placed into [a1, a2): Point1 at the start side and
+ * Point2 at the other, as the points ran in the context. Where the extent
+ * stopped one pixel before Point2 (aMoved), Point2 goes on the far edge
+ * (a2, or a1 - 1 for a line running backwards); where the extent included
+ * Point2, it goes on the last pixel inside (a2 - 1, or a1), so that an
+ * arrangement into the unchanged area gives the line back unchanged.
+ */
+static void placeLineAxis(int32_t a1, int32_t a2, bool aForward, bool aMoved, int32_t* aPoint1,
+                          int32_t* aPoint2) {
+  if (aForward) {
+    *aPoint1 = a1;
+    *aPoint2 = aMoved ? a2 : a2 - 1;
+  } else {
+    *aPoint1 = a2 - 1;
+    *aPoint2 = aMoved ? a1 - 1 : a1;
+  }
+}
+
+VnPoint CoreLineView_ArrangeView(CoreView* aThis, VnRect aArea, int32_t aFormation) {
+  CoreLineView* _this = VnDown<CoreLineView>(aThis);
+  VnRect rect;
+  VnPoint size;
+  CoreLayoutContext* context = arrangementStart(aThis, aArea, aFormation, &rect, &size);
+  if (!context) return VnPoint{0, 0};
+  CoreLayoutLineContext* line = VnCast<CoreLayoutLineContext>(context);
+  VnPoint from = line ? line->Point1 : _this->Point1;
+  VnPoint to = line ? line->Point2 : _this->Point2;
+  bool movedX, movedY;
+  lineEndMoved(from, to, &movedX, &movedY);
+  VnPoint point1, point2;
+  placeLineAxis(rect.X1, rect.X2, to.X >= from.X, movedX, &point1.X, &point2.X);
+  placeLineAxis(rect.Y1, rect.Y2, to.Y >= from.Y, movedY, &point1.Y, &point2.Y);
+  if (aThis->ViewState & CoreViewStateDirectArrange) {
+    _this->Point1 = point1;
+    _this->Point2 = point2;
+  } else {
+    CoreLineView_OnSetPoint1(_this, point1);
+    CoreLineView_OnSetPoint2(_this, point2);
+    aThis->LayoutContext = context;
+  }
+  return size;
+}
+
+void CoreLineView_MoveView(CoreView* aThis, VnPoint aOffset, VnBool aFastMove) {
+  CoreLineView* _this = VnDown<CoreLineView>(aThis);
+  VnPoint point1 = VnMovePointPos(_this->Point1, aOffset);
+  VnPoint point2 = VnMovePointPos(_this->Point2, aOffset);
+  if (aFastMove) {
+    _this->Point1 = point1;
+    _this->Point2 = point2;
+  } else {
+    CoreLineView_OnSetPoint1(_this, point1);
+    CoreLineView_OnSetPoint2(_this, point2);
+  }
+}
+
+VnRect CoreLineView_GetExtent(CoreView* aThis) {
+  CoreLineView* _this = VnDown<CoreLineView>(aThis);
+  if (aThis->LayoutContext && aThis->LayoutContext->IsEmpty) return VnRect{0, 0, 0, 0};
+  return CoreLineView_getExtent(_this);
+}
+
+void CoreLineView_OnSetPoint1(CoreLineView* _this, VnPoint aValue) {
+  if (!VnCompPoint(_this->Point1, aValue)) return;
+  changeGeometry(VnBase<CoreView>(_this), [&] { _this->Point1 = aValue; });
+}
+void CoreLineView_OnSetPoint2(CoreLineView* _this, VnPoint aValue) {
+  if (!VnCompPoint(_this->Point2, aValue)) return;
+  changeGeometry(VnBase<CoreView>(_this), [&] { _this->Point2 = aValue; });
+}
+
+void CoreQuadView__Init(CoreQuadView* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  _this->_Super.ViewState = 0x103;
+  _this->_Super.Layout = 0x14;
+}
+void CoreQuadView__ReInit(CoreQuadView* _this) { VnReInitSuper(_this); }
+void CoreQuadView__Done(CoreQuadView* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+static VnRect quadExtent(CoreQuadView* _this) {
+  const VnPoint points[4] = {_this->Point1, _this->Point2, _this->Point3, _this->Point4};
+  VnRect r = VnRect{points[0].X, points[0].Y, points[0].X, points[0].Y};
+  for (const VnPoint& p : points) {
+    if (p.X < r.X1) r.X1 = p.X;
+    if (p.Y < r.Y1) r.Y1 = p.Y;
+    if (p.X > r.X2) r.X2 = p.X;
+    if (p.Y > r.Y2) r.Y2 = p.Y;
+  }
+  r.X2 += 1;
+  r.Y2 += 1;
+  return r;
+}
+
+void CoreQuadView_initLayoutContext(CoreView* aThis, VnRect aArea, CoreOutline* aOutline) {
+  CoreQuadView* _this = VnDown<CoreQuadView>(aThis);
+  aThis->LayoutContext = nullptr;
+  CoreLayoutQuadContext* context = VnNew<CoreLayoutQuadContext>();
+  context->_Super.Outline = aOutline;
+  context->_Super.Extent = VnSlots<CoreView>(aThis).GetExtent(aThis);
+  context->_Super.Bounds = aArea;
+  context->Point4 = _this->Point4;
+  context->Point3 = _this->Point3;
+  context->Point2 = _this->Point2;
+  context->Point1 = _this->Point1;
+  aThis->LayoutContext = VnBase<CoreLayoutContext>(context);
+}
+
+VnPoint CoreQuadView_ArrangeView(CoreView* aThis, VnRect aArea, int32_t aFormation) {
+  CoreQuadView* _this = VnDown<CoreQuadView>(aThis);
+  VnRect rect;
+  VnPoint size;
+  CoreLayoutContext* context = arrangementStart(aThis, aArea, aFormation, &rect, &size);
+  if (!context) return VnPoint{0, 0};
+  CoreLayoutQuadContext* quad = VnCast<CoreLayoutQuadContext>(context);
+  const VnRect e = context->Extent;
+  int32_t dw = e.X2 - e.X1 - 1, dh = e.Y2 - e.Y1 - 1;
+  if (dw == 0) dw = 1;
+  if (dh == 0) dh = 1;
+  const int32_t w = rect.X2 - rect.X1, h = rect.Y2 - rect.Y1;
+  auto place = [&](VnPoint p) {
+    return VnPoint{rect.X1 + scaleOffset(w - 1, p.X - e.X1, dw),
+                   rect.Y1 + scaleOffset(h - 1, p.Y - e.Y1, dh)};
+  };
+  VnPoint p1 = place(quad ? quad->Point1 : _this->Point1);
+  VnPoint p2 = place(quad ? quad->Point2 : _this->Point2);
+  VnPoint p3 = place(quad ? quad->Point3 : _this->Point3);
+  VnPoint p4 = place(quad ? quad->Point4 : _this->Point4);
+  if (aThis->ViewState & CoreViewStateDirectArrange) {
+    _this->Point1 = p1;
+    _this->Point2 = p2;
+    _this->Point3 = p3;
+    _this->Point4 = p4;
+  } else {
+    const CoreQuadViewMethods& slots = VnSlots<CoreQuadView>(_this);
+    slots.OnSetPoint1(_this, p1);
+    slots.OnSetPoint2(_this, p2);
+    slots.OnSetPoint3(_this, p3);
+    slots.OnSetPoint4(_this, p4);
+    aThis->LayoutContext = context;
+  }
+  return size;
+}
+
+void CoreQuadView_MoveView(CoreView* aThis, VnPoint aOffset, VnBool aFastMove) {
+  CoreQuadView* _this = VnDown<CoreQuadView>(aThis);
+  VnPoint p1 = VnMovePointPos(_this->Point1, aOffset);
+  VnPoint p2 = VnMovePointPos(_this->Point2, aOffset);
+  VnPoint p3 = VnMovePointPos(_this->Point3, aOffset);
+  VnPoint p4 = VnMovePointPos(_this->Point4, aOffset);
+  if (aFastMove) {
+    _this->Point1 = p1;
+    _this->Point2 = p2;
+    _this->Point3 = p3;
+    _this->Point4 = p4;
+  } else {
+    const CoreQuadViewMethods& slots = VnSlots<CoreQuadView>(_this);
+    slots.OnSetPoint1(_this, p1);
+    slots.OnSetPoint2(_this, p2);
+    slots.OnSetPoint3(_this, p3);
+    slots.OnSetPoint4(_this, p4);
+  }
+}
+
+VnRect CoreQuadView_GetExtent(CoreView* aThis) {
+  if (aThis->LayoutContext && aThis->LayoutContext->IsEmpty) return VnRect{0, 0, 0, 0};
+  return quadExtent(VnDown<CoreQuadView>(aThis));
+}
+
+void CoreQuadView_OnSetPoint4(CoreQuadView* _this, VnPoint aValue) {
+  if (!VnCompPoint(_this->Point4, aValue)) return;
+  changeGeometry(VnBase<CoreView>(_this), [&] { _this->Point4 = aValue; });
+}
+void CoreQuadView_OnSetPoint3(CoreQuadView* _this, VnPoint aValue) {
+  if (!VnCompPoint(_this->Point3, aValue)) return;
+  changeGeometry(VnBase<CoreView>(_this), [&] { _this->Point3 = aValue; });
+}
+void CoreQuadView_OnSetPoint2(CoreQuadView* _this, VnPoint aValue) {
+  if (!VnCompPoint(_this->Point2, aValue)) return;
+  changeGeometry(VnBase<CoreView>(_this), [&] { _this->Point2 = aValue; });
+}
+void CoreQuadView_OnSetPoint1(CoreQuadView* _this, VnPoint aValue) {
+  if (!VnCompPoint(_this->Point1, aValue)) return;
+  changeGeometry(VnBase<CoreView>(_this), [&] { _this->Point1 = aValue; });
+}
+void CoreQuadView__OnSetPoint4(CoreQuadView* _this, VnPoint aValue) {
+  VnSlots<CoreQuadView>(_this).OnSetPoint4(_this, aValue);
+}
+void CoreQuadView__OnSetPoint3(CoreQuadView* _this, VnPoint aValue) {
+  VnSlots<CoreQuadView>(_this).OnSetPoint3(_this, aValue);
+}
+void CoreQuadView__OnSetPoint2(CoreQuadView* _this, VnPoint aValue) {
+  VnSlots<CoreQuadView>(_this).OnSetPoint2(_this, aValue);
+}
+void CoreQuadView__OnSetPoint1(CoreQuadView* _this, VnPoint aValue) {
+  VnSlots<CoreQuadView>(_this).OnSetPoint1(_this, aValue);
+}
+
+/*
+ * Crossing parity against the edges Point4->Point1, Point1->Point2,
+ * Point2->Point3 and Point3->Point4. Crossings left and right of the point
+ * are counted apart; a crossing exactly at the point counts on neither side,
+ * so a point on an edge is inside through the parity of its other side.
+ * Each edge is counted once for the rows it spans half-open from above
+ * (min <= y < max) and once for the rows it spans half-open from below
+ * (min < y <= max), each count with its own parities: a vertex on the row
+ * then counts once in each, and the rows of the top and bottom edges are
+ * inside through the second count.
+ */
+VnBool CoreQuadView_IsPointInside(CoreQuadView* _this, VnPoint aPoint) {
+  const VnPoint points[5] = {_this->Point4, _this->Point1, _this->Point2, _this->Point3,
+                             _this->Point4};
+  const int32_t x = aPoint.X, y = aPoint.Y;
+  bool leftUpper = false, rightUpper = false, leftLower = false, rightLower = false;
+  for (int i = 0; i < 4; i++) {
+    const int32_t x0 = points[i].X, y0 = points[i].Y;
+    const int32_t x1 = points[i + 1].X, y1 = points[i + 1].Y;
+    const bool upper = (y0 > y) != (y1 > y);
+    const bool lower = (y1 < y) != (y0 < y);
+    if (!upper && !lower) continue;
+    const int64_t cx =
+        x1 + VnDivInt64(((int64_t)x0 - x1) * ((int64_t)y - y1), (int64_t)y0 - y1);
+    if (upper) {
+      if (cx < x) leftUpper = !leftUpper;
+      if (cx > x) rightUpper = !rightUpper;
+    }
+    if (lower) {
+      if (cx < x) leftLower = !leftLower;
+      if (cx > x) rightLower = !rightLower;
+    }
+  }
+  return leftUpper || rightUpper || leftLower || rightLower;
+}
+
+VnBool CoreQuadView_HasRectShape(CoreQuadView* _this) {
+  const VnPoint p1 = _this->Point1, p2 = _this->Point2, p3 = _this->Point3, p4 = _this->Point4;
+  return (p1.X == p4.X && p1.Y == p2.Y && p3.X == p2.X && p3.Y == p4.Y) ||
+         (p1.X == p2.X && p4.X == p3.X && p1.Y == p4.Y && p2.Y == p3.Y);
+}
+
+void CoreLayoutContext__Init(CoreLayoutContext* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreLayoutContext__ReInit(CoreLayoutContext* _this) { VnReInitSuper(_this); }
+void CoreLayoutContext__Done(CoreLayoutContext* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+void CoreLayoutLineContext__Init(CoreLayoutLineContext* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreLayoutLineContext__ReInit(CoreLayoutLineContext* _this) { VnReInitSuper(_this); }
+void CoreLayoutLineContext__Done(CoreLayoutLineContext* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+void CoreLayoutQuadContext__Init(CoreLayoutQuadContext* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreLayoutQuadContext__ReInit(CoreLayoutQuadContext* _this) { VnReInitSuper(_this); }
+void CoreLayoutQuadContext__Done(CoreLayoutQuadContext* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+VN_DEFINE_CLASS(CoreView, "Core::View", VN_EMBEDDED(),
+                VN_OBJECTS(NextView, PrevView, Owner, LayoutContext), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+VN_DEFINE_CLASS(CoreRectView, "Core::RectView", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(CoreLineView, "Core::LineView", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(CoreQuadView, "Core::QuadView", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(CoreLayoutContext, "Core::LayoutContext", VN_EMBEDDED(), VN_OBJECTS(Outline),
+                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(CoreLayoutLineContext, "Core::LayoutLineContext", VN_EMBEDDED(), VN_OBJECTS(),
+                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(CoreLayoutQuadContext, "Core::LayoutQuadContext", VN_EMBEDDED(), VN_OBJECTS(),
+                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+
 /* (end of views and layout contexts) */
 
 /*------------------------------------------------------------------------------
  * Groups
  *----------------------------------------------------------------------------*/
+
+
+#include "CoreStrings.h"
+
+/* The fixed messages of the child list's misuse; each stops the system. */
+[[noreturn]] static void throwText(const VnStringConstant* aText) {
+  VnThrow(VnLoadString(aText));
+}
+
+static inline CoreView* asView(CoreGroup* aGroup) { return VnBase<CoreView>(aGroup); }
+static inline VnRect boundsOf(CoreGroup* aGroup) { return VnBase<CoreRectView>(aGroup)->Bounds; }
+static inline VnPoint originOf(CoreGroup* aGroup) {
+  VnRect bounds = boundsOf(aGroup);
+  return VnPoint{bounds.X1, bounds.Y1};
+}
+static inline bool isOutline(CoreView* aView) {
+  return (aView->ViewState & CoreViewStateIsOutline) != 0;
+}
+
+/* The group's request of a re-arrangement: LayoutPending and the deferred
+   update posted with the given sender. */
+static void requestLayout(CoreGroup* aGroup, XObject* aSender) {
+  asView(aGroup)->ViewState |= CoreViewStateLayoutPending;
+  VnPostSignal(VN_SLOT(aGroup, CoreGroup_updateComponentWithDelay), aSender);
+}
+
+void CoreGroup__Init(CoreGroup* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  asView(_this)->Layout = 0x14;
+  _this->Opacity = 255;
+  asView(_this)->ViewState = 0x10801F;
+  VnPostSignal(VN_SLOT(_this, CoreGroup_updateComponent), VnObj(_this));
+}
+void CoreGroup__ReInit(CoreGroup* _this) { VnReInitSuper(_this); }
+void CoreGroup__Done(CoreGroup* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+
+/* Drawing the children bottom to top: an outline sets the clip of the
+   embedded views above it (its Bounds, or everything when Unclipped) and
+   whether they are drawn (the outline is Visible). */
+static void drawContent(CoreGroup* _this, GraphicsCanvas* aCanvas, VnRect aClip, VnPoint aOffset,
+                        int32_t aOpacity, VnBool aBlend) {
+  VnRect outlineClip = VnRect{0, 0, 0, 0};
+  bool outlineVisible = false;
+  for (CoreView* view = _this->FirstView; view; view = view->NextView) {
+    VnSet state = view->ViewState;
+    if (state & CoreViewStateIsOutline) {
+      outlineClip = (state & CoreViewStateUnclipped)
+                        ? aClip
+                        : VnIntersectRect(
+                              aClip, VnMoveRectPos(VnDown<CoreRectView>(view)->Bounds, aOffset));
+      outlineVisible = (state & CoreViewStateVisible) != 0;
+      continue;
+    }
+    if (!(state & CoreViewStateVisible)) continue;
+    VnRect clip;
+    if (state & CoreViewStateEmbedded) {
+      if (!outlineVisible) continue;
+      clip = outlineClip;
+    } else {
+      clip = aClip;
+    }
+    const CoreViewMethods& slots = VnSlots<CoreView>(view);
+    VnRect area = VnIntersectRect(VnMoveRectPos(slots.GetClipping(view), aOffset), clip);
+    if (!VnIsRectEmpty(area)) slots.Draw(view, aCanvas, area, aOffset, aOpacity, aBlend);
+  }
+}
+
+void CoreGroup_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip, VnPoint aOffset,
+                    int32_t aOpacity, VnBool aBlend) {
+  CoreGroup* _this = VnDown<CoreGroup>(aThis);
+  int32_t opacity = (aOpacity * _this->Opacity + _this->Opacity) >> 8;
+  VnBool blend = aBlend && (aThis->ViewState & CoreViewStateAlphaBlended);
+  drawContent(_this, aCanvas, aClip, VnMovePointPos(aOffset, originOf(_this)), opacity, blend);
+}
+
+/* The Bounds widened by the clip extension. */
+static VnRect extendedBounds(CoreGroup* _this) {
+  VnRect r = boundsOf(_this);
+  return VnRect{r.X1 - _this->ClipLeft, r.Y1 - _this->ClipTop, r.X2 + _this->ClipRight,
+                r.Y2 + _this->ClipBottom};
+}
+
+VnRect CoreGroup_GetClipping(CoreView* aThis) {
+  CoreGroup* _this = VnDown<CoreGroup>(aThis);
+  VnRect result = extendedBounds(_this);
+  if (aThis->ViewState & CoreViewStateUnclipped) {
+    VnPoint origin = originOf(_this);
+    for (CoreView* view = _this->FirstView; view; view = view->NextView)
+      if (view->ViewState & CoreViewStateVisible)
+        result = VnUnionRect(result,
+                             VnMoveRectPos(VnSlots<CoreView>(view).GetClipping(view), origin));
+  }
+  return result;
+}
+
+/* The outline area of an embedded child during a hit test: the GetExtent of
+   the nearest outline below it, met with the area. */
+static VnRect outlineHitArea(CoreView* aView, VnRect aArea, CoreView** aOutline) {
+  CoreView* outline = aView->PrevView;
+  while (outline && !isOutline(outline)) outline = outline->PrevView;
+  *aOutline = outline;
+  if (!outline) return VnRect{0, 0, 0, 0};
+  return VnIntersectRect(VnSlots<CoreView>(outline).GetExtent(outline), aArea);
+}
+
+CoreCursorHit* CoreGroup_CursorHitTest(CoreView* aThis, VnRect aArea, int32_t aFinger,
+                                       int32_t aStrikeCount, CoreView* aDedicatedView,
+                                       CoreView* aStartView, VnSet aRetargetReason) {
+  const VnSet ignored =
+      CoreViewStateIsolated | CoreViewStateInputBlocked | CoreViewStateInputSuspended;
+  const VnSet wanted = CoreViewStateTouchTarget | CoreViewStateActive;
+  CoreGroup* _this = VnDown<CoreGroup>(aThis);
+  if (VnIsRectEmpty(VnIntersectRect(aArea, boundsOf(_this)))) return nullptr;
+  VnRect area = VnMoveRectNeg(aArea, originOf(_this));
+
+  CoreView* view = _this->LastView;
+  if (aStartView) {
+    CoreView* child = aStartView;
+    while (child && child->Owner != _this)
+      child = child->Owner ? asView(child->Owner) : nullptr;
+    if (!child) return nullptr;
+    view = child;
+  }
+
+  CoreCursorHit* best = nullptr;
+  CoreView* runOutline = nullptr;  /* the outline of the embedded run being scanned */
+  VnRect runArea = VnRect{0, 0, 0, 0};
+  bool haveRun = false;
+  for (bool first = true; view; view = view->PrevView, first = false) {
+    VnSet state = view->ViewState;
+    if (haveRun && view == runOutline) haveRun = false;
+    bool embedded = (state & CoreViewStateEmbedded) != 0;
+    if (embedded && !haveRun) {
+      runArea = outlineHitArea(view, area, &runOutline);
+      haveRun = true;
+    }
+    bool candidate = ((state & wanted) == wanted && !(state & ignored)) ||
+                     (aDedicatedView && VnCast<CoreGroup>(view));
+    if (!candidate) continue;
+    VnRect testArea = embedded ? runArea : area;
+    const CoreViewMethods& slots = VnSlots<CoreView>(view);
+    bool meets = !VnIsRectEmpty(VnIntersectRect(slots.GetExtent(view), testArea));
+    if (!meets && !(view == aDedicatedView && !embedded)) continue;
+    CoreCursorHit* hit =
+        slots.CursorHitTest(view, testArea, aFinger, aStrikeCount,
+                            view == aDedicatedView ? nullptr : aDedicatedView,
+                            first ? aStartView : nullptr, aRetargetReason);
+    if (!hit) continue;
+    if (hit->Distance == 0) return hit;
+    if (!best || hit->Distance < best->Distance) best = hit;
+  }
+  return best;
+}
+
+VnRect CoreGroup_AdjustDrawingArea(CoreView* aThis, VnRect aArea) {
+  CoreGroup* _this = VnDown<CoreGroup>(aThis);
+  VnPoint origin = originOf(_this);
+  VnRect area = VnMoveRectNeg(aArea, origin);
+  VnRect result = area;
+  VnRect outlineArea = VnRect{0, 0, 0, 0};
+  bool outlineVisible = false;
+  for (CoreView* view = _this->FirstView; view; view = view->NextView) {
+    VnSet state = view->ViewState;
+    if (state & CoreViewStateIsOutline) {
+      outlineArea = (state & CoreViewStateUnclipped)
+                        ? area
+                        : VnIntersectRect(VnDown<CoreRectView>(view)->Bounds, area);
+      outlineVisible = (state & CoreViewStateVisible) != 0;
+      continue;
+    }
+    if (!(state & CoreViewStateVisible)) continue;
+    VnRect limit;
+    if (state & CoreViewStateEmbedded) {
+      if (!outlineVisible) continue;
+      limit = outlineArea;
+    } else {
+      limit = area;
+    }
+    const CoreViewMethods& slots = VnSlots<CoreView>(view);
+    VnRect part = VnIntersectRect(slots.GetClipping(view), limit);
+    if (!VnIsRectEmpty(part)) result = VnUnionRect(result, slots.AdjustDrawingArea(view, part));
+  }
+  return VnIntersectRect(VnMoveRectPos(result, origin), boundsOf(_this));
+}
+
+void CoreGroup_ChangeViewState(CoreView* aThis, VnSet aSetState, VnSet aClearState) {
+  CoreGroup* _this = VnDown<CoreGroup>(aThis);
+  VnSet old = aThis->ViewState;
+  if (CoreGroup* owner = aThis->Owner)
+    if ((old & CoreViewStateVisible) && (old & CoreViewStateUnclipped) &&
+        (aClearState & CoreViewStateUnclipped))
+      VnSlots<CoreGroup>(owner).InvalidateArea(owner, VnSlots<CoreView>(aThis).GetClipping(aThis));
+
+  CoreView_ChangeViewState(aThis, aSetState, aClearState);
+
+  VnSet state = aThis->ViewState;
+  if (CoreGroup* owner = aThis->Owner)
+    if ((state & CoreViewStateVisible) && (aSetState & CoreViewStateUnclipped) &&
+        !(old & CoreViewStateUnclipped))
+      VnSlots<CoreGroup>(owner).InvalidateArea(owner, VnSlots<CoreView>(aThis).GetClipping(aThis));
+
+  VnSet changed = old ^ state;
+  if ((changed & CoreViewStateFocusPath) && _this->Focus) {
+    CoreView* focus = _this->Focus;
+    if (state & CoreViewStateFocusPath)
+      VnSlots<CoreView>(focus).ChangeViewState(focus, CoreViewStateFocusPath, 0);
+    else
+      VnSlots<CoreView>(focus).ChangeViewState(focus, 0, CoreViewStateFocusPath);
+  }
+  if (changed & CoreViewStateActive) {
+    bool active = (state & CoreViewStateActive) != 0;
+    for (CoreView* view = _this->FirstView; view; view = view->NextView) {
+      VnSet s = view->ViewState;
+      if ((s & CoreViewStateEnabled) && !(s & (CoreViewStateActiveLocked | CoreViewStateIsolated)))
+        VnSlots<CoreView>(view).ChangeViewState(view, active ? (VnSet)CoreViewStateActive : 0u,
+                                                active ? 0u : (VnSet)CoreViewStateActive);
+    }
+  }
+  if (changed) {
+    aThis->ViewState |= CoreViewStateViewStatePending;
+    VnPostSignal(VN_SLOT(_this, CoreGroup_updateComponent), VnObj(_this));
+  }
+}
+
+void CoreGroup_OnSetBounds(CoreRectView* aThis, VnRect aValue) {
+  CoreGroup* _this = VnDown<CoreGroup>(aThis);
+  VnRect old = aThis->Bounds;
+  if (!VnCompRect(old, aValue)) return;
+  CoreRectView_OnSetBounds(aThis, aValue);
+  int32_t oldW = old.X2 - old.X1, oldH = old.Y2 - old.Y1;
+  if (oldW == aValue.X2 - aValue.X1 && oldH == aValue.Y2 - aValue.Y1) return;
+  if (oldW > 0 && oldH > 0) {
+    for (CoreView* view = _this->FirstView; view; view = view->NextView)
+      if (!view->LayoutContext && view->Layout != 0x14 &&
+          !(view->ViewState & CoreViewStateEmbedded))
+        VnSlots<CoreView>(view).initLayoutContext(view, VnRect{0, 0, oldW, oldH}, nullptr);
+  }
+  asView(_this)->ViewState |= CoreViewStateRearrange | CoreViewStateLayoutPending;
+  VnPostSignal(VN_SLOT(_this, CoreGroup_updateComponent), VnObj(_this));
+}
+
+void CoreGroup_OnSetFocus(CoreGroup* _this, CoreView* aValue) {
+  if (aValue && aValue->Owner != _this) throwText(&CoreViewNotOfThisGroup);
+  if (aValue) {
+    VnSet s = aValue->ViewState;
+    if ((s & (CoreViewStateFocusable | CoreViewStateActive)) !=
+            (CoreViewStateFocusable | CoreViewStateActive) ||
+        (s & CoreViewStateIsolated))
+      aValue = nullptr;
+  }
+  if (aValue == _this->Focus) return;
+  if (CoreView* old = _this->Focus)
+    VnSlots<CoreView>(old).ChangeViewState(old, 0, CoreViewStateFocused | CoreViewStateFocusPath);
+  _this->Focus = aValue;
+  if (aValue)
+    VnSlots<CoreView>(aValue).ChangeViewState(
+        aValue,
+        CoreViewStateFocused | (asView(_this)->ViewState & CoreViewStateFocusPath), 0);
+}
+void CoreGroup__OnSetFocus(CoreGroup* _this, CoreView* aValue) {
+  VnSlots<CoreGroup>(_this).OnSetFocus(_this, aValue);
+}
+
+void CoreGroup_OnSetOpacity(CoreGroup* _this, int32_t aValue) {
+  if (aValue < 0) aValue = 0;
+  if (aValue > 255) aValue = 255;
+  if (aValue == _this->Opacity) return;
+  _this->Opacity = aValue;
+  CoreView* view = asView(_this);
+  if (view->Owner && (view->ViewState & CoreViewStateVisible))
+    VnSlots<CoreGroup>(view->Owner).InvalidateArea(view->Owner,
+                                                   VnSlots<CoreView>(view).GetClipping(view));
+}
+void CoreGroup__OnSetOpacity(CoreGroup* _this, int32_t aValue) {
+  VnSlots<CoreGroup>(_this).OnSetOpacity(_this, aValue);
+}
+int32_t CoreGroup_OnGetOpacity(CoreGroup* _this) { return _this->Opacity; }
+
+static const VnSet kInputIgnored =
+    CoreViewStateIsolated | CoreViewStateInputBlocked | CoreViewStateInputSuspended;
+
+XObject* CoreGroup_DispatchEvent(CoreGroup* _this, CoreEvent* aEvent) {
+  CoreView* focus = _this->Focus;
+  if (focus && !(focus->ViewState & kInputIgnored)) {
+    XObject* result;
+    if (CoreGroup* group = VnCast<CoreGroup>(focus))
+      result = VnSlots<CoreGroup>(group).DispatchEvent(group, aEvent);
+    else
+      result = VnSlots<CoreView>(focus).HandleEvent(focus, aEvent);
+    if (result) return result;
+  }
+  if (XObject* result = VnSlots<CoreView>(_this).HandleEvent(asView(_this), aEvent)) return result;
+  return CoreGroup_processKeyHandlers(_this, aEvent);
+}
+XObject* CoreGroup__DispatchEvent(CoreGroup* _this, CoreEvent* aEvent) {
+  return VnSlots<CoreGroup>(_this).DispatchEvent(_this, aEvent);
+}
+
+XObject* CoreGroup_BroadcastEvent(CoreGroup* _this, CoreEvent* aEvent, VnSet aFilter) {
+  for (CoreView* view = _this->LastView; view; view = view->PrevView) {
+    if ((view->ViewState & aFilter) != aFilter) continue;
+    XObject* result;
+    if (CoreGroup* group = VnCast<CoreGroup>(view))
+      result = VnSlots<CoreGroup>(group).BroadcastEvent(group, aEvent, aFilter);
+    else
+      result = VnSlots<CoreView>(view).HandleEvent(view, aEvent);
+    if (result) return result;
+  }
+  if (XObject* result = VnSlots<CoreView>(_this).HandleEvent(asView(_this), aEvent)) return result;
+  return CoreGroup_processKeyHandlers(_this, aEvent);
+}
+XObject* CoreGroup__BroadcastEvent(CoreGroup* _this, CoreEvent* aEvent, VnSet aFilter) {
+  return VnSlots<CoreGroup>(_this).BroadcastEvent(_this, aEvent, aFilter);
+}
+
+XObject* CoreGroup_processKeyHandlers(CoreGroup* _this, CoreEvent* aEvent) {
+  if (!VnCast<CoreKeyEvent>(aEvent)) return nullptr;
+  for (CoreKeyPressHandler* handler = _this->KeyHandlers; handler; handler = handler->next)
+    if (handler->Enabled && CoreKeyPressHandler_HandleEvent(handler, aEvent))
+      return VnObj(handler);
+  return nullptr;
+}
+
+void CoreGroup_UpdateLayout(CoreGroup*, VnPoint) {}
+void CoreGroup__UpdateLayout(CoreGroup* _this, VnPoint aSize) {
+  VnSlots<CoreGroup>(_this).UpdateLayout(_this, aSize);
+}
+void CoreGroup_UpdateViewState(CoreGroup*, VnSet) {}
+void CoreGroup__UpdateViewState(CoreGroup* _this, VnSet aState) {
+  VnSlots<CoreGroup>(_this).UpdateViewState(_this, aState);
+}
+
+void CoreGroup_InvalidateArea(CoreGroup* _this, VnRect aArea) {
+  CoreGroup* group = _this;
+  while (group) {
+    if (VnIsRectEmpty(aArea)) return;
+    CoreView* view = asView(group);
+    if (!view->Owner && group != _this) {
+      VnSlots<CoreGroup>(group).InvalidateArea(group, aArea);
+      return;
+    }
+    if (!(view->ViewState & CoreViewStateVisible)) return;
+    aArea = VnMoveRectPos(aArea, originOf(group));
+    if (!(view->ViewState & CoreViewStateUnclipped))
+      aArea = VnIntersectRect(aArea, extendedBounds(group));
+    group = view->Owner;
+  }
+}
+void CoreGroup__InvalidateArea(CoreGroup* _this, VnRect aArea) {
+  VnSlots<CoreGroup>(_this).InvalidateArea(_this, aArea);
+}
+
+CoreView* CoreGroup_FindSiblingView(CoreGroup* _this, CoreView* aView, VnSet aFilter) {
+  if (!aView || aView->Owner != _this) return nullptr;
+  const bool withIsolated = (aFilter & CoreViewStateIsolated) != 0;
+  auto qualifies = [&](CoreView* aSibling) {
+    VnSet s = aSibling->ViewState;
+    return (s & aFilter) == aFilter && (withIsolated || !(s & CoreViewStateIsolated));
+  };
+  CoreView* above = aView->NextView;
+  CoreView* below = aView->PrevView;
+  while (above || below) {
+    if (above) {
+      if (qualifies(above)) return above;
+      above = above->NextView;
+    }
+    if (below) {
+      if (qualifies(below)) return below;
+      below = below->PrevView;
+    }
+  }
+  return nullptr;
+}
+CoreView* CoreGroup__FindSiblingView(CoreGroup* _this, CoreView* aView, VnSet aFilter) {
+  return VnSlots<CoreGroup>(_this).FindSiblingView(_this, aView, aFilter);
+}
+
+/* Links a view into the child list directly above aBelow (at the bottom
+   when aBelow is null). */
+static void linkAbove(CoreGroup* _this, CoreView* aView, CoreView* aBelow) {
+  CoreView* above = aBelow ? aBelow->NextView : _this->FirstView;
+  aView->PrevView = aBelow;
+  aView->NextView = above;
+  if (aBelow)
+    aBelow->NextView = aView;
+  else
+    _this->FirstView = aView;
+  if (above)
+    above->PrevView = aView;
+  else
+    _this->LastView = aView;
+}
+
+static void unlink(CoreGroup* _this, CoreView* aView) {
+  if (aView->PrevView)
+    aView->PrevView->NextView = aView->NextView;
+  else
+    _this->FirstView = aView->NextView;
+  if (aView->NextView)
+    aView->NextView->PrevView = aView->PrevView;
+  else
+    _this->LastView = aView->PrevView;
+  aView->NextView = nullptr;
+  aView->PrevView = nullptr;
+}
+
+void CoreGroup_Restack(CoreGroup* _this, CoreView* aView, int32_t aOrder) {
+  if (!aView) throwText(&CoreNoViewToRestack);
+  if (aView->Owner != _this) throwText(&CoreViewNotInThisGroup);
+  const int32_t priority = aView->StackingPriority;
+  CoreView* below;  /* the view the moved one goes above (null: the bottom) */
+  if (aOrder > 0) {
+    CoreView* target = aView;
+    for (int32_t i = 0; i < aOrder && target->NextView &&
+                        target->NextView->StackingPriority <= priority;
+         i++)
+      target = target->NextView;
+    if (target == aView) return;
+    below = target;
+  } else if (aOrder < 0) {
+    CoreView* target = aView;
+    for (int32_t i = 0; i > aOrder && target->PrevView &&
+                        target->PrevView->StackingPriority >= priority;
+         i--)
+      target = target->PrevView;
+    if (target == aView) return;
+    below = target->PrevView;
+  } else {
+    return;
+  }
+
+  VnSet state = aView->ViewState;
+  bool marks = false;
+  if ((state & CoreViewStateVisible) && (state & CoreViewStateEmbedded)) {
+    aView->ViewState |= CoreViewStateArrangePending;
+    if (aView->LayoutContext && aView->PrevView)
+      aView->PrevView->ViewState |= CoreViewStateArrangePending;
+    marks = true;
+  }
+  if (state & CoreViewStateIsOutline) {
+    aView->ViewState |= CoreViewStateArrangePending;
+    if (aView->PrevView) aView->PrevView->ViewState |= CoreViewStateArrangePending;
+    marks = true;
+  }
+  if (marks) requestLayout(_this, VnObj(_this));
+
+  unlink(_this, aView);
+  linkAbove(_this, aView, below);
+  if (aView->ViewState & CoreViewStateVisible)
+    VnSlots<CoreGroup>(_this).InvalidateArea(_this, VnSlots<CoreView>(aView).GetClipping(aView));
+}
+void CoreGroup__Restack(CoreGroup* _this, CoreView* aView, int32_t aOrder) {
+  VnSlots<CoreGroup>(_this).Restack(_this, aView, aOrder);
+}
+
+void CoreGroup_Remove(CoreGroup* _this, CoreView* aView) {
+  if (!aView) throwText(&CoreNoViewToRemove);
+  if (aView->Owner != _this) throwText(&CoreViewNotInThisGroup);
+  VnSet state = aView->ViewState;
+  if ((state & CoreViewStateVisible) && (state & CoreViewStateEmbedded) && aView->LayoutContext &&
+      aView->PrevView) {
+    aView->PrevView->ViewState |= CoreViewStateArrangePending;
+    requestLayout(_this, VnObj(_this));
+  }
+  if ((state & CoreViewStateIsOutline) && aView->PrevView) {
+    aView->PrevView->ViewState |= CoreViewStateArrangePending;
+    requestLayout(_this, VnObj(_this));
+  }
+
+  aView->LayoutContext = nullptr;
+  if (_this->Focus == aView)
+    VnSlots<CoreGroup>(_this).OnSetFocus(
+        _this, VnSlots<CoreGroup>(_this).FindSiblingView(_this, aView, 0x14));
+
+  unlink(_this, aView);
+  aView->Owner = nullptr;
+
+  state = aView->ViewState;
+  if ((state & CoreViewStateEnabled) && !(state & CoreViewStateActive) &&
+      !(asView(_this)->ViewState & CoreViewStateActiveLocked))
+    VnSlots<CoreView>(aView).ChangeViewState(aView, CoreViewStateActive, 0);
+  if (aView->ViewState & CoreViewStateVisible)
+    VnSlots<CoreGroup>(_this).InvalidateArea(_this, VnSlots<CoreView>(aView).GetClipping(aView));
+}
+void CoreGroup__Remove(CoreGroup* _this, CoreView* aView) {
+  VnSlots<CoreGroup>(_this).Remove(_this, aView);
+}
+
+void CoreGroup_Add(CoreGroup* _this, CoreView* aView, int32_t aOrder) {
+  if (!aView) throwText(&CoreNoViewToAdd);
+  if (aView->Owner) throwText(&CoreViewAlreadyInAGroup);
+  const int32_t priority = aView->StackingPriority;
+  CoreView* last = _this->LastView;
+  CoreView* below;  /* the view the new one goes above (null: the bottom) */
+  if (!last) {
+    below = nullptr;
+  } else if (aOrder >= 0) {
+    if (priority >= last->StackingPriority) {
+      below = last;
+    } else {
+      CoreView* v = last;
+      while (v->PrevView && priority < v->PrevView->StackingPriority) v = v->PrevView;
+      below = v->PrevView;
+    }
+  } else {
+    if (priority > last->StackingPriority) {
+      below = last;
+    } else {
+      CoreView* v = last;
+      for (int32_t i = -1; i > aOrder && v->PrevView && v->PrevView->StackingPriority >= priority;
+           i--)
+        v = v->PrevView;
+      while (v->PrevView && priority < v->PrevView->StackingPriority) v = v->PrevView;
+      below = v->PrevView;
+    }
+  }
+  linkAbove(_this, aView, below);
+  aView->Owner = _this;
+
+  const CoreGroupMethods& slots = VnSlots<CoreGroup>(_this);
+  if (aView->ViewState & CoreViewStateVisible)
+    slots.InvalidateArea(_this, VnSlots<CoreView>(aView).GetClipping(aView));
+  VnSet state = aView->ViewState;
+  if (asView(_this)->ViewState & CoreViewStateActive) {
+    if ((state & CoreViewStateEnabled) && !(state & CoreViewStateActive))
+      VnSlots<CoreView>(aView).ChangeViewState(aView, CoreViewStateActive, 0);
+  } else if (state & CoreViewStateActive) {
+    VnSlots<CoreView>(aView).ChangeViewState(aView, 0, CoreViewStateActive);
+  }
+  state = aView->ViewState;
+  if (!_this->Focus && (state & CoreViewStateFocusable) && (state & CoreViewStateActive) &&
+      !(state & CoreViewStateIsolated))
+    slots.OnSetFocus(_this, aView);
+  state = aView->ViewState;
+  if (((state & CoreViewStateVisible) && (state & CoreViewStateEmbedded)) ||
+      (state & CoreViewStateIsOutline)) {
+    aView->ViewState |= CoreViewStateArrangePending;
+    requestLayout(_this, VnObj(_this));
+  }
+}
+void CoreGroup__Add(CoreGroup* _this, CoreView* aView, int32_t aOrder) {
+  VnSlots<CoreGroup>(_this).Add(_this, aView, aOrder);
+}
+
+void CoreGroup_InvalidateViewState(CoreGroup* _this) {
+  asView(_this)->ViewState |= CoreViewStateViewStatePending;
+  VnPostSignal(VN_SLOT(_this, CoreGroup_updateComponent), VnObj(_this));
+}
+
+static void setViewStateBit(CoreGroup* _this, VnSet aBit, VnBool aValue) {
+  CoreView* view = asView(_this);
+  if (aValue)
+    VnSlots<CoreView>(view).ChangeViewState(view, aBit, 0);
+  else
+    VnSlots<CoreView>(view).ChangeViewState(view, 0, aBit);
+}
+void CoreGroup_OnSetVisible(CoreGroup* _this, VnBool aValue) {
+  setViewStateBit(_this, CoreViewStateVisible, aValue);
+}
+void CoreGroup_OnSetEnabled(CoreGroup* _this, VnBool aValue) {
+  setViewStateBit(_this, CoreViewStateEnabled, aValue);
+}
+void CoreGroup_OnSetEmbedded(CoreGroup* _this, VnBool aValue) {
+  setViewStateBit(_this, CoreViewStateEmbedded, aValue);
+}
+
+static int32_t clampByte(int32_t aValue) { return aValue < 0 ? 0 : aValue > 255 ? 255 : aValue; }
+static int32_t larger(int32_t a, int32_t b) { return a > b ? a : b; }
+
+void CoreGroup_ExtendClipping(CoreGroup* _this, int32_t aLeft, int32_t aRight, int32_t aTop,
+                              int32_t aBottom) {
+  const int32_t left = clampByte(aLeft), right = clampByte(aRight);
+  const int32_t top = clampByte(aTop), bottom = clampByte(aBottom);
+  CoreView* view = asView(_this);
+  CoreGroup* owner = view->Owner;
+  if (owner && (view->ViewState & CoreViewStateVisible) &&
+      !(view->ViewState & CoreViewStateUnclipped)) {
+    const VnRect b = boundsOf(_this);
+    const int32_t maxLeft = larger(left, _this->ClipLeft), maxRight = larger(right, _this->ClipRight);
+    const int32_t maxTop = larger(top, _this->ClipTop), maxBottom = larger(bottom, _this->ClipBottom);
+    const CoreGroupMethods& slots = VnSlots<CoreGroup>(owner);
+    if (left != _this->ClipLeft)
+      slots.InvalidateArea(owner, VnRect{b.X1 - maxLeft, b.Y1 - maxTop, b.X1, b.Y2 + maxBottom});
+    if (right != _this->ClipRight)
+      slots.InvalidateArea(owner, VnRect{b.X2, b.Y1 - maxTop, b.X2 + maxRight, b.Y2 + maxBottom});
+    if (top != _this->ClipTop)
+      slots.InvalidateArea(owner, VnRect{b.X1 - maxLeft, b.Y1 - maxTop, b.X2 + maxRight, b.Y1});
+    if (bottom != _this->ClipBottom)
+      slots.InvalidateArea(owner,
+                           VnRect{b.X1 - maxLeft, b.Y2, b.X2 + maxRight, b.Y2 + maxBottom});
+  }
+  _this->ClipLeft = (uint8_t)left;
+  _this->ClipRight = (uint8_t)right;
+  _this->ClipTop = (uint8_t)top;
+  _this->ClipBottom = (uint8_t)bottom;
+}
+
+void CoreGroup_updateComponent(CoreGroup* _this, XObject*) {
+  CoreView* view = asView(_this);
+  bool rearrange = (view->ViewState & CoreViewStateRearrange) != 0;
+  if (view->ViewState & CoreViewStateLayoutPending) {
+    view->ViewState &= ~(VnSet)CoreViewStateLayoutPending;
+    CoreGroup_recalculateLayout(_this);
+  }
+  if ((view->ViewState & CoreViewStateViewStatePending) || rearrange) {
+    view->ViewState &= ~(VnSet)CoreViewStateViewStatePending;
+    VnSlots<CoreGroup>(_this).UpdateViewState(_this, view->ViewState);
+  }
+}
+
+void CoreGroup_updateComponentWithDelay(CoreGroup* _this, XObject*) {
+  VnPostSignal(VN_SLOT(_this, CoreGroup_updateComponent), VnObj(_this));
+}
+
+/* The kind of arrangement (the formation passed to each view) of an
+   outline's formation. */
+static int32_t formationKind(int32_t aFormation) {
+  switch (aFormation) {
+    case 5: case 6: return 1;
+    case 7: case 8: return 2;
+    case 9: case 10: return 3;
+    case 11: case 12: return 4;
+    default: return aFormation;
+  }
+}
+
+/* Opens the next column (kinds 1, 2) or row (kinds 3, 4) of an outline of
+   formation 5 to 12, starting with aView: the visible embedded views up to
+   the next outline that fit into R one after another (the first always),
+   the strip S of R they occupy, and the last of them (the outline itself
+   when none qualifies). */
+static CoreView* openRow(CoreView* aView, CoreView* aOutline, VnRect aR, int32_t aFormation,
+                         int32_t aKind, VnRect* aStrip) {
+  const bool column = aKind == 1 || aKind == 2;
+  int32_t remaining = column ? aR.Y2 - aR.Y1 : aR.X2 - aR.X1;
+  int32_t thickness = 0;
+  CoreView* last = aOutline;
+  bool first = true;
+  for (CoreView* v = aView; v && !isOutline(v); v = v->NextView) {
+    const VnSet s = v->ViewState;
+    if (!(s & CoreViewStateEmbedded) || !(s & CoreViewStateVisible)) continue;
+    VnRect e = VnSlots<CoreView>(v).GetExtent(v);
+    int32_t along = column ? e.Y2 - e.Y1 : e.X2 - e.X1;
+    int32_t across = column ? e.X2 - e.X1 : e.Y2 - e.Y1;
+    if (!first && remaining - along < 0) break;
+    remaining -= along;
+    if (across > thickness) thickness = across;
+    last = v;
+    first = false;
+  }
+  VnRect s = aR;
+  switch (aFormation) {
+    case 5: case 7: s.X2 = aR.X1 + thickness; break;
+    case 6: case 8: s.X1 = aR.X2 - thickness; break;
+    case 9: case 11: s.Y2 = aR.Y1 + thickness; break;
+    default: s.Y1 = aR.Y2 - thickness; break;
+  }
+  *aStrip = s;
+  return last;
+}
+
+void CoreGroup_recalculateLayout(CoreGroup* _this) {
+  CoreView* self = asView(_this);
+  const VnRect bounds = boundsOf(_this);
+  const VnRect area = VnRect{0, 0, bounds.X2 - bounds.X1, bounds.Y2 - bounds.Y1};
+
+  /* Marking: each run from a view with ArrangePending down to the first
+     outline makes that outline arrange again (unless it keeps places). */
+  bool inRun = false;
+  for (CoreView* v = _this->LastView; v; v = v->PrevView) {
+    if (v->ViewState & CoreViewStateArrangePending) {
+      v->ViewState &= ~(VnSet)CoreViewStateArrangePending;
+      inRun = true;
+    }
+    if (inRun && isOutline(v)) {
+      if (VnDown<CoreOutline>(v)->Formation != 0) v->ViewState |= CoreViewStateRearrange;
+      inRun = false;
+    }
+  }
+
+  bool followSize = false;
+  if (self->ViewState & CoreViewStateRearrange) {
+    self->ViewState &= ~(VnSet)CoreViewStateRearrange;
+    followSize = !VnIsRectEmpty(area);
+  }
+  self->ViewState |= CoreViewStateArranging;
+
+  CoreOutline* outline = nullptr;
+  VnRect r = VnRect{0, 0, 0, 0};
+  bool arranges = false;
+  int32_t formation = 0, kind = 0;
+  VnPoint position = VnPoint{0, 0};
+  VnRect strip = VnRect{0, 0, 0, 0};
+  CoreView* rowLast = nullptr;  /* the last view of the open row; null: none open */
+
+  for (CoreView* v = _this->FirstView; v; v = v->NextView) {
+    const CoreViewMethods& slots = VnSlots<CoreView>(v);
+    const bool embedded = (v->ViewState & CoreViewStateEmbedded) != 0;
+    if (!embedded && v->LayoutContext && followSize) slots.ArrangeView(v, area, 0);
+
+    if (isOutline(v)) {
+      outline = VnDown<CoreOutline>(v);
+      formation = outline->Formation;
+      kind = formationKind(formation);
+      rowLast = nullptr;
+      arranges = false;
+      if (v->ViewState & CoreViewStateRearrange) {
+        v->ViewState &= ~(VnSet)CoreViewStateRearrange;
+        r = VnMoveRectPos(VnBase<CoreRectView>(outline)->Bounds, outline->ScrollOffset);
+        position = VnPoint{0, 0};
+        strip = r;
+        arranges = !VnIsRectEmpty(r);
+        if (arranges)
+          VnSlots<CoreGroup>(_this).InvalidateArea(_this, VnBase<CoreRectView>(outline)->Bounds);
+      }
+    } else if (embedded) {
+      if (arranges && formation >= 5 && formation <= 12 && !rowLast)
+        rowLast = openRow(v, VnBase<CoreView>(outline), r, formation, kind, &strip);
+      if (v->LayoutContext && v->LayoutContext->Outline != outline) v->LayoutContext = nullptr;
+      if (arranges) {
+        if (!v->LayoutContext && !(v->Layout == 0x14 && formation == 0))
+          slots.initLayoutContext(v, strip, outline);
+        if (v->LayoutContext) {
+          VnPoint size = slots.ArrangeView(v, VnMoveRectPos(strip, position), kind);
+          if (v->ViewState & CoreViewStateVisible) {
+            switch (kind) {
+              case 1: position.Y += size.Y; break;
+              case 2: position.Y -= size.Y; break;
+              case 3: position.X += size.X; break;
+              case 4: position.X -= size.X; break;
+              default: break;
+            }
+          }
+        }
+      }
+    }
+
+    if (rowLast && v == rowLast) {
+      switch (formation) {
+        case 5: case 7: position = VnPoint{position.X + (strip.X2 - strip.X1), 0}; break;
+        case 6: case 8: position = VnPoint{position.X - (strip.X2 - strip.X1), 0}; break;
+        case 9: case 11: position = VnPoint{0, position.Y + (strip.Y2 - strip.Y1)}; break;
+        default: position = VnPoint{0, position.Y - (strip.Y2 - strip.Y1)}; break;
+      }
+      rowLast = nullptr;
+    }
+  }
+
+  self->ViewState &= ~(VnSet)CoreViewStateArranging;
+  VnSlots<CoreGroup>(_this).UpdateLayout(_this, VnGetRectSize(area));
+}
+
+VN_DEFINE_CLASS(CoreGroup, "Core::Group", VN_EMBEDDED(),
+                VN_OBJECTS(FirstView, LastView, KeyHandlers, Focus), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
+/* --- Stand-ins until lists, outlines and key handlers land. --- */
+void CoreOutline__Init(CoreOutline* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnBase<CoreView>(_this)->ViewState = 0x203;
+  VnBase<CoreView>(_this)->Layout = 0x14;
+}
+void CoreOutline__ReInit(CoreOutline* _this) { VnReInitSuper(_this); }
+void CoreOutline__Done(CoreOutline* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+/* (SlideHandler joins the object references with the slide handler's class.) */
+VN_DEFINE_CLASS(CoreOutline, "Core::Outline", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
+void CoreKeyPressHandler__Init(CoreKeyPressHandler* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  _this->KeyCode = 148;
+  _this->Enabled = 1;
+  if (CoreGroup* group = VnCast<CoreGroup>(aLink)) {
+    _this->next = group->KeyHandlers;
+    group->KeyHandlers = _this;
+  }
+}
+void CoreKeyPressHandler__ReInit(CoreKeyPressHandler* _this) { VnReInitSuper(_this); }
+void CoreKeyPressHandler__Done(CoreKeyPressHandler* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VnBool CoreKeyPressHandler_HandleEvent(CoreKeyPressHandler*, CoreEvent*) { return 0; }
+VN_DEFINE_CLASS(CoreKeyPressHandler, "Core::KeyPressHandler", VN_EMBEDDED(), VN_OBJECTS(next),
+                VN_SLOTS(OnRelease, OnPress), VN_REFS(), VN_STRINGS());
+/* --- (end of the stand-ins of lists, outlines and key handlers) --- */
 
 /* (end of groups) */
 
@@ -216,11 +1725,756 @@ VN_DEFINE_CLASS(CoreResource, "Core::Resource", VN_EMBEDDED(), VN_OBJECTS(), VN_
  * Events and hits
  *----------------------------------------------------------------------------*/
 
+void CoreEvent__Init(CoreEvent* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  _this->Time = VnGetTicks();
+  _this->IsTimeExact = 0;
+}
+void CoreEvent__ReInit(CoreEvent* _this) { VnReInitSuper(_this); }
+void CoreEvent__Done(CoreEvent* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreEvent, "Core::Event", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
+void CoreKeyEvent__Init(CoreKeyEvent* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreKeyEvent__ReInit(CoreKeyEvent* _this) { VnReInitSuper(_this); }
+void CoreKeyEvent__Done(CoreKeyEvent* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreKeyEvent, "Core::KeyEvent", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
+void CoreCursorEvent__Init(CoreCursorEvent* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreCursorEvent__ReInit(CoreCursorEvent* _this) { VnReInitSuper(_this); }
+void CoreCursorEvent__Done(CoreCursorEvent* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreCursorEvent, "Core::CursorEvent", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
+
+void CoreDragEvent__Init(CoreDragEvent* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreDragEvent__ReInit(CoreDragEvent* _this) { VnReInitSuper(_this); }
+void CoreDragEvent__Done(CoreDragEvent* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreDragEvent, "Core::DragEvent", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
+
+void CoreCursorGrabEvent__Init(CoreCursorGrabEvent* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreCursorGrabEvent__ReInit(CoreCursorGrabEvent* _this) { VnReInitSuper(_this); }
+void CoreCursorGrabEvent__Done(CoreCursorGrabEvent* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreCursorGrabEvent, "Core::CursorGrabEvent", VN_EMBEDDED(), VN_OBJECTS(Target),
+                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+
+void CoreCursorHit__Init(CoreCursorHit* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void CoreCursorHit__ReInit(CoreCursorHit* _this) { VnReInitSuper(_this); }
+void CoreCursorHit__Done(CoreCursorHit* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreCursorHit, "Core::CursorHit", VN_EMBEDDED(), VN_OBJECTS(View), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
+
+namespace {
+bool KeyIsLetter(VnChar aChar) {
+  const VnChar upper = (VnChar)(aChar & ~0x20);
+  return upper >= u'A' && upper <= u'Z';
+}
+bool KeyIsDigit(VnChar aChar) { return aChar >= u'0' && aChar <= u'9'; }
+}  // namespace
+
+VnBool CoreKeyEvent_IsCode(CoreKeyEvent* _this, int32_t aCode) {
+  const VnChar ch = _this->CharCode;
+  switch (aCode) {
+    case 141: return KeyIsLetter(ch);
+    case 142: return KeyIsLetter(ch) || KeyIsDigit(ch);
+    case 143: return KeyIsDigit(ch);
+    case 144: {
+      const VnChar upper = (VnChar)(ch & ~0x20);
+      return KeyIsDigit(ch) || (upper >= u'A' && upper <= u'F');
+    }
+    case 145: return ch != 0;
+    case 146: return ch == 0 && _this->Code != 0;
+    case 147: return _this->Code >= 4 && _this->Code <= 7;
+    case 148: return ch != 0 || _this->Code != 0;
+    default: return _this->Code == aCode;
+  }
+}
+
 /* (end of events and hits) */
 
 /*------------------------------------------------------------------------------
  * Root: invalid areas, screen update and multi-touch
  *----------------------------------------------------------------------------*/
+
+#include "CoreStrings.h"
+#include "Graphics.h"
+#include "Resources.h"
+#include "vngfx.h"
+
+namespace {
+
+/* Grab events go to the children that are touch targets and active. */
+constexpr VnSet kRootGrabFilter = CoreViewStateTouchTarget | CoreViewStateActive;
+/* Presses within this time (ms) and area count as one multiple strike. */
+constexpr uint32_t kRootStrikeWindow = 250;
+
+/* An index of one of the root's arrays, checked as the generated code
+   checks every index: out of bounds is fatal. */
+int32_t RootIndex(int32_t aIndex, int32_t aSize, int32_t aLine) {
+  if (aIndex < 0 || aIndex >= aSize) {
+    VnPrint("[FATAL ERROR in %s:%d] Array index %d out of bounds %d\n", "GeneratedCode/Core.cpp", aLine,
+            aIndex, aSize);
+    VnPanic();
+  }
+  return aIndex;
+}
+#define CORE_ROOT_AT(aArray, aIndex) \
+  (aArray)[RootIndex((aIndex), (int32_t)(sizeof(aArray) / sizeof((aArray)[0])), __LINE__)]
+
+CoreView* RootAsView(CoreRoot* _this) { return VnBase<CoreView>(_this); }
+CoreGroup* RootAsGroup(CoreRoot* _this) { return VnBase<CoreGroup>(_this); }
+VnRect RootBounds(CoreRoot* _this) { return VnBase<CoreRectView>(_this)->Bounds; }
+VnPoint RootOrigin(CoreRoot* _this) {
+  const VnRect bounds = RootBounds(_this);
+  return VnNewPoint(bounds.X1, bounds.Y1);
+}
+/* The root's own area (0, 0, width, height). */
+VnRect RootArea(CoreRoot* _this) { return VnGetRectORect(RootBounds(_this)); }
+
+/* A finger number the per-finger arrays hold. */
+bool RootFingerValid(int32_t aFinger) { return aFinger >= 0 && aFinger < CORE_ROOT_FINGERS; }
+
+/* The screen position aPosition in the coordinates of aView's owner: the
+   Bounds origin of every owner up to the root (not the root's) subtracted.
+   False when the walk ends before the root: the view has left the tree. */
+bool RootLocalPosition(CoreRoot* _this, CoreView* aView, VnPoint aPosition, VnPoint* aLocal) {
+  *aLocal = aPosition;
+  if (aView == RootAsView(_this)) return true;
+  CoreGroup* group = aView->Owner;
+  while (group != nullptr && group != RootAsGroup(_this)) {
+    const VnRect bounds = VnBase<CoreRectView>(group)->Bounds;
+    *aLocal = VnMovePointNeg(*aLocal, VnNewPoint(bounds.X1, bounds.Y1));
+    group = VnBase<CoreView>(group)->Owner;
+  }
+  return group != nullptr;
+}
+
+/* Events of the root carry the exact time while a time stamp is set. */
+void RootStamp(CoreRoot* _this, CoreEvent* aEvent) {
+  if (_this->TimeStamp != 0) {
+    aEvent->Time = _this->TimeStamp;
+    aEvent->IsTimeExact = 1;
+  }
+}
+
+CoreCursorEvent* RootNewCursorEvent(CoreRoot* _this, int32_t aFinger, VnBool aDown,
+                                    VnBool aAutoDeflected, int32_t aStrikeCount,
+                                    int32_t aHoldPeriod, VnPoint aHittingPos, VnPoint aCurrentPos,
+                                    VnPoint aGlobalHittingPos, VnPoint aGlobalCurrentPos) {
+  CoreCursorEvent* event = VnNew<CoreCursorEvent>();
+  RootStamp(_this, VnBase<CoreEvent>(event));
+  event->Finger = aFinger;
+  event->Down = aDown;
+  event->AutoDeflected = aAutoDeflected;
+  event->StrikeCount = aStrikeCount;
+  event->HoldPeriod = aHoldPeriod;
+  event->HittingPos = aHittingPos;
+  event->CurrentPos = aCurrentPos;
+  event->GlobalHittingPos = aGlobalHittingPos;
+  event->GlobalCurrentPos = aGlobalCurrentPos;
+  return event;
+}
+
+/* Broadcasts the grab (aDown) or loss of a finger by aTarget to the touch
+   targets of the tree. */
+void RootBroadcastGrab(CoreRoot* _this, CoreView* aTarget, VnBool aDown, VnBool aAutoDeflected,
+                       VnPoint aGlobalCurrentPos, int32_t aStrikeCount, int32_t aFinger) {
+  CoreCursorGrabEvent* event = VnNew<CoreCursorGrabEvent>();
+  RootStamp(_this, VnBase<CoreEvent>(event));
+  event->Target = aTarget;
+  event->Down = aDown;
+  event->AutoDeflected = aAutoDeflected;
+  event->GlobalCurrentPos = aGlobalCurrentPos;
+  event->StrikeCount = aStrikeCount;
+  event->Finger = aFinger;
+  VnSlots<CoreGroup>(RootAsGroup(_this))
+      .BroadcastEvent(RootAsGroup(_this), VnBase<CoreEvent>(event), kRootGrabFilter);
+}
+
+void RootSendEvent(CoreView* aTarget, CoreEvent* aEvent) {
+  VnSlots<CoreView>(aTarget).HandleEvent(aTarget, aEvent);
+}
+
+/* The release of aFinger by aTarget, whose grab has already been cleared:
+   the release cursor event at aLocal (in the target's owner) and aGlobal,
+   then the release grab event. */
+void RootRelease(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aLocal,
+                 VnPoint aGlobal, VnBool aAutoDeflected) {
+  const int32_t strikes = CORE_ROOT_AT(_this->StrikeCounts, aFinger) + 1;
+  const VnPoint offset = CORE_ROOT_AT(_this->HitOffsets, aFinger);
+  RootSendEvent(aTarget, VnBase<CoreEvent>(RootNewCursorEvent(
+                             _this, aFinger, 0, aAutoDeflected, strikes,
+                             CORE_ROOT_AT(_this->HoldPeriods, aFinger),
+                             VnMovePointPos(CORE_ROOT_AT(_this->HitPositions, aFinger), offset),
+                             VnMovePointPos(aLocal, offset),
+                             CORE_ROOT_AT(_this->PressPositions, aFinger), aGlobal)));
+  RootBroadcastGrab(_this, aTarget, 0, aAutoDeflected, aGlobal, strikes, aFinger);
+}
+
+/* The movement step of a finger (also run before its press and release):
+   a drag event, or the release when the target has left the tree. */
+VnBool RootDriveMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
+  if (!RootFingerValid(aFinger)) return 0;
+  const VnPoint delta = VnMovePointNeg(aPosition, CORE_ROOT_AT(_this->Positions, aFinger));
+  CORE_ROOT_AT(_this->Positions, aFinger) = aPosition;
+  CoreView* target = CORE_ROOT_AT(_this->CursorTargets, aFinger);
+  if (target == nullptr || VnIsPointNull(delta)) return 0;
+
+  VnPoint local;
+  if (!RootLocalPosition(_this, target, aPosition, &local)) {
+    _this->CurrentFinger = aFinger;
+    CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
+    RootRelease(_this, target, aFinger, CORE_ROOT_AT(_this->LocalPositions, aFinger), aPosition, 0);
+    return 1;
+  }
+
+  CORE_ROOT_AT(_this->LocalPositions, aFinger) = local;
+  _this->CurrentFinger = aFinger;
+  const VnPoint offset = CORE_ROOT_AT(_this->HitOffsets, aFinger);
+  CoreDragEvent* event = VnNew<CoreDragEvent>();
+  RootStamp(_this, VnBase<CoreEvent>(event));
+  event->Finger = aFinger;
+  event->Offset = delta;
+  event->StrikeCount = CORE_ROOT_AT(_this->StrikeCounts, aFinger) + 1;
+  event->HoldPeriod = CORE_ROOT_AT(_this->HoldPeriods, aFinger);
+  event->CurrentPos = VnMovePointPos(local, offset);
+  event->HittingPos = VnMovePointPos(CORE_ROOT_AT(_this->HitPositions, aFinger), offset);
+  event->GlobalHittingPos = CORE_ROOT_AT(_this->PressPositions, aFinger);
+  event->GlobalCurrentPos = aPosition;
+  RootSendEvent(target, VnBase<CoreEvent>(event));
+  return 1;
+}
+
+/* The 17 x 17 area around a finger's position that presses and hit tests
+   use. */
+VnRect RootTouchArea(VnPoint aPosition) {
+  return VnNewRect(aPosition.X - 8, aPosition.Y - 8, aPosition.X + 9, aPosition.Y + 9);
+}
+
+/* The root's hit test (slot 8). */
+CoreCursorHit* RootHitTest(CoreRoot* _this, VnRect aArea, int32_t aFinger, int32_t aStrikeCount,
+                           CoreView* aDedicated, CoreView* aStartView, VnSet aReason) {
+  return VnSlots<CoreView>(RootAsView(_this))
+      .CursorHitTest(RootAsView(_this), aArea, aFinger, aStrikeCount, aDedicated, aStartView,
+                     aReason);
+}
+
+/* Invalidates an area of the root (its own coordinates, slot 21). */
+void RootInvalidate(CoreRoot* _this, VnRect aArea) {
+  VnSlots<CoreGroup>(RootAsGroup(_this)).InvalidateArea(RootAsGroup(_this), aArea);
+}
+
+/* The cost of merging region slots i and j: the union's area per 256
+   pixels of the two areas (64-bit: a large root overflows 32 bits). */
+int64_t RootMergeCost(CoreRoot* _this, int32_t i, int32_t j) {
+  const int64_t united = VnGetRectArea(
+      VnUnionRect(CORE_ROOT_AT(_this->Regions, i), CORE_ROOT_AT(_this->Regions, j)));
+  const int64_t sum = (int64_t)CORE_ROOT_AT(_this->RegionAreas, i) + CORE_ROOT_AT(_this->RegionAreas, j);
+  return VnDivInt64(united * 256, sum);
+}
+
+/* Slot i becomes the union of slots i and j. */
+void RootUniteRegions(CoreRoot* _this, int32_t i, int32_t j) {
+  const VnRect united =
+      VnUnionRect(CORE_ROOT_AT(_this->Regions, i), CORE_ROOT_AT(_this->Regions, j));
+  CORE_ROOT_AT(_this->Regions, i) = united;
+  CORE_ROOT_AT(_this->RegionAreas, i) = VnGetRectArea(united);
+}
+
+/* Copies the pending regions (at most three) into aCopy; their number. */
+int32_t RootCopyRegions(CoreRoot* _this, VnRect aCopy[3]) {
+  int32_t count = _this->RegionCount < 3 ? _this->RegionCount : 3;
+  for (int32_t i = 0; i < count; i++) aCopy[i] = CORE_ROOT_AT(_this->Regions, i);
+  return count;
+}
+
+}  // namespace
+
+void CoreRoot__Init(CoreRoot* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnInitMember(&_this->CursorHoldTimer, _this);
+  CoreTimer_OnSetPeriod(&_this->CursorHoldTimer, 10);
+  _this->CursorHoldTimer.OnTrigger = VN_SLOT(_this, CoreRoot_cursorHoldTimerProc);
+  // Enabled, FocusPath, Focused, Active, TouchTarget, Focusable, AlphaBlended, Visible.
+  VnBase<CoreView>(_this)->ViewState = 0x10007F;
+  _this->FocusPathRoot = 1;
+  if (aLink == nullptr) VnSetAppRootObject(VnObj(_this));
+}
+
+void CoreRoot__ReInit(CoreRoot* _this) {
+  VnReInitSuper(_this);
+  VnReInitMember(&_this->CursorHoldTimer);
+}
+
+void CoreRoot__Done(CoreRoot* _this) {
+  VnDoneObjectClass(_this);
+  // The hold timer's runtime timer goes first; the timer's own destructor
+  // then finds its handle null and destroys nothing twice.
+  if (_this->CursorHoldTimer.TimerHandle != 0) {
+    VnDestroyTimer(reinterpret_cast<VnTimer*>(_this->CursorHoldTimer.TimerHandle));
+    _this->CursorHoldTimer.TimerHandle = 0;
+  }
+  VnDoneMember(&_this->CursorHoldTimer);
+  VnDoneSuper(_this);
+}
+
+VN_DEFINE_CLASS(CoreRoot, "Core::Root", VN_EMBEDDED(CursorHoldTimer),
+                VN_OBJECTS(Reserved1, CursorTargets, Reserved2), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
+/* Virtual operations */
+
+CoreRoot* CoreRoot_GetRoot(CoreView* aThis) { return VnDown<CoreRoot>(aThis); }
+
+void CoreRoot_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip, VnPoint aOffset,
+                   int32_t aOpacity, VnBool aBlend) {
+  CoreRoot* _this = VnDown<CoreRoot>(aThis);
+  if (!VnFullScreenUpdate) {
+    // Clears the root's area, in canvas coordinates, within the clip (in the
+    // full update at (0, 0) this is the clip itself).
+    const VnColor clear = {0, 0, 0, 0};
+    GraphicsCanvas_FillRectangle(aCanvas, aClip, VnMoveRectPos(RootBounds(_this), aOffset),
+                                 clear, clear, clear, clear, 0);
+  }
+  VnSuperSlots<CoreRoot>().Draw(aThis, aCanvas, aClip, aOffset, aOpacity, aBlend);
+}
+
+void CoreRoot_ChangeViewState(CoreView* aThis, VnSet aSetState, VnSet aClearState) {
+  CoreRoot* _this = VnDown<CoreRoot>(aThis);
+  VnSuperSlots<CoreRoot>().ChangeViewState(aThis, aSetState, aClearState);
+  if (aThis->Owner == nullptr && ((aSetState | aClearState) & (CoreViewStateVisible | CoreViewStateAlphaBlended)))
+    RootInvalidate(_this, RootArea(_this));
+}
+
+void CoreRoot_OnSetFocus(CoreGroup* aThis, CoreView* aValue) {
+  VnSuperSlots<CoreRoot>().OnSetFocus(aThis, aValue);
+}
+
+void CoreRoot_OnSetOpacity(CoreGroup* aThis, int32_t aValue) {
+  CoreRoot* _this = VnDown<CoreRoot>(aThis);
+  const int32_t old = aThis->Opacity;
+  VnSuperSlots<CoreRoot>().OnSetOpacity(aThis, aValue);
+  CoreView* view = RootAsView(_this);
+  if (aThis->Opacity != old && view->Owner == nullptr && (view->ViewState & CoreViewStateVisible))
+    RootInvalidate(_this, RootArea(_this));
+}
+
+XObject* CoreRoot_DispatchEvent(CoreGroup* aThis, CoreEvent* aEvent) {
+  CoreRoot* _this = VnDown<CoreRoot>(aThis);
+  if (aEvent != nullptr) RootStamp(_this, aEvent);
+  XObject* result = VnSuperSlots<CoreRoot>().DispatchEvent(aThis, aEvent);
+  _this->TimeStamp = 0;
+  return result;
+}
+
+XObject* CoreRoot_BroadcastEvent(CoreGroup* aThis, CoreEvent* aEvent, VnSet aFilter) {
+  CoreRoot* _this = VnDown<CoreRoot>(aThis);
+  if (aEvent != nullptr) RootStamp(_this, aEvent);
+  XObject* result = VnSuperSlots<CoreRoot>().BroadcastEvent(aThis, aEvent, aFilter);
+  _this->TimeStamp = 0;
+  return result;
+}
+
+void CoreRoot_InvalidateArea(CoreGroup* aThis, VnRect aArea) {
+  CoreRoot* _this = VnDown<CoreRoot>(aThis);
+  if (_this->UpdateDepth > 0) VnThrow(VnLoadString(&CoreRecursiveInvalidate));
+  if (VnFullScreenUpdate) aArea = RootArea(_this);
+  if (RootAsView(_this)->Owner != nullptr) {
+    VnSuperSlots<CoreRoot>().InvalidateArea(aThis, aArea);
+    return;
+  }
+  aArea = VnIntersectRect(VnMoveRectPos(aArea, RootOrigin(_this)), RootBounds(_this));
+  if (VnIsRectEmpty(aArea)) return;
+
+  // Joins the first region it overlaps.
+  for (int32_t i = 0; i < _this->RegionCount; i++)
+    if (!VnIsRectEmpty(VnIntersectRect(CORE_ROOT_AT(_this->Regions, i), aArea))) {
+      const VnRect united = VnUnionRect(CORE_ROOT_AT(_this->Regions, i), aArea);
+      CORE_ROOT_AT(_this->Regions, i) = united;
+      CORE_ROOT_AT(_this->RegionAreas, i) = VnGetRectArea(united);
+      return;
+    }
+
+  if (_this->RegionCount < 3) {
+    CORE_ROOT_AT(_this->Regions, _this->RegionCount) = aArea;
+    CORE_ROOT_AT(_this->RegionAreas, _this->RegionCount) = VnGetRectArea(aArea);
+    _this->RegionCount++;
+    return;
+  }
+
+  // A fourth region: the cheapest pair of the four is merged (the first
+  // met wins a tie) and the scratch slot moves into the freed one.
+  CORE_ROOT_AT(_this->Regions, 3) = aArea;
+  CORE_ROOT_AT(_this->RegionAreas, 3) = VnGetRectArea(aArea);
+  int32_t bestI = 0, bestJ = 1;
+  int64_t bestCost = INT64_MAX;
+  for (int32_t i = 0; i < 3; i++)
+    for (int32_t j = i + 1; j < 4; j++) {
+      const int64_t cost = RootMergeCost(_this, i, j);
+      if (cost < bestCost) {
+        bestCost = cost;
+        bestI = i;
+        bestJ = j;
+      }
+    }
+  RootUniteRegions(_this, bestI, bestJ);
+  if (bestJ != 3) {
+    CORE_ROOT_AT(_this->Regions, bestJ) = CORE_ROOT_AT(_this->Regions, 3);
+    CORE_ROOT_AT(_this->RegionAreas, bestJ) = CORE_ROOT_AT(_this->RegionAreas, 3);
+  }
+}
+
+/* Main-loop entries */
+
+CoreRoot* CoreRoot_Initialize(CoreRoot* _this, VnPoint aSize) {
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, aSize.X, aSize.Y));
+  CoreView* view = RootAsView(_this);
+  view->ViewState |= CoreViewStateFocused;
+  if (_this->FocusPathRoot) view->ViewState |= CoreViewStateFocusPath;
+  RootInvalidate(_this, RootArea(_this));
+  return _this;
+}
+CoreRoot* CoreRoot__Initialize(CoreRoot* _this, VnPoint aSize) {
+  return CoreRoot_Initialize(_this, aSize);
+}
+
+VnBool CoreRoot__DoesNeedUpdate(CoreRoot* _this) { return _this->RegionCount > 0; }
+
+int32_t CoreRoot_BeginUpdate(CoreRoot* _this) {
+  if (_this->RegionCount == 0) return 0;
+  const VnPoint origin = RootOrigin(_this);
+  VnRect pending[3];
+
+  // Each region grows by what the views need to redraw in it.
+  if (VnCompRect(CORE_ROOT_AT(_this->Regions, 0), RootBounds(_this)) != 0) {
+    const int32_t count = RootCopyRegions(_this, pending);
+    for (int32_t i = 0; i < count; i++) {
+      const VnRect adjusted = VnSlots<CoreView>(RootAsView(_this))
+                                  .AdjustDrawingArea(RootAsView(_this), pending[i]);
+      if (VnCompRect(adjusted, pending[i]) != 0)
+        RootInvalidate(_this, VnMoveRectNeg(adjusted, origin));
+    }
+  }
+
+  // The frame buffers alternate without keeping their content: what the
+  // previous update drew is drawn again, so that each buffer receives every
+  // change.
+  if (!VnPreserveFramebufferContent && !VnFullScreenUpdate) {
+    const int32_t count = RootCopyRegions(_this, pending);
+    for (int32_t i = 0; i < _this->LastRegionCount; i++)
+      RootInvalidate(_this, VnMoveRectNeg(CORE_ROOT_AT(_this->LastRegions, i), origin));
+    for (int32_t i = 0; i < count; i++) CORE_ROOT_AT(_this->LastRegions, i) = pending[i];
+    _this->LastRegionCount = count;
+  }
+
+  // Regions that cost less drawn together are merged.
+  for (int32_t i = 0; i < _this->RegionCount; i++)
+    for (int32_t j = i + 1; j < _this->RegionCount; j++) {
+      if (CORE_ROOT_AT(_this->RegionAreas, i) == 0 || CORE_ROOT_AT(_this->RegionAreas, j) == 0)
+        continue;
+      const VnRect united =
+          VnUnionRect(CORE_ROOT_AT(_this->Regions, i), CORE_ROOT_AT(_this->Regions, j));
+      if (VnGetRectArea(united) - CORE_ROOT_AT(_this->RegionAreas, i) <
+          CORE_ROOT_AT(_this->RegionAreas, j)) {
+        RootUniteRegions(_this, i, j);
+        CORE_ROOT_AT(_this->RegionAreas, j) = 0;
+      }
+    }
+
+  int32_t merged = 0;
+  for (int32_t i = 0; i < _this->RegionCount; i++)
+    if (CORE_ROOT_AT(_this->RegionAreas, i) == 0) merged++;
+  _this->RegionCount -= merged;
+  return _this->RegionCount;
+}
+int32_t CoreRoot__BeginUpdate(CoreRoot* _this) { return CoreRoot_BeginUpdate(_this); }
+
+namespace {
+/* The slot of the aIndex-th region in use, or -1. */
+int32_t RootRegionSlot(CoreRoot* _this, int32_t aIndex) {
+  int32_t found = 0;
+  for (int32_t slot = 0; slot < 4 && found < _this->RegionCount; slot++) {
+    if (CORE_ROOT_AT(_this->RegionAreas, slot) == 0) continue;
+    if (found == aIndex) return slot;
+    found++;
+  }
+  return -1;
+}
+}  // namespace
+
+VnRect CoreRoot_GetUpdateRegion(CoreRoot* _this, int32_t aIndex) {
+  if (aIndex < 0 || aIndex >= _this->RegionCount) return VnNewRect(0, 0, 0, 0);
+  const int32_t slot = RootRegionSlot(_this, aIndex);
+  return slot < 0 ? VnNewRect(0, 0, 0, 0) : CORE_ROOT_AT(_this->Regions, slot);
+}
+VnRect CoreRoot__GetUpdateRegion(CoreRoot* _this, int32_t aIndex) {
+  return CoreRoot_GetUpdateRegion(_this, aIndex);
+}
+
+VnRect CoreRoot_UpdateCanvas(CoreRoot* _this, GraphicsCanvas* aCanvas, VnPoint aDelta) {
+  const VnRect canvasArea =
+      VnNewRect2Point(aDelta, VnMovePointPos(aDelta, VnBase<ResourcesBitmap>(aCanvas)->FrameSize));
+  VnRect drawn = VnNewRect(0, 0, 0, 0);
+  _this->UpdateDepth++;
+  aCanvas->DrawingRoot = VnObj(_this);
+  const VnPoint offset = VnNegPoint(aDelta);
+  for (int32_t index = 0; index < _this->RegionCount; index++) {
+    const int32_t slot = RootRegionSlot(_this, index);
+    if (slot < 0) break;
+    const VnRect region = CORE_ROOT_AT(_this->Regions, slot);
+    VnSlots<CoreView>(RootAsView(_this))
+        .Draw(RootAsView(_this), aCanvas, VnMoveRectNeg(region, aDelta), offset, 255, 1);
+    drawn = VnUnionRect(drawn, VnIntersectRect(region, canvasArea));
+  }
+  aCanvas->DrawingRoot = nullptr;
+  _this->UpdateDepth--;
+  if (!VnIsRectEmpty(drawn)) drawn = VnMoveRectNeg(drawn, aDelta);
+  return drawn;
+}
+VnRect CoreRoot__UpdateCanvas(CoreRoot* _this, GraphicsCanvas* aCanvas, VnPoint aDelta) {
+  return CoreRoot_UpdateCanvas(_this, aCanvas, aDelta);
+}
+
+void CoreRoot__EndUpdate(CoreRoot* _this) {
+  if (_this->RegionCount > 0) {
+    _this->FrameCount++;
+    _this->RegionCount = 0;
+  }
+}
+
+VnRect CoreRoot__UpdateGE20(CoreRoot* _this, GraphicsCanvas* aCanvas) {
+  if (CoreRoot__BeginUpdate(_this) == 0) return VnNewRect(0, 0, 0, 0);
+  const VnRect drawn = CoreRoot__UpdateCanvas(_this, aCanvas, VnNewPoint(0, 0));
+  CoreRoot__EndUpdate(_this);
+  return drawn;
+}
+
+int32_t CoreRoot_GetFPS(CoreRoot* _this) {
+  const uint32_t now = VnGetTicks();
+  if (_this->FpsTime == 0 || _this->FpsTime >= now) {
+    _this->FpsTime = now;
+    _this->FrameCount = 0;
+    return 0;
+  }
+  // 64-bit: the frame count times 1000 leaves 32 bits after about 2.1
+  // million frames.
+  const int64_t fps = VnDivInt64((int64_t)_this->FrameCount * 1000, (int64_t)(now - _this->FpsTime));
+  _this->FpsTime = now;
+  _this->FrameCount = 0;
+  return fps > INT32_MAX ? INT32_MAX : (int32_t)fps;
+}
+
+/* Multi-touch */
+
+VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aFinger,
+                                       VnPoint aPosition) {
+  // Finger numbers outside 0 to 9 would index outside the per-finger arrays.
+  if (!RootFingerValid(aFinger)) {
+    _this->TimeStamp = 0;
+    return 0;
+  }
+  const uint32_t stamp = _this->TimeStamp;
+  RootDriveMovement(_this, aFinger, aPosition);
+  const VnPoint position = CORE_ROOT_AT(_this->Positions, aFinger);
+  const uint32_t now = stamp != 0 ? stamp : VnGetTicks();
+  VnBool result = 0;
+
+  if (aDown) {
+    CORE_ROOT_AT(_this->PressPositions, aFinger) = position;
+    if (CORE_ROOT_AT(_this->CursorTargets, aFinger) != nullptr) {
+      _this->TimeStamp = 0;
+      return 0;
+    }
+    // A press near the last one and soon after it counts as a multiple strike.
+    if (VnIsPointInRect(CORE_ROOT_AT(_this->HitAreas, aFinger), position) &&
+        now - CORE_ROOT_AT(_this->PressTimes, aFinger) <= kRootStrikeWindow)
+      CORE_ROOT_AT(_this->StrikeCounts, aFinger)++;
+    else
+      CORE_ROOT_AT(_this->StrikeCounts, aFinger) = 0;
+    CORE_ROOT_AT(_this->HitAreas, aFinger) = RootTouchArea(position);
+    CORE_ROOT_AT(_this->PressTimes, aFinger) = now;
+    const int32_t strikes = CORE_ROOT_AT(_this->StrikeCounts, aFinger) + 1;
+
+    CoreCursorHit* hit = RootHitTest(_this, CORE_ROOT_AT(_this->HitAreas, aFinger), aFinger,
+                                     strikes, nullptr, nullptr, 0);
+    if (hit == nullptr || hit->View == nullptr) {
+      CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
+      CORE_ROOT_AT(_this->HitOffsets, aFinger) = VnNewPoint(0, 0);
+      _this->TimeStamp = 0;
+      return 0;
+    }
+    CoreView* target = hit->View;
+    const VnPoint offset = hit->Offset;
+    RootBroadcastGrab(_this, target, 1, 0, position, strikes, aFinger);
+
+    VnPoint local;
+    RootLocalPosition(_this, target, position, &local);
+    CORE_ROOT_AT(_this->CursorTargets, aFinger) = target;
+    CORE_ROOT_AT(_this->HitOffsets, aFinger) = offset;
+    CORE_ROOT_AT(_this->HitPositions, aFinger) = local;
+    CORE_ROOT_AT(_this->LocalPositions, aFinger) = local;
+    CORE_ROOT_AT(_this->HoldPeriods, aFinger) = 0;
+    if (!_this->CursorHoldTimer.Enabled) CoreTimer_OnSetEnabled(&_this->CursorHoldTimer, 1);
+    _this->CurrentFinger = aFinger;
+    const VnPoint at = VnMovePointPos(local, offset);
+    RootSendEvent(target, VnBase<CoreEvent>(RootNewCursorEvent(
+                              _this, aFinger, 1, 0, strikes, 0, at, at, position, position)));
+    result = 1;
+  } else {
+    CoreView* target = CORE_ROOT_AT(_this->CursorTargets, aFinger);
+    if (target != nullptr) {
+      VnPoint local;
+      if (!RootLocalPosition(_this, target, position, &local))
+        local = CORE_ROOT_AT(_this->LocalPositions, aFinger);
+      _this->CurrentFinger = aFinger;
+      CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
+      RootRelease(_this, target, aFinger, local, position, 0);
+      result = 1;
+    }
+  }
+  _this->TimeStamp = 0;
+  return result;
+}
+VnBool CoreRoot__DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aFinger,
+                                        VnPoint aPosition) {
+  return CoreRoot_DriveMultiTouchHitting(_this, aDown, aFinger, aPosition);
+}
+
+VnBool CoreRoot_DriveMultiTouchMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
+  const VnBool result = RootDriveMovement(_this, aFinger, aPosition);
+  _this->TimeStamp = 0;
+  return result;
+}
+VnBool CoreRoot__DriveMultiTouchMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
+  return CoreRoot_DriveMultiTouchMovement(_this, aFinger, aPosition);
+}
+
+void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender) {
+  (void)aSender;
+  bool held = false;
+  for (int32_t finger = 0; finger < CORE_ROOT_FINGERS; finger++) {
+    CoreView* target = CORE_ROOT_AT(_this->CursorTargets, finger);
+    if (target == nullptr) continue;
+    const VnPoint position = CORE_ROOT_AT(_this->Positions, finger);
+    VnPoint local;
+    if (!RootLocalPosition(_this, target, position, &local)) {
+      // The target has left the tree: it gets its release now.
+      _this->CurrentFinger = finger;
+      CORE_ROOT_AT(_this->CursorTargets, finger) = nullptr;
+      RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 0);
+      continue;
+    }
+    held = true;
+    const int32_t period =
+        (int32_t)(_this->CursorHoldTimer.Time - CORE_ROOT_AT(_this->PressTimes, finger));
+    CORE_ROOT_AT(_this->HoldPeriods, finger) = period > 10 ? period : 10;
+    _this->CurrentFinger = finger;
+    const VnPoint offset = CORE_ROOT_AT(_this->HitOffsets, finger);
+    RootSendEvent(target, VnBase<CoreEvent>(RootNewCursorEvent(
+                              _this, finger, 1, 0, CORE_ROOT_AT(_this->StrikeCounts, finger) + 1,
+                              CORE_ROOT_AT(_this->HoldPeriods, finger),
+                              VnMovePointPos(CORE_ROOT_AT(_this->HitPositions, finger), offset),
+                              VnMovePointPos(local, offset),
+                              CORE_ROOT_AT(_this->PressPositions, finger), position)));
+  }
+  if (!held) CoreTimer_OnSetEnabled(&_this->CursorHoldTimer, 0);
+  _this->TimeStamp = 0;
+}
+
+namespace {
+
+/* The deflection of CurrentFinger to aView (see CoreRoot_DeflectCursor). */
+void RootDeflect(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
+  const int32_t finger = _this->CurrentFinger;
+  if (!RootFingerValid(finger)) return;
+  CoreView* target = CORE_ROOT_AT(_this->CursorTargets, finger);
+  if (target == nullptr || target == aView) return;
+
+  const VnPoint position = CORE_ROOT_AT(_this->Positions, finger);
+  CORE_ROOT_AT(_this->CursorTargets, finger) = nullptr;
+  RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 1);
+
+  VnPoint local;
+  if (aView == nullptr || !RootLocalPosition(_this, aView, position, &local)) return;
+  RootBroadcastGrab(_this, aView, 1, 1, position, CORE_ROOT_AT(_this->StrikeCounts, finger) + 1,
+                    finger);
+  CORE_ROOT_AT(_this->CursorTargets, finger) = aView;
+  CORE_ROOT_AT(_this->HitOffsets, finger) = aOffset;
+  CORE_ROOT_AT(_this->HitPositions, finger) = local;
+  CORE_ROOT_AT(_this->LocalPositions, finger) = local;
+  CORE_ROOT_AT(_this->StrikeCounts, finger) = 0;
+  CORE_ROOT_AT(_this->HoldPeriods, finger) = 0;
+  CORE_ROOT_AT(_this->PressTimes, finger) = VnGetTicks();
+  CORE_ROOT_AT(_this->PressPositions, finger) = position;
+  const VnPoint at = VnMovePointPos(local, aOffset);
+  RootSendEvent(aView, VnBase<CoreEvent>(RootNewCursorEvent(_this, finger, 1, 1, 1, 0, at, at,
+                                                           position, position)));
+}
+
+}  // namespace
+
+void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
+  RootDeflect(_this, aView, aOffset);
+  _this->TimeStamp = 0;
+}
+
+void CoreRoot_RetargetCursorWithReason(CoreRoot* _this, CoreView* aDedicated, CoreView* aFallback,
+                                       CoreView* aStartView, VnSet aReason) {
+  const int32_t finger = _this->CurrentFinger;
+  CoreView* target = RootFingerValid(finger) ? CORE_ROOT_AT(_this->CursorTargets, finger) : nullptr;
+  if (target != nullptr) {
+    if (aDedicated == RootAsView(_this)) aDedicated = nullptr;
+    CoreCursorHit* hit = RootHitTest(_this, RootTouchArea(CORE_ROOT_AT(_this->Positions, finger)),
+                                     finger, 1, aDedicated, aStartView, aReason);
+    if (hit != nullptr && hit->View != nullptr) {
+      if (hit->View != target) RootDeflect(_this, hit->View, hit->Offset);
+    } else if (aFallback != target) {
+      RootDeflect(_this, aFallback, VnNewPoint(0, 0));
+    }
+  }
+  _this->TimeStamp = 0;
+}
+
+void CoreRoot_RetargetCursor(CoreRoot* _this, CoreView* aDedicated, CoreView* aFallback,
+                             CoreView* aStartView) {
+  CoreRoot_RetargetCursorWithReason(_this, aDedicated, aFallback, aStartView, 0);
+}
 
 /* (end of root) */
 

@@ -1,0 +1,374 @@
+// The root's multi-touch side through nested groups in virtual time: hits,
+// grabs, press, hold, drag and release events with their positions and
+// offsets, strike counting, deflection and retargeting, targets that leave
+// the tree, ten independent fingers and finger numbers out of range; the
+// event classes.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/core/root_screen.h"
+#include "support/core/test_views.h"
+#include "support/vntest.h"
+
+namespace {
+
+using vntest::RootScreen;
+using vntest::ViewEvent;
+
+VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
+const VnColor kRed = {255, 0, 0, 255};
+const VnColor kBlue = {0, 0, 255, 255};
+const VnColor kGreen = {0, 255, 0, 255};
+
+using Events = std::vector<std::string>;
+
+// The events since the last call, grab events left out unless asked for.
+Events Take(bool aGrabs = false) {
+  Events out;
+  for (const ViewEvent& event : vntest::TakeViewEvents())
+    if (aGrabs || (event.What != ViewEvent::Grab && event.What != ViewEvent::Ungrab))
+      out.push_back(vntest::Describe(event));
+  return out;
+}
+
+// The screen: the root, a group at (40, 30), a group inside it at (20, 10)
+// and in that two touch views A (1) and B (2): A covers the screen from
+// (70, 50) to (170, 130), B from (210, 50) to (310, 130). A position on the
+// screen is (x - 60, y - 40) in the inner group.
+class RootTouch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vntest::SetTicks(1000);
+    vntest::ClearConsole();
+    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
+    root_ = screen_.Root();
+    outer_ = vntest::NewGroup(R(40, 30, 440, 250));
+    inner_ = vntest::NewGroup(R(20, 10, 300, 200));
+    a_ = vntest::NewTestView(1, R(10, 10, 110, 90), kRed, true);
+    b_ = vntest::NewTestView(2, R(150, 10, 250, 90), kBlue, true);
+    vntest::Add(VnBase<CoreGroup>(root_), outer_);
+    vntest::Add(outer_, inner_);
+    vntest::Add(inner_, a_);
+    vntest::Add(inner_, b_);
+    screen_.Iterate(true);
+    (void)vntest::TakeViewEvents();
+  }
+  void TearDown() override {
+    vntest::gOnViewEvent = nullptr;
+    screen_.Stop();
+    EXPECT_EQ(vntest::TakeConsole(), "");
+  }
+  bool Down(int32_t aFinger, int32_t aX, int32_t aY) { return screen_.Touch(aFinger, aX, aY, 1); }
+  bool Move(int32_t aFinger, int32_t aX, int32_t aY) { return screen_.Touch(aFinger, aX, aY, 2); }
+  bool Up(int32_t aFinger, int32_t aX, int32_t aY) { return screen_.Touch(aFinger, aX, aY, 3); }
+
+  RootScreen screen_{vntest::AdvanceTicks};
+  CoreRoot* root_ = nullptr;
+  CoreGroup* outer_ = nullptr;
+  CoreGroup* inner_ = nullptr;
+  TestView* a_ = nullptr;
+  TestView* b_ = nullptr;
+};
+
+// Press, hold every 10 ms, drag and release through the two groups, with
+// the hit offset (5, -3) of A added to every local position; a movement to
+// the same position sends nothing; the hold timer stops by itself.
+TEST_F(RootTouch, PressHoldDragReleaseThroughNestedGroups) {
+  a_->HitOffset = VnNewPoint(5, -3);
+  const std::vector<bool> results = screen_.RunTouchScript(
+      "0  0  80 60 down\n"
+      "20 0  90 65 move\n"
+      "40 0  90 65 move   # the same position again\n"
+      "60 0 100 70 up\n");
+  EXPECT_EQ(results, (std::vector<bool>{true, true, false, true}));
+  EXPECT_EQ(Take(), (Events{
+      "press v1 f0 s1 h0 at (25,17) from (25,17) global (80,60) from (80,60)",
+      "hold v1 f0 s1 h10 at (25,17) from (25,17) global (80,60) from (80,60)",
+      "hold v1 f0 s1 h20 at (25,17) from (25,17) global (80,60) from (80,60)",
+      "drag v1 f0 s1 h20 at (35,22) from (25,17) global (90,65) from (80,60) by (10,5)",
+      "hold v1 f0 s1 h30 at (35,22) from (25,17) global (90,65) from (80,60)",
+      "hold v1 f0 s1 h40 at (35,22) from (25,17) global (90,65) from (80,60)",
+      "hold v1 f0 s1 h50 at (35,22) from (25,17) global (90,65) from (80,60)",
+      "hold v1 f0 s1 h60 at (35,22) from (25,17) global (90,65) from (80,60)",
+      "drag v1 f0 s1 h60 at (45,27) from (25,17) global (100,70) from (80,60) by (10,5)",
+      "release v1 f0 s1 h60 at (45,27) from (25,17) global (100,70) from (80,60)",
+  }));
+  EXPECT_TRUE(root_->CursorHoldTimer.Enabled);
+  screen_.Run(10);
+  EXPECT_FALSE(root_->CursorHoldTimer.Enabled) << "no finger held at the next tick";
+  screen_.Run(50);
+  EXPECT_EQ(Take(), Events{});
+  EXPECT_EQ(root_->CursorTargets[0], nullptr);
+}
+
+// The grab and its end are broadcast to every touch target of the tree, top
+// down; events carry the tick count of their making.
+TEST_F(RootTouch, GrabEventsGoToEveryTouchTarget) {
+  std::vector<uint32_t> times;
+  vntest::gOnViewEvent = [&](TestView*, CoreEvent* aEvent) {
+    times.push_back(aEvent->Time);
+    EXPECT_FALSE(aEvent->IsTimeExact);
+  };
+  EXPECT_TRUE(Down(0, 250, 60));
+  screen_.Run(3);
+  EXPECT_TRUE(Up(0, 250, 60));
+  EXPECT_EQ(Take(true), (Events{
+      "grab v2 f0 s1 of v2 global (250,60)",
+      "grab v1 f0 s1 of v2 global (250,60)",
+      "press v2 f0 s1 h0 at (190,20) from (190,20) global (250,60) from (250,60)",
+      "release v2 f0 s1 h0 at (190,20) from (190,20) global (250,60) from (250,60)",
+      "ungrab v2 f0 s1 of v2 global (250,60)",
+      "ungrab v1 f0 s1 of v2 global (250,60)",
+  }));
+  EXPECT_EQ(times, (std::vector<uint32_t>{1000, 1000, 1000, 1003, 1003, 1003}));
+}
+
+TEST_F(RootTouch, PressOnTheBackgroundGrabsNothing) {
+  for (VnPoint at : {VnNewPoint(5, 5), VnNewPoint(45, 35), VnNewPoint(190, 100)}) {
+    EXPECT_FALSE(Down(0, at.X, at.Y));
+    EXPECT_EQ(root_->CursorTargets[0], nullptr);
+    EXPECT_FALSE(Move(0, at.X + 5, at.Y));
+    EXPECT_FALSE(Up(0, at.X + 5, at.Y));
+  }
+  EXPECT_EQ(Take(true), Events{});
+}
+
+TEST_F(RootTouch, SecondPressOfAGrabbedFingerIsIgnored) {
+  EXPECT_TRUE(Down(0, 80, 60));
+  EXPECT_FALSE(Down(0, 80, 60));
+  EXPECT_FALSE(Down(0, 250, 60)) << "after its drag event";
+  EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
+  EXPECT_EQ(Take(), (Events{
+      "press v1 f0 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "drag v1 f0 s1 h0 at (190,20) from (20,20) global (250,60) from (80,60) by (170,0)",
+  }));
+}
+
+// A second press counts as a multiple strike when it comes at most 250 ms
+// after the last one within the 17 x 17 area around it: x - 8 to x + 8.
+TEST_F(RootTouch, StrikeCountingTable) {
+  struct Row {
+    uint32_t Delay;
+    int32_t Dx, Dy;
+    int32_t Strikes;
+  };
+  const Row rows[] = {{200, 0, 0, 2},  {250, 0, 0, 2},  {251, 0, 0, 1},  {300, 0, 0, 1},
+                      {200, 8, 8, 2},  {200, -8, -8, 2}, {200, 9, 0, 1},  {200, 0, 9, 1},
+                      {200, -9, 0, 1}, {200, 0, -9, 1},  {0, 3, 0, 2}};
+  const VnPoint at = {110, 90};
+  for (const Row& row : rows) {
+    SCOPED_TRACE("after " + std::to_string(row.Delay) + " ms at (" + std::to_string(row.Dx) + ", " +
+                 std::to_string(row.Dy) + ")");
+    Down(0, at.X, at.Y);
+    Up(0, at.X, at.Y);
+    screen_.Run(row.Delay);
+    Down(0, at.X + row.Dx, at.Y + row.Dy);
+    Up(0, at.X + row.Dx, at.Y + row.Dy);
+    std::vector<int32_t> strikes;
+    for (const ViewEvent& event : vntest::TakeViewEvents())
+      if (event.What == ViewEvent::Press) strikes.push_back(event.StrikeCount);
+    EXPECT_EQ(strikes, (std::vector<int32_t>{1, row.Strikes}));
+    screen_.Run(300);
+  }
+  // A third press within the window of the second.
+  for (int i = 0; i < 3; i++) {
+    Down(0, at.X, at.Y);
+    Up(0, at.X, at.Y);
+    screen_.Run(100);
+  }
+  std::vector<int32_t> strikes;
+  for (const ViewEvent& event : vntest::TakeViewEvents())
+    if (event.What == ViewEvent::Release) strikes.push_back(event.StrikeCount);
+  EXPECT_EQ(strikes, (std::vector<int32_t>{1, 2, 3}));
+}
+
+// Deflection hands the grab to another view: the old target is released,
+// the new one pressed (strike 1, its own offset); the hold period starts
+// again, at least 10 ms. Deflecting to the target does nothing, to a view
+// outside the tree only releases.
+TEST_F(RootTouch, DeflectHandsTheGrabOn) {
+  EXPECT_TRUE(Down(0, 80, 60));
+  screen_.Run(15);
+  CoreRoot_DeflectCursor(root_, VnBase<CoreView>(b_), VnNewPoint(2, 2));
+  EXPECT_EQ(Take(true), (Events{
+      "grab v2 f0 s1 of v1 global (80,60)",
+      "grab v1 f0 s1 of v1 global (80,60)",
+      "press v1 f0 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "hold v1 f0 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "release v1 f0 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60) deflected",
+      "ungrab v2 f0 s1 of v1 global (80,60) deflected",
+      "ungrab v1 f0 s1 of v1 global (80,60) deflected",
+      "grab v2 f0 s1 of v2 global (80,60) deflected",
+      "grab v1 f0 s1 of v2 global (80,60) deflected",
+      "press v2 f0 s1 h0 at (22,22) from (22,22) global (80,60) from (80,60) deflected",
+  }));
+  screen_.Run(5);
+  EXPECT_TRUE(Move(0, 90, 70));
+  EXPECT_EQ(Take(), (Events{
+      "hold v2 f0 s1 h10 at (22,22) from (22,22) global (80,60) from (80,60)",
+      "drag v2 f0 s1 h10 at (32,32) from (22,22) global (90,70) from (80,60) by (10,10)",
+  }));
+
+  CoreRoot_DeflectCursor(root_, VnBase<CoreView>(b_), VnNewPoint(0, 0));
+  EXPECT_EQ(Take(true), Events{});
+
+  TestView* outside = vntest::NewTestView(9, R(0, 0, 10, 10), kGreen, true);
+  CoreRoot_DeflectCursor(root_, VnBase<CoreView>(outside), VnNewPoint(0, 0));
+  EXPECT_EQ(Take(), (Events{
+      "release v2 f0 s1 h10 at (32,32) from (22,22) global (90,70) from (80,60) deflected",
+  }));
+  EXPECT_EQ(root_->CursorTargets[0], nullptr);
+  EXPECT_FALSE(Move(0, 95, 70));
+  EXPECT_FALSE(Up(0, 95, 70));
+  EXPECT_EQ(Take(true), Events{});
+}
+
+// Retargeting searches again around the finger: from the start view
+// downwards (a view passes over a search that starts at itself), or for a
+// dedicated view; without a hit the fallback takes the grab.
+TEST_F(RootTouch, RetargetFindsTheViewBelowOrTheFallback) {
+  TestView* c = vntest::NewTestView(3, R(60, 50, 160, 150), kGreen, true);
+  vntest::Add(inner_, c);
+  EXPECT_TRUE(Down(0, 130, 100));
+  EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(c)) << "the view on top";
+  CoreRoot_RetargetCursor(root_, nullptr, nullptr, VnBase<CoreView>(c));
+  EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
+  EXPECT_EQ(Take(), (Events{
+      "press v3 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100)",
+      "release v3 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
+      "press v1 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
+  }));
+
+  // B is far from the finger: the dedicated search finds nothing, and the
+  // fallback takes the grab (without an offset).
+  b_->HitOffset = VnNewPoint(7, 7);
+  CoreRoot_RetargetCursor(root_, VnBase<CoreView>(b_), VnBase<CoreView>(b_), nullptr);
+  EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(b_));
+  EXPECT_EQ(Take(), (Events{
+      "release v1 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
+      "press v2 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
+  }));
+  // Without a hit, a fallback that is the target changes nothing.
+  CoreRoot_RetargetCursorWithReason(root_, VnBase<CoreView>(b_), VnBase<CoreView>(b_), nullptr, 0x1);
+  EXPECT_EQ(Take(true), Events{});
+  EXPECT_TRUE(Up(0, 130, 100));
+}
+
+// A target that leaves the tree gets its release from the next movement
+// (synthetic, at its last local position) or hold tick.
+TEST_F(RootTouch, TargetRemovedFromTheTreeIsReleased) {
+  EXPECT_TRUE(Down(0, 80, 60));
+  CoreGroup__Remove(inner_, VnBase<CoreView>(a_));
+  (void)Take(true);
+  EXPECT_TRUE(Move(0, 85, 60));
+  EXPECT_EQ(Take(true), (Events{
+      "release v1 f0 s1 h0 at (20,20) from (20,20) global (85,60) from (80,60)",
+      "ungrab v2 f0 s1 of v1 global (85,60)",
+  }));
+  EXPECT_FALSE(Move(0, 90, 60));
+  EXPECT_FALSE(Up(0, 90, 60));
+
+  EXPECT_TRUE(Down(1, 230, 60));
+  screen_.Run(10);
+  CoreGroup__Remove(outer_, VnBase<CoreView>(inner_));
+  (void)Take(true);
+  screen_.Run(10);
+  EXPECT_EQ(Take(true), (Events{
+      "release v2 f1 s1 h10 at (170,20) from (170,20) global (230,60) from (230,60)",
+  }));
+  EXPECT_FALSE(root_->CursorHoldTimer.Enabled);
+  EXPECT_FALSE(Up(1, 230, 60));
+}
+
+// Ten fingers on ten views, each followed on its own: every view sees only
+// its finger, and one hold tick holds all ten.
+TEST_F(RootTouch, TenFingersAreIndependent) {
+  std::vector<TestView*> views;
+  for (int32_t i = 0; i < 10; i++) {
+    views.push_back(vntest::NewTestView(11 + i, R(i * 48, 200, i * 48 + 40, 240), kGreen, true));
+    vntest::Add(VnBase<CoreGroup>(root_), views.back());
+  }
+  for (int32_t f = 0; f < 10; f++) EXPECT_TRUE(Down(f, f * 48 + 20, 220));
+  screen_.Run(10);
+  for (int32_t f = 9; f >= 0; f--) EXPECT_TRUE(Move(f, f * 48 + 20 + f, 221));
+  for (int32_t f = 0; f < 10; f++) EXPECT_TRUE(Up(f, f * 48 + 20 + f, 221));
+  std::vector<std::vector<ViewEvent>> byView(10);
+  for (const ViewEvent& event : vntest::TakeViewEvents())
+    if (event.What != ViewEvent::Grab && event.What != ViewEvent::Ungrab) byView[event.View - 11].push_back(event);
+  for (int32_t f = 0; f < 10; f++) {
+    SCOPED_TRACE("finger " + std::to_string(f));
+    const std::vector<ViewEvent>& events = byView[f];
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].What, ViewEvent::Press);
+    EXPECT_EQ(events[1].What, ViewEvent::Hold);
+    EXPECT_EQ(events[2].What, ViewEvent::Drag);
+    EXPECT_EQ(events[3].What, ViewEvent::Release);
+    for (const ViewEvent& event : events) {
+      EXPECT_EQ(event.Finger, f);
+      EXPECT_EQ(event.GlobalHittingPos.X, f * 48 + 20);
+    }
+    EXPECT_EQ(events[2].Offset.X, f);
+    EXPECT_EQ(events[3].CurrentPos.X, f * 48 + 20 + f);
+  }
+}
+
+// Finger numbers outside 0 to 9 are rejected before anything is touched:
+// negative ones would index before the ten per-finger arrays.
+TEST_F(RootTouch, FingersOutOfRangeAreRejected) {
+  EXPECT_TRUE(Down(0, 80, 60));
+  (void)Take(true);
+  std::vector<uint8_t> before(sizeof(CoreRoot));
+  std::memcpy(before.data(), root_, sizeof(CoreRoot));
+  for (int32_t finger : {10, 11, 15, -1, -2, -10, INT_MIN, INT_MAX}) {
+    SCOPED_TRACE(finger);
+    EXPECT_FALSE(CoreRoot__DriveMultiTouchHitting(root_, 1, finger, VnNewPoint(250, 60)));
+    EXPECT_FALSE(CoreRoot__DriveMultiTouchMovement(root_, finger, VnNewPoint(260, 60)));
+    EXPECT_FALSE(CoreRoot__DriveMultiTouchHitting(root_, 0, finger, VnNewPoint(260, 60)));
+    EXPECT_EQ(std::memcmp(before.data(), root_, sizeof(CoreRoot)), 0) << "the root changed";
+  }
+  EXPECT_EQ(Take(true), Events{});
+  EXPECT_TRUE(Up(0, 80, 60));
+}
+
+// The hold timer's runtime timer is destroyed once when the root goes.
+TEST_F(RootTouch, RootWithARunningHoldTimerIsCollectedCleanly) {
+  EXPECT_TRUE(Down(0, 80, 60));
+  ASSERT_NE(root_->CursorHoldTimer.TimerHandle, 0u);
+  screen_.Stop();
+  EXPECT_EQ(VnNextTimerExpiration(), 0x7FFFFFFF) << "no timer left";
+  EXPECT_EQ(vntest::TakeConsole(), "");
+}
+
+TEST(CoreKeyEvent, IsCodeByTable) {
+  vntest::InitHeap();
+  struct Row {
+    int32_t Code;
+    VnChar Char;
+    int32_t Asked;
+    bool Result;
+  };
+  const Row rows[] = {
+      {0, u'a', 141, true},   {0, u'Z', 141, true},   {0, u'@', 141, false},  {0, u'[', 141, false},
+      {0, u'{', 141, false},  {0, u'5', 141, false},  {0, u'5', 142, true},   {0, u'q', 142, true},
+      {0, u'-', 142, false},  {0, u'0', 143, true},   {0, u'9', 143, true},   {0, u'a', 143, false},
+      {0, u'f', 144, true},   {0, u'F', 144, true},   {0, u'g', 144, false},  {0, u'7', 144, true},
+      {0, u' ', 145, true},   {0, 0, 145, false},     {5, 0, 146, true},      {5, u'x', 146, false},
+      {0, 0, 146, false},     {4, 0, 147, true},      {7, 0, 147, true},      {8, 0, 147, false},
+      {3, 0, 147, false},     {0, 0, 148, false},     {9, 0, 148, true},      {0, u'x', 148, true},
+      {12, 0, 12, true},      {12, u'x', 13, false},  {141, 0, 141, false},
+  };
+  for (const Row& row : rows) {
+    CoreKeyEvent* event = VnNew<CoreKeyEvent>();
+    event->Code = row.Code;
+    event->CharCode = row.Char;
+    EXPECT_EQ(CoreKeyEvent_IsCode(event, row.Asked), row.Result)
+        << "code " << row.Code << " char " << (int)row.Char << " asked " << row.Asked;
+  }
+  VnReclaimMemory();
+}
+
+}  // namespace
