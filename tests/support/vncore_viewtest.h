@@ -73,7 +73,7 @@ class ViewTest : public ::testing::Test {
 
 }  // namespace vncoretest
 
-// gtest prints rectangles and points readably.
+// Comparison and printing of rectangles and points in the tests.
 inline bool operator==(const VnRect& a, const VnRect& b) {
   return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2;
 }
