@@ -21,7 +21,8 @@ void InvalidateBounds(CoreRectView* aView) {
     CoreGroup__InvalidateArea(owner, aView->Bounds);
 }
 void InvalidateClipping(CoreView* aView) {
-  if (CoreGroup* owner = ShownIn(aView)) CoreGroup__InvalidateArea(owner, CoreView__GetClipping(aView));
+  if (CoreGroup* owner = ShownIn(aView))
+    CoreGroup__InvalidateArea(owner, CoreView__GetClipping(aView));
 }
 
 /* The Draw opacity of a view without one of its own. */
@@ -261,10 +262,10 @@ void ViewsRectangle_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip,
     br = Modulated(br, _this->Color);
     bl = Modulated(bl, _this->Color);
   }
-  GraphicsCanvas_FillRectangle(aCanvas, aClip, VnMoveRectPos(VnBase<CoreRectView>(_this)->Bounds, aOffset),
-                               WithOpacity(tl, aOpacity), WithOpacity(tr, aOpacity),
-                               WithOpacity(br, aOpacity), WithOpacity(bl, aOpacity),
-                               BlendOf(aThis, aBlend));
+  const VnRect area = VnMoveRectPos(VnBase<CoreRectView>(_this)->Bounds, aOffset);
+  GraphicsCanvas_FillRectangle(aCanvas, aClip, area, WithOpacity(tl, aOpacity),
+                               WithOpacity(tr, aOpacity), WithOpacity(br, aOpacity),
+                               WithOpacity(bl, aOpacity), BlendOf(aThis, aBlend));
 }
 
 /* The colour setters share the common rule. */
@@ -323,8 +324,9 @@ void ViewsBorder_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip, Vn
                       int32_t aOpacity, VnBool aBlend) {
   ViewsBorder* _this = VnDown<ViewsBorder>(aThis);
   const VnColor color = WithOpacity(_this->Color, aOpacity);
-  GraphicsCanvas_DrawBorder(aCanvas, aClip, VnMoveRectPos(VnBase<CoreRectView>(_this)->Bounds, aOffset),
-                            _this->Width, color, color, color, color, BlendOf(aThis, aBlend));
+  const VnRect area = VnMoveRectPos(VnBase<CoreRectView>(_this)->Bounds, aOffset);
+  GraphicsCanvas_DrawBorder(aCanvas, aClip, area, _this->Width, color, color, color, color,
+                            BlendOf(aThis, aBlend));
 }
 
 void ViewsBorder_OnSetWidth(ViewsBorder* _this, int32_t aValue) {
@@ -506,14 +508,16 @@ VnRect ViewsImage_GetContentArea(ViewsImage* _this) {
   if (alignment & (ViewsImageScaleToFill | ViewsImageScaleToFit)) {
     const int32_t sx = ScaleFactor(width, w);
     const int32_t sy = ScaleFactor(height, h);
-    const int32_t s = (alignment & ViewsImageScaleToFill) ? (sx > sy ? sx : sy) : (sx < sy ? sx : sy);
+    const bool fill = (alignment & ViewsImageScaleToFill) != 0;
+    const int32_t s = fill ? (sx > sy ? sx : sy) : (sx < sy ? sx : sy);
     size = VnNewPoint(Scaled(w, s), Scaled(h, s));
   } else if (alignment & ViewsImageStretchContent) {
     size = VnNewPoint(width, height);
   }
-  const VnPoint at = VnNewPoint(
-      AlignedAt(width, size.X, alignment & ViewsImageAlignHorzRight, alignment & ViewsImageAlignHorzCenter),
-      AlignedAt(height, size.Y, alignment & ViewsImageAlignVertBottom, alignment & ViewsImageAlignVertCenter));
+  const VnPoint at = VnNewPoint(AlignedAt(width, size.X, alignment & ViewsImageAlignHorzRight,
+                                          alignment & ViewsImageAlignHorzCenter),
+                                AlignedAt(height, size.Y, alignment & ViewsImageAlignVertBottom,
+                                          alignment & ViewsImageAlignVertCenter));
   return VnMoveRectPos(RectAt(at, size), VnNewPoint(bounds.X1, bounds.Y1));
 }
 
@@ -823,12 +827,13 @@ void ViewsWarpImage_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip,
   const VnColor color = WithOpacity(_this->Color, _this->Opacity, aOpacity);
   const float dx = (float)aOffset.X;
   const float dy = (float)aOffset.Y;
-  GraphicsCanvas_WarpBitmap(aCanvas, aClip, warp->Corner1X + dx, warp->Corner1Y + dy, warp->Corner1Z,
+  GraphicsCanvas_WarpBitmap(aCanvas, aClip,
+                            warp->Corner1X + dx, warp->Corner1Y + dy, warp->Corner1Z,
                             warp->Corner2X + dx, warp->Corner2Y + dy, warp->Corner2Z,
                             warp->Corner3X + dx, warp->Corner3Y + dy, warp->Corner3Z,
-                            warp->Corner4X + dx, warp->Corner4Y + dy, warp->Corner4Z, _this->Bitmap,
-                            frame, RectAt(VnNewPoint(0, 0), warp->SourceSize), color, color, color,
-                            color, BlendOf(aThis, aBlend), 1);
+                            warp->Corner4X + dx, warp->Corner4Y + dy, warp->Corner4Z,
+                            _this->Bitmap, frame, RectAt(VnNewPoint(0, 0), warp->SourceSize),
+                            color, color, color, color, BlendOf(aThis, aBlend), 1);
 }
 
 void ViewsWarpImage_OnSetBitmap(ViewsWarpImage* _this, ResourcesBitmap* aValue) {
