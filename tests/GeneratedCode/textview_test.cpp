@@ -668,6 +668,7 @@ TEST_F(TextView, DrawsRowsWithJustification) {
       {"line feeds are not justified", "a b|c d ee fff", 0x49, {"#.#....", "#..#.##", "###...."}},
       {"centred", "aa bbb ccccc dd", 0x0A, {"##.###.", ".#####.", "..##..."}},
       {"right", "aa bbb ccccc dd", 0x0C, {".##.###", "..#####", ".....##"}},
+      {"one row, centred and justified: as a last row", "ab", 0x4A, {"..##..."}},
   };
   for (const Case& c : cases) {
     Options options;
