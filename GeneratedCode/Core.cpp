@@ -2417,7 +2417,10 @@ void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender) {
   _this->TimeStamp = 0;
 }
 
-void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
+namespace {
+
+/* The deflection of CurrentFinger to aView (see CoreRoot_DeflectCursor). */
+void RootDeflect(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   const int32_t finger = _this->CurrentFinger;
   if (!RootFingerValid(finger)) return;
   CoreView* target = CORE_ROOT_AT(_this->CursorTargets, finger);
@@ -2428,10 +2431,7 @@ void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 1);
 
   VnPoint local;
-  if (aView == nullptr || !RootLocalPosition(_this, aView, position, &local)) {
-    _this->TimeStamp = 0;
-    return;
-  }
+  if (aView == nullptr || !RootLocalPosition(_this, aView, position, &local)) return;
   RootBroadcastGrab(_this, aView, 1, 1, position, CORE_ROOT_AT(_this->StrikeCounts, finger) + 1,
                     finger);
   CORE_ROOT_AT(_this->CursorTargets, finger) = aView;
@@ -2445,22 +2445,28 @@ void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   const VnPoint at = VnMovePointPos(local, aOffset);
   RootSendEvent(aView, VnBase<CoreEvent>(RootNewCursorEvent(_this, finger, 1, 1, 1, 0, at, at,
                                                            position, position)));
+}
+
+}  // namespace
+
+void CoreRoot_DeflectCursor(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
+  RootDeflect(_this, aView, aOffset);
   _this->TimeStamp = 0;
 }
 
 void CoreRoot_RetargetCursorWithReason(CoreRoot* _this, CoreView* aDedicated, CoreView* aFallback,
                                        CoreView* aStartView, VnSet aReason) {
   const int32_t finger = _this->CurrentFinger;
-  if (!RootFingerValid(finger)) return;
-  CoreView* target = CORE_ROOT_AT(_this->CursorTargets, finger);
-  if (target == nullptr) return;
-  if (aDedicated == RootAsView(_this)) aDedicated = nullptr;
-  CoreCursorHit* hit = RootHitTest(_this, RootTouchArea(CORE_ROOT_AT(_this->Positions, finger)),
-                                   finger, 1, aDedicated, aStartView, aReason);
-  if (hit != nullptr && hit->View != nullptr) {
-    if (hit->View != target) CoreRoot_DeflectCursor(_this, hit->View, hit->Offset);
-  } else if (aFallback != target) {
-    CoreRoot_DeflectCursor(_this, aFallback, VnNewPoint(0, 0));
+  CoreView* target = RootFingerValid(finger) ? CORE_ROOT_AT(_this->CursorTargets, finger) : nullptr;
+  if (target != nullptr) {
+    if (aDedicated == RootAsView(_this)) aDedicated = nullptr;
+    CoreCursorHit* hit = RootHitTest(_this, RootTouchArea(CORE_ROOT_AT(_this->Positions, finger)),
+                                     finger, 1, aDedicated, aStartView, aReason);
+    if (hit != nullptr && hit->View != nullptr) {
+      if (hit->View != target) RootDeflect(_this, hit->View, hit->Offset);
+    } else if (aFallback != target) {
+      RootDeflect(_this, aFallback, VnNewPoint(0, 0));
+    }
   }
   _this->TimeStamp = 0;
 }

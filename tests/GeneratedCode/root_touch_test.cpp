@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/core/root_screen.h"
@@ -341,6 +342,31 @@ TEST_F(RootTouch, RootWithARunningHoldTimerIsCollectedCleanly) {
   screen_.Stop();
   EXPECT_EQ(VnNextTimerExpiration(), 0x7FFFFFFF) << "no timer left";
   EXPECT_EQ(vntest::TakeConsole(), "");
+}
+
+// While a time stamp is set, the events the root makes carry it as their
+// exact time, and every entry (its broadcast included) clears it before it
+// returns.
+TEST_F(RootTouch, TimeStampGivesEventsTheirExactTime) {
+  std::vector<std::pair<uint32_t, bool>> times;
+  vntest::gOnViewEvent = [&](TestView*, CoreEvent* aEvent) {
+    times.push_back({aEvent->Time, aEvent->IsTimeExact != 0});
+  };
+  root_->TimeStamp = 777;
+  EXPECT_TRUE(CoreRoot__DriveMultiTouchHitting(root_, 1, 0, VnNewPoint(80, 60)));
+  EXPECT_EQ(root_->TimeStamp, 0u);
+  EXPECT_EQ(root_->PressTimes[0], 777u) << "the press time is the stamp";
+  EXPECT_TRUE(CoreRoot__DriveMultiTouchMovement(root_, 0, VnNewPoint(81, 60)));
+  root_->TimeStamp = 900;
+  EXPECT_TRUE(CoreRoot__DriveMultiTouchHitting(root_, 0, 0, VnNewPoint(81, 60)));
+  EXPECT_EQ(root_->TimeStamp, 0u);
+  // The root's broadcast of the grab clears the stamp as every entry does,
+  // so the press after it carries its tick count.
+  EXPECT_EQ(times, (std::vector<std::pair<uint32_t, bool>>{
+                       {777, true}, {777, true},                // grabs
+                       {1000, false},                           // press
+                       {1000, false},                           // drag, no stamp
+                       {900, true}, {900, true}, {900, true}}));  // release, ungrabs
 }
 
 TEST(CoreKeyEvent, IsCodeByTable) {

@@ -42,6 +42,8 @@ bool RootScreen::Start(VnClass aRootClass, uint16_t aStale) {
     saved_[i] = *kConfiguration[i];
     *kConfiguration[i] = kMainLoopValues[i];
   }
+  // The display adaptation clears it when the engine starts.
+  savedPreserve_ = VnPreserveFramebufferContent;
   engine_ = VnInitGraphicsEngine(0) == 1;
   if (!engine_) return false;
   for (auto& buffer : gFrameBuffers)
@@ -70,6 +72,7 @@ void RootScreen::Stop() {
   if (engine_) {
     VnReleaseDecompressBuffers();
     for (int i = 0; i < 12; i++) *kConfiguration[i] = saved_[i];
+    VnPreserveFramebufferContent = savedPreserve_;
   }
   engine_ = false;
 }

@@ -80,6 +80,7 @@ class RootScreen {
   bool engine_ = false;
   int32_t frames_ = 0;
   int32_t saved_[12] = {};
+  int32_t savedPreserve_ = 1;
 };
 
 }  // namespace vntest
