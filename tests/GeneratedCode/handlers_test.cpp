@@ -697,8 +697,12 @@ TEST_F(Handlers, KeyHandlerCountsRepetitionsAndFilters) {
   EXPECT_FALSE(CoreKeyPressHandler_HandleEvent(keys, VnNew<CoreEvent>()));
   Take();
 
+  // Embedded in an object that is not a group (constructed in place: a
+  // constructor that stops the system leaves no object behind here).
+  alignas(8) unsigned char place[sizeof(CoreKeyPressHandler)] = {};
+  CoreKeyPressHandler* stray = reinterpret_cast<CoreKeyPressHandler*>(place);
   vntest::ClearConsole();
-  VN_EXPECT_PANIC(VnNew<CoreKeyPressHandler>());
+  VN_EXPECT_PANIC(CoreKeyPressHandler__Init(stray, VnObj(NewLog(6)), 0));
   EXPECT_EQ(vntest::TakeConsole(),
             "The KeyPressHandler is embedded within an object not being derived from Core::Group."
             "\r\n\r\nPANIC: System halted\r\n");
