@@ -1,6 +1,7 @@
 /*
  * Unit Core of the class library: views, groups, the root, the event
- * classes, timers, time, property observers and resource objects.
+ * classes, the touch and key handlers, outlines and lists, timers, time,
+ * property observers and resource objects.
  */
 #include "Core.h"
 
@@ -2492,14 +2493,21 @@ bool TouchOwnerLocal(CoreView* aView, VnPoint aPosition, VnPoint* aLocal) {
   return false;
 }
 
+/* The centre of a touch area (the halves of the sums truncated toward
+   zero). */
+VnPoint TouchAreaCentre(VnRect aArea) {
+  return VnNewPoint((int32_t)VnDivInt64((int64_t)aArea.X1 + aArea.X2, 2),
+                    (int32_t)VnDivInt64((int64_t)aArea.Y1 + aArea.Y2, 2));
+}
+
 /* The hit of a rectangle on the touch area: none when they do not meet;
    else the offset from the area's centre to the nearest point of the
    rectangle (0 inside) and its squared length. */
 CoreCursorHit* TouchRectHit(CoreView* aView, VnRect aArea, VnRect aRect) {
   const VnRect r = VnIntersectRect(aArea, aRect);
   if (VnIsRectEmpty(r)) return nullptr;
-  const int32_t cx = VnDivInt32(aArea.X1 + aArea.X2, 2);
-  const int32_t cy = VnDivInt32(aArea.Y1 + aArea.Y2, 2);
+  const VnPoint c = TouchAreaCentre(aArea);
+  const int32_t cx = c.X, cy = c.Y;
   const int32_t dx = r.X1 > cx ? r.X1 - cx : r.X2 <= cx ? r.X2 - cx - 1 : 0;
   const int32_t dy = r.Y1 > cy ? r.Y1 - cy : r.Y2 <= cy ? r.Y2 - cy - 1 : 0;
   CoreCursorHit* hit = VnNew<CoreCursorHit>();
@@ -2512,8 +2520,8 @@ CoreCursorHit* TouchRectHit(CoreView* aView, VnRect aArea, VnRect aRect) {
 /* The hit of a quad that is not a rectangle: the first of nine probe points
    of the area inside it. */
 CoreCursorHit* TouchQuadHit(CoreQuadView* aQuad, VnRect aArea) {
-  const int32_t cx = VnDivInt32(aArea.X1 + aArea.X2, 2);
-  const int32_t cy = VnDivInt32(aArea.Y1 + aArea.Y2, 2);
+  const VnPoint c = TouchAreaCentre(aArea);
+  const int32_t cx = c.X, cy = c.Y;
   const VnPoint probes[9] = {{cx, cy},           {aArea.X1, cy},       {cx, aArea.Y1},
                              {aArea.X2, cy},     {cx, aArea.Y2},       {aArea.X1, aArea.Y1},
                              {aArea.X2, aArea.Y1}, {aArea.X1, aArea.Y2}, {aArea.X2, aArea.Y2}};
@@ -3473,8 +3481,8 @@ void ListUpdate(TList* aList) {
   int64_t first = VnDivInt64(-lead, step);
   int64_t last = VnDivInt64(length - lead - 1, step);
   const int64_t n = last - first > 1 ? last - first : 1;
-  const int64_t half = n / 2 > 1 ? n / 2 : 1;
-  const int64_t third = n / 3 > 1 ? n / 3 : 1;
+  const int64_t half = VnDivInt64(n, 2) > 1 ? VnDivInt64(n, 2) : 1;
+  const int64_t third = VnDivInt64(n, 3) > 1 ? VnDivInt64(n, 3) : 1;
   if (aList->HeadIndex > first) {
     first -= half;
     last += third;

@@ -1,7 +1,8 @@
 /*
  * Unit Core of the class library: views, groups, the root with its screen
- * update and multi-touch, the event classes, timers, time, property
- * observers and resource objects.
+ * update and multi-touch, the event classes, the touch and key handlers,
+ * outlines and lists, timers, time, property observers and resource
+ * objects.
  */
 #ifndef GENERATED_CORE_H
 #define GENERATED_CORE_H
