@@ -2449,6 +2449,7 @@ void CoreRoot_RetargetCursor(CoreRoot* _this, CoreView* aDedicated, CoreView* aF
 
 #include "CoreStrings.h"
 #include "Effects.h"
+#include "Views.h"
 
 namespace {
 
@@ -3217,10 +3218,8 @@ void SlideConnect(CoreSlideTouchHandler** aStored, CoreSlideTouchHandler* aValue
   }
 }
 
-/* The class of the item views of a new list. The lists show text views by
-   default; until the text view class exists a new list has none (it then
-   only posts OnUpdate) and the application sets ItemClass. */
-VnClass ListDefaultItemClass() { return nullptr; }
+/* The class of the item views of a new list: text views. */
+VnClass ListDefaultItemClass() { return VN_CLASS(ViewsText); }
 
 int32_t ListClamp32(int64_t aValue) {
   return aValue > INT32_MAX ? INT32_MAX : aValue < INT32_MIN ? INT32_MIN : (int32_t)aValue;
