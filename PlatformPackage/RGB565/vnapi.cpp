@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "gfxdisplay.h"
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vnresfmt.h"
 
@@ -32,26 +33,6 @@ int32_t VnUpdateCycle = 0;
 VnPrintGfxTasksProc VnPrintGfxTasks = nullptr;
 
 namespace {
-
-/* Error codes of this module. */
-enum : int32_t {
-  kErrorNoMemory = 26,
-  kErrorStartGfx = 101,
-  kErrorStartCore = 105,
-  kErrorStartBitmaps = 106,
-  kErrorStartFonts = 107,
-  kErrorStartBidi = 108,
-  kErrorStartAttrText = 109,
-  kErrorStartTasks = 110,
-  kErrorEmptyViewport = 149,
-  kErrorViewportRefused = 150,
-  kErrorBeginUpdate = 151,
-  kErrorBeginUpdateArea = 152,
-  kErrorEndUpdate = 153,
-  kErrorNoBackBuffer = 154,
-  kErrorAreaRefused = 155,
-  kErrorNoTaskTracing = 190
-};
 
 constexpr int32_t kViewportSize = static_cast<int32_t>(sizeof(VnViewport));
 
@@ -196,7 +177,7 @@ VnViewport* VnInitViewport(VnPoint aSize, VnRect aExtent, int32_t aMode, int32_t
   }
   VnViewport* viewport = static_cast<VnViewport*>(VnAlloc(kViewportSize));
   if (viewport == nullptr) {
-    VnError(kErrorNoMemory);
+    VnError(kErrorNoViewportMemory);
     return nullptr;
   }
   const int32_t value = aValue < 0 ? 0 : aValue > 255 ? 255 : aValue;

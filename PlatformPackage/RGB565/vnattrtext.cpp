@@ -176,7 +176,7 @@ VnAttrSet* VnCreateAttrSet(int32_t aNoOfFonts, int32_t aNoOfBitmaps, int32_t aNo
   counts.NoOfBitmaps = Min(Max(aNoOfBitmaps, 0), VN_ATTR_MAX_ENTRIES);
   counts.NoOfColors = Min(Max(aNoOfColors, 0), VN_ATTR_MAX_ENTRIES);
   const int32_t size = AttrSetSize(&counts);
-  VnAttrSet* set = static_cast<VnAttrSet*>(AllocBlock(size, kErrorNoSetMemory));
+  VnAttrSet* set = static_cast<VnAttrSet*>(AllocBlock(size, kErrorNoAttrSetMemory));
   if (set == nullptr) return nullptr;
   VnZero(set, size);
   set->NoOfFonts = counts.NoOfFonts;
@@ -247,7 +247,7 @@ VnAttrString* VnParseAttrString(VnAttrSet* aSet, VnString aString, int32_t aWidt
   if (aSet == nullptr || length == 0 || aWidth <= 0) return nullptr;
 
   LayoutBuffer* buffer =
-      static_cast<LayoutBuffer*>(AllocBlock((int32_t)sizeof(LayoutBuffer), kErrorNoBufferMemory));
+      static_cast<LayoutBuffer*>(AllocBlock((int32_t)sizeof(LayoutBuffer), kErrorNoAttrBufferMemory));
   if (buffer == nullptr) return nullptr;
   VnZero(buffer, (int32_t)sizeof(LayoutBuffer));
 
@@ -263,7 +263,7 @@ VnAttrString* VnParseAttrString(VnAttrSet* aSet, VnString aString, int32_t aWidt
   VnAttrString* result = nullptr;
   if (!parser.Failed) {
     const int32_t size = AttrStringSize(buffer->Used, buffer->NoOfLinks, buffer->NamesUsed);
-    result = static_cast<VnAttrString*>(AllocBlock(size, kErrorNoResultMemory));
+    result = static_cast<VnAttrString*>(AllocBlock(size, kErrorNoAttrResultMemory));
     if (result != nullptr) {
       VnZero(result, size);
       result->NoOfLayoutWords = buffer->Used;

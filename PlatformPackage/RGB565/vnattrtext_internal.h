@@ -8,17 +8,12 @@
 
 #include <stdint.h>
 
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vntext_internal.h"
 
 namespace vnattrtext {
 
-
-constexpr int32_t kErrorNoSetMemory = 19;
-constexpr int32_t kErrorNoResultMemory = 20;
-constexpr int32_t kErrorNoBufferMemory = 21;
-constexpr int32_t kErrorNoBufferGrowth = 22;
-constexpr int32_t kErrorNoWorkMemory = 23;
 
 constexpr VnChar kLineFeed = 0x000A;
 constexpr VnChar kSpace = 0x0020;
@@ -123,11 +118,11 @@ inline bool Reserve(T** aItems, int32_t* aCapacity, int32_t aUsed, int32_t aNeed
   if (*aCapacity - aUsed >= aNeeded) return true;
   const int64_t capacity = ((int64_t)aNeeded + aUsed) / 1024 * 1024 + 1024;
   if (capacity * (int64_t)sizeof(T) > 0x3FFFFFF0) {
-    VnError(kErrorNoBufferGrowth);
+    VnError(kErrorNoAttrBufferGrowth);
     return false;
   }
   T* items = static_cast<T*>(AllocBlock((int32_t)(capacity * (int64_t)sizeof(T)),
-                                        kErrorNoBufferGrowth));
+                                        kErrorNoAttrBufferGrowth));
   if (items == nullptr) return false;
   if (aUsed > 0) VnCopy(items, *aItems, aUsed * (int32_t)sizeof(T));
   FreeBlock(*aItems, *aCapacity * (int32_t)sizeof(T));

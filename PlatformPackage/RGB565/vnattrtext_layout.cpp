@@ -348,7 +348,7 @@ void Parser::Paragraph(int32_t aFrom, int32_t aTo, int32_t aWidth,
   /* The work arrays: characters, attribute words and link numbers. */
   const int32_t entries = Max(sourceLength, 1);
   const int32_t workSize = entries * (int32_t)(sizeof(uint32_t) * 2 + sizeof(VnChar));
-  uint32_t* attrs = static_cast<uint32_t*>(AllocBlock(workSize, kErrorNoWorkMemory));
+  uint32_t* attrs = static_cast<uint32_t*>(AllocBlock(workSize, kErrorNoAttrWorkMemory));
   if (attrs == nullptr) {
     Failed = true;
     return;

@@ -2,8 +2,11 @@
 // resolution after the Unicode Bidirectional Algorithm (explicit levels,
 // isolating run sequences, weak and neutral types, bracket pairs, implicit
 // levels), Arabic joining forms, mirroring, and the per-row rules L1 and L2.
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vnbidi_internal.h"
+
+using namespace vnbidi;
 
 namespace {
 
@@ -704,6 +707,8 @@ bool FontHasForm(int32_t aIndex, VnChar aForm, const uint32_t* aAttributes,
  * Tables
  ******************************************************************************/
 
+namespace vnbidi {
+
 int32_t VnBidiFirstClassProbe(void) { return (VnBidiNoOfClassRanges - 1) / 2; }
 
 uint8_t VnBidiLookupClass(VnChar aChar) {
@@ -732,6 +737,8 @@ VnChar VnBidiLookupMirror(VnChar aChar) {
   return 0;
 }
 
+}  // namespace vnbidi
+
 /*******************************************************************************
  * Operations
  ******************************************************************************/
@@ -746,10 +753,10 @@ VnBidiContext* VnCreateBidi(int32_t aCapacity) {
   if (bytes <= 0x7FFFFFFFu) {
     int32_t size = static_cast<int32_t>(bytes);
     block = VnAlloc(size);
-    while (block == nullptr && VnImmediateReclaimMemory(17)) block = VnAlloc(size);
+    while (block == nullptr && VnImmediateReclaimMemory(kErrorNoBidiContextMemory)) block = VnAlloc(size);
   }
   if (block == nullptr) {
-    VnError(17);
+    VnError(kErrorNoBidiContextMemory);
     return nullptr;
   }
   VnBidiContext* context = static_cast<VnBidiContext*>(block);
@@ -804,6 +811,8 @@ int32_t VnBidiInit(VnBidiContext* aContext, const VnChar* aChars, int32_t aLengt
   return FinishClassification(aContext, aLength, aDirection);
 }
 
+namespace vnbidi {
+
 int32_t VnBidiInitClasses(VnBidiContext* aContext, const uint8_t* aClasses, int32_t aLength,
                           int32_t aDirection) {
   VnStackCheck();
@@ -818,15 +827,17 @@ int32_t VnBidiInitClasses(VnBidiContext* aContext, const uint8_t* aClasses, int3
   return FinishClassification(aContext, aLength, aDirection);
 }
 
+}  // namespace vnbidi
+
 void VnBidiProcess(VnBidiContext* aContext, const VnChar* aChars) {
   VnStackCheck();
   if (aContext == nullptr || aContext->Entries == nullptr || aContext->Length <= 0) return;
   const int32_t length = aContext->Length;
   int32_t size = static_cast<int32_t>((static_cast<uint32_t>(length) + 2) * sizeof(uint32_t));
   uint32_t* work = static_cast<uint32_t*>(VnAlloc(size));
-  while (work == nullptr && VnImmediateReclaimMemory(18)) work = static_cast<uint32_t*>(VnAlloc(size));
+  while (work == nullptr && VnImmediateReclaimMemory(kErrorNoBidiWorkMemory)) work = static_cast<uint32_t*>(VnAlloc(size));
   if (work == nullptr) {
-    VnError(18);
+    VnError(kErrorNoBidiWorkMemory);
     return;
   }
   // Each paragraph separator ends a paragraph of its own for the explicit

@@ -12,6 +12,8 @@
 
 #include "vngfx.h"
 
+namespace vnbidi {
+
 /* Class table: range starts (ascending from 0x0000) and one byte per range:
    bits 0 to 4 the class, where 24 to 27 stand for class AL with kind 8, 9,
    10 or 11; bits 5 and 6 the bracket kind (1 opening, 2 closing, 3
@@ -54,5 +56,7 @@ int32_t VnBidiFirstClassProbe(void);
    Returns the needed flag, 0 when the length exceeds the capacity. */
 int32_t VnBidiInitClasses(VnBidiContext* aContext, const uint8_t* aClasses, int32_t aLength,
                           int32_t aDirection);
+
+}  // namespace vnbidi
 
 #endif /* VNBIDI_INTERNAL_H */

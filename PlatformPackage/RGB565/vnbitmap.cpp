@@ -10,42 +10,11 @@
  */
 #include <string.h>
 
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vnresfmt.h"
 
 namespace {
-
-enum : int32_t {
-  kErrorNoLockMemory = 24,
-  kErrorNoMemory = 34,
-  kErrorSurfaceNative = 111,
-  kErrorSurfaceAlpha8 = 112,
-  kErrorSurfaceIndex8 = 113,
-  kErrorSurfaceRGB565 = 114,
-  kErrorConstNative = 119,
-  kErrorConstAlpha8 = 120,
-  kErrorConstIndex8 = 121,
-  kErrorConstRGB565 = 122,
-  kErrorFrameBufferFormat = 123,
-  kErrorNoResource = 132,
-  kErrorMetrics = 133,
-  kErrorFrameMetrics = 134,
-  kErrorFrameLoad = 135,
-  kErrorLoadLock = 136,
-  kErrorLockSurface = 137,
-  kErrorPaletteLock = 138,
-  kErrorClutLoad = 142,
-  kErrorLockFrame = 143,
-  kErrorNotIndex8 = 144,
-  kErrorPaletteRange = 145,
-  kErrorFrameSize = 179,
-  kErrorPaletteOfResource = 317,
-  kErrorNoSurfaceSlot = 318,
-  kErrorPaletteMapping = 319,
-  kErrorCreateMapping = 320,
-  kErrorLoadMapping = 321,
-  kErrorNoWrappedSurface = 401
-};
 
 constexpr int32_t kMaxSurfaceSize = VN_BITMAP_MAX_SURFACE_SIZE;
 constexpr int32_t kClutEntries = 256;
@@ -213,7 +182,7 @@ VnBitmap* InitBitmap(int32_t aFormat, int32_t aFrameWidth, int32_t aFrameHeight,
   const int64_t size = BlockSize(frames, surfaces, mappings);
   VnBitmap* bitmap = size <= INT32_MAX ? static_cast<VnBitmap*>(VnAlloc((int32_t)size)) : nullptr;
   if (bitmap == nullptr) {
-    VnError(kErrorNoMemory);
+    VnError(kErrorNoBitmapMemory);
     return nullptr;
   }
   VnZero(bitmap, (int32_t)size);
@@ -507,9 +476,9 @@ VnBitmapLock* VnLockBitmap(VnBitmap* aBitmap, int32_t aFrameNo, VnRect aArea, Vn
   }
   VnBitmapLock* record;
   while ((record = static_cast<VnBitmapLock*>(VnAlloc(kLockRecordSize))) == nullptr) {
-    if (VnImmediateReclaimMemory(kErrorNoLockMemory) == 0) {
+    if (VnImmediateReclaimMemory(kErrorNoBitmapLockMemory) == 0) {
       VnUnlockSurface(surface, &lock);
-      VnError(kErrorNoLockMemory);
+      VnError(kErrorNoBitmapLockMemory);
       return nullptr;
     }
   }

@@ -5,18 +5,11 @@
  * with an RGB565 frame buffer), hands out uncompressed frames for use in
  * place and decompresses compressed frames and colour tables into surfaces.
  */
+#include "vnerrors.h"
 #include "vnresfmt.h"
 #include "vngfx.h"
 
 namespace {
-
-constexpr int32_t kErrorDriverVariant = 232;
-constexpr int32_t kErrorMagic = 233;
-constexpr int32_t kErrorFormat = 234;
-constexpr int32_t kErrorOtherBuild = 235;
-constexpr int32_t kErrorNativeMark = 236;
-constexpr int32_t kErrorClutMark = 237;
-constexpr int32_t kErrorRGB565Mark = 238;
 
 constexpr uint32_t kDriverVariant = 0x0701u;
 constexpr int32_t kClutEntries = 256;
@@ -80,23 +73,23 @@ void VnBmpDone(void) {}
 const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource) {
   if (!aResource) return nullptr;
   if (aResource->Magic < VN_BITMAP_MAGIC || aResource->Magic > VN_BITMAP_MAGIC_LAST)
-    Refuse(kErrorMagic, aResource);
-  if (BytesPerPixel(aResource->Format) == 0) Refuse(kErrorFormat, aResource);
-  if (aResource->Magic != VN_BITMAP_MAGIC) Refuse(kErrorOtherBuild, aResource);
+    Refuse(kErrorBitmapMagic, aResource);
+  if (BytesPerPixel(aResource->Format) == 0) Refuse(kErrorBitmapFormat, aResource);
+  if (aResource->Magic != VN_BITMAP_MAGIC) Refuse(kErrorBitmapOtherBuild, aResource);
   if (!aResource->Compressed) {
     switch (aResource->Format) {
       case VnColorFormatRGBA8888: {
         const uint32_t* pixels = static_cast<const uint32_t*>(aResource->PixelData);
-        if (!pixels || *pixels != VN_BITMAP_PIXEL_MARK) Refuse(kErrorNativeMark, aResource);
+        if (!pixels || *pixels != VN_BITMAP_PIXEL_MARK) Refuse(kErrorBitmapNativeMark, aResource);
         break;
       }
       case VnColorFormatIndex8:
         if (!aResource->ColorTable || *aResource->ColorTable != VN_BITMAP_PIXEL_MARK)
-          Refuse(kErrorClutMark, aResource);
+          Refuse(kErrorBitmapClutMark, aResource);
         break;
       case VnColorFormatRGB565: {
         const uint16_t* pixels = static_cast<const uint16_t*>(aResource->PixelData);
-        if (!pixels || *pixels != VN_BITMAP_RGB565_MARK) Refuse(kErrorRGB565Mark, aResource);
+        if (!pixels || *pixels != VN_BITMAP_RGB565_MARK) Refuse(kErrorBitmapRGB565Mark, aResource);
         break;
       }
       default: /* Alpha8 needs no mark */

@@ -6,13 +6,18 @@
  * records one task (sometimes two) on the issue of the destination surface,
  * which is executed when the issue is flushed.
  */
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vndraw_internal.h"
 #include "vnminmax.h"
 
+using namespace vndraw;
+
 /*******************************************************************************
  * Shared by the drawing operations
  ******************************************************************************/
+
+namespace vndraw {
 
 int32_t VnMapDrawDestination(VnBitmap* aBitmap, int32_t aFrameNo, int32_t aInvalidError,
                            int32_t aTaggedError, DrawDestination* aDest) {
@@ -119,6 +124,8 @@ VnTask* VnBeginDrawTask(const DrawDestination* aDest, int32_t aNoIssueError, int
   return nullptr;
 }
 
+}  // namespace vndraw
+
 namespace {
 
 /* The frame's rectangle in its surface. */
@@ -203,7 +210,7 @@ int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, con
     if (AllCornerAlphas(aColors, 255)) blend = 0;
   }
   const uint16_t flags = (uint16_t)(VN_TASK_COVERS | VnCornerColorBits(aColors) | blend);
-  VnFillTaskData* data = BeginDrawRecord<VnFillTaskData>(aDest, 124, VN_TASK_FILL, flags, area);
+  VnFillTaskData* data = BeginDrawRecord<VnFillTaskData>(aDest, kErrorFillNoIssue, VN_TASK_FILL, flags, area);
   if (data == nullptr) return 0;
   data->Rect = VnToTaskRect(aRect, aDest->Frame->OriginX, aDest->Frame->OriginY, nullptr, nullptr);
   for (int i = 0; i < 4; i++) data->Colors[i] = aColors[i];
@@ -220,7 +227,7 @@ int32_t RecordFill(const DrawDestination* aDest, VnRect aClip, VnRect aRect, con
 void VnFillRectangle(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, VnColor aColor1,
                      VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
   DrawDestination dest;
-  if (!VnMapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, kErrorFillDestination, kErrorFillResourceDestination, &dest)) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
   RecordFill(&dest, aClip, aRect, colors, aBlend);
@@ -230,7 +237,7 @@ void VnDrawBorder(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, 
                   VnColor aColor1, VnColor aColor2, VnColor aColor3, VnColor aColor4,
                   VnBool aBlend) {
   DrawDestination dest;
-  if (!VnMapDrawDestination(aDst, aFrameNo, 156, 341, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, kErrorFillDestination, kErrorFillResourceDestination, &dest)) return;
   if (aEdgeWidth <= 0) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
@@ -256,7 +263,7 @@ void VnDrawBorder(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnRect aRect, 
 void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1, VnPoint aPoint2,
                 VnColor aColor1, VnColor aColor2, VnBool aBlend) {
   DrawDestination dest;
-  if (!VnMapDrawDestination(aDst, aFrameNo, 159, 347, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aFrameNo, kErrorLineDestination, kErrorLineResourceDestination, &dest)) return;
 
   /* The end point is excluded: along the major axis it steps one pixel back
      towards the start. */
@@ -282,7 +289,7 @@ void VnDrawLine(VnBitmap* aDst, int32_t aFrameNo, VnRect aClip, VnPoint aPoint1,
     if ((color1 >> 24) == 255 && (color2 >> 24) == 255) blend = 0;
   }
   const uint16_t flags = (uint16_t)((color1 == color2 ? VN_TASK_SOLID : VN_TASK_GRADIENT) | blend);
-  VnLineTaskData* data = BeginDrawRecord<VnLineTaskData>(&dest, 130, VN_TASK_LINE, flags, area);
+  VnLineTaskData* data = BeginDrawRecord<VnLineTaskData>(&dest, kErrorLineNoIssue, VN_TASK_LINE, flags, area);
   if (data == nullptr) return;
   const int32_t ox = dest.Frame->OriginX, oy = dest.Frame->OriginY;
   data->X1 = Saturate32((int64_t)aPoint1.X + ox);
@@ -303,7 +310,7 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
                   VnColor aColor3, VnColor aColor4, VnBool aBlend) {
   DrawDestination dest;
   VnBitmapFrame* srcFrame =
-      MapCopyOperands(aDst, aDstFrameNo, 160, 344, aSrc, aSrcFrameNo, 163, &dest);
+      MapCopyOperands(aDst, aDstFrameNo, kErrorCopyDestination, kErrorCopyResourceDestination, aSrc, aSrcFrameNo, kErrorCopySource, &dest);
   if (srcFrame == nullptr) return;
   VnSurface* source = srcFrame->Surface;
   DrawSourceHold sourceHold(source);
@@ -342,7 +349,7 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
 
   const uint16_t flags =
       (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
-  VnCopyTaskData* data = BeginDrawRecord<VnCopyTaskData>(&dest, 127, VN_TASK_COPY, flags, area);
+  VnCopyTaskData* data = BeginDrawRecord<VnCopyTaskData>(&dest, kErrorCopyNoIssue, VN_TASK_COPY, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
   data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
@@ -368,7 +375,7 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
                   VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
   DrawDestination dest;
   VnBitmapFrame* srcFrame =
-      MapCopyOperands(aDst, aDstFrameNo, 161, 345, aSrc, aSrcFrameNo, 164, &dest);
+      MapCopyOperands(aDst, aDstFrameNo, kErrorTileDestination, kErrorTileResourceDestination, aSrc, aSrcFrameNo, kErrorTileSource, &dest);
   if (srcFrame == nullptr) return;
   VnSurface* source = srcFrame->Surface;
   DrawSourceHold sourceHold(source);
@@ -386,7 +393,7 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
 
   const uint16_t flags =
       (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
-  VnTileTaskData* data = BeginDrawRecord<VnTileTaskData>(&dest, 128, VN_TASK_TILE, flags, area);
+  VnTileTaskData* data = BeginDrawRecord<VnTileTaskData>(&dest, kErrorTileNoIssue, VN_TASK_TILE, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
   data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
@@ -414,7 +421,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
                   VnColor aColor4, VnBool aBlend, VnBool aFilter) {
   DrawDestination dest;
   VnBitmapFrame* srcFrame =
-      MapCopyOperands(aDst, aDstFrameNo, 162, 346, aSrc, aSrcFrameNo, 165, &dest);
+      MapCopyOperands(aDst, aDstFrameNo, kErrorWarpDestination, kErrorWarpResourceDestination, aSrc, aSrcFrameNo, kErrorWarpSource, &dest);
   if (srcFrame == nullptr) return;
   VnSurface* source = srcFrame->Surface;
   DrawSourceHold sourceHold(source);
@@ -432,7 +439,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   const int32_t minX16 = VnFloatToInt32(minX * 16.0f), maxX16 = VnFloatToInt32(maxX * 16.0f);
   const int32_t minY16 = VnFloatToInt32(minY * 16.0f), maxY16 = VnFloatToInt32(maxY * 16.0f);
   if ((int64_t)maxX16 - minX16 > 65536 || (int64_t)maxY16 - minY16 > 65536) {
-    VnError(189);
+    VnError(kErrorWarpTooLarge);
     return;
   }
 
@@ -454,7 +461,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     for (float& w : ws) w = -w;
   for (float w : ws)
     if (w < 0.0f) {
-      VnError(166);
+      VnError(kErrorWarpNegativeWeight);
       return;
     }
 
@@ -464,7 +471,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     float minW = ws[0];
     for (float w : ws) {
       if (w == 0.0f) {
-        VnError(272);
+        VnError(kErrorWarpZeroWeight);
         return;
       }
       if (w < minW) minW = w;
@@ -497,7 +504,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     bits = VN_TASK_GRADIENT;
   flags = (uint16_t)(flags | bits | blend);
 
-  VnWarpTaskData* data = BeginDrawRecord<VnWarpTaskData>(&dest, 129, kind, flags, area);
+  VnWarpTaskData* data = BeginDrawRecord<VnWarpTaskData>(&dest, kErrorWarpNoIssue, kind, flags, area);
   if (data == nullptr) return;
   for (int i = 0; i < 4; i++) {
     data->Corners[i].X = xs[i] + (float)dest.Frame->OriginX;
@@ -587,10 +594,10 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
                     VnBool aBounded, int32_t aTintMode, VnColor aTintColor, int32_t aOpacity,
                     VnBool aBlend) {
   DrawDestination dest;
-  VnBitmapFrame* srcFrame = MapCopyOperands(aDst, aDstFrameNo, 410, 349, aSrc, 0, 411, &dest);
+  VnBitmapFrame* srcFrame = MapCopyOperands(aDst, aDstFrameNo, kErrorFilterDestination, kErrorFilterResourceDestination, aSrc, 0, kErrorFilterSource, &dest);
   if (srcFrame == nullptr) return;
   if (aSrc->NoOfFrames > 1) {
-    VnErrorPD(411, aSrc, 0);
+    VnErrorPD(kErrorFilterSource, aSrc, 0);
     return;
   }
   VnSurface* source = srcFrame->Surface;
@@ -603,7 +610,7 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
     maskFrame = MapBitmapFrame(aMask, 0);
     if (maskFrame == nullptr || maskFrame->Surface == nullptr ||
         maskFrame->Surface->Format != VnSurfaceFormatAlpha8 || aMask->NoOfFrames > 1) {
-      VnErrorPD(412, aMask, 0);
+      VnErrorPD(kErrorFilterMask, aMask, 0);
       return;
     }
     mask = maskFrame->Surface;
@@ -669,7 +676,7 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
   if (IsDrawRectEmpty(area)) return;
 
   VnFilterTaskData* data = BeginDrawRecord<VnFilterTaskData>(
-      &dest, 413, VN_TASK_FILTER, (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area);
+      &dest, kErrorFilterNoIssue, VN_TASK_FILTER, (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area);
   if (data == nullptr) return;
   PlaceFilterOperands(data, dest, aRect, aSrc, srcFrame, aSrcPos, aMask, maskFrame, aMaskPos);
   data->Source = source;

@@ -13,6 +13,8 @@
 
 #include "vngfx.h"
 
+namespace vndraw {
+
 /*******************************************************************************
  * Destination and sources
  ******************************************************************************/
@@ -179,5 +181,7 @@ class DrawSourceHold {
   VnSurface* surface_;
   bool kept_ = false;
 };
+
+}  // namespace vndraw
 
 #endif /* VNDRAW_INTERNAL_H */

@@ -5,6 +5,7 @@
 // (each behind a header character), so the rows never overtake the text
 // that is still to be read as long as the gap between them stays open; the
 // buffer grows when it closes.
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vnresfmt.h"
 
@@ -279,7 +280,7 @@ int32_t VnGetFlowTextAdvance(VnFont* aFont, VnFlowString aFlowString) {
   VnStackCheck();
   aFlowString = CheckString(aFlowString);
   if (aFont == nullptr) {
-    VnErrorPD(201, nullptr, 0);
+    VnErrorPD(kErrorFlowTextNoFont, nullptr, 0);
     return 0;
   }
   const int32_t length = VnGetStringLength(aFlowString);

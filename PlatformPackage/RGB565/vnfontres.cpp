@@ -11,12 +11,11 @@
  * boundary. A glyph's decoding never reads past its own bits (the next
  * entry's bit offset); missing bits decode as 0.
  */
+#include "vnerrors.h"
 #include "vnresfmt.h"
 #include "vngfx.h"
 
 namespace {
-
-constexpr int32_t kErrorNotAFont = 207;
 
 constexpr VnChar kSpace = 0x20;
 constexpr VnChar kHyphen = 0x2D;

@@ -50,14 +50,20 @@ int32_t FlushAndClean(int32_t aSurfaceStep, int32_t aGlyphDeleteStep, int32_t aG
  ******************************************************************************/
 
 /* Cell geometry of the cache surface: rows R, columns N, cell size S. */
+namespace vnglyphcache {
 extern int32_t GlyphCacheRows;
 extern int32_t GlyphCacheColumns;
 extern int32_t GlyphCacheCellSize;
+}  // namespace vnglyphcache
 extern int32_t NoOfGlyphCacheLists;
+namespace vnglyphcache {
 /* The glyph capacity: VnMaxNoOfGlyphs, or the one derived when that is 0. */
 extern int32_t GlyphCacheCapacity;
+}  // namespace vnglyphcache
 /* The masks of 0 to 32 low bits. */
 extern const uint32_t RowMasks[33];
+
+namespace vnglyphcache {
 
 /* Derives the cache geometry from the configuration globals (rewriting
    them) and allocates the hash lists, the cell map and the cache surface;
@@ -67,15 +73,21 @@ int32_t VnInitGlyphCache(void);
    the hash lists and the map. */
 void VnReleaseGlyphCache(void);
 
+}  // namespace vnglyphcache
+
 void CacheGlyph(VnGlyph* aGlyph);
 void UncacheGlyph(VnGlyph* aGlyph);
 int32_t IsGlyphCacheAreaFree(int32_t aColumn, int32_t aRow, int32_t aColumns, int32_t aRows);
 void UnmapGlyph(VnGlyph* aGlyph);
 
+namespace vnglyphcache {
+
 /* The glyph steps of the memory-pressure step: 1 when a glyph was unplaced
    (deleted), 0 when none could be. */
 int32_t VnUnmapLeastRecentGlyph(void);
 int32_t VnDeleteLeastRecentGlyph(void);
+
+}  // namespace vnglyphcache
 
 /*******************************************************************************
  * Issues
@@ -85,12 +97,18 @@ int32_t VnDeleteLeastRecentGlyph(void);
 extern int32_t IssueSize;
 extern int32_t MinIssueGap;
 
+namespace vnissue {
+
 /* Derives IssueSize and MinIssueGap from VnMaxIssueTasks (clamping it). */
 void VnInitIssueSizes(void);
 
 /* The issue lists. */
 void VnLinkIssue(VnIssueList* aList, VnIssue* aIssue);
 void VnUnlinkIssue(VnIssue* aIssue);
+
+}  // namespace vnissue
+
+namespace vnissue {
 
 /* Completes the surface's open issue without drawing it and moves it to the
    ready list (a surface being discarded). */
@@ -101,6 +119,8 @@ void VnProcessAllIssues(void);
 
 /* Frees every issue buffer of the five lists. */
 void VnReleaseIssues(void);
+
+}  // namespace vnissue
 
 /*******************************************************************************
  * Task execution

@@ -4,6 +4,7 @@
  * their images live in one Alpha8 surface managed as a grid of square cells
  * with a bit map (one bit per cell, column by column, 32 rows per word).
  */
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vngfx_core.h"
 #include "vngfx_internal.h"
@@ -22,11 +23,11 @@ int32_t VnNoOfGlyphs = 0;
 int32_t VnMaxGlyphWidth = 0;
 int32_t VnMaxGlyphHeight = 0;
 
-int32_t GlyphCacheRows = 0;
-int32_t GlyphCacheColumns = 0;
-int32_t GlyphCacheCellSize = 0;
+int32_t vnglyphcache::GlyphCacheRows = 0;
+int32_t vnglyphcache::GlyphCacheColumns = 0;
+int32_t vnglyphcache::GlyphCacheCellSize = 0;
 int32_t NoOfGlyphCacheLists = 0;
-int32_t GlyphCacheCapacity = 0;
+int32_t vnglyphcache::GlyphCacheCapacity = 0;
 
 const uint32_t RowMasks[33] = {
     0x00000000u, 0x00000001u, 0x00000003u, 0x00000007u, 0x0000000Fu, 0x0000001Fu, 0x0000003Fu,
@@ -34,6 +35,8 @@ const uint32_t RowMasks[33] = {
     0x00003FFFu, 0x00007FFFu, 0x0000FFFFu, 0x0001FFFFu, 0x0003FFFFu, 0x0007FFFFu, 0x000FFFFFu,
     0x001FFFFFu, 0x003FFFFFu, 0x007FFFFFu, 0x00FFFFFFu, 0x01FFFFFFu, 0x03FFFFFFu, 0x07FFFFFFu,
     0x0FFFFFFFu, 0x1FFFFFFFu, 0x3FFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu};
+
+using namespace vnglyphcache;
 
 namespace {
 
@@ -102,7 +105,7 @@ bool HasFreeNeighbour(const VnGlyph* aGlyph) {
  * Start and end
  ******************************************************************************/
 
-int32_t VnInitGlyphCache(void) {
+int32_t vnglyphcache::VnInitGlyphCache(void) {
   VnGlyphCacheSurface = nullptr;
   VnGlyphCacheSurfaceMap = nullptr;
   VnGlyphCacheHead = VnGlyphCacheTail = nullptr;
@@ -153,7 +156,7 @@ int32_t VnInitGlyphCache(void) {
   return 1;
 }
 
-void VnReleaseGlyphCache(void) {
+void vnglyphcache::VnReleaseGlyphCache(void) {
   while (VnGlyphCacheHead) DeleteGlyph(VnGlyphCacheHead);
   VnFree(VnGlyphCacheHeads);
   VnFree(VnGlyphCacheTails);
@@ -227,8 +230,8 @@ VnGlyph* VnCreateGlyph(const void* aFont, int32_t aGlyphNo, int32_t aOriginX, in
 
   VnGlyph* glyph;
   while ((glyph = static_cast<VnGlyph*>(VnAlloc(kGlyphRecordSize))) == nullptr) {
-    if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(39) == 0) {
-      VnError(39);
+    if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(kErrorNoGlyphMemory) == 0) {
+      VnError(kErrorNoGlyphMemory);
       return nullptr;
     }
   }
@@ -317,7 +320,7 @@ void UnmapGlyph(VnGlyph* aGlyph) {
   aGlyph->CacheY = -1;
 }
 
-int32_t VnUnmapLeastRecentGlyph(void) {
+int32_t vnglyphcache::VnUnmapLeastRecentGlyph(void) {
   VnGlyph* victim = nullptr;
   for (VnGlyph* g = VnGlyphCacheTail; g; g = g->Newer) {
     if (g->LockCount > 0 || !IsPlaced(g)) continue;
@@ -332,7 +335,7 @@ int32_t VnUnmapLeastRecentGlyph(void) {
   return 1;
 }
 
-int32_t VnDeleteLeastRecentGlyph(void) {
+int32_t vnglyphcache::VnDeleteLeastRecentGlyph(void) {
   for (VnGlyph* g = VnGlyphCacheTail; g; g = g->Newer) {
     if (g->LockCount > 0) continue;
     DeleteGlyph(g);

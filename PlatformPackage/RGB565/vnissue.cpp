@@ -4,6 +4,7 @@
  * tasks into drawing order and queues the issue; the processing loop
  * executes and completes queued issues one at a time.
  */
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vngfx_core.h"
 #include "vngfx_internal.h"
@@ -21,6 +22,8 @@ int32_t MinIssueGap = 0;
 VnTraceTasksProcType VnTraceTasksProc = nullptr;
 void* VnTraceTasksArg1 = nullptr;
 void* VnTraceTasksArg2 = nullptr;
+
+using namespace vnissue;
 
 namespace {
 
@@ -171,7 +174,7 @@ void EliminateBehind(VnIssue* aIssue, VnTask* aCover) {
  * Lists and sizes
  ******************************************************************************/
 
-void VnInitIssueSizes(void) {
+void vnissue::VnInitIssueSizes(void) {
   if (VnMaxIssueTasks < 1) VnMaxIssueTasks = 1;
   if (VnMaxIssueTasks > 8192) VnMaxIssueTasks = 8192;
   IssueSize = (VnMaxIssueTasks + 8) * kIssueBytesPerTask;
@@ -180,7 +183,7 @@ void VnInitIssueSizes(void) {
   if (MinIssueGap > 8192) MinIssueGap = 8192;
 }
 
-void VnLinkIssue(VnIssueList* aList, VnIssue* aIssue) {
+void vnissue::VnLinkIssue(VnIssueList* aList, VnIssue* aIssue) {
   aIssue->List = aList;
   aIssue->Prev = nullptr;
   aIssue->Next = aList->Head;
@@ -191,7 +194,7 @@ void VnLinkIssue(VnIssueList* aList, VnIssue* aIssue) {
   aList->Head = aIssue;
 }
 
-void VnUnlinkIssue(VnIssue* aIssue) {
+void vnissue::VnUnlinkIssue(VnIssue* aIssue) {
   VnIssueList* list = aIssue->List;
   if (list == nullptr) return;
   if (aIssue->Prev)
@@ -207,7 +210,7 @@ void VnUnlinkIssue(VnIssue* aIssue) {
   aIssue->Prev = nullptr;
 }
 
-void VnReleaseIssues(void) {
+void vnissue::VnReleaseIssues(void) {
   VnIssueList* lists[5] = {&VnIssuesUsed, &VnIssuesPending, &VnIssuesRunning, &VnIssuesFinished,
                            &VnIssuesReady};
   for (VnIssueList* list : lists) {
@@ -221,7 +224,7 @@ void VnReleaseIssues(void) {
   }
 }
 
-void VnDropOpenIssue(VnSurface* aSurface) {
+void vnissue::VnDropOpenIssue(VnSurface* aSurface) {
   VnIssue* issue = aSurface->Issue;
   if (issue == nullptr) return;
   aSurface->Issue = nullptr;
@@ -249,8 +252,8 @@ VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused) {
     VnUnlinkIssue(issue);
   } else {
     while ((issue = static_cast<VnIssue*>(VnAlloc(kIssueHeaderSize + IssueSize))) == nullptr) {
-      if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(40) == 0) {
-        VnError(40);
+      if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(kErrorNoIssueMemory) == 0) {
+        VnError(kErrorNoIssueMemory);
         return nullptr;
       }
     }
@@ -404,7 +407,7 @@ void ProcessIssues(void) {
   }
 }
 
-void VnProcessAllIssues(void) {
+void vnissue::VnProcessAllIssues(void) {
   /* ProcessIssues returns with work left only when an issue is busy further
      up the call chain. */
   ProcessIssues();

@@ -8,8 +8,11 @@
  */
 #include <string.h>
 
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vnpath_internal.h"
+
+using namespace vnpath;
 
 namespace {
 
@@ -162,6 +165,8 @@ int32_t TruncMaxPlusOne(float aValue) {
 
 }  // namespace
 
+namespace vnpath {
+
 VnRect VnPathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2) {
   auto clamp = [](int64_t aValue) -> int32_t {
     if (aValue < INT32_MIN) return INT32_MIN;
@@ -171,6 +176,8 @@ VnRect VnPathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2) {
   return VnRect{clamp(aX1), clamp(aY1), clamp(aX2), clamp(aY2)};
 }
 
+}  // namespace vnpath
+
 /*******************************************************************************
  * Paths and sub-paths
  ******************************************************************************/
@@ -178,7 +185,7 @@ VnRect VnPathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2) {
 VnPath* VnCreatePath(int32_t aMaxNoOfSubPaths) {
   VnStackCheck();
   if (aMaxNoOfSubPaths < 1) return nullptr;
-  VnPath* path = static_cast<VnPath*>(AllocPathMemory(PathBlockSize(aMaxNoOfSubPaths), 27));
+  VnPath* path = static_cast<VnPath*>(AllocPathMemory(PathBlockSize(aMaxNoOfSubPaths), kErrorNoPathMemory));
   if (path == nullptr) return nullptr;
   memset(path, 0, (size_t)PathBlockSize(aMaxNoOfSubPaths));
   path->MaxNoOfSubPaths = aMaxNoOfSubPaths;
@@ -220,7 +227,7 @@ int32_t VnInitSubPath(VnPath* aPath, int32_t aSubPathNo, int32_t aMaxNoOfEdges) 
   }
   if (aMaxNoOfEdges <= 0) return 0;
   if (sub == nullptr) {
-    sub = static_cast<VnSubPath*>(AllocPathMemory(SubPathBlockSize(aMaxNoOfEdges), 28));
+    sub = static_cast<VnSubPath*>(AllocPathMemory(SubPathBlockSize(aMaxNoOfEdges), kErrorNoSubPathMemory));
     if (sub == nullptr) return 0;
     sub->MaxNoOfEdges = aMaxNoOfEdges;
     aPath->SubPaths[aSubPathNo] = sub;
@@ -537,7 +544,7 @@ void VnRotatePathMatrix(VnPath* aPath, float aAngle) {
 void VnPushPathMatrix(VnPath* aPath) {
   VnStackCheck();
   if (aPath == nullptr) return;
-  VnPathMatrixEntry* entry = static_cast<VnPathMatrixEntry*>(AllocPathMemory(kMatrixEntrySize, 29));
+  VnPathMatrixEntry* entry = static_cast<VnPathMatrixEntry*>(AllocPathMemory(kMatrixEntrySize, kErrorNoPathMatrixMemory));
   if (entry == nullptr) return;
   memcpy(entry->Matrix, aPath->Matrix, sizeof(entry->Matrix));
   entry->Next = aPath->MatrixStack;

@@ -13,10 +13,15 @@
 
 #include "vndraw_internal.h"
 #include "vnemul.h"
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vnpath_internal.h"
 #include "vnpolygon.h"
 #include "vnsurface8.h"
+
+using namespace vnpath;
+
+using namespace vndraw;
 
 namespace {
 
@@ -275,7 +280,7 @@ struct BitmapJob {
   VnBitmap* Plain() const {
     VnSurface* surface = nullptr;
     VnSurfaceLock lock;
-    VnBitmap* bitmap = CreateAlpha8Bitmap(Width, Height, 139, &surface, &lock);
+    VnBitmap* bitmap = CreateAlpha8Bitmap(Width, Height, kErrorPathBitmapLock, &surface, &lock);
     if (bitmap == nullptr) return nullptr;
     const int32_t ok = Render(&lock.Memory);
     VnUnlockSurface(surface, &lock);
@@ -306,14 +311,14 @@ struct BitmapJob {
 BitmapJob FillJob(int32_t aWidth, int32_t aHeight, VnPath* aPath, VnBool aFlipY, int32_t aOffsetX,
                   int32_t aOffsetY, VnBool aAntialiased, int32_t aNonZeroWinding) {
   return BitmapJob{aWidth, aHeight, aPath, aFlipY, aOffsetX, aOffsetY, aAntialiased, aNonZeroWinding,
-                   EdgeSource{nullptr}, 0, 30};
+                   EdgeSource{nullptr}, 0, kErrorNoFillEdgeMemory};
 }
 
 BitmapJob StrokeJob(int32_t aWidth, int32_t aHeight, VnPath* aPath, VnBool aFlipY,
                     const VnStrokeParams* aParams, int32_t aOffsetX, int32_t aOffsetY,
                     VnBool aAntialiased) {
   return BitmapJob{aWidth, aHeight, aPath, aFlipY, aOffsetX, aOffsetY, aAntialiased, 1,
-                   EdgeSource{aParams}, aParams->Margin, 31};
+                   EdgeSource{aParams}, aParams->Margin, kErrorNoStrokeEdgeMemory};
 }
 
 }  // namespace
@@ -328,12 +333,12 @@ void VnFillPath(VnBitmap* aDst, VnPath* aPath, int32_t aDstFrameNo, VnRect aClip
                 int32_t aNonZeroWinding) {
   VnStackCheck();
   DrawDestination dest;
-  if (!VnMapDrawDestination(aDst, aDstFrameNo, 157, 342, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, kErrorFillPathDestination, kErrorFillPathResourceDestination, &dest)) return;
   if (aPath == nullptr) return;
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
   RecordPath(&dest, aPath, aClip, aRect, aFlipY, aOffset, colors, aBlend, aAntialiased, aNonZeroWinding,
-             EdgeSource{nullptr}, 0, 125, 187);
+             EdgeSource{nullptr}, 0, kErrorFillPathNoIssue, kErrorFillPathNoRoom);
 }
 
 void VnStrokePath(VnBitmap* aDst, VnPath* aPath, int32_t aDstFrameNo, VnRect aClip, VnRect aRect,
@@ -342,14 +347,14 @@ void VnStrokePath(VnBitmap* aDst, VnPath* aPath, int32_t aDstFrameNo, VnRect aCl
                   VnColor aColor4, VnBool aBlend, VnBool aAntialiased) {
   VnStackCheck();
   DrawDestination dest;
-  if (!VnMapDrawDestination(aDst, aDstFrameNo, 158, 343, &dest)) return;
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, kErrorStrokePathDestination, kErrorStrokePathResourceDestination, &dest)) return;
   if (aPath == nullptr || !(aWidth > 0.0f)) return;
   VnStrokeParams params;
   VnInitStrokeParams(aWidth, aStyle, aMiterLimit, &params);
   uint32_t colors[4];
   PackCornerColors(aColor1, aColor2, aColor3, aColor4, colors);
   RecordPath(&dest, aPath, aClip, aRect, aFlipY, aOffset, colors, aBlend, aAntialiased, 1,
-             EdgeSource{&params}, params.Margin, 126, 188);
+             EdgeSource{&params}, params.Margin, kErrorStrokePathNoIssue, kErrorStrokePathNoRoom);
 }
 
 /*******************************************************************************
@@ -399,7 +404,7 @@ VnBitmap* VnGetBlurredBitmapFromFillPath(int32_t aWidth, int32_t aHeight, VnPath
   VnStackCheck();
   if (aWidth <= 0 || aHeight <= 0 || aPath == nullptr) return nullptr;
   return FillJob(aWidth, aHeight, aPath, aFlipY, aOffsetX, aOffsetY, aAntialiased, aNonZeroWinding)
-      .Blurred(aBlurRadius, 451);
+      .Blurred(aBlurRadius, kErrorBlurFillSurface);
 }
 
 VnBitmap* VnGetBlurredBitmapFromStrokePath(int32_t aWidth, int32_t aHeight, VnPath* aPath,
@@ -411,14 +416,14 @@ VnBitmap* VnGetBlurredBitmapFromStrokePath(int32_t aWidth, int32_t aHeight, VnPa
   VnStrokeParams params;
   VnInitStrokeParams(aLineWidth, aStyle, aMiterLimit, &params);
   return StrokeJob(aWidth, aHeight, aPath, aFlipY, &params, aOffsetX, aOffsetY, aAntialiased)
-      .Blurred(aBlurRadius, 452);
+      .Blurred(aBlurRadius, kErrorBlurStrokeSurface);
 }
 
 VnBitmap* GetBlurredBitmapFromAlpha8Memory(const VnSurfaceMemory* aMemory, int32_t aWidth,
                                            int32_t aHeight, int32_t aRadius) {
   VnSurface* surface = nullptr;
   VnSurfaceLock lock;
-  VnBitmap* bitmap = CreateAlpha8Bitmap(aWidth, aHeight, 453, &surface, &lock);
+  VnBitmap* bitmap = CreateAlpha8Bitmap(aWidth, aHeight, kErrorBlurResultLock, &surface, &lock);
   if (bitmap == nullptr) return nullptr;
   /* Each pass blurs along the rows and writes them down the columns of its
      destination: shape -> transposed scratch -> bitmap. Outside the shape's
@@ -427,7 +432,7 @@ VnBitmap* GetBlurredBitmapFromAlpha8Memory(const VnSurfaceMemory* aMemory, int32
   if (transposed == nullptr) {
     VnUnlockSurface(surface, &lock);
     VnFreeBitmap(bitmap);
-    VnError(454);
+    VnError(kErrorBlurTransposed);
     return nullptr;
   }
   VnSurfaceMemory scratch;

@@ -8,6 +8,8 @@
 
 #include "vngfx.h"
 
+namespace vnpath {
+
 /* The valid sub-path of the slot, or null (null path, index out of range,
    empty slot). */
 inline VnSubPath* PathSlot(VnPath* aPath, int32_t aSubPathNo) {
@@ -36,5 +38,7 @@ inline int32_t PathUnits(float aValue, int32_t aScale, int32_t aOffset) {
 
 /* A rectangle from 64-bit coordinates, saturating at the int32 range. */
 VnRect VnPathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2);
+
+}  // namespace vnpath
 
 #endif /* VNPATH_INTERNAL_H */

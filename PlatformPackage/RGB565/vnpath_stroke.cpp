@@ -14,6 +14,8 @@
 #include "vngfx.h"
 #include "vnpath_internal.h"
 
+using namespace vnpath;
+
 namespace {
 
 /* Round steps per half turn are capped so that the size estimates stay in

@@ -13,6 +13,7 @@
 #include <string.h>
 
 #include "vnemul_internal.h"
+#include "vnerrors.h"
 #include "vnrte.h"
 
 namespace vnpolygon {
@@ -238,7 +239,7 @@ void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges
                            int32_t aY16, int32_t aNonZeroWinding, int32_t aAntialiased) {
   if (aWidth <= 0 || aHeight <= 0) return;
   int32_t size = aWidth * WorkPerPixel(aNonZeroWinding, aAntialiased);
-  void* work = AllocWork(size, 15);
+  void* work = AllocWork(size, kErrorNoPolygonWorkMemory);
   if (work == nullptr) return;
   VnZero(work, size);
   VnRasterRowProc raster = SelectRasteriser(aNonZeroWinding, aAntialiased);
@@ -257,7 +258,7 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   if (aWidth <= 0 || aHeight <= 0) return;
   /* Work buffer, then the Alpha8 coverage row in the last width bytes. */
   int32_t size = aWidth * (WorkPerPixel(aNonZeroWinding, aAntialiased) + 1);
-  uint8_t* buffer = static_cast<uint8_t*>(AllocWork(size, 16));
+  uint8_t* buffer = static_cast<uint8_t*>(AllocWork(size, kErrorNoPolygonRowMemory));
   if (buffer == nullptr) return;
   VnZero(buffer, size);
   uint8_t* coverage = buffer + size - aWidth;

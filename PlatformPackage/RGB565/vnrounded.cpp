@@ -8,6 +8,7 @@
  * path. Each operation takes its image out of the cache (or renders it),
  * draws with it and stores it again, so the list stays ordered by use.
  */
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vnminmax.h"
 
@@ -17,7 +18,6 @@ VnRoundedRectangleCacheEntry* VnRoundedRectangleBitmapCacheTail = nullptr;
 namespace {
 
 const int32_t kEntrySize = (int32_t)sizeof(VnRoundedRectangleCacheEntry);
-const int32_t kNoMemoryForEntry = 55;
 const int32_t kMaxShadowBlur = 64;
 
 /* The geometry an image is cached under. */
@@ -273,9 +273,9 @@ void CacheRoundedRectangleBitmap(VnBitmap* aBitmap, int32_t aWidth, int32_t aHei
   VnRoundedRectangleCacheEntry* entry = nullptr;
   if (surface) {
     while ((entry = static_cast<VnRoundedRectangleCacheEntry*>(VnAlloc(kEntrySize))) == nullptr) {
-      if (VnImmediateReclaimMemory(kNoMemoryForEntry) == 0) break;
+      if (VnImmediateReclaimMemory(kErrorNoRoundedCacheMemory) == 0) break;
     }
-    if (entry == nullptr) VnError(kNoMemoryForEntry);
+    if (entry == nullptr) VnError(kErrorNoRoundedCacheMemory);
   }
   if (entry == nullptr) {
     VnFreeBitmap(aBitmap);

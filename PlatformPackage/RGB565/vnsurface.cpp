@@ -4,6 +4,7 @@
  */
 #include "gfxdisplay.h"
 #include "vnemul.h"
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vngfx_core.h"
 #include "vngfx_internal.h"
@@ -27,6 +28,9 @@ void VnGfxFatal(const char* aText, int32_t aNumber) {
   VnPrint("[FATAL ERROR] %s %d\n", aText, aNumber);
   VnPanic();
 }
+
+using namespace vnglyphcache;
+using namespace vnissue;
 
 namespace {
 
@@ -271,7 +275,7 @@ void UncacheSurface(VnSurface* aSurface) {
 
 VnSurface* VnCreateSurface(int32_t aFormat, int32_t aWidth, int32_t aHeight, void* aOwner,
                            uintptr_t aTag1, uintptr_t aTag2) {
-  return NewSurface(aFormat, aWidth, aHeight, aOwner, aTag1, aTag2, nullptr, 37);
+  return NewSurface(aFormat, aWidth, aHeight, aOwner, aTag1, aTag2, nullptr, kErrorNoSurfaceMemory);
 }
 
 VnSurface* VnCreateConstSurface(int32_t aFormat, int32_t aWidth, int32_t aHeight, void* aOwner,
@@ -280,7 +284,7 @@ VnSurface* VnCreateConstSurface(int32_t aFormat, int32_t aWidth, int32_t aHeight
      refuse it); the owned path must not be taken instead. */
   static const VnSurfaceMemory kNoMemory = {};
   return NewSurface(aFormat, aWidth, aHeight, aOwner, aTag1, aTag2,
-                    aMemory ? aMemory : &kNoMemory, 38);
+                    aMemory ? aMemory : &kNoMemory, kErrorNoConstSurfaceMemory);
 }
 
 VnSurface* VnCreateSurfaceWrapped(int32_t aFormat, int32_t aWidth, int32_t aHeight, void* aOwner,
@@ -296,14 +300,14 @@ VnSurface* VnCreateSurfaceWrapped(int32_t aFormat, int32_t aWidth, int32_t aHeig
   (void)aValue3;
   void* record;
   while ((record = VnAlloc(kSurfaceRecordSize)) == nullptr) {
-    if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(36) == 0) {
-      VnError(36);
+    if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(kErrorNoWrappedSurfaceMemory) == 0) {
+      VnError(kErrorNoWrappedSurfaceMemory);
       return nullptr;
     }
   }
   VnFree(record);
   /* The request fails like any engine allocation: reported, no panic. */
-  static const int32_t kWrapErrors[4] = {403, 405, 404, 406};
+  static const int32_t kWrapErrors[4] = {kErrorWrapNative, kErrorWrapIndex8, kErrorWrapAlpha8, kErrorWrapRGB565};
   if (aFormat >= 0 && aFormat <= 3) VnError(kWrapErrors[aFormat]);
   return nullptr;
 }

@@ -6,6 +6,7 @@
  * task's area.
  */
 #include "vnemul.h"
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vngfx_core.h"
 #include "vngfx_internal.h"
@@ -539,7 +540,7 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   if (mask == nullptr && t == 0) {
     Scratch scratch;
     VnBlurProc firstBlur = Worker(BlurWorkers, format, "BlurWorkers");
-    if (!scratch.Make(VnSurfaceFormatNative, rows, tw, 420)) return;
+    if (!scratch.Make(VnSurfaceFormatNative, rows, tw, kErrorFilterScratch)) return;
     VnEmulateBlurFilter(&scratch.Lock.Memory, &src->Memory, 0, 0, sx, ry0, rows, tw, frame.X1, frame.X2,
                         firstLeft, firstRight, radius, 255, 0, firstBlur);
     VnEmulateBlurFilter(&aDst->Memory, &scratch.Lock.Memory, aTask->X1, aTask->Y1, sy - ry0, 0, tw, th, 0,
@@ -557,8 +558,8 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
       worker = kCopyOnlyAsFilter[format];
     }
     Scratch intermediate, row;
-    if (!intermediate.Make(VnSurfaceFormatNative, rows, tw, 421)) return;
-    if (!row.Make(VnSurfaceFormatNative, source->Width, 1, 422)) return;
+    if (!intermediate.Make(VnSurfaceFormatNative, rows, tw, kErrorFilterMaskIntermediate)) return;
+    if (!row.Make(VnSurfaceFormatNative, source->Width, 1, kErrorFilterMaskRow)) return;
     VnEmulateMaskTintBlurFilter(&intermediate.Lock.Memory, &src->Memory, maskMemory, &row.Lock.Memory, 0, 0,
                                 sx, ry0, rows, tw, frame.X1, frame.X2, firstLeft, firstRight, radius, mx,
                                 my + (ry0 - sy), maskFrame.X1, maskFrame.Y1, maskFrame.X2, maskFrame.Y2,
@@ -581,8 +582,8 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnBlurProc firstBlur = Worker(BlurWorkers, alpha8 ? 4 : format, "BlurWorkers");
   VnBlurProc secondBlur = Worker(BlurWorkers, alpha8 ? 4 : 0, "BlurWorkers");
   Scratch intermediate, row;
-  if (!intermediate.Make(scratchFormat, rows, tw, 423)) return;
-  if (!row.Make(scratchFormat, th, 1, 424)) return;
+  if (!intermediate.Make(scratchFormat, rows, tw, kErrorFilterBlurIntermediate)) return;
+  if (!row.Make(scratchFormat, th, 1, kErrorFilterBlurRow)) return;
   VnEmulateBlurFilter(&intermediate.Lock.Memory, &src->Memory, 0, 0, sx, ry0, rows, tw, frame.X1, frame.X2,
                       firstLeft, firstRight, radius, 255, 0, firstBlur);
   VnEmulateBlurMaskTintFilter(&aDst->Memory, &intermediate.Lock.Memory, maskMemory, &row.Lock.Memory,

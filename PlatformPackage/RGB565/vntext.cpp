@@ -14,32 +14,16 @@
  * issue that collects the task while glyph entries are still being added,
  * so the walk completes its task before it flushes anything.
  */
+#include "vnerrors.h"
 #include "vngfx.h"
 #include "vndraw_internal.h"
 #include "vngfx_internal.h"
 #include "vntext_internal.h"
 #include "vnresfmt.h"
 
-namespace {
+using namespace vndraw;
 
-constexpr int32_t kErrorNoMemory = 25;
-constexpr int32_t kErrorNoIssue = 131;
-constexpr int32_t kErrorFontRefused = 146;
-constexpr int32_t kErrorNoFontMetrics = 147;
-constexpr int32_t kErrorGlyphTooLarge = 148;
-constexpr int32_t kErrorInvalidDestination = 167;
-constexpr int32_t kErrorDrawNoFont = 168;
-constexpr int32_t kErrorExtentNoFont = 169;
-constexpr int32_t kErrorAdvanceNoFont = 170;
-constexpr int32_t kErrorColumnNoFont = 171;
-constexpr int32_t kErrorPositionNoFont = 172;
-constexpr int32_t kErrorGlyphMetricsArgs = 173;
-constexpr int32_t kErrorKerningNoFont = 175;
-constexpr int32_t kErrorNoGlyph = 180;
-constexpr int32_t kErrorGlyphFailed = 181;
-constexpr int32_t kErrorGlyphRender = 184;
-constexpr int32_t kErrorGlyphCacheLock = 185;
-constexpr int32_t kErrorTaggedDestination = 348;
+namespace {
 
 /* Shaping works on at most this many characters and glyphs at a time. */
 constexpr int32_t kClusterSize = 8;
@@ -371,7 +355,7 @@ struct Draw : Measure {
     if (Issue == nullptr || Head == nullptr) {
       if (Issue != nullptr) VnDoneIssue(Surface);
       Issue = nullptr;
-      VnErrorPD(kErrorNoIssue, Destination->Bitmap, 0);
+      VnErrorPD(kErrorTextNoIssue, Destination->Bitmap, 0);
       return false;
     }
     Head->Rect.X1 = ToTaskCoordinate(Frame.X1 + FrameOriginX);
@@ -547,9 +531,9 @@ VnFont* VnLoadFont(const VnFontResource* aResource) {
   }
   VnFont* record;
   while ((record = static_cast<VnFont*>(VnAlloc((int32_t)sizeof(VnFont)))) == nullptr) {
-    if (!VnImmediateReclaimMemory(kErrorNoMemory)) {
+    if (!VnImmediateReclaimMemory(kErrorNoFontMemory)) {
       VnFntClose(font);
-      VnError(kErrorNoMemory);
+      VnError(kErrorNoFontMemory);
       return nullptr;
     }
   }
@@ -728,7 +712,7 @@ void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aC
     return;
   }
   DrawDestination dest;
-  if (!VnMapDrawDestination(aDst, aDstFrameNo, kErrorInvalidDestination, kErrorTaggedDestination,
+  if (!VnMapDrawDestination(aDst, aDstFrameNo, kErrorTextDestination, kErrorTextResourceDestination,
                           &dest))
     return;
   if (aFont == nullptr) {

@@ -3,13 +3,14 @@
  */
 #include "vnvideo.h"
 
+#include "vnerrors.h"
 #include "vnrte.h"
 
 void* VnAllocVideo(int32_t aSize) {
   void* memory = VnAlloc(aSize);
   if (memory == nullptr && aSize != 0) {
-    while (memory == nullptr && VnImmediateReclaimMemory(41)) memory = VnAlloc(aSize);
-    if (memory == nullptr) VnError(41);
+    while (memory == nullptr && VnImmediateReclaimMemory(kErrorNoVideoMemory)) memory = VnAlloc(aSize);
+    if (memory == nullptr) VnError(kErrorNoVideoMemory);
   }
   return memory;
 }

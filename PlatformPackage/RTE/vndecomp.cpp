@@ -17,6 +17,8 @@
 #include "vnrte.h"
 #include "vndecomp_internal.h"
 
+using vndecomp::VnDecoderBuffer;
+
 VnFlashAreaReader VnFlashAreaReaderProc = nullptr;
 uintptr_t VnFlashAreaStartAddress = 0;
 uintptr_t VnFlashAreaEndAddress = 0;

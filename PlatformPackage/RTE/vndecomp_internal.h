@@ -23,6 +23,8 @@
    (VN_LZW_DICTIONARY_ENTRIES + 1 bytes). */
 #define VN_LZW_STACK_SIZE 4096u
 
+namespace vndecomp {
+
 /* The decoder's one heap block: the dictionary entry of code c is
    (Prefix[c - 258], Final[c - 258]), the string of the prefix code
    followed by one byte. Holds no addresses, so it has the same size on
@@ -36,5 +38,7 @@ struct VnDecoderBuffer {
 static_assert(sizeof(VnDecoderBuffer) == 15610, "decoder buffer: 7676 + 3838 + 4096 bytes");
 static_assert(VN_LZW_STACK_SIZE > VN_LZW_DICTIONARY_ENTRIES + 1u,
               "the stack holds the longest string of the dictionary");
+
+}  // namespace vndecomp
 
 #endif /* VNDECOMP_INTERNAL_H */

@@ -28,6 +28,8 @@
 
 namespace {
 
+using namespace vnbidi;
+
 const std::string kUcd = "/usr/share/unicode/";
 
 // Lines of a database file; false when it cannot be read.

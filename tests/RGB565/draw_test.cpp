@@ -25,6 +25,7 @@
 
 namespace {
 
+using namespace vndraw;
 using vngfxtest::C;
 using vngfxtest::HeapExhaustion;
 using vngfxtest::P;

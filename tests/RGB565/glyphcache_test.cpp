@@ -13,6 +13,8 @@ using vngfxtest::GfxCore;
 
 namespace {
 
+using namespace vnglyphcache;
+
 class GlyphCache : public GfxCore {
  protected:
   // Restarts the core with another glyph-surface configuration.

@@ -19,6 +19,8 @@ using vngfxtest::Rect;
 
 namespace {
 
+using namespace vnissue;
+
 class Issues : public GfxCore {};
 
 // The tasks of the list, in list order.

@@ -395,8 +395,8 @@ TEST_F(SurfaceCache, PressureStepsRunInTheirOrderAndReportWhatTheyDid) {
   VnSetSurfaceCacheTags(tail, 0, 0, [](VnSurface*, uintptr_t, uintptr_t) { events.push_back("discard"); });
   // Flushed drawing is executed before any step.
   vngfxtest::Fill(dst, 0, 0, 4, 4, 0xFFFFFFFFu);
-  VnUnlinkIssue(dst->Issue);
-  VnLinkIssue(&VnIssuesPending, dst->Issue);
+  vnissue::VnUnlinkIssue(dst->Issue);
+  vnissue::VnLinkIssue(&VnIssuesPending, dst->Issue);
   dst->PendingCount++;
   dst->RefCount++;
   dst->Issue = nullptr;

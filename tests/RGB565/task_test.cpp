@@ -23,7 +23,7 @@ class Tasks : public GfxCore {
  protected:
   void TearDown() override {
     for (VnSurface* s : frameBuffers_) {
-      if (s->Issue) VnDropOpenIssue(s);
+      if (s->Issue) vnissue::VnDropOpenIssue(s);
       GfxDestroySurface(static_cast<GfxSurface*>(s->Handle));
       delete s;
     }

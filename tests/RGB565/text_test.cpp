@@ -770,7 +770,7 @@ TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
   const VnGlyphMetrics bar = Metrics(u'I', huge);
   // It passes the size check but needs more than 32 rows of 16-pixel cells.
   ASSERT_LT(bar.Height + 1, VnMaxGlyphSurfaceHeight);
-  ASSERT_GT(bar.Height, 32 * GlyphCacheCellSize);
+  ASSERT_GT(bar.Height, 32 * vnglyphcache::GlyphCacheCellSize);
   VnBitmap* b = Native(1200, 200);
   vntest::ClearConsole();
   VnDrawText(b, huge, u"I I", -1, 0, kAll, VnRect{0, 0, 1200, 200}, VnPoint{0, -100}, 0, 0, kWhite,

@@ -13,6 +13,7 @@
 namespace {
 
 using lzwtest::CodeWriter;
+using vndecomp::VnDecoderBuffer;
 
 constexpr uint8_t kUntouched = 0xEE;
 

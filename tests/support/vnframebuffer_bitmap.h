@@ -35,7 +35,7 @@ struct FrameBufferBitmap {
   FrameBufferBitmap(const FrameBufferBitmap&) = delete;
   FrameBufferBitmap& operator=(const FrameBufferBitmap&) = delete;
   ~FrameBufferBitmap() {
-    if (Surface.Issue) VnDropOpenIssue(&Surface);
+    if (Surface.Issue) vnissue::VnDropOpenIssue(&Surface);
     GfxDestroySurface(static_cast<GfxSurface*>(Surface.Handle));
   }
   // The RGB565 pixels, row by row, once the pending drawing is done.
