@@ -1,6 +1,7 @@
 /*
- * Unit Resources of the class library: bitmap objects that wrap the graphics
- * engine's bitmaps, loaded from bitmap resources.
+ * Unit Resources of the class library: bitmap and font objects that wrap the
+ * graphics engine's bitmaps and fonts, loaded from their resources, and the
+ * two fonts of the widgets and demos.
  */
 #ifndef GENERATED_RESOURCES_H
 #define GENERATED_RESOURCES_H
@@ -56,8 +57,8 @@ inline VnBitmap* ResourcesBitmapHandle(const ResourcesBitmap* _this) {
 VN_CLASS_SLOTS(ResourcesBitmap, m.OnSetFrameSize = ResourcesBitmap_OnSetFrameSize;
                m.Update = ResourcesBitmap_Update;);
 
-/* A font object: the record of the engine font it owns and its metrics
-   (the class itself comes with the text views). */
+/* A font object: owns the engine font of its resource and copies its
+   metrics (all 0 without a font). */
 struct ResourcesFont {
   CoreResource _Super;
   VnHandle Handle;      /* the engine's VnFont, owned; null without one       */
@@ -65,5 +66,41 @@ struct ResourcesFont {
   int32_t Descent;
   int32_t Ascent;
 };
+
+/* __Init(object, owner link, font resource): registers the object under the
+   resource and loads the engine font from it, copying Ascent, Descent and
+   Leading; when that fails the object stays empty. __Done frees the engine
+   font and clears the four members. */
+VN_DECLARE_CLASS(ResourcesFont, CoreResource);
+
+/* The engine font behind the handle (null for none). */
+inline VnFont* ResourcesFontHandle(const ResourcesFont* _this) {
+  return reinterpret_cast<VnFont*>(_this->Handle);
+}
+
+/* The pen advance in pixels of aCount characters of the string from
+   character aOffset on (a count below 0: to the end). A negative offset
+   counts as 0; an offset > 0 at or beyond the end of the string gives 0, as
+   does a font without engine font. */
+int32_t ResourcesFont_GetTextAdvance(ResourcesFont* _this, VnString aString, int32_t aOffset,
+                                     int32_t aCount);
+
+/* The string from character aOffset on wrapped into a flow string of rows
+   of at most aWidth pixels and at most aMaxNoOfRows rows, in visual order
+   through the bidirectional context aBidi (a VnBidiContext, or null). The
+   offset rules of GetTextAdvance; null where that gives 0. */
+VnString ResourcesFont_ParseFlowString(ResourcesFont* _this, VnString aString, int32_t aOffset,
+                                       int32_t aWidth, int32_t aMaxNoOfRows, VnHandle aBidi);
+
+/* The width in pixels of the widest row of the flow string; 0 without
+   engine font. */
+int32_t ResourcesFont_GetFlowTextAdvance(ResourcesFont* _this, VnString aFlowString);
+
+/* The fonts of the widgets and demos (DejaVu Sans, 4-bit glyphs, the
+   default glyph and the characters U+0020 to U+007E and U+00A0 to U+00FF):
+   VnLoadResourceOf<ResourcesFont>(&ResourcesFontMedium). Medium: ascent 19,
+   descent 5, leading 0; small: ascent 14, descent 4, leading 0. */
+extern const VnVariantTable ResourcesFontMedium;
+extern const VnVariantTable ResourcesFontSmall;
 
 #endif

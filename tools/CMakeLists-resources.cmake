@@ -8,7 +8,9 @@
 # programs read files through libpng and FreeType, so they are built for the
 # build machine only.
 #
-# In the tree (not standalone) this file also defines, for the directories
+# In the tree (not standalone) this file also brings in, from
+# VnConvertedResources.cmake (which the top-level build includes for the
+# firmware's own resources as well), for the directories
 # that generate resources at build time:
 #
 #   vn_add_bitmap_resource(<target> NAME <name> FORMAT native|rgb565|index8|alpha8
@@ -73,107 +75,12 @@ endif()
 
 # --- generating resources at build time ----------------------------------------
 
-include(${VN_CONVERTERS_DIR}/VnHostTools.cmake)
-
-function(vn_add_bitmap_resource target)
-  cmake_parse_arguments(PARSE_ARGV 1 VNBMP "" "NAME;FORMAT;DELAY" "MAPPING;FRAMES")
-  if(NOT VNBMP_NAME OR NOT VNBMP_FORMAT OR NOT VNBMP_FRAMES)
-    message(FATAL_ERROR "vn_add_bitmap_resource(${target}): NAME, FORMAT and FRAMES are needed")
-  endif()
-  if(VNBMP_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "vn_add_bitmap_resource(${target}): unknown ${VNBMP_UNPARSED_ARGUMENTS}")
-  endif()
-  set(dir ${CMAKE_BINARY_DIR}/generated/resources)
-  file(MAKE_DIRECTORY ${dir})
-  vn_host_tool(tool depends vnbmpconv)
-  set(header ${dir}/${VNBMP_NAME}.h)
-  set(source ${dir}/${VNBMP_NAME}.cpp)
-  set(args --name ${VNBMP_NAME} --format ${VNBMP_FORMAT} --header ${header} --source ${source})
-  if(DEFINED VNBMP_DELAY)
-    list(APPEND args --delay ${VNBMP_DELAY})
-  endif()
-  if(VNBMP_MAPPING)
-    string(REPLACE ";" "," mapping "${VNBMP_MAPPING}")
-    list(APPEND args --mapping ${mapping})
-  endif()
-  set(frames)
-  set(index 0)
-  foreach(frame IN LISTS VNBMP_FRAMES)
-    get_filename_component(frame ${frame} ABSOLUTE)
-    if(frame MATCHES "\\.svg$")
-      find_program(VN_RSVG_CONVERT rsvg-convert)
-      if(NOT VN_RSVG_CONVERT)
-        message(FATAL_ERROR "vn_add_bitmap_resource(${target}): rsvg-convert is missing "
-                            "(Debian package librsvg2-bin, cmake/packages.sh)")
-      endif()
-      set(png ${dir}/art/${VNBMP_NAME}-${index}.png)
-      file(MAKE_DIRECTORY ${dir}/art)
-      add_custom_command(OUTPUT ${png}
-        COMMAND ${VN_RSVG_CONVERT} --output ${png} ${frame}
-        DEPENDS ${frame}
-        COMMENT "Rendering ${frame}"
-        VERBATIM)
-      set(frame ${png})
-    endif()
-    list(APPEND frames ${frame})
-    math(EXPR index "${index} + 1")
-  endforeach()
-  add_custom_command(OUTPUT ${header} ${source}
-    COMMAND ${tool} ${args} ${frames}
-    DEPENDS ${frames} ${depends}
-    COMMENT "Converting the bitmap ${VNBMP_NAME}"
-    VERBATIM)
-  target_sources(${target} PRIVATE ${source} ${header})
-  target_include_directories(${target} PUBLIC ${dir})
-endfunction()
-
-function(vn_add_font_resource target)
-  cmake_parse_arguments(PARSE_ARGV 1 VNFNT "TEST_PIXELS"
-                        "NAME;FONT;SIZE;BPP;ASCENT;DESCENT;LEADING;DEFAULT_CHAR" "RANGES")
-  if(NOT VNFNT_NAME OR NOT VNFNT_FONT OR NOT VNFNT_SIZE OR NOT VNFNT_BPP OR NOT VNFNT_RANGES)
-    message(FATAL_ERROR "vn_add_font_resource(${target}): NAME, FONT, SIZE, BPP and RANGES are needed")
-  endif()
-  if(VNFNT_UNPARSED_ARGUMENTS)
-    message(FATAL_ERROR "vn_add_font_resource(${target}): unknown ${VNFNT_UNPARSED_ARGUMENTS}")
-  endif()
-  get_filename_component(font ${VNFNT_FONT} ABSOLUTE)
-  if(NOT EXISTS ${font})
-    message(FATAL_ERROR "vn_add_font_resource(${target}): no font ${font} "
-                        "(the DejaVu fonts come with the Debian package fonts-dejavu-core)")
-  endif()
-  set(dir ${CMAKE_BINARY_DIR}/generated/resources)
-  file(MAKE_DIRECTORY ${dir})
-  vn_host_tool(tool depends vnfontconv)
-  set(header ${dir}/${VNFNT_NAME}.h)
-  set(source ${dir}/${VNFNT_NAME}.cpp)
-  set(outputs ${header} ${source})
-  string(REPLACE ";" "," ranges "${VNFNT_RANGES}")
-  set(args --name ${VNFNT_NAME} --size ${VNFNT_SIZE} --bpp ${VNFNT_BPP} --ranges ${ranges}
-      --header ${header} --source ${source})
-  foreach(option ASCENT DESCENT LEADING DEFAULT_CHAR)
-    if(DEFINED VNFNT_${option})
-      string(TOLOWER ${option} flag)
-      string(REPLACE "_" "-" flag ${flag})
-      list(APPEND args --${flag} ${VNFNT_${option}})
-    endif()
-  endforeach()
-  if(VNFNT_TEST_PIXELS)
-    set(pixels ${dir}/${VNFNT_NAME}_pixels.cpp)
-    list(APPEND args --pixels-source ${pixels})
-    list(APPEND outputs ${pixels})
-  endif()
-  add_custom_command(OUTPUT ${outputs}
-    COMMAND ${tool} ${args} ${font}
-    DEPENDS ${font} ${depends}
-    COMMENT "Converting the font ${VNFNT_NAME}"
-    VERBATIM)
-  target_sources(${target} PRIVATE ${outputs})
-  target_include_directories(${target} PUBLIC ${dir})
-endfunction()
+# vn_add_bitmap_resource and vn_add_font_resource (also included by the
+# top-level build, whose firmware library holds the fonts of the class
+# library).
+include(${VN_CONVERTERS_DIR}/VnConvertedResources.cmake)
 
 # --- what the converters' tool tests (tests/tools) link ------------------------
-set(VN_DEJAVU_SANS /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf CACHE FILEPATH
-    "DejaVu Sans (Debian package fonts-dejavu-core)")
 
 # The sample pictures, written at build time.
 set(art ${CMAKE_BINARY_DIR}/generated/sample-art)
