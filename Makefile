@@ -18,22 +18,29 @@ test32: deps
 arm: deps
 	@cmake/test_all.sh arm
 
-# The simulator: a plain 64-bit build over the board stand-in. Until the
-# firmware is assembled it runs the board-layer demo: in a window where a
-# display exists, else headless in virtual time, writing frames as PNG.
+# The simulator: the firmware in a plain 64-bit build over the board
+# stand-in. Where a display exists it runs in a window (real time, the mouse
+# as finger 0; closing the window shuts the firmware down). Otherwise, or
+# with HEADLESS=1 or a touch script (TOUCH=file: lines "TIME FINGER X Y
+# STATE"), it runs headless in virtual time and writes the frames shown at
+# PNG_AT (ms) to build/run/frame-<ms>.png; the run ends RUN_MS after reset
+# (with TOUCH 100 ms after the later of the script's last step and the last
+# frame), where the firmware is asked to stop and shuts down. ARGS go to the
+# front end.
+PNG_AT ?= 500,1500,2900
+RUN_MS ?= 3000
 run: deps
 	@mkdir -p build/run
 	@cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 || \
 	  (cat build/plain.configure.log; exit 1)
-	@if cmake --build build/plain -j$$(nproc) --target vnsim >/dev/null 2>&1; then \
-	  build/plain/vnsim $(ARGS); \
-	elif [ -n "$${DISPLAY:-}" ]; then \
-	  cmake --build build/plain -j$$(nproc) --target vnbspdemo_window >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
-	  build/plain/TargetSpecific/vnbspdemo_window $(ARGS); \
+	@if [ -n "$${DISPLAY:-}" ] && [ -z "$(HEADLESS)$(TOUCH)" ] && \
+	    cmake --build build/plain -j$$(nproc) --target vnsim_window >build/run/build.log 2>&1; then \
+	  build/plain/TargetSpecific/vnsim_window $(ARGS); \
 	else \
-	  cmake --build build/plain -j$$(nproc) --target vnbspdemo_headless >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
-	  build/plain/TargetSpecific/vnbspdemo_headless --png 500,2000 --out build/run/frame --run 2000 $(ARGS) && \
-	  echo "(no display: frames written to build/run/frame-*.png)"; \
+	  cmake --build build/plain -j$$(nproc) --target vnsim_headless >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
+	  build/plain/TargetSpecific/vnsim_headless --png $(PNG_AT) --out build/run/frame \
+	    $(if $(TOUCH),--touch $(TOUCH),--run $(RUN_MS)) $(ARGS) && \
+	  echo "(headless: frames written to build/run/frame-*.png)"; \
 	fi
 
 bench: deps

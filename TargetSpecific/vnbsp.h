@@ -138,6 +138,14 @@ void VnBspClockCpuLoadSetActive(void);
    notified). */
 void VnBspEventWait(int32_t aTimeout);
 
+#if !defined(__arm__)
+/* Host only: non-zero once the simulator asks the firmware to stop (the end
+   of a touch script or of a run's duration, the window closed). The main
+   loop's iteration then returns 0 and the firmware shuts down; the board has
+   no such request. */
+int32_t VnBspStopRequested(void);
+#endif
+
 /*******************************************************************************
  * Display
  ******************************************************************************/

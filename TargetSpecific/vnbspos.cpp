@@ -187,3 +187,7 @@ void VnBspEventWait(int32_t aTimeout) {
   VnBspOsSignalWait(1U, aTimeout < 10 ? (uint32_t)aTimeout : 10U);
   VnBspClockCpuLoadSetActive();
 }
+
+#if !defined(__arm__)
+int32_t VnBspStopRequested(void) { return BOARD_StopRequested() ? 1 : 0; }
+#endif

@@ -171,6 +171,10 @@ extern const VnMethodTable __vmt_XObject;
 /* The class of the application root object (supplied by the application). */
 extern VnClass VnApplicationClass;
 
+/* The size of the application's screen, (480, 272) (supplied by the
+   application). */
+extern const VnPoint VnScreenSize;
+
 /*******************************************************************************
  * Slots and property references
  ******************************************************************************/

@@ -1,5 +1,6 @@
 // The board as a whole: reset, the call log, the stand-in's console lines,
 // and ending the process.
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,8 @@ CallLog& Calls() {
   static CallLog* log = new CallLog;
   return *log;
 }
+
+std::atomic<bool> gStopRequested{false};
 
 std::string Format(const char* aFormat, va_list aArgs) {
   char buffer[512];
@@ -66,6 +69,7 @@ void Reset(TimeMode aMode) {
     std::lock_guard<std::mutex> lock(detail::Calls().Mutex);
     detail::Calls().Lines.clear();
   }
+  detail::gStopRequested = false;
   // The hardware thread of real time starts last, on a board at rest.
   if (aMode == TimeMode::Real) detail::ResetTimeline(TimeMode::Real);
 }
@@ -79,6 +83,10 @@ std::vector<std::string> TakeCallLog() {
   return lines;
 }
 
+void RequestStop() { detail::gStopRequested = true; }
+
+bool StopRequested() { return detail::gStopRequested; }
+
 void Halt(int aExitCode) {
   std::fflush(stdout);
   std::fflush(stderr);
@@ -90,3 +98,5 @@ void InstallPanicHalt() {
 }
 
 }  // namespace standin
+
+extern "C" bool BOARD_StopRequested(void) { return standin::StopRequested(); }

@@ -10,6 +10,10 @@
 // --run    how long the board runs (ms); default: 100 ms past the last
 //          capture or touch step, at least 1000 ms
 //
+// At the end of the run the firmware is asked to stop (standin::RequestStop):
+// the main loop shuts down and the firmware returns. A firmware that does
+// not stop (the board-layer demo) is halted 1000 ms of board time later.
+//
 // Exit code: 0 when the run ends, 2 on a usage error, 3 when the firmware
 // panics, 4 when a frame cannot be written.
 #include <algorithm>
@@ -39,6 +43,8 @@ bool ParseMs(const std::string& aText, uint64_t* aMs) {
 
 // Frames are kept (copied at each frame) only shortly before a capture.
 constexpr uint64_t kKeepBeforeMs = 40;
+// Board time a firmware has to stop once asked.
+constexpr uint64_t kStopGraceMs = 1000;
 int gKeeping = 0;
 
 }  // namespace
@@ -108,9 +114,11 @@ int main(int argc, char** argv) {
       if (--gKeeping == 0) standin::LcdKeepFrames(false);
     });
   }
-  standin::At(runMs, [] { standin::Halt(0); });
+  standin::At(runMs, [] { standin::RequestStop(); });
+  standin::At(runMs + kStopGraceMs, [] { standin::Halt(0); });
 
   int result = VnFirmwareMain();
+  if (standin::StopRequested()) standin::Halt(result);
   // The firmware has ended before the run: the board runs on to its end.
   std::fprintf(stderr, "headless: the firmware returned %d at %llu ms\n", result,
                (unsigned long long)standin::Milliseconds());

@@ -1,6 +1,7 @@
 // Window front end: the firmware in real time, the panel in an SDL2 window
 // at an integer zoom, the mouse as finger 0, the console on standard
-// output. Closing the window ends the firmware.
+// output. Closing the window asks the firmware to stop (standin::RequestStop)
+// and waits up to two seconds for it to return; then the process ends.
 //
 //   PROGRAM [--zoom N] [--close-after MS] [--dump FILE]
 //
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kWidth = 480;
 constexpr int kHeight = 272;
+constexpr Uint32 kStopWaitMs = 2000;  // for the firmware to return once asked to stop
 
 std::mutex gFrameMutex;
 standin::Frame gFrame;  // the panel's latest frame
@@ -167,6 +169,14 @@ int main(int argc, char** argv) {
       SDL_RenderCopy(renderer, texture, nullptr, nullptr);
       SDL_RenderPresent(renderer);
       redraw = false;
+    }
+  }
+
+  if (!gFirmwareEnded) {
+    standin::RequestStop();
+    for (Uint32 asked = SDL_GetTicks(); !gFirmwareEnded && SDL_GetTicks() - asked < kStopWaitMs;) {
+      SDL_Event event;
+      SDL_WaitEventTimeout(&event, 10);
     }
   }
 

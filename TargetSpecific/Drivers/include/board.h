@@ -17,6 +17,8 @@
 extern "C" {
 #endif
 uint8_t* BOARD_GetSdramBase(void);
+/* The simulator asks the firmware to stop (see standin::RequestStop). */
+bool BOARD_StopRequested(void);
 #ifdef __cplusplus
 }
 #endif

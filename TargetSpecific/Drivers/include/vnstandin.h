@@ -218,6 +218,12 @@ void ScheduleTouchScript(const std::vector<TouchStep>& aSteps);
  * Process
  ******************************************************************************/
 
+/* Asks the firmware to stop: from then on the main loop's iteration returns
+   0, so that the firmware shuts down and its entry point returns. Any
+   thread; Reset clears the request. */
+void RequestStop();
+bool StopRequested();
+
 /* Flushes the console and ends the process with aExitCode. */
 [[noreturn]] void Halt(int aExitCode);
 

@@ -1,7 +1,9 @@
 // The front ends, run from the command line on the board-layer demo: the
 // headless one with a touch script writes PNG frames that show what was
 // drawn where it was touched; the window one runs under Xvfb, shows what the
-// LCD scans out, and closes cleanly.
+// LCD scans out, and closes cleanly. Then the firmware with each front end:
+// its stop request at the end of a run and on closing the window lets the
+// main loop shut down.
 #include <gtest/gtest.h>
 #include <png.h>
 #include <sys/wait.h>
@@ -199,6 +201,50 @@ TEST_F(BoardFrontEnd, WindowShowsThePanelAndClosesCleanly) {
             if (std::abs(a[c] - b[c]) > 4) differing++;
         }
   EXPECT_EQ(differing, 0);
+}
+
+// The labels of the firmware's first and last console lines.
+const char* kFirstStep = "Initialize Display...                        [OK]\r\n";
+const char* kLastStep = "Deinitialize Display Driver...               [OK]\r\n";
+
+// The firmware headless: booted, drawn, and shut down at the end of the
+// touch script (the run's end), its shut-down lines last.
+TEST_F(BoardFrontEnd, HeadlessFirmwareShutsDownAtTheEndOfTheScript) {
+  if (std::string(VN_HEADLESS_FIRMWARE).empty()) GTEST_SKIP() << "no firmware program in this build";
+  std::string script = Write("touch.txt", kScript);
+  Result run = Execute(std::string(VN_HEADLESS_FIRMWARE) + " --touch " + script + " --png 250 --out " +
+                       (Dir / "firmware").string());
+  ASSERT_EQ(run.ExitCode, 0) << run.Output;
+  EXPECT_EQ(run.Output.find("headless: the firmware returned"), std::string::npos) << run.Output;
+  size_t first = run.Output.find(kFirstStep), info = run.Output.find("Vantrel System Info"),
+         down = run.Output.find("Shutting down Application..."), last = run.Output.find(kLastStep);
+  ASSERT_NE(first, std::string::npos) << run.Output;
+  ASSERT_NE(last, std::string::npos) << run.Output;
+  EXPECT_LT(first, info);
+  EXPECT_LT(info, down);
+  EXPECT_LT(down, last);
+  EXPECT_EQ(run.Output.find("\n", last) + 1, run.Output.size()) << "lines after the shut-down\n" << run.Output;
+
+  // The frame shows the root's views: not one flat colour.
+  Image frame;
+  ASSERT_TRUE(ReadPng((Dir / "firmware-000250.png").string(), &frame));
+  std::array<int, 3> corner = frame.At(0, 0);
+  int other = 0;
+  for (int y = 0; y < frame.Height; y++)
+    for (int x = 0; x < frame.Width; x++) other += frame.At(x, y) != corner;
+  EXPECT_GT(other, 480 * 272 / 10);
+}
+
+// Closing the window asks the firmware to stop: it shuts down and the
+// process ends with 0.
+TEST_F(BoardFrontEnd, WindowFirmwareShutsDownWhenClosed) {
+  if (std::string(VN_WINDOW_FIRMWARE).empty()) GTEST_SKIP() << "no firmware window program in this build";
+  if (Execute("command -v xvfb-run").ExitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  Result window = Execute("xvfb-run -a -s '-screen 0 1280x800x24' " + std::string(VN_WINDOW_FIRMWARE) +
+                          " --close-after 1000");
+  ASSERT_EQ(window.ExitCode, 0) << window.Output;
+  EXPECT_NE(window.Output.find("Shutting down Application..."), std::string::npos) << window.Output;
+  EXPECT_NE(window.Output.find(kLastStep), std::string::npos) << window.Output;
 }
 
 }  // namespace
