@@ -1683,42 +1683,6 @@ VN_DEFINE_CLASS(CoreGroup, "Core::Group", VN_EMBEDDED(),
                 VN_OBJECTS(FirstView, LastView, KeyHandlers, Focus), VN_SLOTS(), VN_REFS(),
                 VN_STRINGS());
 
-/* --- Stand-ins until lists, outlines and key handlers land. --- */
-void CoreOutline__Init(CoreOutline* _this, XObject* aLink, uintptr_t aArg) {
-  VnInitSuper(_this, aLink, aArg);
-  VnInitObjectClass(_this);
-  VnBase<CoreView>(_this)->ViewState = 0x203;
-  VnBase<CoreView>(_this)->Layout = 0x14;
-}
-void CoreOutline__ReInit(CoreOutline* _this) { VnReInitSuper(_this); }
-void CoreOutline__Done(CoreOutline* _this) {
-  VnDoneObjectClass(_this);
-  VnDoneSuper(_this);
-}
-/* (SlideHandler joins the object references with the slide handler's class.) */
-VN_DEFINE_CLASS(CoreOutline, "Core::Outline", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
-                VN_STRINGS());
-
-void CoreKeyPressHandler__Init(CoreKeyPressHandler* _this, XObject* aLink, uintptr_t aArg) {
-  VnInitSuper(_this, aLink, aArg);
-  VnInitObjectClass(_this);
-  _this->KeyCode = 148;
-  _this->Enabled = 1;
-  if (CoreGroup* group = VnCast<CoreGroup>(aLink)) {
-    _this->next = group->KeyHandlers;
-    group->KeyHandlers = _this;
-  }
-}
-void CoreKeyPressHandler__ReInit(CoreKeyPressHandler* _this) { VnReInitSuper(_this); }
-void CoreKeyPressHandler__Done(CoreKeyPressHandler* _this) {
-  VnDoneObjectClass(_this);
-  VnDoneSuper(_this);
-}
-VnBool CoreKeyPressHandler_HandleEvent(CoreKeyPressHandler*, CoreEvent*) { return 0; }
-VN_DEFINE_CLASS(CoreKeyPressHandler, "Core::KeyPressHandler", VN_EMBEDDED(), VN_OBJECTS(next),
-                VN_SLOTS(OnRelease, OnPress), VN_REFS(), VN_STRINGS());
-/* --- (end of the stand-ins of lists, outlines and key handlers) --- */
-
 /* (end of groups) */
 
 /*------------------------------------------------------------------------------
@@ -2482,10 +2446,1523 @@ void CoreRoot_RetargetCursor(CoreRoot* _this, CoreView* aDedicated, CoreView* aF
  * Touch and key handlers
  *----------------------------------------------------------------------------*/
 
+#include "CoreStrings.h"
+#include "Effects.h"
+
+namespace {
+
+constexpr uint32_t kTouchFingerBits = 0xFFF;        /* bits 0..11                */
+constexpr uint32_t kTouchFingerAndTrackBits = 0xFFFFFF; /* bits 0..23            */
+constexpr uint32_t kTouchTrackingProperEnd = 0x1FFFFFF;
+constexpr int32_t kTouchFingers = 10;
+
+/* What the finger-state rules leave of an event for a handler to process. */
+enum TouchStep { TouchIgnored, TouchPress, TouchHold, TouchRelease, TouchDrag };
+
+bool TouchTrackingProper(uint32_t aState) {
+  return aState >= CoreFingerTracking && aState <= kTouchTrackingProperEnd;
+}
+bool TouchIsTracked(uint32_t aState, int32_t aFinger) {
+  return aFinger >= 0 && aFinger < kTouchFingers && (aState & (0x1000u << aFinger)) != 0;
+}
+
+/* The reason a handler hands a finger on with at a hold while hand-over is
+   pending: the simple handler's last condition, none for the slide
+   handler. */
+VnSet TouchHandOverReason(CoreSimpleTouchHandler* aHandler) { return aHandler->RetargetReason; }
+VnSet TouchHandOverReason(CoreSlideTouchHandler*) { return 0; }
+void TouchForgetReason(CoreSimpleTouchHandler* aHandler) { aHandler->RetargetReason = 0; }
+void TouchForgetReason(CoreSlideTouchHandler*) {}
+
+/* A 64-bit result clamped into 32 bits. */
+int32_t TouchClamp32(int64_t aValue) {
+  return aValue > INT32_MAX ? INT32_MAX : aValue < INT32_MIN ? INT32_MIN : (int32_t)aValue;
+}
+
+/* aPosition (screen) in the coordinates of aView's owner: the origins of the
+   owners up to the root subtracted. False when the view is not in a root's
+   tree. */
+bool TouchOwnerLocal(CoreView* aView, VnPoint aPosition, VnPoint* aLocal) {
+  *aLocal = aPosition;
+  for (CoreGroup* group = aView->Owner; group; group = VnBase<CoreView>(group)->Owner) {
+    if (VnCast<CoreRoot>(group)) return true;
+    const VnRect bounds = VnBase<CoreRectView>(group)->Bounds;
+    *aLocal = VnMovePointNeg(*aLocal, VnNewPoint(bounds.X1, bounds.Y1));
+  }
+  return false;
+}
+
+/* The hit of a rectangle on the touch area: none when they do not meet;
+   else the offset from the area's centre to the nearest point of the
+   rectangle (0 inside) and its squared length. */
+CoreCursorHit* TouchRectHit(CoreView* aView, VnRect aArea, VnRect aRect) {
+  const VnRect r = VnIntersectRect(aArea, aRect);
+  if (VnIsRectEmpty(r)) return nullptr;
+  const int32_t cx = VnDivInt32(aArea.X1 + aArea.X2, 2);
+  const int32_t cy = VnDivInt32(aArea.Y1 + aArea.Y2, 2);
+  const int32_t dx = r.X1 > cx ? r.X1 - cx : r.X2 <= cx ? r.X2 - cx - 1 : 0;
+  const int32_t dy = r.Y1 > cy ? r.Y1 - cy : r.Y2 <= cy ? r.Y2 - cy - 1 : 0;
+  CoreCursorHit* hit = VnNew<CoreCursorHit>();
+  hit->View = aView;
+  hit->Offset = VnNewPoint(dx, dy);
+  hit->Distance = TouchClamp32((int64_t)dx * dx + (int64_t)dy * dy);
+  return hit;
+}
+
+/* The hit of a quad that is not a rectangle: the first of nine probe points
+   of the area inside it. */
+CoreCursorHit* TouchQuadHit(CoreQuadView* aQuad, VnRect aArea) {
+  const int32_t cx = VnDivInt32(aArea.X1 + aArea.X2, 2);
+  const int32_t cy = VnDivInt32(aArea.Y1 + aArea.Y2, 2);
+  const VnPoint probes[9] = {{cx, cy},           {aArea.X1, cy},       {cx, aArea.Y1},
+                             {aArea.X2, cy},     {cx, aArea.Y2},       {aArea.X1, aArea.Y1},
+                             {aArea.X2, aArea.Y1}, {aArea.X1, aArea.Y2}, {aArea.X2, aArea.Y2}};
+  for (const VnPoint& probe : probes) {
+    if (!CoreQuadView_IsPointInside(aQuad, probe)) continue;
+    CoreCursorHit* hit = VnNew<CoreCursorHit>();
+    hit->View = VnBase<CoreView>(aQuad);
+    hit->Offset = VnNewPoint(probe.X - cx, probe.Y - cy);
+    hit->Distance = TouchClamp32((int64_t)hit->Offset.X * hit->Offset.X +
+                                 (int64_t)hit->Offset.Y * hit->Offset.Y);
+    return hit;
+  }
+  return nullptr;
+}
+
+/* A release while the handler tracks no finger: the view below the handler
+   that a 1 x 1 hit test at the release finds gets a press and then a
+   release of every finger still pressed on the handler. The root's grabs
+   stay as they are. */
+void TouchPassThrough(CoreView* aHandler, CoreCursorEvent* aRelease, uint32_t aFingers) {
+  CoreRoot* root = CoreView__GetRoot(aHandler);
+  if (!root) return;
+  CoreView* start = aHandler->PrevView;
+  if (!start && aHandler->Owner) start = VnBase<CoreView>(aHandler->Owner);
+  const VnPoint at = aRelease->GlobalCurrentPos;
+  CoreCursorHit* hit = CoreView__CursorHitTest(VnBase<CoreView>(root), VnNewRect(at.X, at.Y, at.X + 1, at.Y + 1),
+                                               aRelease->Finger, aRelease->StrikeCount, nullptr, start, 0);
+  if (!hit || !hit->View) return;
+  CoreView* target = hit->View;
+  for (int pass = 0; pass < 2; pass++) {
+    const VnBool down = pass == 0;
+    for (int32_t finger = 0; finger < kTouchFingers; finger++) {
+      if (!(aFingers & (1u << finger))) continue;
+      CoreCursorEvent* event = VnNew<CoreCursorEvent>();
+      event->Down = down;
+      event->AutoDeflected = down;
+      event->HoldPeriod = 0;
+      event->Finger = finger;
+      event->StrikeCount = aRelease->StrikeCount;
+      event->HittingPos = aRelease->CurrentPos;
+      event->CurrentPos = aRelease->CurrentPos;
+      event->GlobalHittingPos = at;
+      event->GlobalCurrentPos = at;
+      CoreView__HandleEvent(target, VnBase<CoreEvent>(event));
+    }
+  }
+}
+
+/* The finger-state rules both handlers apply to a cursor or drag event:
+   the word updated, the hand-over of a held finger, the pass-through of a
+   release, and what remains to be processed. */
+template <class THandler>
+TouchStep TouchFingerStep(THandler* aHandler, CoreEvent* aEvent) {
+  CoreView* view = VnBase<CoreView>(aHandler);
+  if (CoreDragEvent* drag = VnCast<CoreDragEvent>(aEvent)) {
+    const uint32_t state = aHandler->FingerState;
+    return TouchIsTracked(state, drag->Finger) && TouchTrackingProper(state) ? TouchDrag : TouchIgnored;
+  }
+  CoreCursorEvent* cursor = VnCast<CoreCursorEvent>(aEvent);
+  if (!cursor) return TouchIgnored;
+  const int32_t finger = cursor->Finger;
+  if (finger < 0 || finger >= kTouchFingers) return TouchIgnored;
+  const uint32_t bit = 1u << finger;
+
+  if (cursor->Down && cursor->HoldPeriod <= 0) {
+    aHandler->HandOverDelay = cursor->AutoDeflected ? 0 : 50;
+    aHandler->FingerState |= bit;
+    if ((aHandler->FingerState & kTouchFingerBits) == bit)
+      aHandler->FingerState |= (0x1000u << finger) | CoreFingerTracking;
+    const uint32_t state = aHandler->FingerState;
+    return TouchIsTracked(state, finger) && TouchTrackingProper(state) ? TouchPress : TouchIgnored;
+  }
+
+  if (cursor->Down) {
+    if (cursor->HoldPeriod > aHandler->HandOverDelay && aHandler->FingerState < CoreFingerTracking)
+      aHandler->FingerState |= CoreFingerHandOver;
+    if (aHandler->FingerState & CoreFingerHandOver)
+      if (CoreRoot* root = CoreView__GetRoot(view))
+        CoreRoot_RetargetCursorWithReason(root, nullptr, nullptr, view, TouchHandOverReason(aHandler));
+    /* The hand-over may have taken the finger (a release came meanwhile). */
+    const uint32_t state = aHandler->FingerState;
+    if (!TouchIsTracked(state, finger)) return TouchIgnored;
+    if ((state & CoreFingerTracking) && (state & CoreFingerFinishing)) {
+      aHandler->FingerState = state & CoreFingerPressed;
+      return TouchRelease;
+    }
+    return TouchTrackingProper(state) ? TouchHold : TouchIgnored;
+  }
+
+  if (aHandler->FingerState < CoreFingerTracking)
+    TouchPassThrough(view, cursor, aHandler->FingerState & CoreFingerPressed);
+  uint32_t state = (aHandler->FingerState & ~bit) |
+                   (cursor->AutoDeflected ? CoreFingerFinishing | CoreFingerHandOver : CoreFingerFinishing);
+  if (!(state & kTouchFingerBits)) TouchForgetReason(aHandler);
+  if (!(state & kTouchFingerAndTrackBits)) state = 0;
+  aHandler->FingerState = state;
+  if (!TouchIsTracked(state, finger) || !(state & CoreFingerTracking)) return TouchIgnored;
+  aHandler->FingerState = state & CoreFingerPressed;
+  return TouchRelease;
+}
+
+/* The simple handler's reaction to an event the finger state let through. */
+void SimpleProcess(CoreSimpleTouchHandler* _this, CoreEvent* aEvent, TouchStep aStep) {
+  XObject* self = VnObj(_this);
+  CoreQuadView* quad = VnBase<CoreQuadView>(_this);
+  const VnBool wasInside = aStep == TouchPress ? 0 : _this->Inside;
+  CoreDragEvent* drag = VnCast<CoreDragEvent>(aEvent);
+  CoreCursorEvent* cursor = VnCast<CoreCursorEvent>(aEvent);
+  if (drag) {
+    _this->Down = 1;
+    _this->Inside = CoreQuadView_IsPointInside(quad, drag->CurrentPos);
+    _this->HittingPos = drag->HittingPos;
+    _this->CurrentPos = drag->CurrentPos;
+    _this->Offset = drag->Offset;
+    _this->StrikeCount = drag->StrikeCount;
+    _this->HoldPeriod = drag->HoldPeriod;
+    _this->AutoDeflected = 0;
+    _this->Finger = drag->Finger;
+    _this->Time = aEvent->Time;
+    VnSignal(_this->OnDrag, self);
+  } else {
+    _this->Down = aStep != TouchRelease;
+    _this->Inside = CoreQuadView_IsPointInside(quad, cursor->CurrentPos);
+    _this->HittingPos = cursor->HittingPos;
+    _this->CurrentPos = cursor->CurrentPos;
+    _this->Offset = VnNewPoint(0, 0);
+    _this->StrikeCount = cursor->StrikeCount;
+    _this->HoldPeriod = cursor->HoldPeriod;
+    _this->AutoDeflected = cursor->AutoDeflected;
+    _this->Finger = cursor->Finger;
+    _this->Time = aEvent->Time;
+  }
+  if (aStep == TouchPress) VnSignal(_this->OnPress, self);
+
+  if (aStep == TouchRelease) {
+    if (_this->Entered && _this->Inside && wasInside) {
+      _this->Entered = 0;
+      VnSignal(_this->OnLeave, self);
+    }
+    VnSignal(_this->OnRelease, self);
+    return;
+  }
+  if (_this->Inside && !wasInside) {
+    _this->Entered = 1;
+    VnSignal(_this->OnEnter, self);
+  }
+  if (_this->Entered && !_this->Inside && wasInside) {
+    _this->Entered = 0;
+    VnSignal(_this->OnLeave, self);
+  }
+
+  /* Hand-over: only the configured conditions count; the last that holds
+     gives the reason. */
+  const VnSet condition = _this->RetargetCondition;
+  if (!condition) return;
+  VnSet reason = 0;
+  if ((condition & CoreRetargetLongPress) && cursor && cursor->HoldPeriod >= 1000)
+    reason = CoreRetargetLongPress;
+  if (drag) {
+    const int32_t offset = _this->RetargetOffset;
+    const int64_t dx = (int64_t)drag->GlobalCurrentPos.X - drag->GlobalHittingPos.X;
+    const int64_t dy = (int64_t)drag->GlobalCurrentPos.Y - drag->GlobalHittingPos.Y;
+    if ((condition & CoreRetargetWipeUp) && dy <= -offset) reason = CoreRetargetWipeUp;
+    if ((condition & CoreRetargetWipeDown) && dy >= offset) reason = CoreRetargetWipeDown;
+    if ((condition & CoreRetargetWipeLeft) && dx <= -offset) reason = CoreRetargetWipeLeft;
+    if ((condition & CoreRetargetWipeRight) && dx >= offset) reason = CoreRetargetWipeRight;
+  }
+  if (!reason) return;
+  _this->RetargetReason = reason;
+  CoreView* view = VnBase<CoreView>(_this);
+  if (CoreRoot* root = CoreView__GetRoot(view))
+    CoreRoot_RetargetCursorWithReason(root, nullptr, view, view, reason);
+}
+
+/* Another finger pressed in the area of a handler that hands its finger on
+   for that reason: the hand-over happens at the tracked finger's next
+   hold. */
+void SimpleGrab(CoreSimpleTouchHandler* _this, CoreCursorGrabEvent* aGrab) {
+  CoreView* view = VnBase<CoreView>(_this);
+  const uint32_t state = _this->FingerState;
+  if (!(_this->RetargetCondition & CoreRetargetOtherFinger) || state == 0 ||
+      state >= CoreFingerFinishing || !aGrab->Down || !aGrab->Target || aGrab->Target == view)
+    return;
+  VnPoint local;
+  if (!TouchOwnerLocal(view, aGrab->GlobalCurrentPos, &local)) return;
+  if (!VnIsPointInRect(CoreView__GetExtent(view), local)) return;
+  _this->RetargetReason = CoreRetargetOtherFinger;
+  _this->FingerState |= CoreFingerHandOver;
+}
+
+/* The speed of one axis at aTime: its start speed plus its acceleration
+   over the time since the axis started. */
+float SlideSpeedAt(float aSpeed, float aAccel, uint32_t aStartTime, uint32_t aTime) {
+  const float t = (float)(aTime - aStartTime) * 0.001f;
+  return aSpeed + aAccel * t;
+}
+
+void SlideDetachTimer(CoreSlideTouchHandler* _this) {
+  if (!_this->Timer) return;
+  VnDetachObjObserver(VN_SLOT(_this, CoreSlideTouchHandler_timerSlot), VnObj(_this->Timer), 0);
+  _this->Timer = nullptr;
+}
+
+/* The motion stops where it is: the speeds it has now are kept (0 on a
+   snapping axis), the accelerations and snaps end. */
+void SlideHoldMotion(CoreSlideTouchHandler* _this, uint32_t aTime) {
+  _this->SpeedX = _this->SnappingX ? 0.0f
+                                   : SlideSpeedAt(_this->SpeedX, _this->AccelX, _this->StartTimeX, aTime);
+  _this->SpeedY = _this->SnappingY ? 0.0f
+                                   : SlideSpeedAt(_this->SpeedY, _this->AccelY, _this->StartTimeY, aTime);
+  _this->SnappingX = 0;
+  _this->SnappingY = 0;
+  _this->AccelX = 0.0f;
+  _this->AccelY = 0.0f;
+}
+
+/* The snap points around s: the steps of aStep counted down from aMax,
+   limited to aMin .. aMax. */
+void SlideSnapPoints(int64_t s, int32_t aMin, int32_t aMax, int32_t aStep, int64_t* aUpper,
+                     int64_t* aLower) {
+  if (aStep >= 2) {
+    const int64_t r = VnModInt64((int64_t)aMax - s, aStep);
+    *aUpper = s + r < aMax ? s + r : aMax;
+    *aLower = s + r - aStep > aMin ? s + r - aStep : aMin;
+  } else {
+    *aUpper = s;
+    *aLower = s;
+  }
+}
+
+/* The fling and snap of one axis after a release: the speed, target and
+   acceleration that bring the offset aPosition to the snap point (or
+   natural stop) at 20 px/s. */
+void SlideFlingAxis(int32_t aPosition, int32_t aMin, int32_t aMax, int32_t aStep, float aDecel,
+                    float* aSpeed, int32_t* aTarget, float* aAccel) {
+  const int64_t p = aPosition;
+  if (!(p > aMin && p < aMax)) {
+    *aSpeed = 0.0f;
+    return;
+  }
+  float v = *aSpeed;
+  int64_t target;
+  if (v != 0.0f) {
+    const int64_t distance = VnFloatToInt32(v * v / (2.0f * aDecel));
+    int64_t s = v > 0.0f ? p + distance : p - distance;
+    if (s < aMin) s = aMin;
+    if (s > aMax) s = aMax;
+    int64_t upper, lower;
+    SlideSnapPoints(s, aMin, aMax, aStep, &upper, &lower);
+    if (v > 0.0f)
+      target = (p < lower && s - lower < upper - s) ? lower : upper;
+    else
+      target = (upper < p && upper - s < s - lower) ? upper : lower;
+    if (target == p) {
+      *aSpeed = 0.0f;
+      return;
+    }
+    if (target > s)
+      v += VnMathSqrt(2.0f * aDecel * (float)(target - s));
+    else if (target < s)
+      v -= VnMathSqrt(2.0f * aDecel * (float)(s - target));
+    if (v > 0.0f)
+      v += 20.0f;
+    else if (v < 0.0f)
+      v -= 20.0f;
+  } else {
+    if (aStep < 2) return;
+    int64_t upper, lower;
+    SlideSnapPoints(p, aMin, aMax, aStep, &upper, &lower);
+    target = upper - p <= p - lower ? upper : lower;
+    if (target == p) return;
+    const float d = (float)(target - p);
+    v = d > 0.0f ? VnMathSqrt(2.0f * aDecel * d) + 20.0f : -20.0f - VnMathSqrt(-2.0f * aDecel * d);
+  }
+  *aSpeed = v;
+  *aTarget = (int32_t)target;
+  *aAccel = (400.0f - v * v) / (2.0f * (float)(target - p));
+}
+
+/* Fling and snap of both axes from the speeds kept, then the motion on the
+   effect timer (also without motion: its first step ends the slide). */
+void SlideFling(CoreSlideTouchHandler* _this, uint32_t aTime) {
+  SlideFlingAxis(_this->Offset.X, _this->MinOffset.X, _this->MaxOffset.X, _this->SnapNext.X,
+                 _this->Deceleration, &_this->SpeedX, &_this->TargetX, &_this->AccelX);
+  SlideFlingAxis(_this->Offset.Y, _this->MinOffset.Y, _this->MaxOffset.Y, _this->SnapNext.Y,
+                 _this->Deceleration, &_this->SpeedY, &_this->TargetY, &_this->AccelY);
+  _this->StartX = _this->Offset.X;
+  _this->StartY = _this->Offset.Y;
+  _this->StartTimeX = aTime;
+  _this->StartTimeY = aTime;
+  _this->Timer = VnAutoObject<EffectsEffectTimerClass>(&EffectsEffectTimer);
+  VnAttachObjObserver(VN_SLOT(_this, CoreSlideTouchHandler_timerSlot), VnObj(_this->Timer), 0);
+}
+
+/* The offset beyond a limit counts half, rounded toward the limit. */
+int32_t SlideDamped(int64_t aValue, int32_t aMin, int32_t aMax) {
+  if (aValue < aMin) return TouchClamp32(aMin + VnDivInt64(aValue - aMin, 2));
+  if (aValue > aMax) return TouchClamp32(aMax + VnDivInt64(aValue - aMax, 2));
+  return (int32_t)aValue;
+}
+
+void SlideMoveTo(CoreSlideTouchHandler* _this, VnPoint aOffset) {
+  if (!VnCompPoint(aOffset, _this->Offset)) return;
+  _this->Delta = VnNewPoint(TouchClamp32((int64_t)aOffset.X - _this->Offset.X),
+                            TouchClamp32((int64_t)aOffset.Y - _this->Offset.Y));
+  _this->Offset = aOffset;
+  VnSignal(_this->OnSlideConnection, VnObj(_this));
+  VnSignal(_this->OnSlide, VnObj(_this));
+}
+
+void SlidePress(CoreSlideTouchHandler* _this, CoreCursorEvent* aEvent) {
+  _this->Down = 1;
+  _this->Finger = aEvent->Finger;
+  _this->HittingPos = aEvent->HittingPos;
+  SlideDetachTimer(_this);
+  if (_this->Sliding) {
+    SlideHoldMotion(_this, VnBase<CoreEvent>(aEvent)->Time);
+  } else {
+    _this->SpeedX = 0.0f;
+    _this->SpeedY = 0.0f;
+    _this->SnappingX = 0;
+    _this->SnappingY = 0;
+    _this->AccelX = 0.0f;
+    _this->AccelY = 0.0f;
+    _this->Sliding = 1;
+    VnSignal(_this->OnStart, VnObj(_this));
+    VnSignal(_this->OnStartConnection, VnObj(_this));
+  }
+  _this->PressOffset = _this->Offset;
+  _this->LastEventTime = VnBase<CoreEvent>(aEvent)->Time;
+}
+
+/* The speed estimate of one axis from a drag: the mean of the movement's
+   speed and the old speed (0 when they disagree in direction). */
+float SlideEstimate(float aOld, int32_t aMoved, float aPerSecond, VnBool aSlides) {
+  const float v = aSlides ? (float)aMoved * aPerSecond : 0.0f;
+  const float old = aOld * v < 0.0f ? 0.0f : aOld;
+  return (v + old) * 0.5f;
+}
+
+void SlideDrag(CoreSlideTouchHandler* _this, CoreDragEvent* aEvent) {
+  VnPoint wanted = _this->Offset;
+  if (_this->SlideHorz)
+    wanted.X = SlideDamped((int64_t)_this->PressOffset.X + aEvent->CurrentPos.X - aEvent->HittingPos.X,
+                           _this->MinOffset.X, _this->MaxOffset.X);
+  if (_this->SlideVert)
+    wanted.Y = SlideDamped((int64_t)_this->PressOffset.Y + aEvent->CurrentPos.Y - aEvent->HittingPos.Y,
+                           _this->MinOffset.Y, _this->MaxOffset.Y);
+  SlideMoveTo(_this, wanted);
+  const uint32_t time = VnBase<CoreEvent>(aEvent)->Time;
+  const uint32_t elapsed = time - _this->LastEventTime;
+  if ((int32_t)elapsed > 0) {
+    const float perSecond = 1000.0f / (float)elapsed;
+    _this->SpeedX = SlideEstimate(_this->SpeedX, aEvent->Offset.X, perSecond, _this->SlideHorz);
+    _this->SpeedY = SlideEstimate(_this->SpeedY, aEvent->Offset.Y, perSecond, _this->SlideVert);
+    _this->LastEventTime = time;
+  }
+}
+
+/* A finger that rests longer than 199 ms leaves no speed to fling with. */
+void SlideForgetSpeedAfterRest(CoreSlideTouchHandler* _this, uint32_t aTime) {
+  if ((int32_t)(aTime - _this->LastEventTime) > 199) {
+    _this->SpeedX = 0.0f;
+    _this->SpeedY = 0.0f;
+  }
+}
+
+void SlideRelease(CoreSlideTouchHandler* _this, CoreCursorEvent* aEvent) {
+  _this->Down = 0;
+  if (_this->ResetSpace >= 0) {
+    const int64_t dx = (int64_t)aEvent->CurrentPos.X - aEvent->HittingPos.X;
+    const int64_t dy = (int64_t)aEvent->CurrentPos.Y - aEvent->HittingPos.Y;
+    if ((int64_t)_this->ResetSpace * _this->ResetSpace >= dx * dx + dy * dy) {
+      _this->SpeedX = 0.0f;
+      _this->SpeedY = 0.0f;
+    }
+  }
+  if (aEvent->AutoDeflected) {
+    _this->SpeedX = 0.0f;
+    _this->SpeedY = 0.0f;
+  }
+  SlideFling(_this, VnBase<CoreEvent>(aEvent)->Time);
+}
+
+/* Grab broadcasts: a finger pressed on another view inside the Bounds of a
+   handler that slides on its own is caught (the motion holds), and its
+   release flings on. True when the event counts as handled. */
+bool SlideGrab(CoreSlideTouchHandler* _this, CoreCursorGrabEvent* aGrab) {
+  CoreView* view = VnBase<CoreView>(_this);
+  if (aGrab->Target == view) return false;
+  const uint32_t time = VnBase<CoreEvent>(aGrab)->Time;
+  if (aGrab->Down) {
+    if (!_this->Sliding || _this->Down) return false;
+    VnPoint local;
+    if (!TouchOwnerLocal(view, aGrab->GlobalCurrentPos, &local) ||
+        !VnIsPointInRect(VnBase<CoreRectView>(_this)->Bounds, local))
+      return false;
+    _this->Down = 1;
+    _this->Finger = aGrab->Finger;
+    SlideDetachTimer(_this);
+    SlideHoldMotion(_this, time);
+    _this->PressOffset = _this->Offset;
+    _this->LastEventTime = time;
+    return true;
+  }
+  if (_this->Down && _this->Finger == aGrab->Finger) {
+    _this->Down = 0;
+    SlideForgetSpeedAfterRest(_this, time);
+    SlideFling(_this, time);
+  }
+  return false;
+}
+
+/* One axis of the motion at the tick aNow; the new position. */
+int32_t SlideMotionAxis(uint32_t aNow, int32_t aOffset, int32_t aMin, int32_t aMax, VnBool* aSnapping,
+                        float* aSpeed, float* aAccel, int32_t* aStart, uint32_t* aStartTime,
+                        int32_t* aTarget) {
+  const float t = (float)(aNow - *aStartTime) * 0.001f;
+  int32_t position = VnFloatToInt32((float)*aStart + *aSpeed * t + *aAccel * t * t / 2.0f);
+  float speed = *aSpeed + *aAccel * t;
+  if (*aSnapping) {
+    if (t >= 0.5f) {
+      position = *aTarget;
+      *aSnapping = 0;
+      *aSpeed = 0.0f;
+      *aAccel = 0.0f;
+      *aStart = *aTarget;
+    } else {
+      const float q = 1.0f - 2.0f * t;
+      position = VnFloatToInt32((float)*aStart +
+                                (float)((int64_t)*aTarget - *aStart) * (1.0f - q * q * q * q * q));
+    }
+    return position;
+  }
+  if (speed * *aSpeed < 0.0f) {
+    position = aOffset;
+    speed = 0.0f;
+  }
+  if (position < aMin || position > aMax) {
+    *aTarget = position < aMin ? aMin : aMax;
+    *aStart = position;
+    *aStartTime = aNow;
+    *aSnapping = 1;
+  } else if (*aSpeed != 0.0f && speed > -20.0f && speed < 20.0f) {
+    position = *aTarget;
+    *aStart = *aTarget;
+    *aSpeed = 0.0f;
+    *aAccel = 0.0f;
+  }
+  return position;
+}
+
+}  // namespace
+
+/* Simple touch handler */
+
+void CoreSimpleTouchHandler__Init(CoreSimpleTouchHandler* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnBase<CoreView>(_this)->ViewState = 0x10011B;
+  VnBase<CoreView>(_this)->Layout = 0x14;
+  _this->RetargetOffset = 8;
+  _this->MaxStrikeCount = 1;
+}
+void CoreSimpleTouchHandler__ReInit(CoreSimpleTouchHandler* _this) { VnReInitSuper(_this); }
+void CoreSimpleTouchHandler__Done(CoreSimpleTouchHandler* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreSimpleTouchHandler, "Core::SimpleTouchHandler", VN_EMBEDDED(), VN_OBJECTS(),
+                VN_SLOTS(OnDrag, OnLeave, OnEnter, OnRelease, OnPress), VN_REFS(), VN_STRINGS());
+
+void CoreSimpleTouchHandler_Draw(CoreView*, GraphicsCanvas*, VnRect, VnPoint, int32_t, VnBool) {}
+
+XObject* CoreSimpleTouchHandler_HandleEvent(CoreView* aThis, CoreEvent* aEvent) {
+  CoreSimpleTouchHandler* _this = VnDown<CoreSimpleTouchHandler>(aThis);
+  if (!aEvent) return nullptr;
+  if (CoreCursorGrabEvent* grab = VnCast<CoreCursorGrabEvent>(aEvent)) {
+    SimpleGrab(_this, grab);
+    return nullptr;
+  }
+  if (!VnCast<CoreCursorEvent>(aEvent) && !VnCast<CoreDragEvent>(aEvent)) return nullptr;
+  const TouchStep step = TouchFingerStep(_this, aEvent);
+  if (step != TouchIgnored) SimpleProcess(_this, aEvent, step);
+  return VnObj(_this);
+}
+
+CoreCursorHit* CoreSimpleTouchHandler_CursorHitTest(CoreView* aThis, VnRect aArea, int32_t aFinger,
+                                                    int32_t aStrikeCount, CoreView* aDedicatedView,
+                                                    CoreView*, VnSet aRetargetReason) {
+  CoreSimpleTouchHandler* _this = VnDown<CoreSimpleTouchHandler>(aThis);
+  const uint32_t state = _this->FingerState;
+  if (aDedicatedView && aDedicatedView != aThis) return nullptr;
+  if (aStrikeCount < 1 || aStrikeCount > _this->MaxStrikeCount) return nullptr;
+  if (state >= CoreFingerFinishing) return nullptr;
+  if ((state & CoreFingerTracking) && !TouchIsTracked(state, aFinger)) return nullptr;
+  if (aRetargetReason & _this->RetargetCondition) return nullptr;
+  CoreQuadView* quad = VnBase<CoreQuadView>(_this);
+  if (CoreQuadView_HasRectShape(quad)) return TouchRectHit(aThis, aArea, CoreView__GetExtent(aThis));
+  return TouchQuadHit(quad, aArea);
+}
+
+void CoreSimpleTouchHandler_OnSetRetargetOffset(CoreSimpleTouchHandler* _this, int32_t aValue) {
+  _this->RetargetOffset = aValue < 1 ? 1 : aValue;
+}
+void CoreSimpleTouchHandler_OnSetMaxStrikeCount(CoreSimpleTouchHandler* _this, int32_t aValue) {
+  _this->MaxStrikeCount = aValue < 1 ? 1 : aValue;
+}
+void CoreSimpleTouchHandler_OnSetEnabled(CoreSimpleTouchHandler* _this, VnBool aValue) {
+  CoreView* view = VnBase<CoreView>(_this);
+  if (aValue)
+    CoreView__ChangeViewState(view, CoreViewStateEnabled, 0);
+  else
+    CoreView__ChangeViewState(view, 0, CoreViewStateEnabled);
+}
+
+/* Slide touch handler */
+
+void CoreSlideTouchHandler__Init(CoreSlideTouchHandler* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnBase<CoreView>(_this)->ViewState = 0x10011B;
+  VnBase<CoreView>(_this)->Layout = 0x14;
+  _this->Deceleration = 5000.0f;
+  _this->ResetSpace = -1;
+  _this->Friction = 0.5f;
+  _this->SlideHorz = 1;
+  _this->SlideVert = 1;
+}
+void CoreSlideTouchHandler__ReInit(CoreSlideTouchHandler* _this) { VnReInitSuper(_this); }
+void CoreSlideTouchHandler__Done(CoreSlideTouchHandler* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreSlideTouchHandler, "Core::SlideTouchHandler", VN_EMBEDDED(), VN_OBJECTS(Timer),
+                VN_SLOTS(OnStartConnection, OnSlideConnection, OnSlide, OnEnd, OnStart), VN_REFS(),
+                VN_STRINGS());
+
+void CoreSlideTouchHandler_Draw(CoreView*, GraphicsCanvas*, VnRect, VnPoint, int32_t, VnBool) {}
+
+XObject* CoreSlideTouchHandler_HandleEvent(CoreView* aThis, CoreEvent* aEvent) {
+  CoreSlideTouchHandler* _this = VnDown<CoreSlideTouchHandler>(aThis);
+  if (!aEvent) return nullptr;
+  if (CoreCursorGrabEvent* grab = VnCast<CoreCursorGrabEvent>(aEvent))
+    return SlideGrab(_this, grab) ? VnObj(_this) : nullptr;
+  if (!VnCast<CoreCursorEvent>(aEvent) && !VnCast<CoreDragEvent>(aEvent)) return nullptr;
+  switch (TouchFingerStep(_this, aEvent)) {
+    case TouchPress: SlidePress(_this, VnCast<CoreCursorEvent>(aEvent)); break;
+    case TouchDrag: SlideDrag(_this, VnCast<CoreDragEvent>(aEvent)); break;
+    case TouchHold: SlideForgetSpeedAfterRest(_this, aEvent->Time); break;
+    case TouchRelease: SlideRelease(_this, VnCast<CoreCursorEvent>(aEvent)); break;
+    case TouchIgnored: break;
+  }
+  return VnObj(_this);
+}
+
+CoreCursorHit* CoreSlideTouchHandler_CursorHitTest(CoreView* aThis, VnRect aArea, int32_t aFinger,
+                                                   int32_t, CoreView* aDedicatedView, CoreView*,
+                                                   VnSet aRetargetReason) {
+  CoreSlideTouchHandler* _this = VnDown<CoreSlideTouchHandler>(aThis);
+  const uint32_t state = _this->FingerState;
+  if (aDedicatedView && aDedicatedView != aThis) return nullptr;
+  if (state >= CoreFingerFinishing) return nullptr;
+  if ((state & CoreFingerTracking) && !TouchIsTracked(state, aFinger)) return nullptr;
+  if ((aRetargetReason & (CoreRetargetWipeUp | CoreRetargetWipeDown)) && !_this->SlideVert) return nullptr;
+  if ((aRetargetReason & (CoreRetargetWipeLeft | CoreRetargetWipeRight)) && !_this->SlideHorz)
+    return nullptr;
+  return TouchRectHit(aThis, aArea, VnBase<CoreRectView>(_this)->Bounds);
+}
+
+void CoreSlideTouchHandler_OnSetFriction(CoreSlideTouchHandler* _this, float aValue) {
+  if (aValue < 0.0f) aValue = 0.0f;
+  if (aValue > 1.0f) aValue = 1.0f;
+  if (aValue == _this->Friction) return;
+  _this->Friction = aValue;
+  _this->Deceleration = aValue < 1e-7f ? 0.001f : aValue * 10000.0f;
+}
+void CoreSlideTouchHandler_OnSetSnapNext(CoreSlideTouchHandler* _this, VnPoint aValue) {
+  _this->SnapNext = VnNewPoint(aValue.X < 0 ? 0 : aValue.X, aValue.Y < 0 ? 0 : aValue.Y);
+}
+void CoreSlideTouchHandler_OnSetResetSpace(CoreSlideTouchHandler* _this, int32_t aValue) {
+  _this->ResetSpace = aValue < 0 ? -1 : aValue;
+}
+
+void CoreSlideTouchHandler_timerSlot(CoreSlideTouchHandler* _this, XObject*) {
+  if (!_this->Timer) return;
+  const uint32_t now = VnBase<CoreTimer>(_this->Timer)->Time;
+  const VnPoint position = VnNewPoint(
+      SlideMotionAxis(now, _this->Offset.X, _this->MinOffset.X, _this->MaxOffset.X, &_this->SnappingX,
+                      &_this->SpeedX, &_this->AccelX, &_this->StartX, &_this->StartTimeX, &_this->TargetX),
+      SlideMotionAxis(now, _this->Offset.Y, _this->MinOffset.Y, _this->MaxOffset.Y, &_this->SnappingY,
+                      &_this->SpeedY, &_this->AccelY, &_this->StartY, &_this->StartTimeY, &_this->TargetY));
+  SlideMoveTo(_this, position);
+  if (_this->SpeedX == 0.0f && _this->SpeedY == 0.0f && !_this->SnappingX && !_this->SnappingY &&
+      _this->Timer) {
+    SlideDetachTimer(_this);
+    _this->Sliding = 0;
+    VnSignal(_this->OnEnd, VnObj(_this));
+  }
+}
+
+/* Key press handler */
+
+void CoreKeyPressHandler__Init(CoreKeyPressHandler* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  _this->KeyCode = 148;
+  _this->Enabled = 1;
+  CoreGroup* group = aLink ? VnCast<CoreGroup>(aLink) : nullptr;
+  if (!group) throwText(&CoreKeyHandlerNotInGroup);
+  _this->next = group->KeyHandlers;
+  group->KeyHandlers = _this;
+}
+void CoreKeyPressHandler__ReInit(CoreKeyPressHandler* _this) { VnReInitSuper(_this); }
+void CoreKeyPressHandler__Done(CoreKeyPressHandler* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreKeyPressHandler, "Core::KeyPressHandler", VN_EMBEDDED(), VN_OBJECTS(next),
+                VN_SLOTS(OnRelease, OnPress), VN_REFS(), VN_STRINGS());
+
+VnBool CoreKeyPressHandler_HandleEvent(CoreKeyPressHandler* _this, CoreEvent* aEvent) {
+  CoreKeyEvent* key = aEvent ? VnCast<CoreKeyEvent>(aEvent) : nullptr;
+  if (!key || !CoreKeyEvent_IsCode(key, _this->KeyCode)) return 0;
+  _this->Down = key->Down;
+  _this->Time = aEvent->Time;
+  _this->Code = key->Code;
+  _this->CharCode = key->CharCode;
+  if (key->Down) {
+    _this->RepetitionCount = _this->PressCount;
+    _this->Repetition = _this->PressCount > 0;
+    if (_this->PressCount <= 0) VnSignal(_this->OnPress, VnObj(_this));
+    _this->PressCount++;
+  } else {
+    _this->Repetition = _this->PressCount > 1;
+    _this->RepetitionCount = _this->PressCount - 1;
+    _this->PressCount = 0;
+    VnSignal(_this->OnRelease, VnObj(_this));
+  }
+  return 1;
+}
+
 /* (end of touch and key handlers) */
 
 /*------------------------------------------------------------------------------
  * Outlines and lists
  *----------------------------------------------------------------------------*/
+
+namespace {
+
+/* Calls aVisit with every embedded view above the outline, up to the next
+   outline: the outline's content. */
+template <class TVisit>
+void OutlineContent(CoreOutline* aOutline, TVisit aVisit) {
+  for (CoreView* view = VnBase<CoreView>(aOutline)->NextView; view && !isOutline(view);
+       view = view->NextView)
+    if (view->ViewState & CoreViewStateEmbedded) aVisit(view);
+}
+
+void OutlineMoveContent(CoreOutline* aOutline, VnPoint aDelta) {
+  OutlineContent(aOutline, [&](CoreView* aView) {
+    CoreView__MoveView(aView, aDelta, (aView->ViewState & CoreViewStateDirectArrange) != 0);
+  });
+}
+
+/* The owner's deferred arrangement after a change of the outline. */
+void OutlineRequestLayout(CoreOutline* aOutline) {
+  CoreGroup* owner = VnBase<CoreView>(aOutline)->Owner;
+  if (!owner) return;
+  VnBase<CoreView>(owner)->ViewState |= CoreViewStateLayoutPending;
+  VnPostSignal(VN_SLOT(owner, CoreGroup_updateComponentWithDelay), VnObj(aOutline));
+}
+
+/* The connection of a slide handler to the view it scrolls: a handler
+   connected elsewhere is refused with the trace line and the throw; the
+   old handler is disconnected. */
+void SlideConnect(CoreSlideTouchHandler** aStored, CoreSlideTouchHandler* aValue, VnSlot aStart,
+                  VnSlot aSlide) {
+  if (aValue == *aStored) return;
+  if (aValue && !VnIsSlotNull(aValue->OnSlideConnection)) {
+    VnTrace("%s%*%s", VnLoadString(&CoreSlideHandlerTraceHead), VnObj(aValue),
+            VnLoadString(&CoreSlideHandlerTraceTail));
+    throwText(&CoreSlideHandlerConnected);
+  }
+  if (CoreSlideTouchHandler* old = *aStored) {
+    old->OnStartConnection = VnNullSlot;
+    old->OnSlideConnection = VnNullSlot;
+  }
+  *aStored = aValue;
+  if (aValue) {
+    aValue->OnStartConnection = aStart;
+    aValue->OnSlideConnection = aSlide;
+  }
+}
+
+/* The class of the item views of a new list. The lists show text views by
+   default; until the text view class exists a new list has none (it then
+   only posts OnUpdate) and the application sets ItemClass. */
+VnClass ListDefaultItemClass() { return nullptr; }
+
+int32_t ListClamp32(int64_t aValue) {
+  return aValue > INT32_MAX ? INT32_MAX : aValue < INT32_MIN ? INT32_MIN : (int32_t)aValue;
+}
+
+/* What tells the two lists apart: the axis the items follow, the item
+   length, the space before the first item and the signal after an
+   update. Everything else of the lists is one body (below). */
+template <class TList> struct ListAxis;
+
+template <> struct ListAxis<CoreVerticalList> {
+  static int32_t Step(CoreVerticalList* aList) { return aList->ItemHeight; }
+  static int32_t Lead(CoreVerticalList*) { return 0; }
+  static int32_t Along(VnPoint aPoint) { return aPoint.Y; }
+  static int32_t Length(VnRect aRect) { return aRect.Y2 - aRect.Y1; }
+  static int32_t Across(VnRect aRect) { return aRect.X2 - aRect.X1; }
+  /* The point at aAlong on the list's axis and aAcross on the other. */
+  static VnPoint Point(int32_t aAlong, int32_t aAcross) { return VnNewPoint(aAcross, aAlong); }
+  /* The band from aFrom to aTo on the axis over the whole of aAcross. */
+  static VnRect Band(int32_t aFrom, int32_t aTo, int32_t aAcross) { return VnNewRect(0, aFrom, aAcross, aTo); }
+  static VnRect ItemsArea(VnRect aBounds, int32_t aFrom, int32_t aTo) {
+    return VnNewRect(aBounds.X1, aFrom, aBounds.X2, aTo);
+  }
+  static void Updated(CoreVerticalList* aList) { VnPostSignal(aList->OnUpdate, VnObj(aList)); }
+  static const VnStringConstant* NoRestack() { return &CoreVerticalListNoRestack; }
+  static const VnStringConstant* NoRemove() { return &CoreVerticalListNoRemove; }
+  static const VnStringConstant* NoAdd() { return &CoreVerticalListNoAdd; }
+};
+
+template <> struct ListAxis<CoreHorizontalList> {
+  static int32_t Step(CoreHorizontalList* aList) { return aList->ItemWidth; }
+  static int32_t Lead(CoreHorizontalList* aList) { return aList->PaddingLeft; }
+  static int32_t Along(VnPoint aPoint) { return aPoint.X; }
+  static int32_t Length(VnRect aRect) { return aRect.X2 - aRect.X1; }
+  static int32_t Across(VnRect aRect) { return aRect.Y2 - aRect.Y1; }
+  static VnPoint Point(int32_t aAlong, int32_t aAcross) { return VnNewPoint(aAlong, aAcross); }
+  static VnRect Band(int32_t aFrom, int32_t aTo, int32_t aAcross) { return VnNewRect(aFrom, 0, aTo, aAcross); }
+  static VnRect ItemsArea(VnRect aBounds, int32_t aFrom, int32_t aTo) {
+    return VnNewRect(aFrom, aBounds.Y1, aTo, aBounds.Y2);
+  }
+  static void Updated(CoreHorizontalList*) {}
+  static const VnStringConstant* NoRestack() { return &CoreHorizontalListNoRestack; }
+  static const VnStringConstant* NoRemove() { return &CoreHorizontalListNoRemove; }
+  static const VnStringConstant* NoAdd() { return &CoreHorizontalListNoAdd; }
+};
+
+template <class TList>
+VnRect ListBounds(TList* aList) {
+  return VnBase<CoreRectView>(aList)->Bounds;
+}
+
+/* The position of item aIndex on the axis, in the list's coordinates. */
+template <class TList>
+int64_t ListItemPosition(TList* aList, int64_t aIndex) {
+  return (int64_t)aList->ScrollOffset + ListAxis<TList>::Lead(aList) +
+         aIndex * ListAxis<TList>::Step(aList);
+}
+
+template <class TList>
+void ListInvalidate(TList* aList, VnRect aArea) {
+  CoreGroup* group = VnBase<CoreGroup>(aList);
+  VnSlots<CoreGroup>(group).InvalidateArea(group, aArea);
+}
+
+/* A changed property: the update requested and the whole list invalidated. */
+template <class TList>
+void ListChanged(TList* aList) {
+  CoreGroup_InvalidateViewState(VnBase<CoreGroup>(aList));
+  ListInvalidate(aList, VnGetRectORect(ListBounds(aList)));
+}
+
+template <class TList>
+void ListClearFocus(TList* aList, CoreView* aView) {
+  CoreGroup* group = VnBase<CoreGroup>(aList);
+  if (group->Focus == aView) VnSlots<CoreGroup>(group).OnSetFocus(group, nullptr);
+}
+
+/* A view that left the list goes to the head of the pool while it has
+   room, else it is dropped. */
+template <class TList>
+void ListPoolPut(TList* aList, CoreView* aView) {
+  aView->PrevView = nullptr;
+  aView->Owner = nullptr;
+  aView->LayoutContext = nullptr;
+  if (aList->PoolCount < aList->PoolCapacity) {
+    aView->NextView = aList->PoolHead;
+    if (aList->PoolHead) aList->PoolHead->PrevView = aView;
+    aList->PoolHead = aView;
+    aList->PoolCount++;
+  } else {
+    aView->NextView = nullptr;
+  }
+}
+
+template <class TList>
+void ListReleaseHead(TList* aList) {
+  CoreGroup* group = VnBase<CoreGroup>(aList);
+  CoreView* view = group->FirstView;
+  if (!view) return;
+  ListClearFocus(aList, view);
+  group->FirstView = view->NextView;
+  if (group->FirstView)
+    group->FirstView->PrevView = nullptr;
+  else
+    group->LastView = nullptr;
+  aList->HeadIndex++;
+  ListPoolPut(aList, view);
+}
+
+template <class TList>
+void ListReleaseTail(TList* aList) {
+  CoreGroup* group = VnBase<CoreGroup>(aList);
+  CoreView* view = group->LastView;
+  if (!view) return;
+  ListClearFocus(aList, view);
+  group->LastView = view->PrevView;
+  if (group->LastView)
+    group->LastView->NextView = nullptr;
+  else
+    group->FirstView = nullptr;
+  aList->TailIndex--;
+  ListPoolPut(aList, view);
+}
+
+/* Every item view leaves the list, from the first on. */
+template <class TList>
+void ListReleaseAll(TList* aList) {
+  while (VnBase<CoreGroup>(aList)->FirstView) ListReleaseHead(aList);
+}
+
+/* A view of ItemClass: the first of the pool, else a new one (a pool that
+   holds only views of other classes then gets room for one more). */
+template <class TList>
+CoreView* ListTakeView(TList* aList) {
+  for (CoreView* view = aList->PoolHead; view; view = view->NextView) {
+    if (VnClassOf(VnObj(view)) != aList->ItemClass) continue;
+    if (view->PrevView)
+      view->PrevView->NextView = view->NextView;
+    else
+      aList->PoolHead = view->NextView;
+    if (view->NextView) view->NextView->PrevView = view->PrevView;
+    view->NextView = nullptr;
+    view->PrevView = nullptr;
+    aList->PoolCount--;
+    return view;
+  }
+  CoreView* view = VnDown<CoreView>(VnNewObjectIndirect(aList->ItemClass, 0));
+  view->Layout = 0x1D;
+  if (aList->PoolHead) aList->PoolCapacity++;
+  return view;
+}
+
+/* A view joins the list on top (tail) or at the bottom (head) of its
+   children, without the group's Add: nothing is invalidated, focused or
+   activated. */
+template <class TList>
+void ListLinkTail(TList* aList, CoreView* aView) {
+  CoreGroup* group = VnBase<CoreGroup>(aList);
+  aView->PrevView = group->LastView;
+  aView->NextView = nullptr;
+  if (group->LastView)
+    group->LastView->NextView = aView;
+  else
+    group->FirstView = aView;
+  group->LastView = aView;
+  aView->Owner = group;
+}
+
+template <class TList>
+void ListLinkHead(TList* aList, CoreView* aView) {
+  CoreGroup* group = VnBase<CoreGroup>(aList);
+  aView->NextView = group->FirstView;
+  aView->PrevView = nullptr;
+  if (group->FirstView)
+    group->FirstView->PrevView = aView;
+  else
+    group->LastView = aView;
+  group->FirstView = aView;
+  aView->Owner = group;
+}
+
+/* The next item at the tail or the head gets a view. It is loaded by the
+   placement of the update that confirmed it, so that it is loaded once. */
+template <class TList>
+void ListConfirmTail(TList* aList) {
+  aList->TailIndex++;
+  ListLinkTail(aList, ListTakeView(aList));
+}
+
+template <class TList>
+void ListConfirmHead(TList* aList) {
+  aList->HeadIndex--;
+  ListLinkHead(aList, ListTakeView(aList));
+}
+
+/* The application fills the view of item aItem (OnLoadItem, the list as
+   sender). */
+template <class TList>
+void ListLoad(TList* aList, CoreView* aView, int32_t aItem) {
+  typedef ListAxis<TList> Axis;
+  const int32_t step = Axis::Step(aList);
+  aList->ItemExtent = step;
+  aList->Item = aItem;
+  aList->ItemSize = Axis::Point(step, Axis::Across(ListBounds(aList)));
+  aList->View = aView;
+  VnSignal(aList->OnLoadItem, VnObj(aList));
+  aList->View = nullptr;
+  aList->Item = -1;
+}
+
+/* The placement of the item views, one walk from the head: each view's
+   extent moved to its item's position; a view kept from before advances by
+   its own length, a (re)loaded one by the item length. aPass 0 loads the
+   (re)loaded views that meet the visible length, aPass 1 the others. The
+   views aKeptFirst to aKeptLast were kept. */
+template <class TList>
+void ListPlace(TList* aList, int32_t aKeptFirst, int32_t aKeptLast, int aPass) {
+  typedef ListAxis<TList> Axis;
+  const int64_t step = Axis::Step(aList);
+  const int64_t length = Axis::Length(ListBounds(aList));
+  int64_t position = ListItemPosition(aList, aList->HeadIndex);
+  int32_t index = aList->HeadIndex;
+  for (CoreView* view = VnBase<CoreGroup>(aList)->FirstView; view; view = view->NextView, index++) {
+    const bool kept = index >= aKeptFirst && index <= aKeptLast;
+    VnRect extent = CoreView__GetExtent(view);
+    if (aPass == 0) {
+      const VnPoint to = Axis::Point(ListClamp32(position), 0);
+      const VnPoint delta = VnNewPoint(ListClamp32((int64_t)to.X - extent.X1),
+                                       ListClamp32((int64_t)to.Y - extent.Y1));
+      if (!VnIsPointNull(delta)) CoreView__MoveView(view, delta, 1);
+      extent = CoreView__GetExtent(view);
+    }
+    if (kept) {
+      position += Axis::Length(extent);
+      continue;
+    }
+    const bool visible = position < length && position + step > 0;
+    if (visible == (aPass == 0)) ListLoad(aList, view, index);
+    position += step;
+  }
+}
+
+/* The update of the item views: the range of items to keep views for (the
+   visible ones and some ahead in the direction of motion), the views that
+   move from one end to the other, leave or join, and their placement and
+   loading (each view loaded at most once). */
+template <class TList>
+void ListUpdate(TList* aList) {
+  typedef ListAxis<TList> Axis;
+  if (!aList->ItemClass) {
+    Axis::Updated(aList);
+    return;
+  }
+  aList->Updating = 1;
+  const int32_t step = Axis::Step(aList);
+  const int64_t lead = (int64_t)aList->ScrollOffset + Axis::Lead(aList);
+  const int64_t length = Axis::Length(ListBounds(aList));
+  int64_t first = VnDivInt64(-lead, step);
+  int64_t last = VnDivInt64(length - lead - 1, step);
+  const int64_t n = last - first > 1 ? last - first : 1;
+  const int64_t half = n / 2 > 1 ? n / 2 : 1;
+  const int64_t third = n / 3 > 1 ? n / 3 : 1;
+  if (aList->HeadIndex > first) {
+    first -= half;
+    last += third;
+  } else if (aList->TailIndex < last) {
+    last += half;
+    first -= third;
+  } else {
+    first = aList->HeadIndex;
+    last = aList->TailIndex;
+  }
+  if (first >= aList->NoOfItems || last < 0) {
+    first = 0;
+    last = -1;
+  } else {
+    if (first < 0) first = 0;
+    if (last > (int64_t)aList->NoOfItems - 1) last = aList->NoOfItems - 1;
+  }
+
+  /* Views of a range that does not meet the wanted one are all renumbered
+     and reloaded; then views move, leave and join as the range needs. */
+  bool reloadAll = false;
+  const bool haveViews = aList->HeadIndex <= aList->TailIndex;
+  if (!haveViews || first > last || first > aList->TailIndex || last < aList->HeadIndex) {
+    const int64_t shift = first - aList->HeadIndex;
+    aList->HeadIndex = (int32_t)first;
+    aList->TailIndex = ListClamp32(aList->TailIndex + shift);
+    reloadAll = true;
+  }
+  const int32_t keptFirst = aList->HeadIndex;
+  const int32_t keptLast = aList->TailIndex;
+  CoreGroup* group = VnBase<CoreGroup>(aList);
+  while (aList->TailIndex < last && aList->HeadIndex < first) {
+    CoreView* view = group->FirstView;
+    group->FirstView = view->NextView;
+    group->FirstView->PrevView = nullptr;
+    aList->HeadIndex++;
+    ListLinkTail(aList, view);
+    aList->TailIndex++;
+  }
+  while (aList->HeadIndex > first && aList->TailIndex > last) {
+    CoreView* view = group->LastView;
+    group->LastView = view->PrevView;
+    group->LastView->NextView = nullptr;
+    aList->TailIndex--;
+    ListLinkHead(aList, view);
+    aList->HeadIndex--;
+  }
+  while (aList->HeadIndex < first) ListReleaseHead(aList);
+  while (aList->TailIndex > last) ListReleaseTail(aList);
+  while (aList->HeadIndex > first) ListConfirmHead(aList);
+  while (aList->TailIndex < last) ListConfirmTail(aList);
+
+  const int32_t fromKept = reloadAll ? 1 : keptFirst;
+  const int32_t toKept = reloadAll ? 0 : keptLast;
+  ListPlace(aList, fromKept, toKept, 0);
+  ListPlace(aList, fromKept, toKept, 1);
+
+  VnSlots<CoreGroup>(group).OnSetFocus(group, nullptr);
+  aList->Updating = 0;
+  Axis::Updated(aList);
+}
+
+template <class TList>
+VnRect ListItemsArea(TList* aList, int32_t aFirst, int32_t aLast) {
+  if (aFirst < 0) aFirst = 0;
+  if (aLast > aList->NoOfItems - 1) aLast = aList->NoOfItems - 1;
+  if (aLast < aFirst) return VnNewRect(0, 0, 0, 0);
+  const VnRect bounds = ListBounds(aList);
+  const int64_t origin = ListAxis<TList>::Along(VnNewPoint(bounds.X1, bounds.Y1));
+  return ListAxis<TList>::ItemsArea(bounds, ListClamp32(origin + ListItemPosition(aList, aFirst)),
+                                    ListClamp32(origin + ListItemPosition(aList, (int64_t)aLast + 1)));
+}
+
+template <class TList>
+void ListSetNoOfItems(TList* aList, int32_t aValue) {
+  if (aValue < 0) aValue = 0;
+  const int32_t old = aList->NoOfItems;
+  if (aValue == old) return;
+  aList->NoOfItems = aValue;
+  CoreGroup_InvalidateViewState(VnBase<CoreGroup>(aList));
+  const int32_t low = old < aValue ? old : aValue;
+  const int32_t high = old < aValue ? aValue : old;
+  ListInvalidate(aList, ListAxis<TList>::Band(ListClamp32(ListItemPosition(aList, low)),
+                                              ListClamp32(ListItemPosition(aList, high)),
+                                              ListAxis<TList>::Across(ListBounds(aList))));
+}
+
+template <class TList>
+void ListSetItemClass(TList* aList, VnClass aValue) {
+  if (aValue && !VnCastClass(aValue, VN_CLASS(CoreView))) aValue = nullptr;
+  if (aValue == aList->ItemClass) return;
+  aList->ItemClass = aValue;
+  ListReleaseAll(aList);
+  aList->PoolHead = nullptr;
+  aList->PoolCount = 0;
+  ListChanged(aList);
+}
+
+/* The start of a slide: the handler's Offset and the range of the items'
+   area on the list's axis (the other axis does not move). */
+template <class TList>
+void ListStartSlide(TList* aList, VnRect aContent) {
+  typedef ListAxis<TList> Axis;
+  CoreSlideTouchHandler* handler = aList->SlideHandler;
+  if (!handler) return;
+  const VnRect bounds = ListBounds(aList);
+  const int64_t boundsStart = Axis::Along(VnNewPoint(bounds.X1, bounds.Y1));
+  int64_t contentStart = Axis::Along(VnNewPoint(aContent.X1, aContent.Y1));
+  const int64_t contentEnd = Axis::Along(VnNewPoint(aContent.X2, aContent.Y2));
+  if (contentStart > boundsStart) contentStart = boundsStart;
+  const int64_t spare = (int64_t)Axis::Length(bounds) - (contentEnd - contentStart);
+  const int64_t scroll = aList->ScrollOffset;
+  handler->Offset = Axis::Point(aList->ScrollOffset, 0);
+  handler->MaxOffset = Axis::Point(ListClamp32(scroll + boundsStart - contentStart), 0);
+  handler->MinOffset =
+      Axis::Point(ListClamp32(scroll + (spare < 0 ? spare : 0) + boundsStart - contentStart), 0);
+}
+
+}  // namespace
+
+/* Outline */
+
+void CoreOutline__Init(CoreOutline* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnBase<CoreView>(_this)->ViewState = 0x203;
+  VnBase<CoreView>(_this)->Layout = 0x14;
+}
+void CoreOutline__ReInit(CoreOutline* _this) { VnReInitSuper(_this); }
+void CoreOutline__Done(CoreOutline* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreOutline, "Core::Outline", VN_EMBEDDED(), VN_OBJECTS(SlideHandler), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
+
+void CoreOutline_Draw(CoreView*, GraphicsCanvas*, VnRect, VnPoint, int32_t, VnBool) {}
+
+VnRect CoreOutline_GetClipping(CoreView* aThis) {
+  CoreOutline* _this = VnDown<CoreOutline>(aThis);
+  VnRect result = VnBase<CoreRectView>(_this)->Bounds;
+  if (aThis->ViewState & CoreViewStateUnclipped)
+    OutlineContent(_this, [&](CoreView* aView) {
+      if (aView->ViewState & CoreViewStateVisible)
+        result = VnUnionRect(result, CoreView__GetClipping(aView));
+    });
+  return result;
+}
+
+void CoreOutline_ChangeViewState(CoreView* aThis, VnSet aSetState, VnSet aClearState) {
+  const VnSet old = aThis->ViewState;
+  if (CoreGroup* owner = aThis->Owner)
+    if ((old & CoreViewStateVisible) && (old & CoreViewStateUnclipped) &&
+        (aClearState & CoreViewStateUnclipped))
+      CoreGroup__InvalidateArea(owner, CoreView__GetClipping(aThis));
+  CoreView_ChangeViewState(aThis, aSetState, aClearState);
+  if (CoreGroup* owner = aThis->Owner)
+    if ((aThis->ViewState & CoreViewStateVisible) && (aThis->ViewState & CoreViewStateUnclipped) &&
+        !(old & CoreViewStateUnclipped))
+      CoreGroup__InvalidateArea(owner, CoreView__GetClipping(aThis));
+}
+
+void CoreOutline_OnSetBounds(CoreRectView* aThis, VnRect aValue) {
+  CoreOutline* _this = VnDown<CoreOutline>(aThis);
+  const VnRect old = aThis->Bounds;
+  if (!VnCompRect(old, aValue)) return;
+  const int32_t oldW = old.X2 - old.X1, oldH = old.Y2 - old.Y1;
+  if (oldW == aValue.X2 - aValue.X1 && oldH == aValue.Y2 - aValue.Y1) {
+    OutlineMoveContent(_this, VnNewPoint(aValue.X1 - old.X1, aValue.Y1 - old.Y1));
+    CoreRectView_OnSetBounds(aThis, aValue);
+    return;
+  }
+  if (oldW > 0 && oldH > 0) {
+    const VnRect area = VnMoveRectPos(old, _this->ScrollOffset);
+    OutlineContent(_this, [&](CoreView* aView) {
+      if (aView->LayoutContext && aView->LayoutContext->Outline == _this) return;
+      aView->LayoutContext = nullptr;
+      if (aView->Layout != 0x14 || _this->Formation != 0)
+        CoreView__initLayoutContext(aView, area, _this);
+    });
+  }
+  CoreRectView_OnSetBounds(aThis, aValue);
+  CoreView* view = VnBase<CoreView>(_this);
+  view->ViewState |= CoreViewStateRearrange;
+  if (view->Owner && !(VnBase<CoreView>(view->Owner)->ViewState & CoreViewStateArranging))
+    OutlineRequestLayout(_this);
+}
+
+void CoreOutline_OnSetScrollOffset(CoreOutline* _this, VnPoint aValue) {
+  const VnPoint delta = VnNewPoint(ListClamp32((int64_t)aValue.X - _this->ScrollOffset.X),
+                                   ListClamp32((int64_t)aValue.Y - _this->ScrollOffset.Y));
+  if (VnIsPointNull(delta)) return;
+  _this->ScrollOffset = aValue;
+  OutlineMoveContent(_this, delta);
+  if (CoreGroup* owner = VnBase<CoreView>(_this)->Owner)
+    CoreGroup__InvalidateArea(owner, VnBase<CoreRectView>(_this)->Bounds);
+}
+VnPoint CoreOutline_OnGetScrollOffset(CoreOutline* _this) { return _this->ScrollOffset; }
+
+void CoreOutline_OnSetFormation(CoreOutline* _this, int32_t aValue) {
+  if (aValue == _this->Formation) return;
+  _this->Formation = aValue;
+  VnBase<CoreView>(_this)->ViewState |= CoreViewStateRearrange;
+  OutlineRequestLayout(_this);
+}
+
+void CoreOutline_OnSetSlideHandler(CoreOutline* _this, CoreSlideTouchHandler* aValue) {
+  SlideConnect(&_this->SlideHandler, aValue, VN_SLOT(_this, CoreOutline_onStartSlideSlot),
+               VN_SLOT(_this, CoreOutline_onSlideSlot));
+}
+
+void CoreOutline_performPendingUpdate(CoreOutline* _this) {
+  CoreView* view = VnBase<CoreView>(_this);
+  CoreGroup* owner = view->Owner;
+  if (!owner || _this->Formation == 0 ||
+      !(VnBase<CoreView>(owner)->ViewState & CoreViewStateLayoutPending))
+    return;
+  bool needed = (view->ViewState & CoreViewStateRearrange) != 0;
+  OutlineContent(_this, [&](CoreView* aView) {
+    if (aView->ViewState & CoreViewStateArrangePending) needed = true;
+  });
+  if (!needed) return;
+  VnBase<CoreView>(owner)->ViewState &= ~(VnSet)CoreViewStateLayoutPending;
+  CoreGroup_recalculateLayout(owner);
+}
+
+VnRect CoreOutline_GetContentArea(CoreOutline* _this, VnSet aFilter) {
+  CoreOutline_performPendingUpdate(_this);
+  const VnSet wanted = aFilter | CoreViewStateEmbedded;
+  const bool withIsolated = (aFilter & CoreViewStateIsolated) != 0;
+  VnRect result = VnNewRect(0, 0, 0, 0);
+  bool any = false;
+  OutlineContent(_this, [&](CoreView* aView) {
+    const VnSet state = aView->ViewState;
+    if ((state & wanted) != wanted || (!withIsolated && (state & CoreViewStateIsolated))) return;
+    const VnRect extent = CoreView__GetExtent(aView);
+    result = any ? VnUnionRect(result, extent) : extent;
+    any = true;
+  });
+  return result;
+}
+
+void CoreOutline_onStartSlideSlot(CoreOutline* _this, XObject*) {
+  CoreSlideTouchHandler* handler = _this->SlideHandler;
+  if (!handler) return;
+  VnRect content = CoreOutline_GetContentArea(_this, CoreViewStateVisible);
+  const VnRect bounds = VnBase<CoreRectView>(_this)->Bounds;
+  if (content.X2 > content.X1) {
+    if (bounds.X1 < content.X1) content.X1 = bounds.X1;
+  } else {
+    content.X1 = content.X2 = bounds.X1;
+  }
+  if (content.Y2 > content.Y1) {
+    if (bounds.Y1 < content.Y1) content.Y1 = bounds.Y1;
+  } else {
+    content.Y1 = content.Y2 = bounds.Y1;
+  }
+  const int64_t ex = (int64_t)content.X1 - bounds.X1, ey = (int64_t)content.Y1 - bounds.Y1;
+  const int64_t sx = ((int64_t)bounds.X2 - bounds.X1) - ((int64_t)content.X2 - content.X1);
+  const int64_t sy = ((int64_t)bounds.Y2 - bounds.Y1) - ((int64_t)content.Y2 - content.Y1);
+  const VnPoint scroll = _this->ScrollOffset;
+  handler->Offset = scroll;
+  handler->MaxOffset = VnNewPoint(ListClamp32(scroll.X - ex), ListClamp32(scroll.Y - ey));
+  handler->MinOffset = VnNewPoint(ListClamp32(scroll.X - ex + (sx < 0 ? sx : 0)),
+                                  ListClamp32(scroll.Y - ey + (sy < 0 ? sy : 0)));
+}
+
+void CoreOutline_onSlideSlot(CoreOutline* _this, XObject*) {
+  if (CoreSlideTouchHandler* handler = _this->SlideHandler)
+    CoreOutline_OnSetScrollOffset(_this, handler->Offset);
+}
+
+/* Vertical list */
+
+void CoreVerticalList__Init(CoreVerticalList* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  CoreGroup_OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, 170, 120));
+  _this->ItemClass = ListDefaultItemClass();
+  _this->TailIndex = -1;
+  _this->PoolCapacity = 8;
+  _this->Item = -1;
+  _this->ItemHeight = 24;
+}
+void CoreVerticalList__ReInit(CoreVerticalList* _this) { VnReInitSuper(_this); }
+void CoreVerticalList__Done(CoreVerticalList* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreVerticalList, "Core::VerticalList", VN_EMBEDDED(),
+                VN_OBJECTS(PoolHead, ScrollEffect, View, SlideHandler),
+                VN_SLOTS(ScrollFinishedSlot, OnUpdate, OnLoadItem), VN_REFS(), VN_STRINGS());
+
+void CoreVerticalList_UpdateViewState(CoreGroup* aThis, VnSet) {
+  ListUpdate(VnDown<CoreVerticalList>(aThis));
+}
+CoreView* CoreVerticalList_FindSiblingView(CoreGroup*, CoreView*, VnSet) { return nullptr; }
+void CoreVerticalList_Restack(CoreGroup*, CoreView*, int32_t) {
+  throwText(ListAxis<CoreVerticalList>::NoRestack());
+}
+void CoreVerticalList_Remove(CoreGroup*, CoreView*) { throwText(ListAxis<CoreVerticalList>::NoRemove()); }
+void CoreVerticalList_Add(CoreGroup*, CoreView*, int32_t) { throwText(ListAxis<CoreVerticalList>::NoAdd()); }
+
+void CoreVerticalList_OnSetScrollOffset(CoreVerticalList* _this, int32_t aValue) {
+  if (aValue == _this->ScrollOffset) return;
+  _this->ScrollOffset = aValue;
+  ListChanged(_this);
+}
+int32_t CoreVerticalList_OnGetScrollOffset(CoreVerticalList* _this) { return _this->ScrollOffset; }
+
+void CoreVerticalList_OnSetItemHeight(CoreVerticalList* _this, int32_t aValue) {
+  if (aValue < 1) aValue = 1;
+  if (aValue == _this->ItemHeight) return;
+  _this->ItemHeight = aValue;
+  ListReleaseAll(_this);
+  ListChanged(_this);
+}
+void CoreVerticalList_OnSetNoOfItems(CoreVerticalList* _this, int32_t aValue) {
+  ListSetNoOfItems(_this, aValue);
+}
+void CoreVerticalList_OnSetItemClass(CoreVerticalList* _this, VnClass aValue) {
+  ListSetItemClass(_this, aValue);
+}
+void CoreVerticalList_OnSetSlideHandler(CoreVerticalList* _this, CoreSlideTouchHandler* aValue) {
+  SlideConnect(&_this->SlideHandler, aValue, VN_SLOT(_this, CoreVerticalList_onStartSlideSlot),
+               VN_SLOT(_this, CoreVerticalList_onSlideSlot));
+}
+
+VnRect CoreVerticalList_GetItemsArea(CoreVerticalList* _this, int32_t aFirst, int32_t aLast) {
+  return ListItemsArea(_this, aFirst, aLast);
+}
+
+/* Stops a running EnsureVisible animation where it is. */
+static void VerticalListStopScroll(CoreVerticalList* _this) {
+  EffectsInt32Effect* effect = _this->ScrollEffect;
+  if (!effect) return;
+  EffectsEffect* base = VnBase<EffectsEffect>(effect);
+  EffectsEffect_OnSetEnabled(base, 0);
+  effect->Outlet = VnRefOf<int32_t>::FromUntyped(VnNullRef);
+  base->InternalOnFinished = VnNullSlot;
+  _this->ScrollEffect = nullptr;
+}
+
+void CoreVerticalList_EnsureVisible(CoreVerticalList* _this, int32_t aItem, VnBool aFully,
+                                    EffectsInt32Effect* aEffect, VnSlot aSlot) {
+  if (aItem < 0 || aItem >= _this->NoOfItems) return;
+  const VnRect item = CoreVerticalList_GetItemsArea(_this, aItem, aItem);
+  const VnRect bounds = VnBase<CoreRectView>(_this)->Bounds;
+  const bool inside = item.Y1 >= bounds.Y1 && item.Y2 <= bounds.Y2;
+  const bool partly = item.Y1 < bounds.Y2 && item.Y2 > bounds.Y1;
+  if (aFully ? inside : partly) {
+    VnSignal(aSlot, VnObj(_this));
+    return;
+  }
+  const int64_t below = (int64_t)item.Y2 - bounds.Y2;
+  const int64_t above = (int64_t)item.Y1 - bounds.Y1;
+  const int32_t distance = ListClamp32(above < (below > 0 ? below : 0) ? above : (below > 0 ? below : 0));
+  VerticalListStopScroll(_this);
+  const int32_t target = ListClamp32((int64_t)_this->ScrollOffset - distance);
+  if (aEffect) {
+    EffectsEffect* base = VnBase<EffectsEffect>(aEffect);
+    EffectsEffect_OnSetEnabled(base, 0);
+    EffectsEffect_OnSetNoOfCycles(base, 1);
+    aEffect->Outlet = VN_REF(_this, CoreVerticalList_OnGetScrollOffset, CoreVerticalList_OnSetScrollOffset);
+    aEffect->Value1 = _this->ScrollOffset;
+    aEffect->Value2 = target;
+    base->InternalOnFinished = VN_SLOT(_this, CoreVerticalList_onFinishScrollSlot);
+    EffectsEffect_OnSetReversed(base, 0);
+    EffectsEffect_OnSetEnabled(base, 1);
+    _this->ScrollEffect = aEffect;
+    _this->ScrollFinishedSlot = aSlot;
+  } else {
+    CoreVerticalList_OnSetScrollOffset(_this, target);
+    VnSignal(aSlot, VnObj(_this));
+  }
+}
+
+void CoreVerticalList_onStartSlideSlot(CoreVerticalList* _this, XObject*) {
+  VerticalListStopScroll(_this);
+  ListStartSlide(_this, CoreVerticalList_GetItemsArea(_this, 0, _this->NoOfItems - 1));
+}
+void CoreVerticalList_onSlideSlot(CoreVerticalList* _this, XObject*) {
+  if (CoreSlideTouchHandler* handler = _this->SlideHandler)
+    CoreVerticalList_OnSetScrollOffset(_this, handler->Offset.Y);
+}
+void CoreVerticalList_onFinishScrollSlot(CoreVerticalList* _this, XObject*) {
+  if (EffectsInt32Effect* effect = _this->ScrollEffect) {
+    effect->Outlet = VnRefOf<int32_t>::FromUntyped(VnNullRef);
+    VnBase<EffectsEffect>(effect)->InternalOnFinished = VnNullSlot;
+  }
+  _this->ScrollEffect = nullptr;
+  VnSignal(_this->ScrollFinishedSlot, VnObj(_this));
+}
+
+void CoreVerticalList_releaseHeadItem(CoreVerticalList* _this) { ListReleaseHead(_this); }
+void CoreVerticalList_releaseTailItem(CoreVerticalList* _this) { ListReleaseTail(_this); }
+void CoreVerticalList_confirmHeadItem(CoreVerticalList* _this) { ListConfirmHead(_this); }
+void CoreVerticalList_confirmTailItem(CoreVerticalList* _this) { ListConfirmTail(_this); }
+
+/* Horizontal list */
+
+void CoreHorizontalList__Init(CoreHorizontalList* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  CoreGroup_OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, 170, 120));
+  _this->ItemClass = ListDefaultItemClass();
+  _this->TailIndex = -1;
+  _this->PoolCapacity = 8;
+  _this->Item = -1;
+  _this->ItemWidth = 24;
+}
+void CoreHorizontalList__ReInit(CoreHorizontalList* _this) { VnReInitSuper(_this); }
+void CoreHorizontalList__Done(CoreHorizontalList* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(CoreHorizontalList, "Core::HorizontalList", VN_EMBEDDED(),
+                VN_OBJECTS(PoolHead, View, SlideHandler), VN_SLOTS(OnLoadItem), VN_REFS(), VN_STRINGS());
+
+void CoreHorizontalList_UpdateViewState(CoreGroup* aThis, VnSet) {
+  ListUpdate(VnDown<CoreHorizontalList>(aThis));
+}
+CoreView* CoreHorizontalList_FindSiblingView(CoreGroup*, CoreView*, VnSet) { return nullptr; }
+void CoreHorizontalList_Restack(CoreGroup*, CoreView*, int32_t) {
+  throwText(ListAxis<CoreHorizontalList>::NoRestack());
+}
+void CoreHorizontalList_Remove(CoreGroup*, CoreView*) {
+  throwText(ListAxis<CoreHorizontalList>::NoRemove());
+}
+void CoreHorizontalList_Add(CoreGroup*, CoreView*, int32_t) {
+  throwText(ListAxis<CoreHorizontalList>::NoAdd());
+}
+
+void CoreHorizontalList_OnSetScrollOffset(CoreHorizontalList* _this, int32_t aValue) {
+  if (aValue == _this->ScrollOffset) return;
+  _this->ScrollOffset = aValue;
+  ListChanged(_this);
+}
+int32_t CoreHorizontalList_OnGetScrollOffset(CoreHorizontalList* _this) { return _this->ScrollOffset; }
+
+void CoreHorizontalList_OnSetItemWidth(CoreHorizontalList* _this, int32_t aValue) {
+  if (aValue < 1) aValue = 1;
+  if (aValue == _this->ItemWidth) return;
+  _this->ItemWidth = aValue;
+  ListReleaseAll(_this);
+  ListChanged(_this);
+}
+void CoreHorizontalList_OnSetNoOfItems(CoreHorizontalList* _this, int32_t aValue) {
+  ListSetNoOfItems(_this, aValue);
+}
+void CoreHorizontalList_OnSetItemClass(CoreHorizontalList* _this, VnClass aValue) {
+  ListSetItemClass(_this, aValue);
+}
+void CoreHorizontalList_OnSetPaddingLeft(CoreHorizontalList* _this, int32_t aValue) {
+  if (aValue < 0) aValue = 0;
+  if (aValue == _this->PaddingLeft) return;
+  _this->PaddingLeft = aValue;
+  ListChanged(_this);
+}
+void CoreHorizontalList_OnSetPaddingRight(CoreHorizontalList* _this, int32_t aValue) {
+  if (aValue < 0) aValue = 0;
+  if (aValue == _this->PaddingRight) return;
+  _this->PaddingRight = aValue;
+  ListChanged(_this);
+}
+void CoreHorizontalList_OnSetSlideHandler(CoreHorizontalList* _this, CoreSlideTouchHandler* aValue) {
+  SlideConnect(&_this->SlideHandler, aValue, VN_SLOT(_this, CoreHorizontalList_onStartSlideSlot),
+               VN_SLOT(_this, CoreHorizontalList_onSlideSlot));
+}
+
+VnRect CoreHorizontalList_GetItemsArea(CoreHorizontalList* _this, int32_t aFirst, int32_t aLast) {
+  return ListItemsArea(_this, aFirst, aLast);
+}
+
+void CoreHorizontalList_onStartSlideSlot(CoreHorizontalList* _this, XObject*) {
+  VnRect content = CoreHorizontalList_GetItemsArea(_this, 0, _this->NoOfItems - 1);
+  content.X1 = ListClamp32((int64_t)content.X1 - _this->PaddingLeft);
+  content.X2 = ListClamp32((int64_t)content.X2 + _this->PaddingRight);
+  ListStartSlide(_this, content);
+}
+void CoreHorizontalList_onSlideSlot(CoreHorizontalList* _this, XObject*) {
+  if (CoreSlideTouchHandler* handler = _this->SlideHandler)
+    CoreHorizontalList_OnSetScrollOffset(_this, handler->Offset.X);
+}
+
+void CoreHorizontalList_releaseHeadItem(CoreHorizontalList* _this) { ListReleaseHead(_this); }
+void CoreHorizontalList_releaseTailItem(CoreHorizontalList* _this) { ListReleaseTail(_this); }
+void CoreHorizontalList_confirmHeadItem(CoreHorizontalList* _this) { ListConfirmHead(_this); }
+void CoreHorizontalList_confirmTailItem(CoreHorizontalList* _this) { ListConfirmTail(_this); }
 
 /* (end of outlines and lists) */

@@ -538,41 +538,6 @@ VN_CLASS_SLOTS(CoreGroup,
   m.Remove = CoreGroup_Remove;
   m.Add = CoreGroup_Add;);
 
-/* --- Stand-ins until lists, outlines and key handlers land: the records
-   that the groups read, with a constructor each and nothing else. --- */
-struct CoreSlideTouchHandler;
-
-/* (stand-in) The outline: an invisible rectangle view that arranges the
-   embedded views above it by its Formation, scrolled by ScrollOffset. */
-struct CoreOutline {
-  CoreRectView _Super;
-  CoreSlideTouchHandler* SlideHandler;
-  VnPoint ScrollOffset;
-  int32_t Formation;  /* 0 to 12 */
-};
-VN_DECLARE_CLASS(CoreOutline, CoreRectView);
-
-/* (stand-in) A key handler embedded in a group: linked into the group's
-   KeyHandlers by its constructor; HandleEvent takes no event yet. */
-struct CoreKeyPressHandler {
-  XObject _Super;
-  CoreKeyPressHandler* next;
-  VnSlot OnRelease;
-  VnSlot OnPress;
-  int32_t PressCount;
-  uint32_t Time;
-  int32_t Code;
-  int32_t RepetitionCount;
-  int32_t KeyCode;
-  VnChar CharCode;
-  VnBool Repetition;
-  VnBool Down;
-  VnBool Enabled;
-};
-VN_DECLARE_CLASS(CoreKeyPressHandler, XObject);
-VnBool CoreKeyPressHandler_HandleEvent(CoreKeyPressHandler* _this, CoreEvent* aEvent);
-/* --- (end of the stand-ins of lists, outlines and key handlers) --- */
-
 /* (end of groups) */
 
 /*------------------------------------------------------------------------------
@@ -798,11 +763,394 @@ void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender);
  * Touch and key handlers
  *----------------------------------------------------------------------------*/
 
+struct CoreSlideTouchHandler;
+struct EffectsEffectTimerClass;
+
+/* The finger-state word of both touch handlers (FingerState). */
+enum : uint32_t {
+  CoreFingerPressed = 0x3FF,      /* fingers pressed on the handler (1 << finger)  */
+  CoreFingerTracked = 0x3FF000,   /* the tracked finger (0x1000 << finger)         */
+  CoreFingerTracking = 0x1000000, /* one finger is tracked and reacted to          */
+  CoreFingerFinishing = 0x2000000,/* a finger was released: no finger is accepted  */
+  CoreFingerHandOver = 0x4000000  /* the finger goes to a view below at its next hold */
+};
+
+/* Hand-over conditions of the simple handler (RetargetCondition,
+   RetargetReason) and the reasons of a retargeted finger. */
+enum : VnSet {
+  CoreRetargetWipeUp = 0x1,
+  CoreRetargetWipeDown = 0x2,
+  CoreRetargetWipeLeft = 0x4,
+  CoreRetargetWipeRight = 0x8,
+  CoreRetargetLongPress = 0x10,
+  CoreRetargetOtherFinger = 0x20
+};
+
+/* An invisible handler over a quad: turns the cursor events of one finger
+   into press, drag, release, enter and leave signals (the handler as
+   sender), and hands the finger on to a view below when it wipes in a
+   configured direction, is held for a second, or another finger is pressed
+   in its area. */
+struct CoreSimpleTouchHandler {
+  CoreQuadView _Super;
+  VnSlot OnDrag;            /* each drag of the tracked finger                     */
+  VnSlot OnLeave;           /* the finger leaves the quad (also before a release inside) */
+  VnSlot OnEnter;           /* the finger enters the quad (also at a press inside) */
+  VnSlot OnRelease;         /* the release of the tracked finger                   */
+  VnSlot OnPress;           /* the press of the tracked finger                     */
+  VnSet RetargetReason;     /* the condition that handed the finger on last        */
+  uint32_t FingerState;     /* CoreFinger... bits                                  */
+  int32_t Finger;           /* of the last event                                   */
+  uint32_t Time;            /* of the last event                                   */
+  int32_t StrikeCount;      /* of the last event                                   */
+  int32_t HoldPeriod;       /* of the last event (0 for a press)                   */
+  VnPoint Offset;           /* movement of the last drag, (0, 0) for cursor events */
+  VnPoint HittingPos;       /* press position (owner coordinates plus hit offset)  */
+  VnPoint CurrentPos;       /* current position                                    */
+  int32_t RetargetOffset;   /* wipe distance in pixels, default 8, at least 1      */
+  VnSet RetargetCondition;  /* CoreRetarget... bits that hand the finger on        */
+  int32_t MaxStrikeCount;   /* highest strike count accepted, default 1            */
+  int8_t HandOverDelay;     /* ms an untracked finger may be held: 50, 0 when deflected */
+  VnBool Entered;           /* OnEnter was signalled and OnLeave not yet           */
+  VnBool AutoDeflected;     /* of the last cursor event                            */
+  VnBool Inside;            /* CurrentPos lies in the quad                         */
+  VnBool Down;              /* the tracked finger is pressed                       */
+};
+
+VN_DECLARE_CLASS(CoreSimpleTouchHandler, CoreQuadView);
+
+/* Slots 5, 7 and 8: draws nothing; the cursor, drag and grab events of the
+   root (cursor and drag events are always reported as handled, grab events
+   never); the hit test, refused for another dedicated view, a strike count
+   outside 1 to MaxStrikeCount, while finishing or handing over, for a
+   finger other than the tracked one, and for a reason among the handler's
+   own conditions. */
+void CoreSimpleTouchHandler_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip,
+                                 VnPoint aOffset, int32_t aOpacity, VnBool aBlend);
+XObject* CoreSimpleTouchHandler_HandleEvent(CoreView* aThis, CoreEvent* aEvent);
+CoreCursorHit* CoreSimpleTouchHandler_CursorHitTest(CoreView* aThis, VnRect aArea, int32_t aFinger,
+                                                    int32_t aStrikeCount, CoreView* aDedicatedView,
+                                                    CoreView* aStartView, VnSet aRetargetReason);
+
+/* Store the value raised to at least 1. */
+void CoreSimpleTouchHandler_OnSetRetargetOffset(CoreSimpleTouchHandler* _this, int32_t aValue);
+void CoreSimpleTouchHandler_OnSetMaxStrikeCount(CoreSimpleTouchHandler* _this, int32_t aValue);
+/* Sets or clears the view state Enabled. */
+void CoreSimpleTouchHandler_OnSetEnabled(CoreSimpleTouchHandler* _this, VnBool aValue);
+
+VN_CLASS_SLOTS(CoreSimpleTouchHandler,
+  m.Draw = CoreSimpleTouchHandler_Draw;
+  m.HandleEvent = CoreSimpleTouchHandler_HandleEvent;
+  m.CursorHitTest = CoreSimpleTouchHandler_CursorHitTest;);
+
+/* An invisible handler over a rectangle that turns finger movement into a
+   two-dimensional slide Offset between MinOffset and MaxOffset, with
+   kinetic motion after the release (slowed by Deceleration), snapping to
+   steps of SnapNext counted from MaxOffset, and a spring back from beyond a
+   limit. The motion runs on the shared effect timer. Lists and outlines
+   scroll by it through the two connections. */
+struct CoreSlideTouchHandler {
+  CoreRectView _Super;
+  EffectsEffectTimerClass* Timer; /* the shared effect timer while the handler moves */
+  VnSlot OnStartConnection; /* start slot of the view the handler scrolls          */
+  VnSlot OnSlideConnection; /* slide slot of that view                             */
+  VnSlot OnSlide;           /* after every change of Offset                        */
+  VnSlot OnEnd;             /* the motion has come to rest                         */
+  VnSlot OnStart;           /* a finger starts a slide                             */
+  uint32_t FingerState;     /* CoreFinger... bits                                  */
+  int32_t Finger;           /* of the last event                                   */
+  float Deceleration;       /* px/s^2, Friction x 10000, default 5000              */
+  uint32_t LastEventTime;   /* base of the speed estimate and of the 199-ms rest rule */
+  VnPoint PressOffset;      /* Offset when the finger was pressed                  */
+  int32_t TargetY;          /* vertical motion: end of a snap or fling            */
+  float AccelY;             /* px/s^2                                              */
+  float SpeedY;             /* start speed, px/s                                   */
+  int32_t StartY;           /* start offset                                        */
+  uint32_t StartTimeY;      /* start time                                          */
+  int32_t TargetX;          /* horizontal counterparts                             */
+  float AccelX;
+  float SpeedX;
+  int32_t StartX;
+  uint32_t StartTimeX;
+  VnPoint HittingPos;       /* of the last cursor event                            */
+  VnPoint Delta;            /* change of Offset at the last OnSlide                */
+  VnPoint MaxOffset;        /* upper limits of Offset                              */
+  VnPoint MinOffset;        /* lower limits of Offset                              */
+  VnPoint Offset;           /* the slide offset                                    */
+  VnPoint SnapNext;         /* snapping step per axis; 0 or 1: no snapping         */
+  int32_t ResetSpace;       /* a release this near the press does not fling; -1 off */
+  float Friction;           /* 0 to 1, default 0.5                                 */
+  int8_t HandOverDelay;     /* as for the simple handler                           */
+  VnBool Down;              /* the tracked (or a caught) finger is pressed         */
+  VnBool SnappingY;         /* the axis runs a 0.5-s snap to its target            */
+  VnBool SnappingX;
+  VnBool Sliding;           /* a slide is in progress                              */
+  VnBool SlideHorz;         /* horizontal sliding on, default true                 */
+  VnBool SlideVert;         /* vertical sliding on, default true                   */
+};
+
+VN_DECLARE_CLASS(CoreSlideTouchHandler, CoreRectView);
+
+/* Slots 5, 7 and 8: draws nothing; the cursor, drag and grab events of the
+   root (a grab that catches a finger inside a sliding handler counts as
+   handled, other grabs do not); the hit test, refused for another
+   dedicated view, while finishing or handing over, for a finger other than
+   the tracked one, and for a wipe along an axis that does not slide. */
+void CoreSlideTouchHandler_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip,
+                                VnPoint aOffset, int32_t aOpacity, VnBool aBlend);
+XObject* CoreSlideTouchHandler_HandleEvent(CoreView* aThis, CoreEvent* aEvent);
+CoreCursorHit* CoreSlideTouchHandler_CursorHitTest(CoreView* aThis, VnRect aArea, int32_t aFinger,
+                                                   int32_t aStrikeCount, CoreView* aDedicatedView,
+                                                   CoreView* aStartView, VnSet aRetargetReason);
+
+/* Friction is clamped to 0..1; a change sets Deceleration to value x 10000
+   (0.001 below 1e-7). SnapNext stores negative coordinates as 0, ResetSpace
+   negative values as -1. */
+void CoreSlideTouchHandler_OnSetFriction(CoreSlideTouchHandler* _this, float aValue);
+void CoreSlideTouchHandler_OnSetSnapNext(CoreSlideTouchHandler* _this, VnPoint aValue);
+void CoreSlideTouchHandler_OnSetResetSpace(CoreSlideTouchHandler* _this, int32_t aValue);
+
+/* Observer of the effect timer: one step of the motion after a release
+   (nothing while Timer is null); signals OnEnd once both axes rest. */
+void CoreSlideTouchHandler_timerSlot(CoreSlideTouchHandler* _this, XObject* aSender);
+
+VN_CLASS_SLOTS(CoreSlideTouchHandler,
+  m.Draw = CoreSlideTouchHandler_Draw;
+  m.HandleEvent = CoreSlideTouchHandler_HandleEvent;
+  m.CursorHitTest = CoreSlideTouchHandler_CursorHitTest;);
+
+/* A filter of key events for the group that embeds it: its constructor
+   links it at the head of the group's KeyHandlers (and throws "The
+   KeyPressHandler is embedded within an object not being derived from
+   Core::Group." in any other object). */
+struct CoreKeyPressHandler {
+  XObject _Super;
+  CoreKeyPressHandler* next;  /* the next handler of the group                   */
+  VnSlot OnRelease;
+  VnSlot OnPress;             /* at the first press, not at repetitions           */
+  int32_t PressCount;         /* presses since the last release                   */
+  uint32_t Time;              /* of the last event                                */
+  int32_t Code;               /* of the last event                                */
+  int32_t RepetitionCount;
+  int32_t KeyCode;            /* the filter (CoreKeyEvent_IsCode), default 148: any key */
+  VnChar CharCode;            /* of the last event                                */
+  VnBool Repetition;
+  VnBool Down;
+  VnBool Enabled;             /* default true; the group asks enabled handlers only */
+};
+
+VN_DECLARE_CLASS(CoreKeyPressHandler, XObject);
+
+/* False for no event, an event that is not a key event, or a key outside
+   KeyCode. Otherwise the event's Down, Time, Code and CharCode are copied;
+   a press counts repetitions and signals OnPress at the first, a release
+   signals OnRelease; true. */
+VnBool CoreKeyPressHandler_HandleEvent(CoreKeyPressHandler* _this, CoreEvent* aEvent);
+
 /* (end of touch and key handlers) */
 
 /*------------------------------------------------------------------------------
  * Outlines and lists
  *----------------------------------------------------------------------------*/
+
+struct EffectsInt32Effect;
+
+/* An invisible rectangle view that owns the embedded views stacked directly
+   above it in its group (up to the next outline): it clips them, scrolls
+   them by ScrollOffset and arranges them in one of twelve formations (0:
+   each keeps its place; 1 to 4: one column down or up, one row right or
+   left; 5 to 12: columns or rows that wrap). A slide handler can drive its
+   ScrollOffset. */
+struct CoreOutline {
+  CoreRectView _Super;
+  CoreSlideTouchHandler* SlideHandler;
+  VnPoint ScrollOffset;
+  int32_t Formation;  /* 0 to 12 */
+};
+
+VN_DECLARE_CLASS(CoreOutline, CoreRectView);
+
+/* Slots 5, 6, 13 and 14: draws nothing; the clipping is the Bounds, with the
+   clipping of every visible embedded view when Unclipped; a change of
+   Unclipped invalidates the wider clipping in the owner; new Bounds move the
+   embedded views along, or (a new size) make the outline arrange them
+   again. */
+void CoreOutline_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip, VnPoint aOffset,
+                      int32_t aOpacity, VnBool aBlend);
+VnRect CoreOutline_GetClipping(CoreView* aThis);
+void CoreOutline_ChangeViewState(CoreView* aThis, VnSet aSetState, VnSet aClearState);
+void CoreOutline_OnSetBounds(CoreRectView* aThis, VnRect aValue);
+
+/* Moves every embedded view by the change (directly when it has
+   DirectArrange) and invalidates the outline's Bounds in the owner. */
+void CoreOutline_OnSetScrollOffset(CoreOutline* _this, VnPoint aValue);
+VnPoint CoreOutline_OnGetScrollOffset(CoreOutline* _this);
+
+/* A new formation makes the outline arrange its views again. */
+void CoreOutline_OnSetFormation(CoreOutline* _this, int32_t aValue);
+
+/* Connects the slide handler (null only disconnects the old one). A handler
+   connected to another view is refused with a trace line and the throw
+   "The Slide Touch Handler is already connected with a view to scroll its
+   content.". */
+void CoreOutline_OnSetSlideHandler(CoreOutline* _this, CoreSlideTouchHandler* aValue);
+
+/* Runs a pending arrangement of the outline's views at once. */
+void CoreOutline_performPendingUpdate(CoreOutline* _this);
+
+/* The union of the extents of the embedded views whose view state holds
+   every bit of aFilter (Isolated views only when aFilter has Isolated),
+   after the pending arrangement; empty when none. */
+VnRect CoreOutline_GetContentArea(CoreOutline* _this, VnSet aFilter);
+
+/* The slide handler's connections: the start of a slide gives the handler
+   the outline's ScrollOffset and the range the content can scroll; each
+   slide sets ScrollOffset from the handler's Offset. */
+void CoreOutline_onStartSlideSlot(CoreOutline* _this, XObject* aSender);
+void CoreOutline_onSlideSlot(CoreOutline* _this, XObject* aSender);
+
+VN_CLASS_SLOTS(CoreOutline,
+  m.Draw = CoreOutline_Draw;
+  m.GetClipping = CoreOutline_GetClipping;
+  m.ChangeViewState = CoreOutline_ChangeViewState;
+  m.OnSetBounds = CoreOutline_OnSetBounds;);
+
+/* A group that shows NoOfItems items of ItemClass in a column without a
+   view per item: it keeps views for the items HeadIndex to TailIndex near
+   the visible area, recycles views that scroll away through a pool of up to
+   PoolCapacity views, and signals OnLoadItem (the list as sender) for the
+   application to fill View for item number Item. Item n lies at
+   ScrollOffset + n x ItemHeight. Add, Remove and Restack are not available. */
+struct CoreVerticalList {
+  CoreGroup _Super;
+  CoreView* PoolHead;                /* the reuse pool, linked through NextView   */
+  EffectsInt32Effect* ScrollEffect;  /* the running EnsureVisible animation       */
+  CoreView* View;                    /* the item view being loaded, else null     */
+  CoreSlideTouchHandler* SlideHandler;
+  VnSlot ScrollFinishedSlot;         /* the caller's slot of EnsureVisible        */
+  VnSlot OnUpdate;                   /* posted after each update of the items     */
+  VnSlot OnLoadItem;                 /* fill View for item Item                   */
+  int32_t TailIndex;                 /* item of the last view, -1 when none       */
+  int32_t HeadIndex;                 /* item of the first view                    */
+  int32_t PoolCapacity;              /* default 8                                 */
+  int32_t PoolCount;
+  int32_t ItemExtent;                /* height of the item being placed           */
+  VnPoint ItemSize;                  /* size offered to the item being loaded     */
+  int32_t Item;                      /* item being loaded, -1 otherwise           */
+  int32_t ScrollOffset;              /* <= 0 scrolls the items up                 */
+  int32_t ItemHeight;                /* at least 1, default 24                    */
+  int32_t NoOfItems;                 /* at least 0                                */
+  VnClass ItemClass;                 /* class of the item views (a view class)    */
+  VnBool Updating;                   /* set while the item views are updated      */
+};
+
+/* The same in a row: item n lies at ScrollOffset + PaddingLeft + n x
+   ItemWidth. */
+struct CoreHorizontalList {
+  CoreGroup _Super;
+  CoreView* PoolHead;
+  CoreView* View;
+  CoreSlideTouchHandler* SlideHandler;
+  VnSlot OnLoadItem;
+  int32_t TailIndex;
+  int32_t HeadIndex;
+  int32_t PoolCapacity;
+  int32_t PoolCount;
+  int32_t ItemExtent;                /* width of the item being placed            */
+  VnPoint ItemSize;
+  int32_t Item;
+  int32_t PaddingRight;              /* at least 0                                */
+  int32_t ScrollOffset;
+  int32_t PaddingLeft;               /* at least 0                                */
+  int32_t ItemWidth;                 /* at least 1, default 24                    */
+  int32_t NoOfItems;
+  VnClass ItemClass;
+  VnBool Updating;
+};
+
+VN_DECLARE_CLASS(CoreVerticalList, CoreGroup);
+VN_DECLARE_CLASS(CoreHorizontalList, CoreGroup);
+
+/* Slots 20, 22 to 25: the update of the item views (what a changed
+   property requests); no sibling views; Restack, Remove and Add throw
+   "The method Restack() is not available in Core::VerticalList." and so
+   on. */
+void CoreVerticalList_UpdateViewState(CoreGroup* aThis, VnSet aState);
+CoreView* CoreVerticalList_FindSiblingView(CoreGroup* aThis, CoreView* aView, VnSet aFilter);
+void CoreVerticalList_Restack(CoreGroup* aThis, CoreView* aView, int32_t aOrder);
+void CoreVerticalList_Remove(CoreGroup* aThis, CoreView* aView);
+void CoreVerticalList_Add(CoreGroup* aThis, CoreView* aView, int32_t aOrder);
+void CoreHorizontalList_UpdateViewState(CoreGroup* aThis, VnSet aState);
+CoreView* CoreHorizontalList_FindSiblingView(CoreGroup* aThis, CoreView* aView, VnSet aFilter);
+void CoreHorizontalList_Restack(CoreGroup* aThis, CoreView* aView, int32_t aOrder);
+void CoreHorizontalList_Remove(CoreGroup* aThis, CoreView* aView);
+void CoreHorizontalList_Add(CoreGroup* aThis, CoreView* aView, int32_t aOrder);
+
+/* Property setters: a change requests the update of the item views and
+   invalidates the list (NoOfItems only the band between the old and the
+   new count). A new ItemHeight, ItemWidth or ItemClass releases every item
+   view first; a new ItemClass also empties the pool. An ItemClass that is
+   not a view class counts as none. */
+void CoreVerticalList_OnSetScrollOffset(CoreVerticalList* _this, int32_t aValue);
+int32_t CoreVerticalList_OnGetScrollOffset(CoreVerticalList* _this);
+void CoreVerticalList_OnSetItemHeight(CoreVerticalList* _this, int32_t aValue);
+void CoreVerticalList_OnSetNoOfItems(CoreVerticalList* _this, int32_t aValue);
+void CoreVerticalList_OnSetItemClass(CoreVerticalList* _this, VnClass aValue);
+void CoreVerticalList_OnSetSlideHandler(CoreVerticalList* _this, CoreSlideTouchHandler* aValue);
+void CoreHorizontalList_OnSetScrollOffset(CoreHorizontalList* _this, int32_t aValue);
+int32_t CoreHorizontalList_OnGetScrollOffset(CoreHorizontalList* _this);
+void CoreHorizontalList_OnSetItemWidth(CoreHorizontalList* _this, int32_t aValue);
+void CoreHorizontalList_OnSetNoOfItems(CoreHorizontalList* _this, int32_t aValue);
+void CoreHorizontalList_OnSetItemClass(CoreHorizontalList* _this, VnClass aValue);
+void CoreHorizontalList_OnSetPaddingLeft(CoreHorizontalList* _this, int32_t aValue);
+void CoreHorizontalList_OnSetPaddingRight(CoreHorizontalList* _this, int32_t aValue);
+void CoreHorizontalList_OnSetSlideHandler(CoreHorizontalList* _this, CoreSlideTouchHandler* aValue);
+
+/* The area of the items aFirst to aLast (clamped to the items there are)
+   in the owner's coordinates; empty when none is left. */
+VnRect CoreVerticalList_GetItemsArea(CoreVerticalList* _this, int32_t aFirst, int32_t aLast);
+VnRect CoreHorizontalList_GetItemsArea(CoreHorizontalList* _this, int32_t aFirst, int32_t aLast);
+
+/* Scrolls item aItem into view (entirely when aFully, else at least
+   partly), by the shortest distance: at once, or with aEffect running from
+   the current to the new ScrollOffset. aSlot is signalled (the list as
+   sender) when the item is in view. Nothing for an item that does not
+   exist. */
+void CoreVerticalList_EnsureVisible(CoreVerticalList* _this, int32_t aItem, VnBool aFully,
+                                    EffectsInt32Effect* aEffect, VnSlot aSlot);
+
+/* The slide handler's connections, and the end of the EnsureVisible
+   animation. */
+void CoreVerticalList_onStartSlideSlot(CoreVerticalList* _this, XObject* aSender);
+void CoreVerticalList_onSlideSlot(CoreVerticalList* _this, XObject* aSender);
+void CoreVerticalList_onFinishScrollSlot(CoreVerticalList* _this, XObject* aSender);
+void CoreHorizontalList_onStartSlideSlot(CoreHorizontalList* _this, XObject* aSender);
+void CoreHorizontalList_onSlideSlot(CoreHorizontalList* _this, XObject* aSender);
+
+/* The steps of the update, public for the lists' own use: a view leaves the
+   head or the tail for the pool; a view of ItemClass (from the pool or new)
+   joins the tail or the head. */
+void CoreVerticalList_releaseHeadItem(CoreVerticalList* _this);
+void CoreVerticalList_releaseTailItem(CoreVerticalList* _this);
+void CoreVerticalList_confirmHeadItem(CoreVerticalList* _this);
+void CoreVerticalList_confirmTailItem(CoreVerticalList* _this);
+void CoreHorizontalList_releaseHeadItem(CoreHorizontalList* _this);
+void CoreHorizontalList_releaseTailItem(CoreHorizontalList* _this);
+void CoreHorizontalList_confirmHeadItem(CoreHorizontalList* _this);
+void CoreHorizontalList_confirmTailItem(CoreHorizontalList* _this);
+
+VN_CLASS_SLOTS(CoreVerticalList,
+  m.UpdateViewState = CoreVerticalList_UpdateViewState;
+  m.FindSiblingView = CoreVerticalList_FindSiblingView;
+  m.Restack = CoreVerticalList_Restack;
+  m.Remove = CoreVerticalList_Remove;
+  m.Add = CoreVerticalList_Add;);
+VN_CLASS_SLOTS(CoreHorizontalList,
+  m.UpdateViewState = CoreHorizontalList_UpdateViewState;
+  m.FindSiblingView = CoreHorizontalList_FindSiblingView;
+  m.Restack = CoreHorizontalList_Restack;
+  m.Remove = CoreHorizontalList_Remove;
+  m.Add = CoreHorizontalList_Add;);
 
 /* (end of outlines and lists) */
 
