@@ -421,3 +421,656 @@ static const VnAutoObjectProcs WidgetSetHorizontalSlider_Lime_SmallProcs = {
 
 const VnAutoObjectDescriptor WidgetSetHorizontalSlider_Lime_Small = {
     &WidgetSetHorizontalSlider_Lime_SmallProcs, 1, nullptr};
+
+/*------------------------------------------------------------------------------
+ * Push, toggle and radio buttons
+ *----------------------------------------------------------------------------*/
+
+static const int32_t MinPressTime = 50;
+static const int32_t ButtonKeyCode = 149;
+
+/* The minimum press time: 50 ms with an Appearance, else 0. */
+template <class TButton>
+static int32_t MinPressTimeOf(TButton* aButton) {
+  return aButton->Appearance ? MinPressTime : 0;
+}
+
+/* The request rectangle widened to aMinSize as the Layout bits place it:
+   AlignToLeft alone keeps x1, AlignToRight alone keeps x2, both or neither
+   grow it about its centre; vertically the same with AlignToTop and
+   AlignToBottom. */
+static VnRect WidenToMinSize(VnRect aRect, VnPoint aMinSize, VnSet aLayout) {
+  const int32_t w = aRect.X2 - aRect.X1, h = aRect.Y2 - aRect.Y1;
+  const int32_t W = aMinSize.X > w ? aMinSize.X : w;
+  const int32_t H = aMinSize.Y > h ? aMinSize.Y : h;
+  if (W > w) {
+    const VnSet horz = aLayout & (CoreLayoutAlignToLeft | CoreLayoutAlignToRight);
+    if (horz == CoreLayoutAlignToLeft) {
+      aRect.X2 = aRect.X1 + W;
+    } else if (horz == CoreLayoutAlignToRight) {
+      aRect.X1 = aRect.X2 - W;
+    } else {
+      aRect.X1 -= VnDivInt32(W - w, 2);
+      aRect.X2 = aRect.X1 + W;
+    }
+  }
+  if (H > h) {
+    const VnSet vert = aLayout & (CoreLayoutAlignToTop | CoreLayoutAlignToBottom);
+    if (vert == CoreLayoutAlignToTop) {
+      aRect.Y2 = aRect.Y1 + H;
+    } else if (vert == CoreLayoutAlignToBottom) {
+      aRect.Y1 = aRect.Y2 - H;
+    } else {
+      aRect.Y1 -= VnDivInt32(H - h, 2);
+      aRect.Y2 = aRect.Y1 + H;
+    }
+  }
+  return aRect;
+}
+
+/* Slot 14 of a widget: the minimum size of its Appearance, then the
+   group's. */
+template <class TWidget>
+static void WidgetOnSetBounds(CoreRectView* aThis, VnRect aValue) {
+  TWidget* _this = VnDown<TWidget>(aThis);
+  if (_this->Appearance)
+    aValue = WidenToMinSize(aValue, _this->Appearance->WidgetMinSize, VnBase<CoreView>(_this)->Layout);
+  CoreGroup_OnSetBounds(aThis, aValue);
+}
+
+/* The states the configurations hold a value for. */
+enum WidgetState { StateActive, StateFocused, StateDisabled, StateDefault };
+
+static const char StateCodes[4] = {'A', 'F', 'D', 'E'};
+
+template <class TButton>
+static WidgetState ButtonState(TButton* aButton) {
+  const VnSet viewState = VnBase<CoreView>(aButton)->ViewState;
+  if (!(viewState & CoreViewStateActive)) return StateDisabled;
+  if ((aButton->TouchHandler.Down && aButton->TouchHandler.Inside) || aButton->KeyHandler.Down ||
+      aButton->FlashTimer.Enabled)
+    return StateActive;
+  if (viewState & CoreViewStateFocusPath) return StateFocused;
+  return StateDefault;
+}
+
+/* One value of four by state. */
+template <class T>
+static T ByState(WidgetState aState, T aActive, T aFocused, T aDisabled, T aDefault) {
+  switch (aState) {
+    case StateActive: return aActive;
+    case StateFocused: return aFocused;
+    case StateDisabled: return aDisabled;
+    default: return aDefault;
+  }
+}
+
+template <class TButton>
+static void RequestUpdate(TButton* aButton) {
+  CoreGroup_InvalidateViewState(VnBase<CoreGroup>(aButton));
+}
+
+static VnRect AreaOf(CoreGroup* aGroup) {
+  const VnRect b = VnBase<CoreRectView>(aGroup)->Bounds;
+  return VnRect{0, 0, b.X2 - b.X1, b.Y2 - b.Y1};
+}
+
+/* The construction common to the three buttons (the slots are wired by
+   each class). */
+template <class TButton>
+static void InitButton(TButton* _this) {
+  VnInitMember(&_this->FlashTimer, _this);
+  VnInitMember(&_this->KeyHandler, _this);
+  VnInitMember(&_this->TouchHandler, _this);
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnRect{0, 0, 150, 50});
+  CoreTimer_OnSetPeriod(&_this->FlashTimer, 0);
+  CoreTimer_OnSetBegin(&_this->FlashTimer, MinPressTime);
+  _this->KeyHandler.KeyCode = ButtonKeyCode;
+  CoreQuadView* quad = VnBase<CoreQuadView>(&_this->TouchHandler);
+  CoreQuadView__OnSetPoint4(quad, VnNewPoint(0, 50));
+  CoreQuadView__OnSetPoint3(quad, VnNewPoint(150, 50));
+  CoreQuadView__OnSetPoint2(quad, VnNewPoint(150, 0));
+  CoreQuadView__OnSetPoint1(quad, VnNewPoint(0, 0));
+  CoreSimpleTouchHandler_OnSetRetargetOffset(&_this->TouchHandler, 16);
+  CoreSimpleTouchHandler_OnSetMaxStrikeCount(&_this->TouchHandler, 100);
+}
+
+template <class TButton>
+static void AddTouchHandler(TButton* _this) {
+  CoreGroup__Add(VnBase<CoreGroup>(_this), VnBase<CoreView>(&_this->TouchHandler), 0);
+}
+
+template <class TButton>
+static void ReInitButton(TButton* _this) {
+  VnReInitSuper(_this);
+  VnReInitMember(&_this->FlashTimer);
+  VnReInitMember(&_this->KeyHandler);
+  VnReInitMember(&_this->TouchHandler);
+}
+
+template <class TButton>
+static void DoneButton(TButton* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneMember(&_this->TouchHandler);
+  VnDoneMember(&_this->KeyHandler);
+  VnDoneMember(&_this->FlashTimer);
+  VnDoneSuper(_this);
+}
+
+/* The Appearance setters: the observer moves, then one onConfigChanged. */
+template <class TWidget, class TConfig>
+static void ChangeAppearance(TWidget* _this, TConfig* aValue, VnSlot aOnConfigChanged) {
+  if (_this->Appearance == aValue) return;
+  if (_this->Appearance) VnDetachObjObserver(aOnConfigChanged, VnObj(_this->Appearance), 0);
+  _this->Appearance = aValue;
+  if (aValue) VnAttachObjObserver(aOnConfigChanged, VnObj(aValue), 0);
+  VnPostSignal(aOnConfigChanged, VnObj(_this));
+}
+
+/* The configuration changed: the key code again (Focusable when it was 0),
+   the Bounds again for the minimum size, an update. */
+template <class TButton>
+static void ButtonConfigChanged(TButton* _this) {
+  const int32_t was = _this->KeyHandler.KeyCode;
+  _this->KeyHandler.KeyCode = ButtonKeyCode;
+  if (was == 0) CoreView__ChangeViewState(VnBase<CoreView>(_this), CoreViewStateFocusable, 0);
+  if (_this->Appearance)
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnBase<CoreRectView>(_this)->Bounds);
+  RequestUpdate(_this);
+}
+
+/* The activation logic of press, release and flash, with the class's
+   activation as aActivate. */
+template <class TButton>
+static void StartFlash(TButton* _this, int32_t aRemaining) {
+  CoreTimer_OnSetBegin(&_this->FlashTimer, aRemaining);
+  CoreTimer_OnSetEnabled(&_this->FlashTimer, 1);
+}
+
+/* A press while the flash timer runs completes the pending activation now
+   (the push button posts OnActivate before it stops the timer). */
+template <class TButton>
+static void CompleteFlash(TButton* _this, void (*aActivate)(TButton*)) {
+  if (!_this->FlashTimer.Enabled) return;
+  if constexpr (VnSameType<TButton, WidgetSetPushButton>::Value) {
+    aActivate(_this);
+    CoreTimer_OnSetEnabled(&_this->FlashTimer, 0);
+  } else {
+    CoreTimer_OnSetEnabled(&_this->FlashTimer, 0);
+    aActivate(_this);
+  }
+}
+
+template <class TButton>
+static void ButtonPressTouch(TButton* _this, void (*aActivate)(TButton*)) {
+  _this->KeyHandler.Enabled = 0;
+  CompleteFlash(_this, aActivate);
+}
+
+template <class TButton>
+static void ButtonReleaseTouch(TButton* _this, void (*aActivate)(TButton*)) {
+  _this->KeyHandler.Enabled = 1;
+  CoreSimpleTouchHandler* touch = &_this->TouchHandler;
+  if (!touch->Inside || touch->AutoDeflected) return;
+  const int32_t m = MinPressTimeOf(_this);
+  if (touch->HoldPeriod >= m)
+    aActivate(_this);
+  else
+    StartFlash(_this, m - touch->HoldPeriod);
+}
+
+template <class TButton>
+static void ButtonPressKey(TButton* _this, void (*aActivate)(TButton*)) {
+  CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandler, 0);
+  RequestUpdate(_this);
+  CompleteFlash(_this, aActivate);
+  _this->PressTime = static_cast<int32_t>(_this->KeyHandler.Time);
+}
+
+template <class TButton>
+static void ButtonReleaseKey(TButton* _this, void (*aActivate)(TButton*)) {
+  CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandler, 1);
+  RequestUpdate(_this);
+  const int32_t held = static_cast<int32_t>(_this->KeyHandler.Time - static_cast<uint32_t>(_this->PressTime));
+  const int32_t m = MinPressTimeOf(_this);
+  if (held >= m)
+    aActivate(_this);
+  else
+    StartFlash(_this, m - held);
+}
+
+template <class TButton>
+static void ButtonFlash(TButton* _this, void (*aActivate)(TButton*)) {
+  RequestUpdate(_this);
+  aActivate(_this);
+}
+
+/* Makes or removes a child view on demand. */
+template <class TView>
+static TView* KeepChild(CoreGroup* aGroup, TView* aView, bool aNeeded) {
+  if (aNeeded && !aView) {
+    aView = VnNew<TView>();
+    CoreGroup__Add(aGroup, VnBase<CoreView>(aView), 0);
+  } else if (!aNeeded && aView) {
+    CoreGroup__Remove(aGroup, VnBase<CoreView>(aView));
+    aView = nullptr;
+  }
+  return aView;
+}
+
+static ViewsText* KeepTextView(CoreGroup* aGroup, ViewsText* aView, bool aNeeded) {
+  const bool created = aNeeded && !aView;
+  aView = KeepChild(aGroup, aView, aNeeded);
+  if (created) ViewsText_OnSetEnableBidiText(aView, 1);
+  return aView;
+}
+
+/* The face view's settings of all three buttons. */
+static void SetUpFace(ViewsFrame* aFace, ResourcesBitmap* aBitmap, int32_t aFrame, VnRect aBounds) {
+  ViewsFrame_OnSetAnimated(aFace, aFrame < 0);
+  ViewsFrame_OnSetColor(aFace, ColorOf(OpaqueWhite));
+  ViewsFrame_OnSetFrameNumber(aFace, aFrame > 0 ? aFrame : 0);
+  ViewsFrame_OnSetBitmap(aFace, aBitmap);
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(aFace), aBounds);
+  CoreView_OnSetStackingPriority(VnBase<CoreView>(aFace), 16);
+}
+
+/* The face of a toggle or radio button: its frame size unless FaceLayout
+   resizes it, placed by the FaceLayout's alignment. */
+static VnRect PlaceFace(VnRect aArea, ResourcesBitmap* aBitmap, VnSet aLayout) {
+  if (!aBitmap) return aArea;
+  const int32_t width = aArea.X2, height = aArea.Y2;
+  const VnPoint frame = aBitmap->FrameSize;
+  if (!(aLayout & CoreLayoutResizeHorz)) {
+    const VnSet horz = aLayout & (CoreLayoutAlignToLeft | CoreLayoutAlignToRight);
+    if (horz == CoreLayoutAlignToLeft)
+      aArea.X1 = 0;
+    else if (horz == CoreLayoutAlignToRight)
+      aArea.X1 = width - frame.X;
+    else
+      aArea.X1 = VnDivInt32(width, 2) - VnDivInt32(frame.X, 2);
+    aArea.X2 = aArea.X1 + frame.X;
+  }
+  if (!(aLayout & CoreLayoutResizeVert)) {
+    const VnSet vert = aLayout & (CoreLayoutAlignToTop | CoreLayoutAlignToBottom);
+    if (vert == CoreLayoutAlignToTop)
+      aArea.Y1 = 0;
+    else if (vert == CoreLayoutAlignToBottom)
+      aArea.Y1 = height - frame.Y;
+    else
+      aArea.Y1 = VnDivInt32(height, 2) - VnDivInt32(frame.Y, 2);
+    aArea.Y2 = aArea.Y1 + frame.Y;
+  }
+  return aArea;
+}
+
+/* The touch handler's four points at the corners of the area. */
+template <class TButton>
+static void FitTouchHandler(TButton* _this, VnRect aArea) {
+  CoreQuadView* quad = VnBase<CoreQuadView>(&_this->TouchHandler);
+  CoreQuadView__OnSetPoint1(quad, VnNewPoint(0, 0));
+  CoreQuadView__OnSetPoint2(quad, VnNewPoint(aArea.X2, 0));
+  CoreQuadView__OnSetPoint3(quad, VnNewPoint(aArea.X2, aArea.Y2));
+  CoreQuadView__OnSetPoint4(quad, VnNewPoint(0, aArea.Y2));
+}
+
+/* Wires the slots of a button class. */
+#define WIDGETSET_WIRE_BUTTON(aClass)                                            \
+  _this->FlashTimer.OnTrigger = VN_SLOT(_this, aClass##_onFlashTimer);           \
+  _this->KeyHandler.OnRelease = VN_SLOT(_this, aClass##_onReleaseKey);           \
+  _this->KeyHandler.OnPress = VN_SLOT(_this, aClass##_onPressKey);               \
+  _this->TouchHandler.OnLeave = VN_SLOT(_this, aClass##_onLeaveTouch);           \
+  _this->TouchHandler.OnEnter = VN_SLOT(_this, aClass##_onEnterTouch);           \
+  _this->TouchHandler.OnRelease = VN_SLOT(_this, aClass##_onReleaseTouch);       \
+  _this->TouchHandler.OnPress = VN_SLOT(_this, aClass##_onPressTouch)
+
+/* The slots whose bodies are the same for the three button classes. */
+#define WIDGETSET_BUTTON_SLOTS(aClass)                                                       \
+  void aClass##_OnSetBounds(CoreRectView* aThis, VnRect aValue) {                             \
+    WidgetOnSetBounds<aClass>(aThis, aValue);                                                 \
+  }                                                                                           \
+  void aClass##_onConfigChanged(aClass* _this, XObject* aSender) {                            \
+    (void)aSender;                                                                            \
+    ButtonConfigChanged(_this);                                                               \
+  }                                                                                           \
+  void aClass##_onFlashTimer(aClass* _this, XObject* aSender) {                               \
+    (void)aSender;                                                                            \
+    ButtonFlash(_this, aClass##Activate);                                                     \
+  }                                                                                           \
+  void aClass##_onPressKey(aClass* _this, XObject* aSender) {                                 \
+    (void)aSender;                                                                            \
+    ButtonPressKey(_this, aClass##Activate);                                                  \
+  }                                                                                           \
+  void aClass##_onReleaseKey(aClass* _this, XObject* aSender) {                               \
+    (void)aSender;                                                                            \
+    ButtonReleaseKey(_this, aClass##Activate);                                                \
+  }                                                                                           \
+  void aClass##_onPressTouch(aClass* _this, XObject* aSender) {                               \
+    (void)aSender;                                                                            \
+    ButtonPressTouch(_this, aClass##Activate);                                                \
+  }                                                                                           \
+  void aClass##_onReleaseTouch(aClass* _this, XObject* aSender) {                             \
+    (void)aSender;                                                                            \
+    ButtonReleaseTouch(_this, aClass##Activate);                                              \
+  }                                                                                           \
+  void aClass##_onEnterTouch(aClass* _this, XObject* aSender) {                               \
+    (void)aSender;                                                                            \
+    RequestUpdate(_this);                                                                     \
+  }                                                                                           \
+  void aClass##_onLeaveTouch(aClass* _this, XObject* aSender) {                               \
+    (void)aSender;                                                                            \
+    RequestUpdate(_this);                                                                     \
+  }
+
+/* Push button */
+
+/* Posts OnActivate, the button as sender. */
+static void WidgetSetPushButtonActivate(WidgetSetPushButton* _this) {
+  VnPostSignal(_this->OnActivate, VnObj(_this));
+}
+
+void WidgetSetPushButton__Init(WidgetSetPushButton* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  InitButton(_this);
+  CoreView_OnSetLayout(VnBase<CoreView>(&_this->TouchHandler), 0x3F);
+  AddTouchHandler(_this);
+  WIDGETSET_WIRE_BUTTON(WidgetSetPushButton);
+}
+
+void WidgetSetPushButton__ReInit(WidgetSetPushButton* _this) { ReInitButton(_this); }
+void WidgetSetPushButton__Done(WidgetSetPushButton* _this) { DoneButton(_this); }
+
+VN_DEFINE_CLASS(WidgetSetPushButton, "WidgetSet::PushButton",
+                VN_EMBEDDED(FlashTimer, KeyHandler, TouchHandler),
+                VN_OBJECTS(TextView, FaceView, Appearance), VN_SLOTS(OnActivate), VN_REFS(),
+                VN_STRINGS(Label));
+
+WIDGETSET_BUTTON_SLOTS(WidgetSetPushButton)
+
+void WidgetSetPushButton_OnSetLabel(WidgetSetPushButton* _this, VnString aValue) {
+  if (!VnCompString(_this->Label, aValue)) return;
+  _this->Label = VnShareString(aValue);
+  RequestUpdate(_this);
+}
+
+void WidgetSetPushButton_OnSetAppearance(WidgetSetPushButton* _this,
+                                         WidgetSetPushButtonConfig* aValue) {
+  ChangeAppearance(_this, aValue, VN_SLOT(_this, WidgetSetPushButton_onConfigChanged));
+}
+
+void WidgetSetPushButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
+  WidgetSetPushButton* _this = VnDown<WidgetSetPushButton>(aThis);
+  CoreGroup_UpdateViewState(aThis, aState);
+  WidgetSetPushButtonConfig* look = _this->Appearance;
+  const bool face = look && (look->FaceBitmapActive || look->FaceBitmapFocused ||
+                             look->FaceBitmapDisabled || look->FaceBitmapDefault);
+  const bool label = look && VnGetStringLength(_this->Label) > 0 && look->LabelFont;
+  _this->FaceView = KeepChild(aThis, _this->FaceView, face);
+  _this->TextView = KeepTextView(aThis, _this->TextView, label);
+  const WidgetState state = ButtonState(_this);
+  _this->StateCode = StateCodes[state];
+  const VnRect area = AreaOf(aThis);
+  if (_this->FaceView)
+    SetUpFace(_this->FaceView,
+              ByState(state, look->FaceBitmapActive, look->FaceBitmapFocused,
+                      look->FaceBitmapDisabled, look->FaceBitmapDefault),
+              ByState(state, look->FaceFrameActive, look->FaceFrameFocused, look->FaceFrameDisabled,
+                      look->FaceFrameDefault),
+              area);
+  if (_this->TextView) {
+    ViewsText* text = _this->TextView;
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(text),
+                              VnRect{look->LabelMarginLeft, look->LabelMarginTop,
+                                     area.X2 - look->LabelMarginRight,
+                                     area.Y2 - look->LabelMarginBottom});
+    ViewsText_OnSetAlignment(text, 0x12);
+    ViewsText_OnSetWrapText(text, 1);
+    ViewsText_OnSetEllipsis(text, 1);
+    ViewsText_OnSetFont(text, look->LabelFont);
+    ViewsText_OnSetString(text, _this->Label);
+    ViewsText_OnSetColor(text, ByState(state, look->LabelColorActive, look->LabelColorFocused,
+                                       look->LabelColorDisabled, look->LabelColorDefault));
+    CoreView_OnSetStackingPriority(VnBase<CoreView>(text), 76);
+  }
+  CoreGroup_ExtendClipping(aThis, 0, 0, 0, 0);
+}
+
+/* Toggle button */
+
+/* IsOn flipped and written through the Outlet, whose observers learn of
+   it. */
+static void WidgetSetToggleButtonActivate(WidgetSetToggleButton* _this) {
+  _this->IsOn = !_this->IsOn;
+  RequestUpdate(_this);
+  if (_this->Outlet.Object) {
+    VnOnSet(_this->Outlet, _this->IsOn);
+    VnNotifyRefObservers(_this->Outlet.Untyped(), 0);
+  }
+}
+
+void WidgetSetToggleButton__Init(WidgetSetToggleButton* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  InitButton(_this);
+  AddTouchHandler(_this);
+  WIDGETSET_WIRE_BUTTON(WidgetSetToggleButton);
+}
+
+void WidgetSetToggleButton__ReInit(WidgetSetToggleButton* _this) { ReInitButton(_this); }
+void WidgetSetToggleButton__Done(WidgetSetToggleButton* _this) { DoneButton(_this); }
+
+VN_DEFINE_CLASS(WidgetSetToggleButton, "WidgetSet::ToggleButton",
+                VN_EMBEDDED(FlashTimer, KeyHandler, TouchHandler),
+                VN_OBJECTS(TextView, FaceView, Appearance), VN_SLOTS(), VN_REFS(Outlet),
+                VN_STRINGS(LabelOn, LabelOff));
+
+WIDGETSET_BUTTON_SLOTS(WidgetSetToggleButton)
+
+void WidgetSetToggleButton_OnSetLabel(WidgetSetToggleButton* _this, VnString aValue) {
+  if (!VnCompString(_this->LabelOn, aValue) && !VnCompString(_this->LabelOff, aValue)) return;
+  _this->LabelOn = VnShareString(aValue);
+  _this->LabelOff = VnShareString(aValue);
+  RequestUpdate(_this);
+}
+
+void WidgetSetToggleButton_OnSetAppearance(WidgetSetToggleButton* _this,
+                                           WidgetSetToggleButtonConfig* aValue) {
+  ChangeAppearance(_this, aValue, VN_SLOT(_this, WidgetSetToggleButton_onConfigChanged));
+}
+
+void WidgetSetToggleButton_OnSetOutlet(WidgetSetToggleButton* _this, VnRefOf<VnBool> aValue) {
+  if (!VnCompRef(_this->Outlet.Untyped(), aValue.Untyped())) return;
+  const VnSlot observer = VN_SLOT(_this, WidgetSetToggleButton_onOutlet);
+  VnDetachRefObserver(observer, _this->Outlet.Untyped(), 0);
+  _this->Outlet = aValue;
+  if (aValue.Object) {
+    VnAttachRefObserver(observer, aValue.Untyped(), 0);
+    VnSignal(observer, VnObj(_this));
+  }
+}
+
+void WidgetSetToggleButton_onOutlet(WidgetSetToggleButton* _this, XObject* aSender) {
+  (void)aSender;
+  if (!_this->Outlet.Object) return;
+  const VnBool value = VnOnGet(_this->Outlet) ? 1 : 0;
+  if (value == _this->IsOn) return;
+  _this->IsOn = value;
+  RequestUpdate(_this);
+}
+
+void WidgetSetToggleButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
+  WidgetSetToggleButton* _this = VnDown<WidgetSetToggleButton>(aThis);
+  CoreGroup_UpdateViewState(aThis, aState);
+  WidgetSetToggleButtonConfig* look = _this->Appearance;
+  const bool face =
+      look && (look->FaceOnBitmapActive || look->FaceOnBitmapFocused || look->FaceOnBitmapDisabled ||
+               look->FaceOnBitmapDefault || look->FaceOffBitmapActive || look->FaceOffBitmapFocused ||
+               look->FaceOffBitmapDisabled || look->FaceOffBitmapDefault);
+  const bool label = look && ((VnGetStringLength(_this->LabelOff) > 0 && look->LabelOffFont) ||
+                              (VnGetStringLength(_this->LabelOn) > 0 && look->LabelOnFont));
+  _this->FaceView = KeepChild(aThis, _this->FaceView, face);
+  _this->TextView = KeepTextView(aThis, _this->TextView, label);
+  const WidgetState state = ButtonState(_this);
+  _this->StateCode = static_cast<int16_t>(_this->IsOn ? StateCodes[state] : StateCodes[state] + 32);
+  const VnRect area = AreaOf(aThis);
+  if (_this->FaceView) {
+    ResourcesBitmap* bitmap =
+        _this->IsOn ? ByState(state, look->FaceOnBitmapActive, look->FaceOnBitmapFocused,
+                              look->FaceOnBitmapDisabled, look->FaceOnBitmapDefault)
+                    : ByState(state, look->FaceOffBitmapActive, look->FaceOffBitmapFocused,
+                              look->FaceOffBitmapDisabled, look->FaceOffBitmapDefault);
+    const int32_t frame =
+        _this->IsOn ? ByState(state, look->FaceOnFrameActive, look->FaceOnFrameFocused,
+                              look->FaceOnFrameDisabled, look->FaceOnFrameDefault)
+                    : ByState(state, look->FaceOffFrameActive, look->FaceOffFrameFocused,
+                              look->FaceOffFrameDisabled, look->FaceOffFrameDefault);
+    SetUpFace(_this->FaceView, bitmap, frame, PlaceFace(area, bitmap, look->FaceLayout));
+  }
+  if (_this->TextView) {
+    ViewsText* text = _this->TextView;
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(text),
+                              VnRect{0, 0, area.X2 - look->LabelMarginLeft, area.Y2});
+    ViewsText_OnSetAlignment(text, static_cast<VnSet>(look->LabelAlignment));
+    ViewsText_OnSetFont(text, _this->IsOn ? look->LabelOnFont : look->LabelOffFont);
+    ViewsText_OnSetString(text, _this->IsOn ? _this->LabelOn : _this->LabelOff);
+    ViewsText_OnSetColor(text, _this->IsOn
+                                   ? ByState(state, look->LabelOnColorActive, look->LabelOnColorFocused,
+                                             look->LabelOnColorDisabled, look->LabelOnColorDefault)
+                                   : ByState(state, look->LabelOffColorActive,
+                                             look->LabelOffColorFocused, look->LabelOffColorDisabled,
+                                             look->LabelOffColorDefault));
+    ViewsText_OnSetWrapText(text, 1);
+    ViewsText_OnSetEllipsis(text, 1);
+    CoreView_OnSetStackingPriority(VnBase<CoreView>(text), 92);
+  }
+  FitTouchHandler(_this, area);
+  CoreGroup_ExtendClipping(aThis, 0, 0, 0, 0);
+}
+
+/* Radio button */
+
+/* An unselected button becomes selected and posts OnSelect. */
+static void WidgetSetRadioButtonActivate(WidgetSetRadioButton* _this) {
+  if (_this->Selected) return;
+  _this->Selected = 1;
+  RequestUpdate(_this);
+  VnPostSignal(_this->OnSelect, VnObj(_this));
+}
+
+void WidgetSetRadioButton__Init(WidgetSetRadioButton* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  InitButton(_this);
+  AddTouchHandler(_this);
+  _this->IconOnFrameActive = -1;
+  _this->IconOnFrameFocused = -1;
+  _this->IconOnFrameDisabled = -1;
+  _this->IconOnFrameDefault = -1;
+  _this->IconOffFrameActive = -1;
+  _this->IconOffFrameFocused = -1;
+  _this->IconOffFrameDisabled = -1;
+  _this->IconOffFrameDefault = -1;
+  WIDGETSET_WIRE_BUTTON(WidgetSetRadioButton);
+}
+
+void WidgetSetRadioButton__ReInit(WidgetSetRadioButton* _this) { ReInitButton(_this); }
+void WidgetSetRadioButton__Done(WidgetSetRadioButton* _this) { DoneButton(_this); }
+
+VN_DEFINE_CLASS(WidgetSetRadioButton, "WidgetSet::RadioButton",
+                VN_EMBEDDED(FlashTimer, KeyHandler, TouchHandler),
+                VN_OBJECTS(IconView, FaceView, Icon, Appearance), VN_SLOTS(OnSelect), VN_REFS(),
+                VN_STRINGS());
+
+WIDGETSET_BUTTON_SLOTS(WidgetSetRadioButton)
+
+void WidgetSetRadioButton_OnSetAppearance(WidgetSetRadioButton* _this,
+                                          WidgetSetRadioButtonConfig* aValue) {
+  ChangeAppearance(_this, aValue, VN_SLOT(_this, WidgetSetRadioButton_onConfigChanged));
+}
+
+/* Compare, store, request an update. */
+template <class TWidget, class T>
+static void ChangeWidgetProperty(TWidget* _this, T* aMember, T aValue) {
+  if (*aMember == aValue) return;
+  *aMember = aValue;
+  RequestUpdate(_this);
+}
+
+void WidgetSetRadioButton_OnSetSelected(WidgetSetRadioButton* _this, VnBool aValue) {
+  ChangeWidgetProperty(_this, &_this->Selected, static_cast<VnBool>(aValue ? 1 : 0));
+}
+void WidgetSetRadioButton_OnSetIcon(WidgetSetRadioButton* _this, ResourcesBitmap* aValue) {
+  ChangeWidgetProperty(_this, &_this->Icon, aValue);
+}
+
+#define WIDGETSET_RADIO_FRAME_SETTER(aMember)                                               \
+  void WidgetSetRadioButton_OnSet##aMember(WidgetSetRadioButton* _this, int32_t aValue) {   \
+    ChangeWidgetProperty(_this, &_this->aMember, aValue);                                   \
+  }
+WIDGETSET_RADIO_FRAME_SETTER(IconOnFrameActive)
+WIDGETSET_RADIO_FRAME_SETTER(IconOnFrameFocused)
+WIDGETSET_RADIO_FRAME_SETTER(IconOnFrameDisabled)
+WIDGETSET_RADIO_FRAME_SETTER(IconOnFrameDefault)
+WIDGETSET_RADIO_FRAME_SETTER(IconOffFrameActive)
+WIDGETSET_RADIO_FRAME_SETTER(IconOffFrameFocused)
+WIDGETSET_RADIO_FRAME_SETTER(IconOffFrameDisabled)
+WIDGETSET_RADIO_FRAME_SETTER(IconOffFrameDefault)
+#undef WIDGETSET_RADIO_FRAME_SETTER
+
+void WidgetSetRadioButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
+  WidgetSetRadioButton* _this = VnDown<WidgetSetRadioButton>(aThis);
+  CoreGroup_UpdateViewState(aThis, aState);
+  WidgetSetRadioButtonConfig* look = _this->Appearance;
+  const bool face =
+      look && (look->FaceOnBitmapActive || look->FaceOnBitmapFocused || look->FaceOnBitmapDisabled ||
+               look->FaceOnBitmapDefault || look->FaceOffBitmapActive || look->FaceOffBitmapFocused ||
+               look->FaceOffBitmapDisabled || look->FaceOffBitmapDefault);
+  _this->FaceView = KeepChild(aThis, _this->FaceView, face);
+  _this->IconView = KeepChild(aThis, _this->IconView, _this->Icon != nullptr);
+  const WidgetState state = ButtonState(_this);
+  const bool on = _this->Selected;
+  _this->StateCode = static_cast<int16_t>(on ? StateCodes[state] : StateCodes[state] + 32);
+  const VnRect area = AreaOf(aThis);
+  const int32_t iconFrame =
+      on ? ByState(state, _this->IconOnFrameActive, _this->IconOnFrameFocused,
+                   _this->IconOnFrameDisabled, _this->IconOnFrameDefault)
+         : ByState(state, _this->IconOffFrameActive, _this->IconOffFrameFocused,
+                   _this->IconOffFrameDisabled, _this->IconOffFrameDefault);
+  if (_this->FaceView) {
+    ResourcesBitmap* bitmap =
+        on ? ByState(state, look->FaceOnBitmapActive, look->FaceOnBitmapFocused,
+                     look->FaceOnBitmapDisabled, look->FaceOnBitmapDefault)
+           : ByState(state, look->FaceOffBitmapActive, look->FaceOffBitmapFocused,
+                     look->FaceOffBitmapDisabled, look->FaceOffBitmapDefault);
+    const int32_t frame = on ? ByState(state, look->FaceOnFrameActive, look->FaceOnFrameFocused,
+                                       look->FaceOnFrameDisabled, look->FaceOnFrameDefault)
+                             : ByState(state, look->FaceOffFrameActive, look->FaceOffFrameFocused,
+                                       look->FaceOffFrameDisabled, look->FaceOffFrameDefault);
+    SetUpFace(_this->FaceView, bitmap, frame, PlaceFace(area, bitmap, look->FaceLayout));
+  }
+  if (ViewsImage* icon = _this->IconView) {
+    if (look) {
+      ViewsImage_OnSetAnimated(icon, iconFrame < 0);
+      CoreRectView__OnSetBounds(VnBase<CoreRectView>(icon),
+                                VnRect{0, look->IconMarginTop, area.X2, area.Y2});
+      ViewsImage_OnSetAlignment(icon, static_cast<VnSet>(look->IconAlignment));
+      ViewsImage_OnSetBitmap(icon, _this->Icon);
+      ViewsImage_OnSetFrameNumber(icon, iconFrame > 0 ? iconFrame : 0);
+      ViewsImage_OnSetColor(icon, on ? ByState(state, look->IconOnTintActive, look->IconOnTintFocused,
+                                               look->IconOnTintDisabled, look->IconOnTintDefault)
+                                     : ByState(state, look->IconOffTintActive,
+                                               look->IconOffTintFocused, look->IconOffTintDisabled,
+                                               look->IconOffTintDefault));
+      CoreView_OnSetStackingPriority(VnBase<CoreView>(icon), 75);
+    } else {
+      CoreRectView__OnSetBounds(VnBase<CoreRectView>(icon), area);
+      ViewsImage_OnSetAlignment(icon, 0x12);
+      ViewsImage_OnSetBitmap(icon, _this->Icon);
+      ViewsImage_OnSetFrameNumber(icon, iconFrame > 0 ? iconFrame : 0);
+      ViewsImage_OnSetColor(icon, ColorOf(OpaqueWhite));
+    }
+  }
+  FitTouchHandler(_this, area);
+  CoreGroup_ExtendClipping(aThis, 0, 0, 0, 0);
+}

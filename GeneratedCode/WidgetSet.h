@@ -12,12 +12,17 @@
 #include "vnrte.h"
 #include "Core.h"
 #include "Resources.h"
+#include "Views.h"
 
 struct WidgetSetWidgetConfig;
 struct WidgetSetPushButtonConfig;
 struct WidgetSetToggleButtonConfig;
 struct WidgetSetRadioButtonConfig;
 struct WidgetSetHorizontalSliderConfig;
+struct WidgetSetPushButton;
+struct WidgetSetToggleButton;
+struct WidgetSetRadioButton;
+struct WidgetSetHorizontalSlider;
 
 /*------------------------------------------------------------------------------
  * Bitmaps of the unit
@@ -270,5 +275,177 @@ void WidgetSetSwitch_Lime_Medium__ReInit(XObject* aObject);
 extern const VnAutoObjectDescriptor WidgetSetHorizontalSlider_Lime_Small;
 void WidgetSetHorizontalSlider_Lime_Small__Init(XObject* aObject);
 void WidgetSetHorizontalSlider_Lime_Small__ReInit(XObject* aObject);
+
+/*------------------------------------------------------------------------------
+ * Push, toggle and radio buttons
+ *
+ * Groups that react to a touch and to the key with code 149 and show their
+ * state through children made on demand from their Appearance: a nine-part
+ * face (ViewsFrame) and a label (ViewsText) or an icon (ViewsImage). An
+ * activation is shown pressed for at least 50 ms when an Appearance is set
+ * (0 ms without): a shorter tap is completed by the flash timer. A touch
+ * disables the key handler until the finger is released, a key press the
+ * touch handler until the key is released.
+ *
+ * State (StateCode, lower case while a toggle or radio button is off):
+ * 'D' disabled (the view state lacks Active), else 'A' active (the touch
+ * handler Down and Inside, the key handler Down, or the flash timer
+ * running), else 'F' focused (FocusPath), else 'E' default.
+ *
+ * Common to the property setters: nothing when the value is unchanged,
+ * else it is stored and an update of the view state requested.
+ *----------------------------------------------------------------------------*/
+
+/* Signals OnActivate at each activation. */
+struct WidgetSetPushButton {
+  CoreGroup _Super;
+  CoreTimer FlashTimer;               /* Period 0, Begin 50                    */
+  CoreKeyPressHandler KeyHandler;     /* KeyCode 149                           */
+  CoreSimpleTouchHandler TouchHandler;/* follows the button's size             */
+  ViewsText* TextView;                /* the label, made on demand             */
+  ViewsFrame* FaceView;               /* made on demand                        */
+  WidgetSetPushButtonConfig* Appearance;
+  VnSlot OnActivate;                  /* posted, the button as sender          */
+  VnString Label;
+  int32_t PressTime;                  /* the key handler's Time at the press   */
+  int16_t StateCode;
+};
+
+VN_DECLARE_CLASS(WidgetSetPushButton, CoreGroup);
+
+/* Slot 14: with an Appearance, the rectangle is first widened to its
+   WidgetMinSize: AlignToLeft alone keeps x1, AlignToRight alone keeps x2,
+   both or neither widen it about the centre; vertically the same with
+   AlignToTop and AlignToBottom. The toggle and radio buttons and the slider
+   do the same. */
+void WidgetSetPushButton_OnSetBounds(CoreRectView* aThis, VnRect aValue);
+/* Slot 20: the group's own update, then the children made, removed and set
+   up for the state; no clip extension. */
+void WidgetSetPushButton_UpdateViewState(CoreGroup* aThis, VnSet aState);
+
+VN_CLASS_SLOTS(WidgetSetPushButton, m.OnSetBounds = WidgetSetPushButton_OnSetBounds;
+               m.UpdateViewState = WidgetSetPushButton_UpdateViewState;);
+
+/* Label compared with VnCompString and stored shared. */
+void WidgetSetPushButton_OnSetLabel(WidgetSetPushButton* _this, VnString aValue);
+/* Moves the configuration-changed observer from the old configuration to
+   the new one and posts onConfigChanged once (also for null). */
+void WidgetSetPushButton_OnSetAppearance(WidgetSetPushButton* _this,
+                                         WidgetSetPushButtonConfig* aValue);
+
+/* Slot methods: the configuration changed (KeyCode 149 again, the Bounds
+   set again for the minimum size, an update requested); the flash timer;
+   the key handler's press and release; the touch handler's press, release,
+   enter and leave. */
+void WidgetSetPushButton_onConfigChanged(WidgetSetPushButton* _this, XObject* aSender);
+void WidgetSetPushButton_onFlashTimer(WidgetSetPushButton* _this, XObject* aSender);
+void WidgetSetPushButton_onPressKey(WidgetSetPushButton* _this, XObject* aSender);
+void WidgetSetPushButton_onReleaseKey(WidgetSetPushButton* _this, XObject* aSender);
+void WidgetSetPushButton_onPressTouch(WidgetSetPushButton* _this, XObject* aSender);
+void WidgetSetPushButton_onReleaseTouch(WidgetSetPushButton* _this, XObject* aSender);
+void WidgetSetPushButton_onEnterTouch(WidgetSetPushButton* _this, XObject* aSender);
+void WidgetSetPushButton_onLeaveTouch(WidgetSetPushButton* _this, XObject* aSender);
+
+/* Flips IsOn at each activation and writes it through the Outlet (a bool
+   property), notifying the property's observers; a change of the property
+   from elsewhere is taken over. */
+struct WidgetSetToggleButton {
+  CoreGroup _Super;
+  CoreTimer FlashTimer;
+  CoreKeyPressHandler KeyHandler;
+  CoreSimpleTouchHandler TouchHandler;
+  ViewsText* TextView;
+  ViewsFrame* FaceView;
+  WidgetSetToggleButtonConfig* Appearance;
+  VnRefOf<VnBool> Outlet;
+  VnString LabelOn;
+  VnString LabelOff;
+  int32_t PressTime;
+  int16_t StateCode;
+  VnBool IsOn;
+};
+
+VN_DECLARE_CLASS(WidgetSetToggleButton, CoreGroup);
+
+void WidgetSetToggleButton_OnSetBounds(CoreRectView* aThis, VnRect aValue);
+void WidgetSetToggleButton_UpdateViewState(CoreGroup* aThis, VnSet aState);
+
+VN_CLASS_SLOTS(WidgetSetToggleButton, m.OnSetBounds = WidgetSetToggleButton_OnSetBounds;
+               m.UpdateViewState = WidgetSetToggleButton_UpdateViewState;);
+
+/* LabelOn and LabelOff both become the string (when it differs from
+   either). */
+void WidgetSetToggleButton_OnSetLabel(WidgetSetToggleButton* _this, VnString aValue);
+void WidgetSetToggleButton_OnSetAppearance(WidgetSetToggleButton* _this,
+                                           WidgetSetToggleButtonConfig* aValue);
+/* Compared with VnCompRef; the reference observer onOutlet moves from the
+   old reference to the new one and runs at once to take over its value. */
+void WidgetSetToggleButton_OnSetOutlet(WidgetSetToggleButton* _this, VnRefOf<VnBool> aValue);
+
+/* The Outlet's value taken over into IsOn (an update when it differs). */
+void WidgetSetToggleButton_onOutlet(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onConfigChanged(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onFlashTimer(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onPressKey(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onReleaseKey(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onPressTouch(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onReleaseTouch(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onEnterTouch(WidgetSetToggleButton* _this, XObject* aSender);
+void WidgetSetToggleButton_onLeaveTouch(WidgetSetToggleButton* _this, XObject* aSender);
+
+/* Becomes Selected at an activation and signals OnSelect; a selected
+   button does nothing. Shows an Icon with frames per state. */
+struct WidgetSetRadioButton {
+  CoreGroup _Super;
+  CoreTimer FlashTimer;
+  CoreKeyPressHandler KeyHandler;
+  CoreSimpleTouchHandler TouchHandler;
+  ViewsImage* IconView;               /* made on demand                        */
+  ViewsFrame* FaceView;
+  ResourcesBitmap* Icon;
+  WidgetSetRadioButtonConfig* Appearance;
+  VnSlot OnSelect;
+  int32_t PressTime;
+  int32_t IconOnFrameActive;          /* -1 (all eight): animated              */
+  int32_t IconOnFrameFocused;
+  int32_t IconOnFrameDisabled;
+  int32_t IconOnFrameDefault;
+  int32_t IconOffFrameActive;
+  int32_t IconOffFrameFocused;
+  int32_t IconOffFrameDisabled;
+  int32_t IconOffFrameDefault;
+  int16_t StateCode;
+  VnBool Selected;
+};
+
+VN_DECLARE_CLASS(WidgetSetRadioButton, CoreGroup);
+
+void WidgetSetRadioButton_OnSetBounds(CoreRectView* aThis, VnRect aValue);
+void WidgetSetRadioButton_UpdateViewState(CoreGroup* aThis, VnSet aState);
+
+VN_CLASS_SLOTS(WidgetSetRadioButton, m.OnSetBounds = WidgetSetRadioButton_OnSetBounds;
+               m.UpdateViewState = WidgetSetRadioButton_UpdateViewState;);
+
+void WidgetSetRadioButton_OnSetAppearance(WidgetSetRadioButton* _this,
+                                          WidgetSetRadioButtonConfig* aValue);
+void WidgetSetRadioButton_OnSetSelected(WidgetSetRadioButton* _this, VnBool aValue);
+void WidgetSetRadioButton_OnSetIcon(WidgetSetRadioButton* _this, ResourcesBitmap* aValue);
+void WidgetSetRadioButton_OnSetIconOnFrameActive(WidgetSetRadioButton* _this, int32_t aValue);
+void WidgetSetRadioButton_OnSetIconOnFrameFocused(WidgetSetRadioButton* _this, int32_t aValue);
+void WidgetSetRadioButton_OnSetIconOnFrameDisabled(WidgetSetRadioButton* _this, int32_t aValue);
+void WidgetSetRadioButton_OnSetIconOnFrameDefault(WidgetSetRadioButton* _this, int32_t aValue);
+void WidgetSetRadioButton_OnSetIconOffFrameActive(WidgetSetRadioButton* _this, int32_t aValue);
+void WidgetSetRadioButton_OnSetIconOffFrameFocused(WidgetSetRadioButton* _this, int32_t aValue);
+void WidgetSetRadioButton_OnSetIconOffFrameDisabled(WidgetSetRadioButton* _this, int32_t aValue);
+void WidgetSetRadioButton_OnSetIconOffFrameDefault(WidgetSetRadioButton* _this, int32_t aValue);
+
+void WidgetSetRadioButton_onConfigChanged(WidgetSetRadioButton* _this, XObject* aSender);
+void WidgetSetRadioButton_onFlashTimer(WidgetSetRadioButton* _this, XObject* aSender);
+void WidgetSetRadioButton_onPressKey(WidgetSetRadioButton* _this, XObject* aSender);
+void WidgetSetRadioButton_onReleaseKey(WidgetSetRadioButton* _this, XObject* aSender);
+void WidgetSetRadioButton_onPressTouch(WidgetSetRadioButton* _this, XObject* aSender);
+void WidgetSetRadioButton_onReleaseTouch(WidgetSetRadioButton* _this, XObject* aSender);
+void WidgetSetRadioButton_onEnterTouch(WidgetSetRadioButton* _this, XObject* aSender);
+void WidgetSetRadioButton_onLeaveTouch(WidgetSetRadioButton* _this, XObject* aSender);
 
 #endif
