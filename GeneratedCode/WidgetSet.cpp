@@ -1074,3 +1074,339 @@ void WidgetSetRadioButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   FitTouchHandler(_this, area);
   CoreGroup_ExtendClipping(aThis, 0, 0, 0, 0);
 }
+
+/*------------------------------------------------------------------------------
+ * Horizontal slider
+ *----------------------------------------------------------------------------*/
+
+static const int32_t DecreaseKeyCode = 6;
+static const int32_t IncreaseKeyCode = 7;
+
+/* CurrentValue limited to the ordered range. */
+static int32_t ClampedValue(WidgetSetHorizontalSlider* _this) {
+  const int32_t lo = _this->MinValue <= _this->MaxValue ? _this->MinValue : _this->MaxValue;
+  const int32_t hi = _this->MinValue <= _this->MaxValue ? _this->MaxValue : _this->MinValue;
+  const int32_t v = _this->CurrentValue;
+  return v < lo ? lo : (v > hi ? hi : v);
+}
+
+/* The value change after every step or drag. */
+static void ChangeSliderValue(WidgetSetHorizontalSlider* _this, int32_t aValue) {
+  const int32_t before = ClampedValue(_this);
+  if (_this->CurrentValue != aValue) {
+    _this->CurrentValue = aValue;
+    RequestUpdate(_this);
+  }
+  const int32_t after = ClampedValue(_this);
+  if (after == before) return;
+  VnPostSignal(_this->OnChange, VnObj(_this));
+  if (_this->Outlet.Object) {
+    VnOnSet(_this->Outlet, after);
+    VnNotifyRefObservers(_this->Outlet.Untyped(), 0);
+  }
+}
+
+/* One step from the clamped value toward MinValue or MaxValue (v + 1 when
+   they are equal, which clamps back). */
+static void StepSlider(WidgetSetHorizontalSlider* _this, bool aTowardMin) {
+  const int32_t v = ClampedValue(_this);
+  const int32_t target = aTowardMin ? _this->MinValue : _this->MaxValue;
+  const int32_t other = aTowardMin ? _this->MaxValue : _this->MinValue;
+  ChangeSliderValue(_this, target < other ? v - 1 : v + 1);
+}
+
+void WidgetSetHorizontalSlider__Init(WidgetSetHorizontalSlider* _this, XObject* aLink,
+                                     uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnInitMember(&_this->RepetitionTimer, _this);
+  VnInitMember(&_this->DecreaseKeyHandler, _this);
+  VnInitMember(&_this->IncreaseKeyHandler, _this);
+  VnInitMember(&_this->TouchHandler, _this);
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnRect{0, 0, 200, 50});
+  CoreTimer_OnSetPeriod(&_this->RepetitionTimer, 0);
+  CoreTimer_OnSetBegin(&_this->RepetitionTimer, 50);
+  _this->DecreaseKeyHandler.KeyCode = DecreaseKeyCode;
+  _this->IncreaseKeyHandler.KeyCode = IncreaseKeyCode;
+  CoreView_OnSetLayout(VnBase<CoreView>(&_this->TouchHandler), 0x3F);
+  CoreQuadView* quad = VnBase<CoreQuadView>(&_this->TouchHandler);
+  CoreQuadView__OnSetPoint4(quad, VnNewPoint(0, 50));
+  CoreQuadView__OnSetPoint3(quad, VnNewPoint(200, 50));
+  CoreQuadView__OnSetPoint2(quad, VnNewPoint(200, 0));
+  CoreQuadView__OnSetPoint1(quad, VnNewPoint(0, 0));
+  CoreSimpleTouchHandler_OnSetRetargetOffset(&_this->TouchHandler, 16);
+  CoreSimpleTouchHandler_OnSetMaxStrikeCount(&_this->TouchHandler, 100);
+  CoreGroup__Add(VnBase<CoreGroup>(_this), VnBase<CoreView>(&_this->TouchHandler), 0);
+  _this->CurrentValue = 50;
+  _this->MaxValue = 100;
+  _this->RepetitionTimer.OnTrigger = VN_SLOT(_this, WidgetSetHorizontalSlider_onRepetitionTimer);
+  _this->DecreaseKeyHandler.OnRelease = VN_SLOT(_this, WidgetSetHorizontalSlider_onReleaseKey);
+  _this->DecreaseKeyHandler.OnPress = VN_SLOT(_this, WidgetSetHorizontalSlider_onPressKey);
+  _this->IncreaseKeyHandler.OnRelease = VN_SLOT(_this, WidgetSetHorizontalSlider_onReleaseKey);
+  _this->IncreaseKeyHandler.OnPress = VN_SLOT(_this, WidgetSetHorizontalSlider_onPressKey);
+  _this->TouchHandler.OnDrag = VN_SLOT(_this, WidgetSetHorizontalSlider_onDragTouch);
+  _this->TouchHandler.OnRelease = VN_SLOT(_this, WidgetSetHorizontalSlider_onReleaseTouch);
+  _this->TouchHandler.OnPress = VN_SLOT(_this, WidgetSetHorizontalSlider_onPressTouch);
+}
+
+void WidgetSetHorizontalSlider__ReInit(WidgetSetHorizontalSlider* _this) {
+  VnReInitSuper(_this);
+  VnReInitMember(&_this->RepetitionTimer);
+  VnReInitMember(&_this->DecreaseKeyHandler);
+  VnReInitMember(&_this->IncreaseKeyHandler);
+  VnReInitMember(&_this->TouchHandler);
+}
+
+void WidgetSetHorizontalSlider__Done(WidgetSetHorizontalSlider* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneMember(&_this->TouchHandler);
+  VnDoneMember(&_this->IncreaseKeyHandler);
+  VnDoneMember(&_this->DecreaseKeyHandler);
+  VnDoneMember(&_this->RepetitionTimer);
+  VnDoneSuper(_this);
+}
+
+VN_DEFINE_CLASS(WidgetSetHorizontalSlider, "WidgetSet::HorizontalSlider",
+                VN_EMBEDDED(RepetitionTimer, DecreaseKeyHandler, IncreaseKeyHandler, TouchHandler),
+                VN_OBJECTS(ThumbView, TrackRightView, TrackLeftView, Appearance), VN_SLOTS(OnChange),
+                VN_REFS(Outlet), VN_STRINGS());
+
+void WidgetSetHorizontalSlider_OnSetBounds(CoreRectView* aThis, VnRect aValue) {
+  WidgetOnSetBounds<WidgetSetHorizontalSlider>(aThis, aValue);
+}
+
+void WidgetSetHorizontalSlider_OnSetMaxValue(WidgetSetHorizontalSlider* _this, int32_t aValue) {
+  ChangeWidgetProperty(_this, &_this->MaxValue, aValue);
+}
+
+void WidgetSetHorizontalSlider_OnSetMinValue(WidgetSetHorizontalSlider* _this, int32_t aValue) {
+  ChangeWidgetProperty(_this, &_this->MinValue, aValue);
+}
+
+void WidgetSetHorizontalSlider_OnSetAppearance(WidgetSetHorizontalSlider* _this,
+                                               WidgetSetHorizontalSliderConfig* aValue) {
+  ChangeAppearance(_this, aValue, VN_SLOT(_this, WidgetSetHorizontalSlider_onConfigChanged));
+}
+
+void WidgetSetHorizontalSlider_OnSetOutlet(WidgetSetHorizontalSlider* _this,
+                                           VnRefOf<int32_t> aValue) {
+  if (!VnCompRef(_this->Outlet.Untyped(), aValue.Untyped())) return;
+  const VnSlot observer = VN_SLOT(_this, WidgetSetHorizontalSlider_onOutlet);
+  VnDetachRefObserver(observer, _this->Outlet.Untyped(), 0);
+  _this->Outlet = aValue;
+  if (aValue.Object) {
+    VnAttachRefObserver(observer, aValue.Untyped(), 0);
+    VnSignal(observer, VnObj(_this));
+  }
+}
+
+void WidgetSetHorizontalSlider_onOutlet(WidgetSetHorizontalSlider* _this, XObject* aSender) {
+  (void)aSender;
+  if (!_this->Outlet.Object) return;
+  const int32_t value = VnOnGet(_this->Outlet);
+  if (value == _this->CurrentValue) return;
+  _this->CurrentValue = value;
+  RequestUpdate(_this);
+}
+
+void WidgetSetHorizontalSlider_onConfigChanged(WidgetSetHorizontalSlider* _this, XObject* aSender) {
+  (void)aSender;
+  const bool was0 = _this->DecreaseKeyHandler.KeyCode == 0 || _this->IncreaseKeyHandler.KeyCode == 0;
+  _this->DecreaseKeyHandler.KeyCode = DecreaseKeyCode;
+  _this->IncreaseKeyHandler.KeyCode = IncreaseKeyCode;
+  if (was0) CoreView__ChangeViewState(VnBase<CoreView>(_this), CoreViewStateFocusable, 0);
+  WidgetSetHorizontalSliderConfig* look = _this->Appearance;
+  CoreTimer_OnSetBegin(&_this->RepetitionTimer, look ? look->KeyRepeatDelay : 0);
+  CoreTimer_OnSetPeriod(&_this->RepetitionTimer, look ? look->KeyRepeatPeriod : 0);
+  if (look)
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnBase<CoreRectView>(_this)->Bounds);
+  RequestUpdate(_this);
+}
+
+void WidgetSetHorizontalSlider_onRepetitionTimer(WidgetSetHorizontalSlider* _this,
+                                                 XObject* aSender) {
+  (void)aSender;
+  const bool decrease = _this->DecreaseKeyHandler.Down != 0;
+  const bool increase = _this->IncreaseKeyHandler.Down != 0;
+  if (decrease && increase)
+    StepSlider(_this, _this->MinValue < _this->MaxValue);
+  else if (decrease || increase)
+    StepSlider(_this, decrease);
+}
+
+void WidgetSetHorizontalSlider_onPressKey(WidgetSetHorizontalSlider* _this, XObject* aSender) {
+  CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandler, 0);
+  RequestUpdate(_this);
+  CoreTimer_OnSetEnabled(&_this->RepetitionTimer, 1);
+  StepSlider(_this, aSender == VnObj(&_this->DecreaseKeyHandler));
+}
+
+void WidgetSetHorizontalSlider_onReleaseKey(WidgetSetHorizontalSlider* _this, XObject* aSender) {
+  (void)aSender;
+  CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandler, 1);
+  RequestUpdate(_this);
+  CoreTimer_OnSetEnabled(&_this->RepetitionTimer, 0);
+}
+
+/* The thumb view when it shows a bitmap. */
+static ViewsImage* ThumbWithBitmap(WidgetSetHorizontalSlider* _this) {
+  return _this->ThumbView && _this->ThumbView->Bitmap ? _this->ThumbView : nullptr;
+}
+
+void WidgetSetHorizontalSlider_onPressTouch(WidgetSetHorizontalSlider* _this, XObject* aSender) {
+  (void)aSender;
+  if (ViewsImage* thumb = ThumbWithBitmap(_this)) {
+    const VnPoint at = _this->TouchHandler.CurrentPos;
+    const VnRect square = VnMoveRectPos(VnRect{-8, -8, 9, 9}, at);
+    if (VnIsRectEmpty(VnIntersectRect(square, VnBase<CoreRectView>(thumb)->Bounds))) {
+      CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandler, 0);
+      CoreRoot* root = CoreView__GetRoot(VnBase<CoreView>(_this));
+      if (root)
+        CoreRoot_RetargetCursor(root, VnBase<CoreView>(root), nullptr, VnBase<CoreView>(_this));
+      CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandler, 1);
+      return;
+    }
+  }
+  _this->Dragging = 1;
+  _this->DecreaseKeyHandler.Enabled = 0;
+  _this->IncreaseKeyHandler.Enabled = 0;
+  RequestUpdate(_this);
+  _this->StartValue = ClampedValue(_this);
+}
+
+void WidgetSetHorizontalSlider_onDragTouch(WidgetSetHorizontalSlider* _this, XObject* aSender) {
+  (void)aSender;
+  if (!_this->Dragging) return;
+  const int32_t dx = _this->TouchHandler.CurrentPos.X - _this->TouchHandler.HittingPos.X;
+  WidgetSetHorizontalSliderConfig* look = _this->Appearance;
+  const int32_t L = look ? look->ThumbMarginLeft : 0;
+  const int32_t R = look ? look->ThumbMarginRight : 0;
+  const ViewsImage* thumb = ThumbWithBitmap(_this);
+  const VnRect bounds = VnBase<CoreRectView>(_this)->Bounds;
+  const int32_t T = thumb ? VnBase<CoreRectView>(thumb)->Bounds.X2 - VnBase<CoreRectView>(thumb)->Bounds.X1 : 0;
+  const int32_t W = bounds.X2 - bounds.X1;
+  int32_t value = ClampedValue(_this);
+  if (L < W - R - T) {
+    const int32_t n = W - R - T - L;
+    value = _this->StartValue +
+            VnFloatToInt32(static_cast<float>(_this->MaxValue - _this->MinValue) *
+                           static_cast<float>(dx) / static_cast<float>(n));
+  }
+  ChangeSliderValue(_this, value);
+}
+
+void WidgetSetHorizontalSlider_onReleaseTouch(WidgetSetHorizontalSlider* _this, XObject* aSender) {
+  (void)aSender;
+  if (!_this->Dragging) return;
+  _this->Dragging = 0;
+  _this->DecreaseKeyHandler.Enabled = 1;
+  _this->IncreaseKeyHandler.Enabled = 1;
+  RequestUpdate(_this);
+}
+
+/* A track part's settings. */
+static void SetUpTrack(ViewsFrame* aTrack, ResourcesBitmap* aBitmap, int32_t aFrame, VnSet aEdges,
+                       int32_t aPriority) {
+  ViewsFrame_OnSetAnimated(aTrack, aFrame < 0);
+  ViewsFrame_OnSetColor(aTrack, ColorOf(OpaqueWhite));
+  ViewsFrame_OnSetFrameNumber(aTrack, aFrame > 0 ? aFrame : 0);
+  ViewsFrame_OnSetBitmap(aTrack, aBitmap);
+  ViewsFrame_OnSetEdges(aTrack, aEdges);
+  CoreView_OnSetStackingPriority(VnBase<CoreView>(aTrack), aPriority);
+}
+
+/* A track part's bounds from x1 to x2, centred vertically; its open end
+   never shows an edge. */
+static void PlaceTrack(ViewsFrame* aTrack, int32_t aX1, int32_t aX2, int32_t aW, int32_t aH) {
+  if (!aTrack->Bitmap) return;
+  const VnPoint frame = aTrack->Bitmap->FrameSize;
+  const int32_t y1 = VnDivInt32(aH, 2) - VnDivInt32(frame.Y, 2);
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(aTrack), VnRect{aX1, y1, aX2, y1 + frame.Y});
+  ViewsFrame_OnSetNoEdgesLimit(aTrack, VnNewPoint(aW + VnDivInt32(frame.X, 3), aTrack->NoEdgesLimit.Y));
+  ViewsFrame_OnSetVisible(aTrack, 1);
+}
+
+void WidgetSetHorizontalSlider_UpdateViewState(CoreGroup* aThis, VnSet aState) {
+  WidgetSetHorizontalSlider* _this = VnDown<WidgetSetHorizontalSlider>(aThis);
+  CoreGroup_UpdateViewState(aThis, aState);
+  WidgetSetHorizontalSliderConfig* look = _this->Appearance;
+  const bool left = look && (look->TrackLeftBitmapActive || look->TrackLeftBitmapFocused ||
+                             look->TrackLeftBitmapDisabled || look->TrackLeftBitmapDefault);
+  const bool right = look && (look->TrackRightBitmapActive || look->TrackRightBitmapFocused ||
+                              look->TrackRightBitmapDisabled || look->TrackRightBitmapDefault);
+  const bool thumb = look && (look->ThumbBitmapActive || look->ThumbBitmapFocused ||
+                              look->ThumbBitmapDisabled || look->ThumbBitmapDefault);
+  _this->TrackLeftView = KeepChild(aThis, _this->TrackLeftView, left);
+  _this->TrackRightView = KeepChild(aThis, _this->TrackRightView, right);
+  _this->ThumbView = KeepChild(aThis, _this->ThumbView, thumb);
+
+  const VnSet viewState = VnBase<CoreView>(_this)->ViewState;
+  WidgetState state = StateDefault;
+  if (!(viewState & CoreViewStateActive))
+    state = StateDisabled;
+  else if (_this->Dragging || _this->DecreaseKeyHandler.Down || _this->IncreaseKeyHandler.Down)
+    state = StateActive;
+  else if (viewState & CoreViewStateFocusPath)
+    state = StateFocused;
+  _this->StateCode = StateCodes[state];
+
+  if (_this->TrackLeftView)
+    SetUpTrack(_this->TrackLeftView,
+               ByState(state, look->TrackLeftBitmapActive, look->TrackLeftBitmapFocused,
+                       look->TrackLeftBitmapDisabled, look->TrackLeftBitmapDefault),
+               ByState(state, look->TrackLeftFrameActive, look->TrackLeftFrameFocused,
+                       look->TrackLeftFrameDisabled, look->TrackLeftFrameDefault),
+               0x1B, 54);
+  if (_this->TrackRightView)
+    SetUpTrack(_this->TrackRightView,
+               ByState(state, look->TrackRightBitmapActive, look->TrackRightBitmapFocused,
+                       look->TrackRightBitmapDisabled, look->TrackRightBitmapDefault),
+               ByState(state, look->TrackRightFrameActive, look->TrackRightFrameFocused,
+                       look->TrackRightFrameDisabled, look->TrackRightFrameDefault),
+               0x1E, 35);
+  if (ViewsImage* view = _this->ThumbView) {
+    const int32_t frame = ByState(state, look->ThumbFrameActive, look->ThumbFrameFocused,
+                                  look->ThumbFrameDisabled, look->ThumbFrameDefault);
+    ViewsImage_OnSetAnimated(view, frame < 0);
+    ViewsImage_OnSetColor(view, ColorOf(OpaqueWhite));
+    ViewsImage_OnSetFrameNumber(view, frame > 0 ? frame : 0);
+    ViewsImage_OnSetBitmap(view, ByState(state, look->ThumbBitmapActive, look->ThumbBitmapFocused,
+                                         look->ThumbBitmapDisabled, look->ThumbBitmapDefault));
+    CoreView_OnSetStackingPriority(VnBase<CoreView>(view), 74);
+  }
+
+  // The thumb's centre.
+  const VnRect area = AreaOf(aThis);
+  const int32_t W = area.X2, H = area.Y2;
+  int32_t L = look ? look->ThumbMarginLeft : 0;
+  int32_t R = look ? look->ThumbMarginRight : 0;
+  ViewsImage* thumbView = ThumbWithBitmap(_this);
+  if (thumbView) {
+    const int32_t t = thumbView->Bitmap->FrameSize.X;
+    L += VnDivInt32(t, 2);
+    R += t - VnDivInt32(t, 2);
+  }
+  if (_this->MaxValue != _this->MinValue) {
+    const int32_t p =
+        L + VnFloatToInt32(static_cast<float>(W - R - L) *
+                           static_cast<float>(ClampedValue(_this) - _this->MinValue) /
+                           static_cast<float>(_this->MaxValue - _this->MinValue));
+    if (p > L) L = p;
+  }
+  if (W - R < L) L = W - R;
+  const int32_t x = L;
+
+  if (_this->TrackLeftView) PlaceTrack(_this->TrackLeftView, 0, x < W ? x : W, W, H);
+  if (_this->TrackRightView) PlaceTrack(_this->TrackRightView, x > 0 ? x : 0, W, W, H);
+  VnRect thumbBounds = VnRect{0, 0, 0, 0};
+  if (thumbView) {
+    const VnPoint size = thumbView->Bitmap->FrameSize;
+    const VnRect frame = VnRect{0, 0, size.X, size.Y};
+    const VnPoint centre = VnGetRectCenter(frame);
+    thumbBounds = VnMoveRectPos(frame, VnNewPoint(x - centre.X, VnDivInt32(H, 2) - centre.Y));
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(thumbView), thumbBounds);
+  }
+  const VnRect& U = thumbBounds;
+  CoreGroup_ExtendClipping(aThis, -U.X1 > 0 ? -U.X1 : 0, U.X2 - W > 0 ? U.X2 - W : 0,
+                           -U.Y1 > 0 ? -U.Y1 : 0, U.Y2 - H > 0 ? U.Y2 - H : 0);
+}

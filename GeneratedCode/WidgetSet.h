@@ -448,4 +448,83 @@ void WidgetSetRadioButton_onReleaseTouch(WidgetSetRadioButton* _this, XObject* a
 void WidgetSetRadioButton_onEnterTouch(WidgetSetRadioButton* _this, XObject* aSender);
 void WidgetSetRadioButton_onLeaveTouch(WidgetSetRadioButton* _this, XObject* aSender);
 
+/*------------------------------------------------------------------------------
+ * Horizontal slider
+ *
+ * Chooses an integer between MinValue and MaxValue (a reversed range is
+ * allowed) by dragging the thumb or holding the key with code 6 (toward
+ * MinValue) or 7 (toward MaxValue). What it shows and hands on is the
+ * clamped value: CurrentValue limited to the range, which CurrentValue may
+ * leave after a drag past an end or a key step at an end. Every change of
+ * the clamped value posts OnChange and is written through the Outlet (an
+ * int32 property), whose observers are notified; a change of the property
+ * from elsewhere moves the thumb without OnChange.
+ *
+ * State (StateCode): 'D' disabled, else 'A' while dragging or a key is
+ * down, else 'F' with FocusPath, else 'E'. Key handlers are disabled while
+ * dragging, the touch handler while a key is down.
+ *----------------------------------------------------------------------------*/
+
+struct WidgetSetHorizontalSlider {
+  CoreGroup _Super;
+  CoreTimer RepetitionTimer;              /* KeyRepeatDelay, then KeyRepeatPeriod */
+  CoreKeyPressHandler DecreaseKeyHandler; /* KeyCode 6                            */
+  CoreKeyPressHandler IncreaseKeyHandler; /* KeyCode 7                            */
+  CoreSimpleTouchHandler TouchHandler;    /* follows the slider's size            */
+  ViewsImage* ThumbView;                  /* made on demand                       */
+  ViewsFrame* TrackRightView;             /* from the thumb to the right end      */
+  ViewsFrame* TrackLeftView;              /* from the left end to the thumb       */
+  WidgetSetHorizontalSliderConfig* Appearance;
+  VnSlot OnChange;                        /* posted, the slider as sender         */
+  VnRefOf<int32_t> Outlet;
+  int32_t StartValue;                     /* clamped value when the drag began    */
+  int32_t MaxValue;                       /* 100                                  */
+  int32_t MinValue;                       /* 0                                    */
+  int32_t CurrentValue;                   /* 50                                   */
+  int16_t StateCode;
+  VnBool Dragging;
+};
+
+VN_DECLARE_CLASS(WidgetSetHorizontalSlider, CoreGroup);
+
+/* Slot 14: the minimum size of the buttons' rule with the Appearance's
+   WidgetMinSize. */
+void WidgetSetHorizontalSlider_OnSetBounds(CoreRectView* aThis, VnRect aValue);
+/* Slot 20: the group's update, then the track parts and the thumb made,
+   removed and placed for the clamped value; the clip extended so that a
+   thumb larger than the slider is drawn and touched. */
+void WidgetSetHorizontalSlider_UpdateViewState(CoreGroup* aThis, VnSet aState);
+
+VN_CLASS_SLOTS(WidgetSetHorizontalSlider, m.OnSetBounds = WidgetSetHorizontalSlider_OnSetBounds;
+               m.UpdateViewState = WidgetSetHorizontalSlider_UpdateViewState;);
+
+/* Store and request an update; CurrentValue stays, nothing is signalled. */
+void WidgetSetHorizontalSlider_OnSetMaxValue(WidgetSetHorizontalSlider* _this, int32_t aValue);
+void WidgetSetHorizontalSlider_OnSetMinValue(WidgetSetHorizontalSlider* _this, int32_t aValue);
+/* As the buttons' Appearance setters (observer onConfigChanged). */
+void WidgetSetHorizontalSlider_OnSetAppearance(WidgetSetHorizontalSlider* _this,
+                                               WidgetSetHorizontalSliderConfig* aValue);
+/* As the toggle button's Outlet setter (observer onOutlet, run at once). */
+void WidgetSetHorizontalSlider_OnSetOutlet(WidgetSetHorizontalSlider* _this, VnRefOf<int32_t> aValue);
+
+/* The Outlet's value taken over into CurrentValue (an update, no OnChange). */
+void WidgetSetHorizontalSlider_onOutlet(WidgetSetHorizontalSlider* _this, XObject* aSender);
+/* Key codes 6 and 7 again, the repetition timer from the Appearance (0 and
+   0 without), the Bounds again for the minimum size, an update. */
+void WidgetSetHorizontalSlider_onConfigChanged(WidgetSetHorizontalSlider* _this, XObject* aSender);
+/* One step in the direction of the key held (both: code 6 while MinValue <
+   MaxValue, else code 7). */
+void WidgetSetHorizontalSlider_onRepetitionTimer(WidgetSetHorizontalSlider* _this, XObject* aSender);
+/* A key press (the sender tells the keys apart): touch disabled, the
+   repetition timer started, one step; the release undoes both. */
+void WidgetSetHorizontalSlider_onPressKey(WidgetSetHorizontalSlider* _this, XObject* aSender);
+void WidgetSetHorizontalSlider_onReleaseKey(WidgetSetHorizontalSlider* _this, XObject* aSender);
+/* A press on the thumb (17 x 17 pixels around the finger meeting it) starts
+   a drag; beside a thumb with a bitmap the finger is handed on to the views
+   below. A drag moves the value by the distance over the track length; the
+   release ends the drag. */
+void WidgetSetHorizontalSlider_onPressTouch(WidgetSetHorizontalSlider* _this, XObject* aSender);
+void WidgetSetHorizontalSlider_onDragTouch(WidgetSetHorizontalSlider* _this, XObject* aSender);
+void WidgetSetHorizontalSlider_onReleaseTouch(WidgetSetHorizontalSlider* _this, XObject* aSender);
+
 #endif
