@@ -12,6 +12,7 @@
 #include "WidgetSet.h"
 #include "support/core/root_screen.h"
 #include "support/vnclass_census.h"
+#include "support/vngolden.h"
 #include "support/vntest.h"
 
 // Records when its slots run and what a bool property holds.
@@ -323,6 +324,130 @@ TEST_F(Buttons, ConfigurationChangesRebuildEachWidgetOnce) {
   EXPECT_EQ(a->FaceView->FrameNumber, 0);
   EXPECT_EQ(b->FaceView->FrameNumber, 0);
   EXPECT_EQ(Rect(VnBase<CoreRectView>(a)->Bounds), "(10,10,200,60)");
+}
+
+// The widget test screen: push buttons, switches off and on, check-box
+// radio buttons off and on, each default, focused, pressed (a key held) and
+// disabled; Lime sliders at the minimum, in the middle and at the maximum.
+TEST_F(Buttons, GoldenWidgetScreen) {
+  ViewsRectangle* ground = VnNew<ViewsRectangle>();
+  ViewsRectangle_OnSetColor(ground, VnColor{0xF4, 0xF4, 0xF2, 0xFF});
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(ground), R(0, 0, 480, 272));
+  CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(ground), 0);
+
+  auto* pushLook = VnAutoObject<WidgetSetPushButtonConfig>(&WidgetSetPushButton_Lime_Medium);
+  auto* switchLook = VnAutoObject<WidgetSetToggleButtonConfig>(&WidgetSetSwitch_Lime_Medium);
+  auto* sliderLook =
+      VnAutoObject<WidgetSetHorizontalSliderConfig>(&WidgetSetHorizontalSlider_Lime_Small);
+  // A check-box radio configuration as the waveform demo makes one.
+  WidgetSetRadioButtonConfig* radioLook = VnNew<WidgetSetRadioButtonConfig>();
+  VnLockObject(VnObj(radioLook));
+  ResourcesBitmap* box = VnLoadResourceOf<ResourcesBitmap>(&WidgetSetCheckBoxSmall);
+  WidgetSetRadioButtonConfig_OnSetFaceOnBitmapActive(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceOnBitmapFocused(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceOnBitmapDisabled(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceOnBitmapDefault(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceOffBitmapActive(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceOffBitmapFocused(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceOffBitmapDisabled(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceOffBitmapDefault(radioLook, box);
+  WidgetSetRadioButtonConfig_OnSetFaceLayout(radioLook, 0x10);
+  WidgetSetRadioButtonConfig_OnSetFaceOnFrameActive(radioLook, 7);
+  WidgetSetRadioButtonConfig_OnSetFaceOnFrameFocused(radioLook, 5);
+  WidgetSetRadioButtonConfig_OnSetFaceOnFrameDisabled(radioLook, 1);
+  WidgetSetRadioButtonConfig_OnSetFaceOnFrameDefault(radioLook, 3);
+  WidgetSetRadioButtonConfig_OnSetFaceOffFrameActive(radioLook, 6);
+  WidgetSetRadioButtonConfig_OnSetFaceOffFrameFocused(radioLook, 4);
+  WidgetSetRadioButtonConfig_OnSetFaceOffFrameDisabled(radioLook, 0);
+  WidgetSetRadioButtonConfig_OnSetFaceOffFrameDefault(radioLook, 2);
+  WidgetSetRadioButtonConfig_OnSetWidgetMinSize(radioLook, VnNewPoint(26, 26));
+
+  std::vector<CoreGroup*> widgets;  // default, focused, pressed, disabled, ...
+  auto add = [&](auto* aWidget, VnRect aBounds) {
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(aWidget), aBounds);
+    CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(aWidget), 0);
+    widgets.push_back(VnBase<CoreGroup>(aWidget));
+  };
+  const char* names[4] = {"Default", "Focused", "Pressed", "Disabled"};
+  for (int i = 0; i < 4; i++) {
+    WidgetSetPushButton* b = VnNew<WidgetSetPushButton>();
+    WidgetSetPushButton_OnSetAppearance(b, pushLook);
+    WidgetSetPushButton_OnSetLabel(b, vntest::Str(names[i]));
+    add(b, R(8 + 118 * i, 8, 118 + 118 * i, 56));
+  }
+  const char* shortNames[4] = {"Def", "Foc", "Prs", "Dis"};
+  for (int on = 0; on < 2; on++)
+    for (int i = 0; i < 4; i++) {
+      WidgetSetToggleButton* t = VnNew<WidgetSetToggleButton>();
+      WidgetSetToggleButton_OnSetAppearance(t, switchLook);
+      WidgetSetToggleButton_OnSetLabel(t, vntest::Str(shortNames[i]));
+      t->IsOn = (VnBool)on;
+      add(t, R(8 + 118 * i, 64 + 44 * on, 118 + 118 * i, 103 + 44 * on));
+    }
+  for (int on = 0; on < 2; on++)
+    for (int i = 0; i < 4; i++) {
+      WidgetSetRadioButton* r = VnNew<WidgetSetRadioButton>();
+      WidgetSetRadioButton_OnSetAppearance(r, radioLook);
+      WidgetSetRadioButton_OnSetSelected(r, (VnBool)on);
+      add(r, R(8 + 36 * (i + 4 * on), 156, 34 + 36 * (i + 4 * on), 182));
+    }
+  const int32_t values[3] = {0, 50, 100};
+  for (int i = 0; i < 3; i++) {
+    WidgetSetHorizontalSlider* s = VnNew<WidgetSetHorizontalSlider>();
+    WidgetSetHorizontalSlider_OnSetAppearance(s, sliderLook);
+    s->CurrentValue = values[i];
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(s), R(8 + 156 * i, 200, 156 + 156 * i, 226));
+    CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(s), 0);
+  }
+  // A disabled and a held slider in the middle.
+  WidgetSetHorizontalSlider* held = VnNew<WidgetSetHorizontalSlider>();
+  WidgetSetHorizontalSlider_OnSetAppearance(held, sliderLook);
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(held), R(8, 236, 228, 262));
+  CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(held), 0);
+  WidgetSetHorizontalSlider* off = VnNew<WidgetSetHorizontalSlider>();
+  WidgetSetHorizontalSlider_OnSetAppearance(off, sliderLook);
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(off), R(244, 236, 464, 262));
+  CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(off), 0);
+  screen_.Iterate(true);
+  CoreGroup__OnSetFocus(VnBase<CoreGroup>(root_), nullptr);
+  screen_.Iterate(true);
+
+  // The states: every fourth widget focused (its focus path set), pressed
+  // (a key held down) or disabled.
+  for (size_t i = 0; i < widgets.size(); i++) {
+    CoreView* view = VnBase<CoreView>(widgets[i]);
+    switch (i % 4) {
+      case 1: CoreView__ChangeViewState(view, CoreViewStateFocusPath, 0); break;
+      case 2: {
+        CoreKeyEvent* event = VnNew<CoreKeyEvent>();
+        event->Code = 149;
+        event->Down = 1;
+        CoreGroup__DispatchEvent(widgets[i], VnBase<CoreEvent>(event));
+        break;
+      }
+      case 3: CoreView__ChangeViewState(view, 0, CoreViewStateEnabled); break;
+    }
+  }
+  CoreKeyEvent* key = VnNew<CoreKeyEvent>();
+  key->Code = 7;
+  key->Down = 1;
+  CoreGroup__DispatchEvent(VnBase<CoreGroup>(held), VnBase<CoreEvent>(key));
+  CoreView__ChangeViewState(VnBase<CoreView>(off), 0, CoreViewStateEnabled);
+  screen_.Iterate(true);
+  screen_.Iterate(true);
+  std::string codes;
+  for (CoreGroup* widget : widgets) {
+    if (auto* b = VnCast<WidgetSetPushButton>(VnObj(widget))) codes += (char)b->StateCode;
+    if (auto* t = VnCast<WidgetSetToggleButton>(VnObj(widget))) codes += (char)t->StateCode;
+    if (auto* r = VnCast<WidgetSetRadioButton>(VnObj(widget))) codes += (char)r->StateCode;
+  }
+  EXPECT_EQ(codes, "EFAD" "efad" "EFAD" "efad" "EFAD");
+  EXPECT_EQ(held->StateCode, 'A');
+  EXPECT_EQ(off->StateCode, 'D');
+  screen_.Update();
+  vntest::ExpectGolden("widgets_screen", screen_.Front(), RootScreen::kWidth, RootScreen::kHeight,
+                       RootScreen::kWidth);
+  VnUnlockObject(VnObj(radioLook));
 }
 
 TEST_F(Buttons, Census) {
