@@ -28,7 +28,8 @@ static void PostInvalidate(WidgetSetWidgetConfig* aConfig) {
 /* Compare, store, post: by value, colours with VnCompColor, points with
    VnCompPoint. */
 template <class T>
-static void ChangeProperty(WidgetSetWidgetConfig* aConfig, T* aMember, T aValue) {
+static void ChangeProperty(WidgetSetWidgetConfig* aConfig, T* aMember,
+                           typename VnIdentity<T>::Type aValue) {
   if (*aMember == aValue) return;
   *aMember = aValue;
   PostInvalidate(aConfig);
@@ -991,7 +992,7 @@ void WidgetSetRadioButton_OnSetAppearance(WidgetSetRadioButton* _this,
 
 /* Compare, store, request an update. */
 template <class TWidget, class T>
-static void ChangeWidgetProperty(TWidget* _this, T* aMember, T aValue) {
+static void ChangeWidgetProperty(TWidget* _this, T* aMember, typename VnIdentity<T>::Type aValue) {
   if (*aMember == aValue) return;
   *aMember = aValue;
   RequestUpdate(_this);
