@@ -20,13 +20,20 @@ __attribute__((weak)) void VnBspDisplayCommitBuffer(void* aAddress) { (void)aAdd
 namespace vnbench {
 
 // Prints as the console reporter does and keeps the real time per iteration
-// (ns) of every run by benchmark name.
+// (ns) of every benchmark by name: the median of its repetitions where it
+// ran more than once (--benchmark_repetitions, or Repetitions() at
+// registration), else its one figure.
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ns;
   void ReportRuns(const std::vector<Run>& aRuns) override {
-    for (const Run& run : aRuns)
-      if (run.run_type == Run::RT_Iteration) ns[run.benchmark_name()] = run.GetAdjustedRealTime();
+    for (const Run& run : aRuns) {
+      const std::string name = run.run_name.str();
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+        mMedians[name] = ns[name] = run.GetAdjustedRealTime();
+      else if (run.run_type == Run::RT_Iteration && !mMedians.count(name))
+        ns[name] = run.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(aRuns);
   }
   // The figure of one benchmark, 0 when it did not run.
@@ -34,7 +41,23 @@ class TableReporter : public benchmark::ConsoleReporter {
     auto it = ns.find(aName);
     return it == ns.end() ? 0 : it->second;
   }
+
+ private:
+  std::map<std::string, double> mMedians;
 };
+
+// The command line with the defaults of a table run put in front: five
+// repetitions of 0.1 s each, aggregates only (a flag given on the command
+// line comes later and wins).
+inline std::vector<char*> TableArguments(int aArgc, char** aArgv) {
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char minTime[] = "--benchmark_min_time=0.1";
+  static char aggregates[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args = {aArgv[0], repetitions, minTime, aggregates};
+  for (int i = 1; i < aArgc; i++) args.push_back(aArgv[i]);
+  args.push_back(nullptr);
+  return args;
+}
 
 }  // namespace vnbench
 

@@ -1,14 +1,17 @@
-// Path benchmarks: the fill of a 200 x 200 circle path (an arc of 128
+// Path benchmarks: the fill of a 200 x 200 circle path (an arc of 16 to 512
 // segments), anti-aliased and not, recorded and executed into a native
 // 240 x 240 bitmap; the polygon fill of the same edge list into an RGB565
 // buffer with the frame-buffer worker; beside them, where cairo is
-// installed, cairo filling the same circle into ARGB32 and RGB16_565
-// surfaces. Then a table of ns per iteration and the ratio ours / cairo.
+// installed, cairo filling the same polygon (as many line segments) into
+// ARGB32 and RGB16_565 surfaces. Then a table of us per fill (median of the
+// repetitions) and the ratio ours / cairo.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include "bench_support.h"
@@ -27,21 +30,29 @@ namespace {
 constexpr int kSize = 240;
 constexpr float kCentre = 120.0f;
 constexpr float kRadius = 100.0f;
-constexpr int kSegments = 128;
+constexpr int kSegmentCounts[] = {16, 32, 64, 128, 256, 512};
 
-// The engine core with a heap, a native destination and the circle path.
+// The engine core with a heap, a native destination and the circle paths,
+// one per segment count.
 struct Engine {
   VnBitmap* Dst = nullptr;
-  VnPath* Circle = nullptr;
+  VnPath* Circles[std::size(kSegmentCounts)] = {};
   Engine() {
     vntest::InitHeap(16u << 20);
     VnMaxIssueTasks = 100;
     VnInitGfxCore();
     Dst = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{kSize, kSize}, 0, 1);
-    Circle = VnCreatePath(1);
-    VnInitSubPath(Circle, 0, kSegments + 1);
-    VnAddSubPathArc(Circle, 0, kCentre, kCentre, kRadius, kRadius, 0.0f, 360.0f, kSegments);
-    VnCloseSubPath(Circle, 0);
+    for (size_t i = 0; i < std::size(kSegmentCounts); i++) {
+      Circles[i] = VnCreatePath(1);
+      VnInitSubPath(Circles[i], 0, kSegmentCounts[i] + 1);
+      VnAddSubPathArc(Circles[i], 0, kCentre, kCentre, kRadius, kRadius, 0.0f, 360.0f, kSegmentCounts[i]);
+      VnCloseSubPath(Circles[i], 0);
+    }
+  }
+  VnPath* Circle(int64_t aSegments) const {
+    for (size_t i = 0; i < std::size(kSegmentCounts); i++)
+      if (kSegmentCounts[i] == aSegments) return Circles[i];
+    return Circles[0];
   }
 };
 
@@ -52,10 +63,11 @@ Engine& E() {
 
 void FillCircleNative(benchmark::State& aState, VnBool aAntialiased) {
   Engine& e = E();
+  VnPath* circle = e.Circle(aState.range(0));
   const VnColor colour = {200, 60, 30, 255};
   const VnRect all = {0, 0, kSize, kSize};
   for (auto _ : aState) {
-    VnFillPath(e.Dst, e.Circle, 0, all, all, 0, VnPoint{0, 0}, colour, colour, colour, colour, 1,
+    VnFillPath(e.Dst, circle, 0, all, all, 0, VnPoint{0, 0}, colour, colour, colour, colour, 1,
                aAntialiased, 1);
     VnFlushBitmap(e.Dst);
   }
@@ -63,15 +75,19 @@ void FillCircleNative(benchmark::State& aState, VnBool aAntialiased) {
 
 void BM_FillCirclePath_Native_AA(benchmark::State& aState) { FillCircleNative(aState, 1); }
 void BM_FillCirclePath_Native_Aliased(benchmark::State& aState) { FillCircleNative(aState, 0); }
-BENCHMARK(BM_FillCirclePath_Native_AA);
-BENCHMARK(BM_FillCirclePath_Native_Aliased);
+void Segments(benchmark::internal::Benchmark* aBenchmark) {
+  for (int n : kSegmentCounts) aBenchmark->Arg(n);
+}
+BENCHMARK(BM_FillCirclePath_Native_AA)->Apply(Segments);
+BENCHMARK(BM_FillCirclePath_Native_Aliased)->Apply(Segments);
 
 // The polygon fill of the circle's edge list into an RGB565 buffer with the
 // frame-buffer twin of the Alpha8 copy worker (solid colour, blend).
 void BM_FillCirclePolygon_RGB565_AA(benchmark::State& aState) {
   Engine& e = E();
-  std::vector<int32_t> edges(VnFillEdgeListWords(e.Circle->SubPaths[0]) + 1);
-  int32_t words = PrepareForFillPath(e.Circle->SubPaths[0], edges.data(), 0, 0, 1);
+  VnPath* circle = e.Circle(aState.range(0));
+  std::vector<int32_t> edges(VnFillEdgeListWords(circle->SubPaths[0]) + 1);
+  int32_t words = PrepareForFillPath(circle->SubPaths[0], edges.data(), 0, 0, 1);
   edges[words] = 0;
   std::vector<uint16_t> fb(kSize * kSize, 0x1234);
   VnSurfaceMemory memory = {};
@@ -86,7 +102,7 @@ void BM_FillCirclePolygon_RGB565_AA(benchmark::State& aState) {
     benchmark::DoNotOptimize(fb.data());
   }
 }
-BENCHMARK(BM_FillCirclePolygon_RGB565_AA);
+BENCHMARK(BM_FillCirclePolygon_RGB565_AA)->Apply(Segments);
 
 #if defined(VN_HAVE_CAIRO)
 void CairoFillCircle(benchmark::State& aState, cairo_format_t aFormat, cairo_antialias_t aAntialias) {
@@ -94,9 +110,14 @@ void CairoFillCircle(benchmark::State& aState, cairo_format_t aFormat, cairo_ant
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgba(cr, 200 / 255.0, 60 / 255.0, 30 / 255.0, 1.0);
   cairo_set_antialias(cr, aAntialias);
+  const int segments = static_cast<int>(aState.range(0));
   for (auto _ : aState) {
     cairo_new_path(cr);
-    cairo_arc(cr, kCentre, kCentre, kRadius, 0, 2 * M_PI);
+    cairo_move_to(cr, kCentre + kRadius, kCentre);
+    for (int i = 1; i < segments; i++)
+      cairo_line_to(cr, kCentre + kRadius * std::cos(2 * M_PI * i / segments),
+                    kCentre + kRadius * std::sin(2 * M_PI * i / segments));
+    cairo_close_path(cr);
     cairo_fill(cr);
     cairo_surface_flush(surface);
   }
@@ -112,35 +133,44 @@ void BM_Cairo_FillCircle_ARGB32_Aliased(benchmark::State& aState) {
 void BM_Cairo_FillCircle_RGB16_565_AA(benchmark::State& aState) {
   CairoFillCircle(aState, CAIRO_FORMAT_RGB16_565, CAIRO_ANTIALIAS_DEFAULT);
 }
-BENCHMARK(BM_Cairo_FillCircle_ARGB32_AA);
-BENCHMARK(BM_Cairo_FillCircle_ARGB32_Aliased);
-BENCHMARK(BM_Cairo_FillCircle_RGB16_565_AA);
+BENCHMARK(BM_Cairo_FillCircle_ARGB32_AA)->Apply(Segments);
+BENCHMARK(BM_Cairo_FillCircle_ARGB32_Aliased)->Apply(Segments);
+BENCHMARK(BM_Cairo_FillCircle_RGB16_565_AA)->Apply(Segments);
 #endif
 
 void PrintTable(const vnbench::TableReporter& aReporter) {
   struct Row {
+    const char* Title;
     const char* Ours;
     const char* Theirs;
   } rows[] = {
-      {"BM_FillCirclePath_Native_AA", "BM_Cairo_FillCircle_ARGB32_AA"},
-      {"BM_FillCirclePath_Native_Aliased", "BM_Cairo_FillCircle_ARGB32_Aliased"},
-      {"BM_FillCirclePolygon_RGB565_AA", "BM_Cairo_FillCircle_RGB16_565_AA"},
+      {"anti-aliased, native", "BM_FillCirclePath_Native_AA", "BM_Cairo_FillCircle_ARGB32_AA"},
+      {"anti-aliased, RGB565 (polygon)", "BM_FillCirclePolygon_RGB565_AA",
+       "BM_Cairo_FillCircle_RGB16_565_AA"},
+      {"aliased, native", "BM_FillCirclePath_Native_Aliased", "BM_Cairo_FillCircle_ARGB32_Aliased"},
   };
-  std::printf("\n%-36s %12s %12s %8s\n", "fill of a 200 x 200 circle", "ours ns", "cairo ns", "ratio");
-  for (const Row& r : rows) {
-    const double ours = aReporter.Find(r.Ours), theirs = aReporter.Find(r.Theirs);
-    if (theirs > 0)
-      std::printf("%-36s %12.0f %12.0f %8.2f\n", r.Ours + 3, ours, theirs, ours / theirs);
-    else
-      std::printf("%-36s %12.0f %12s %8s\n", r.Ours + 3, ours, "-", "-");
-  }
+  std::printf("\nfill of a 200 x 200 circle, median of the repetitions (us per fill; ratio < 1: ours "
+              "faster)\n");
+  std::printf("%-32s %9s %9s %9s %7s\n", "case", "segments", "ours", "cairo", "ratio");
+  for (const Row& r : rows)
+    for (int n : kSegmentCounts) {
+      const std::string suffix = "/" + std::to_string(n);
+      const double ours = aReporter.Find(r.Ours + suffix) / 1000;
+      const double theirs = aReporter.Find(r.Theirs + suffix) / 1000;
+      if (theirs > 0)
+        std::printf("%-32s %9d %9.1f %9.1f %7.2f\n", r.Title, n, ours, theirs, ours / theirs);
+      else
+        std::printf("%-32s %9d %9.1f %9s %7s\n", r.Title, n, ours, "-", "-");
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args = vnbench::TableArguments(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   vnbench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   PrintTable(reporter);

@@ -12,6 +12,8 @@
 
 #include <string.h>
 
+#include <type_traits>
+
 #include "vnemul_internal.h"
 #include "vnerrors.h"
 #include "vnrte.h"
@@ -19,32 +21,40 @@
 namespace vnpolygon {
 namespace {
 
-/* Calls aVisit(x, direction) for every edge crossing the sample line ys:
-   x in 1/16 pixel, direction +1 for an edge going down, -1 going up. An
-   edge covers the lines y0 <= ys < y1 (half open), so closed polygons cross
-   every line an even number of times. */
-template <class Visit>
-inline void ForEachCrossing(const int32_t* aEdges, int32_t aYs, Visit aVisit) {
+/* Calls aVisit(x, direction, line) for every edge crossing one of a row's
+   sample lines ys = aY + LineOffset(line): x in 1/16 pixel, direction +1 for
+   an edge going down, -1 going up. An edge covers the lines y0 <= ys < y1
+   (half open), so closed polygons cross every line an even number of times.
+   The edges are walked once per row: one test puts an edge beside the row
+   or across it, and only an edge across it is tried on each line (the order
+   of the crossings does not matter to the rules, which only add). */
+template <class Sampling, class Visit>
+inline void ForEachCrossing(const int32_t* aEdges, int32_t aY, Visit aVisit) {
+  const int32_t first = aY + Sampling::LineOffset(0);
+  const int32_t last = aY + Sampling::LineOffset(Sampling::kLines - 1);
   const int32_t* p = aEdges;
   for (;;) {
     int32_t n = *p++;
     if (n <= 0) return;
     const int32_t* end = p + 2 * n;
-    while (p < end) {
+    for (; p < end; p += 2) {
       int32_t y0 = p[1];
       int32_t y1 = p[3];
-      /* Runs of points all above or all below the line are passed quickly. */
-      if ((y0 > aYs && y1 > aYs) || (y0 <= aYs && y1 <= aYs)) {
-        p += 2;
-        continue;
-      }
+      int32_t lo = y0 < y1 ? y0 : y1;
+      int32_t hi = y0 < y1 ? y1 : y0;
+      /* Edges wholly above or below the row's lines are passed quickly. */
+      if (hi <= first || lo > last) continue;
       int32_t x0 = p[0];
       int32_t x1 = p[2];
-      int64_t num = static_cast<int64_t>(x1 - static_cast<int64_t>(x0)) * (static_cast<int64_t>(aYs) - y0);
+      int64_t dx = static_cast<int64_t>(x1) - x0;
       int64_t den = static_cast<int64_t>(y1) - y0;
-      int64_t x = x0 + num / den;
-      aVisit(x, y1 > y0 ? 1 : -1);
-      p += 2;
+      int32_t direction = y1 > y0 ? 1 : -1;
+      for (int line = 0; line < Sampling::kLines; line++) {
+        int32_t ys = aY + Sampling::LineOffset(line);
+        if (ys < lo || ys >= hi) continue;
+        int64_t x = x0 + dx * (static_cast<int64_t>(ys) - y0) / den;
+        aVisit(x, direction, line);
+      }
     }
     p += 2; /* the closing point */
   }
@@ -130,7 +140,12 @@ inline bool IsEmptyPixel(const Cell* aCells) {
   if constexpr (Sampling::kCellShift == 0) {
     return aCells[0] == 0;
   } else {
-    return (aCells[0] | aCells[1] | aCells[2] | aCells[3]) == 0;
+    /* The four cells of a pixel read as one word. */
+    static_assert(sizeof(Cell) == 1 || sizeof(Cell) == 2);
+    using Word = std::conditional_t<sizeof(Cell) == 1, uint32_t, uint64_t>;
+    Word word;
+    memcpy(&word, aCells, sizeof word);
+    return word == 0;
   }
 }
 
@@ -149,20 +164,18 @@ int32_t RasterRow(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, i
   State start = 0;  /* the state left of the row, over all lines */
   State inRow = 0;  /* crossings within the row */
   int64_t minCell = count, maxCell = -1;
-  for (int line = 0; line < Sampling::kLines; line++) {
-    ForEachCrossing(aEdges, aY + Sampling::LineOffset(line), [&](int64_t aXc, int32_t aDirection) {
-      State delta = Rule::Delta(aDirection, line);
-      int64_t c = Sampling::CellOf(aXc, aX);
-      if (c < 0) {
-        Rule::Add(start, delta);
-      } else if (c < count) {
-        Rule::Add(inRow, delta);
-        Rule::AddToCell(cells[c], delta);
-        if (c < minCell) minCell = c;
-        if (c > maxCell) maxCell = c;
-      }
-    });
-  }
+  ForEachCrossing<Sampling>(aEdges, aY, [&](int64_t aXc, int32_t aDirection, int aLine) {
+    State delta = Rule::Delta(aDirection, aLine);
+    int64_t c = Sampling::CellOf(aXc, aX);
+    if (c < 0) {
+      Rule::Add(start, delta);
+    } else if (c < count) {
+      Rule::Add(inRow, delta);
+      Rule::AddToCell(cells[c], delta);
+      if (c < minCell) minCell = c;
+      if (c > maxCell) maxCell = c;
+    }
+  });
   int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minCell >> kShift);
   int32_t hi = maxCell < 0 ? -1 : static_cast<int32_t>(maxCell >> kShift);
   if (Rule::OpenAtEnd(start, inRow)) hi = aWidth - 1;
