@@ -33,13 +33,13 @@ void Fill(VnBitmap* aDst, VnRect aRect, VnColor aColor, bool aBlend = false) {
 }
 
 void Copy(VnBitmap* aDst, VnBitmap* aSrc, int32_t aX, int32_t aY, VnColor aColor = kWhite,
-                 bool aBlend = true) {
+          bool aBlend = true) {
   VnRect rect = Box(aX, aY, aSrc->FrameSize.X, aSrc->FrameSize.Y);
   VnCopyBitmap(aDst, aSrc, 0, 0, kScreen, rect, VnPoint{0, 0}, aColor, aColor, aColor, aColor, aBlend);
 }
 
 void Tile(VnBitmap* aDst, VnBitmap* aSrc, VnRect aRect, VnPoint aOrigin, VnColor aColor = kWhite,
-                 bool aBlend = true) {
+          bool aBlend = true) {
   VnRect source = Box(0, 0, aSrc->FrameSize.X, aSrc->FrameSize.Y);
   VnTileBitmap(aDst, aSrc, 0, 0, kScreen, aRect, source, aOrigin, aColor, aColor, aColor, aColor, aBlend);
 }
@@ -47,7 +47,7 @@ void Tile(VnBitmap* aDst, VnBitmap* aSrc, VnRect aRect, VnPoint aOrigin, VnColor
 // Warps the whole source frame onto the quadrilateral (top-left, top-right,
 // bottom-right, bottom-left), each corner x, y, w.
 void Warp(VnBitmap* aDst, VnBitmap* aSrc, const float aCorners[12], bool aFilter,
-                 VnColor aColor = kWhite, bool aBlend = true) {
+          VnColor aColor = kWhite, bool aBlend = true) {
   const float* c = aCorners;
   VnRect source = Box(0, 0, aSrc->FrameSize.X, aSrc->FrameSize.Y);
   VnWarpBitmap(aDst, aSrc, 0, 0, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7], c[8], c[9], c[10],
@@ -58,8 +58,8 @@ void Warp(VnBitmap* aDst, VnBitmap* aSrc, const float aCorners[12], bool aFilter
 // blur radius, tint mode and factor, opacity; a mask placed at aMaskAt
 // within the source.
 void Filter(VnBitmap* aDst, VnBitmap* aSrc, int32_t aX, int32_t aY, int32_t aRadius,
-                   int32_t aTintMode, float aFactor, VnColor aTint, int32_t aOpacity, bool aBlend,
-                   VnBitmap* aMask = nullptr, VnPoint aMaskAt = VnPoint{0, 0}, bool aOutside = false) {
+            int32_t aTintMode, float aFactor, VnColor aTint, int32_t aOpacity, bool aBlend,
+            VnBitmap* aMask = nullptr, VnPoint aMaskAt = VnPoint{0, 0}, bool aOutside = false) {
   VnRect rect = Box(aX - aRadius, aY - aRadius, aSrc->FrameSize.X + 2 * aRadius,
                     aSrc->FrameSize.Y + 2 * aRadius);
   VnPoint maskPos = {-aMaskAt.X - aRadius, -aMaskAt.Y - aRadius};
