@@ -14,7 +14,7 @@
 # firmware's own resources as well), for the directories
 # that generate resources at build time:
 #
-#   vn_add_bitmap_resource(<target> NAME <name> FORMAT native|rgb565|index8|alpha8
+#   vn_add_bitmap_resource(<target> NAME <name> FORMAT native|rgb565|index8|alpha8|luma44|index8-native
 #                          [DELAY <ms>] [MAPPING <frame>...] FRAMES <file.png|file.svg>...)
 #   vn_add_font_resource(<target> NAME <name> FONT <file.ttf> SIZE <pixels>
 #                        BPP 1|2|4 RANGES <first-last>... [ASCENT <n>]
@@ -41,7 +41,7 @@ add_library(vn_bitmap_converter STATIC ${VN_CONVERTERS_DIR}/bitmap_converter/bit
 target_include_directories(vn_bitmap_converter PUBLIC ${VN_CONVERTERS_DIR}/bitmap_converter
                            ${VN_CONVERTER_FIRMWARE_INCLUDES})
 target_compile_options(vn_bitmap_converter PRIVATE -Wall -Wextra)
-target_link_libraries(vn_bitmap_converter PUBLIC vn_lzw vn_restool)
+target_link_libraries(vn_bitmap_converter PUBLIC vn_lzw vn_restool vn_palette)
 
 add_library(vn_font_converter STATIC ${VN_CONVERTERS_DIR}/font_converter/glyph_coder.cpp
             ${VN_CONVERTERS_DIR}/font_converter/font_builder.cpp)

@@ -2,12 +2,14 @@
  * Index8 pixel driver: format variant and colour packing. The engine's
  * information record keeps its colour-format bytes 0 in this build.
  */
+#include "vncolorformat.h"
 #include "vnidxops.h"
 #include "vnpixdrv.h"
 
 using namespace vnidx;
 
 /* Native and frame-buffer format Index8 (11); no separate screen format. */
+static_assert(VN_COLOR_FORMAT == VN_COLOR_FORMAT_INDEX8, "the Index8 driver is built for the Index8 frame buffer");
 const uint32_t VnPixelDriverVariant = VnColorFormatIndex8;
 
 /* Not premultiplied: gradients and colour records carry the channels as

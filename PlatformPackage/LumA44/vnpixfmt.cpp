@@ -2,12 +2,14 @@
  * LumA44 pixel driver: format variant, colour packing and the colour-format
  * bytes of the engine's information record.
  */
+#include "vncolorformat.h"
 #include "vnlumops.h"
 #include "vnpixdrv.h"
 
 using namespace vnlum;
 
 /* Native and frame-buffer format LumA44 (6); no separate screen format. */
+static_assert(VN_COLOR_FORMAT == VN_COLOR_FORMAT_LUMA44, "the LumA44 driver is built for the LumA44 frame buffer");
 const uint32_t VnPixelDriverVariant = VnColorFormatLumA44;
 
 static inline uint32_t Premultiply(uint32_t aChannel, uint32_t aAlpha) {

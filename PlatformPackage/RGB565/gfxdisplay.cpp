@@ -4,6 +4,7 @@
  */
 #include "gfxdisplay.h"
 
+#include "vncolorformat.h"
 #include "vnbsp.h"
 #include "vngfx_api.h"
 #include "vnrte.h"
@@ -36,7 +37,7 @@ void InitFrameBuffer(GfxSurface* aSurface, int32_t aWidth, int32_t aHeight, void
   aSurface->Width = aWidth;
   aSurface->Height = aHeight;
   aSurface->Flags = GFX_SURFACE_NOT_OWNED;
-  aSurface->BytesPerPixel = 2;
+  aSurface->BytesPerPixel = VN_SCREEN_BYTES_PER_PIXEL;
   aSurface->Format = -1;
   aSurface->MemorySize = 0;
   aSurface->Memory = nullptr;
@@ -123,9 +124,9 @@ void GfxEndUpdate(GfxViewport* aViewport, int32_t, int32_t, int32_t aWidth, int3
 GfxSurface* GfxCreateSurface(int32_t aFormat, int32_t aWidth, int32_t aHeight) {
   int32_t bytesPerPixel;
   if (aFormat == 0)
-    bytesPerPixel = 4;
+    bytesPerPixel = VN_NATIVE_BYTES_PER_PIXEL;
   else if (aFormat == -1)
-    bytesPerPixel = 2;
+    bytesPerPixel = VN_SCREEN_BYTES_PER_PIXEL;
   else
     return nullptr;
   int32_t size = static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aHeight) *
@@ -152,9 +153,10 @@ GfxSurface* GfxCreateSurface(int32_t aFormat, int32_t aWidth, int32_t aHeight) {
 GfxSurface* GfxCreateConstSurface(int32_t aFormat, int32_t aWidth, int32_t aHeight,
                                   const VnSurfaceMemory* aMemory) {
   /* The descriptor keeps no pitch of its own, so only rows of exactly
-     width x 4 bytes can be honoured. */
-  if (aFormat != 0 || aMemory == nullptr || aMemory->Pixel1 == nullptr || aMemory->Pitch1X != 4 ||
-      static_cast<int64_t>(aMemory->Pitch1Y) != static_cast<int64_t>(aWidth) * 4)
+     width x bytes per pixel can be honoured. */
+  constexpr int32_t kBytes = VN_NATIVE_BYTES_PER_PIXEL;
+  if (aFormat != 0 || aMemory == nullptr || aMemory->Pixel1 == nullptr || aMemory->Pitch1X != kBytes ||
+      static_cast<int64_t>(aMemory->Pitch1Y) != static_cast<int64_t>(aWidth) * kBytes)
     return nullptr;
   GfxSurface* surface = static_cast<GfxSurface*>(VnAlloc(sizeof(GfxSurface)));
   if (surface == nullptr) return nullptr;
@@ -162,7 +164,7 @@ GfxSurface* GfxCreateConstSurface(int32_t aFormat, int32_t aWidth, int32_t aHeig
   surface->Width = aWidth;
   surface->Height = aHeight;
   surface->Flags = GFX_SURFACE_NOT_OWNED;
-  surface->BytesPerPixel = 4;
+  surface->BytesPerPixel = VN_NATIVE_BYTES_PER_PIXEL;
   surface->Format = 0;
   surface->Pixel = aMemory->Pixel1;
   VnCountResourcesMemory(static_cast<int32_t>(sizeof(GfxSurface)));

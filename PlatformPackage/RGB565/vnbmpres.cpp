@@ -5,18 +5,48 @@
  * with an RGB565 frame buffer), hands out uncompressed frames for use in
  * place and decompresses compressed frames and colour tables into surfaces.
  */
+#include "vncolorformat.h"
 #include "vnerrors.h"
 #include "vnresfmt.h"
 #include "vngfx.h"
 
 namespace {
 
-constexpr uint32_t kDriverVariant = 0x0701u;
+/* The variant of the driver this build is linked with (vncolorformat.h). */
+constexpr uint32_t kDriverVariant = VN_DRIVER_VARIANT;
 constexpr int32_t kClutEntries = 256;
 
+#if VN_SEPARATE_SCREEN_FORMAT
 /* Bytes per pixel of a resource format (0 for a format this build does not
    read). */
 using vnresfmt::BytesPerPixel;
+
+/* Resources of the native format: RGBA8888. */
+inline bool IsNative(const VnBitmapResource* aResource) {
+  return aResource->Format == VnColorFormatRGBA8888;
+}
+#else
+/* A one-byte frame-buffer format: the resources are in the driver's native
+   format, Index8 or Alpha8, one byte per pixel. */
+inline int32_t BytesPerPixel(int32_t aFormat) {
+  return aFormat == VN_COLOR_FORMAT || aFormat == VnColorFormatIndex8 || aFormat == VnColorFormatAlpha8
+             ? 1
+             : 0;
+}
+
+/* Native resources hold driver pixels. In the Index8 build they share the
+   format code with Index8 bitmaps and are told apart by having no colour
+   table of their own (their pixels index the global palette). */
+inline bool IsNative(const VnBitmapResource* aResource) {
+  if (aResource->Format != VN_COLOR_FORMAT) return false;
+  return VN_COLOR_FORMAT != VnColorFormatIndex8 || aResource->ColorTable == nullptr;
+}
+#endif
+
+/* Index8 bitmaps with a colour table of their own. */
+inline bool IsIndex8(const VnBitmapResource* aResource) {
+  return aResource->Format == VnColorFormatIndex8 && !IsNative(aResource);
+}
 
 bool IsFrameInRange(const VnBitmapResource* aBitmap, int32_t aFrame) {
   return aBitmap && aFrame >= 0 && aFrame < aBitmap->NoOfFrames && aBitmap->FrameTable;
@@ -76,7 +106,7 @@ const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource) {
     Refuse(kErrorBitmapMagic, aResource);
   if (BytesPerPixel(aResource->Format) == 0) Refuse(kErrorBitmapFormat, aResource);
   if (aResource->Magic != VN_BITMAP_MAGIC) Refuse(kErrorBitmapOtherBuild, aResource);
-  if (!aResource->Compressed) {
+  if (!aResource->Compressed && VN_SEPARATE_SCREEN_FORMAT) {
     switch (aResource->Format) {
       case VnColorFormatRGBA8888: {
         const uint32_t* pixels = static_cast<const uint32_t*>(aResource->PixelData);
@@ -95,6 +125,10 @@ const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource) {
       default: /* Alpha8 needs no mark */
         break;
     }
+  } else if (!aResource->Compressed && IsIndex8(aResource)) {
+    /* One-byte builds: native and Alpha8 pixels need no mark. */
+    if (!aResource->ColorTable || *aResource->ColorTable != VN_BITMAP_PIXEL_MARK)
+      Refuse(kErrorBitmapClutMark, aResource);
   }
   return aResource;
 }
@@ -106,12 +140,12 @@ int32_t VnBmpGetMetrics(const VnBitmapResource* aBitmap, int32_t* aFormat, int32
                         int32_t* aDelay) {
   if (!aBitmap) return 0;
   int32_t format = VnSurfaceFormatNative;
-  switch (aBitmap->Format) {
-    case VnColorFormatRGB565: format = VnSurfaceFormatRGB565; break;
-    case VnColorFormatIndex8: format = VnSurfaceFormatIndex8; break;
-    case VnColorFormatAlpha8: format = VnSurfaceFormatAlpha8; break;
-    default: break;
-  }
+  if (!IsNative(aBitmap)) switch (aBitmap->Format) {
+      case VnColorFormatRGB565: format = VnSurfaceFormatRGB565; break;
+      case VnColorFormatIndex8: format = VnSurfaceFormatIndex8; break;
+      case VnColorFormatAlpha8: format = VnSurfaceFormatAlpha8; break;
+      default: break;
+    }
   int32_t virtualFrames = aBitmap->NoOfFrames;
   const uint16_t* mapping = aBitmap->MappingTable;
   if (mapping && mapping[0] != VN_BITMAP_MAPPING_END) {
@@ -154,7 +188,7 @@ int32_t VnBmpGetFrameMemory(const VnBitmapResource* aBitmap, int32_t aFrame,
   aMemory->Pixel2 = nullptr;
   aMemory->Pitch2X = 0;
   aMemory->Pitch2Y = 0;
-  aMemory->Clut = aBitmap->Format == VnColorFormatIndex8 && aBitmap->ColorTable
+  aMemory->Clut = IsIndex8(aBitmap) && aBitmap->ColorTable
                       ? const_cast<uint32_t*>(aBitmap->ColorTable + 1)
                       : nullptr;
   return 1;
@@ -195,7 +229,7 @@ int32_t VnBmpLoadFrame(const VnBitmapResource* aBitmap, int32_t aFrame,
 }
 
 int32_t VnBmpLoadClut(const VnBitmapResource* aBitmap, VnSurfaceMemory* aMemory) {
-  if (!aBitmap || !aBitmap->Compressed || aBitmap->Format != VnColorFormatIndex8 || !aMemory ||
+  if (!aBitmap || !aBitmap->Compressed || !IsIndex8(aBitmap) || !aMemory ||
       !aMemory->Clut)
     return 0;
   uint32_t* clut = aMemory->Clut;
@@ -213,7 +247,15 @@ int32_t VnBmpLoadClut(const VnBitmapResource* aBitmap, VnSurfaceMemory* aMemory)
       VnCopy(clut, table + 1, (int32_t)(count * sizeof(uint32_t)));
     }
   }
+#if VN_SEPARATE_SCREEN_FORMAT
   for (int32_t i = 0; i < kClutEntries; i++) clut[i] = Premultiply(clut[i]);
+#else
+  /* The driver's own entries: a LumA44 pixel, a global palette index. */
+  for (int32_t i = 0; i < kClutEntries; i++) {
+    const uint32_t c = clut[i];
+    clut[i] = VnPackClutEntry((c >> 16) & 0xFFu, (c >> 8) & 0xFFu, c & 0xFFu, c >> 24);
+  }
+#endif
   return 1;
 }
 

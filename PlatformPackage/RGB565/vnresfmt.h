@@ -119,14 +119,16 @@ static_assert(offsetof(VnBitmapResource, MappingTable) == 24 &&
               "bitmap resource: documented field offsets");
 #endif
 
-/* Checks the pixel driver: 1; a driver other than native 32-bit with an
-   RGB565 frame buffer (variant 0x701) is error 232 and a panic. */
+/* Checks the pixel driver: 1; a driver other than the one the build is
+   compiled for (vncolorformat.h: 0x701 native 32-bit with an RGB565 frame
+   buffer, 6 LumA44, 11 Index8) is error 232 and a panic. */
 int32_t VnBmpInit(void);
 void VnBmpDone(void);
 
 /* The resource as the open bitmap (null for null). Fatal checks, each error
    reported with the bitmap's name and followed by a panic: a magic outside
-   the accepted range 233, a format other than 1, 7, 11, 12 234, data of
+   the accepted range 233, a format other than 1, 7, 11, 12 234 (in the
+   one-byte builds other than the native 6 or 11, 11 and 12), data of
    another build of the engine 235; uncompressed data without its mark:
    native 236, Index8 colour table 237, RGB565 238. */
 const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource);

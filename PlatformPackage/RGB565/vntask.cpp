@@ -12,6 +12,10 @@
 #include "vngfx_internal.h"
 #include "vnminmax.h"
 #include "vnpolygon.h"
+#include "vncolorformat.h"
+#if !VN_SEPARATE_SCREEN_FORMAT
+#include "vnscreen_native.h"
+#endif
 
 /*******************************************************************************
  * Worker tables

@@ -414,7 +414,13 @@ bool WritePng(const std::string& aPath, const RgbaImage& aImage, std::string* aE
   return true;
 }
 
-std::string GoldenPath(const char* aName) { return std::string(VN_GOLDEN_DIR) + "/" + aName + ".png"; }
+namespace {
+const char* gGoldenDir = VN_GOLDEN_DIR;
+}  // namespace
+
+void SetGoldenDirectory(const char* aDirectory) { gGoldenDir = aDirectory ? aDirectory : VN_GOLDEN_DIR; }
+
+std::string GoldenPath(const char* aName) { return std::string(gGoldenDir) + "/" + aName + ".png"; }
 
 std::string GoldenErrorPath(const char* aName) {
   return std::string(VN_GOLDEN_OUT_DIR) + "/" + aName + "_err.png";

@@ -42,6 +42,9 @@ void ExpectGolden(const char* aName, const RgbaImage& aImage);
 void ExpectGolden(const char* aName, const uint16_t* aPixels, int aWidth, int aHeight,
                   int aPitchInPixels);
 
+// Golden files of another test tree (null: tests/RGB565/golden again).
+void SetGoldenDirectory(const char* aDirectory);
+
 // Where golden files live and where mismatches are written.
 std::string GoldenPath(const char* aName);
 std::string GoldenErrorPath(const char* aName);

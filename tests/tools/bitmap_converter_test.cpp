@@ -15,6 +15,7 @@ TEST(BitmapConverterWiring, ConvertersAreNotInTheBuild) {
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -276,8 +277,46 @@ TEST_F(BitmapConverter, RefusesWhatTheFormatCannotHold) {
   EXPECT_FALSE(build(VnColorFormatIndex8, {many, seeThrough}));  // frames of two sizes
   EXPECT_FALSE(build(VnColorFormatAlpha8, {opaque, Image{2, 1, std::vector<uint8_t>(8, 1)}}));
   EXPECT_FALSE(build(VnColorFormatAlpha8, {opaque}, {0, 1}));
-  EXPECT_FALSE(build(VnColorFormatLumA44, {opaque}));
+  EXPECT_FALSE(build(8, {opaque}));
   EXPECT_FALSE(build(VnColorFormatAlpha8, {}));
+}
+
+// The native pixels of the one-byte frame-buffer builds: LumA44 (alpha's top
+// nibble, luminance of the premultiplied colour) and Index8 through the
+// global palette (entry 1 + 36 r + 6 g + b of the opaque colour cube), the
+// latter without a colour table of its own.
+TEST_F(BitmapConverter, NativeOutputsOfTheOneByteBuilds) {
+  struct Case {
+    uint8_t Rgba[4];
+    uint8_t LumA44;
+    uint8_t Index8;
+  };
+  const Case cases[] = {
+      {{255, 255, 255, 255}, 0xFF, 216}, {{0, 0, 0, 255}, 0xF0, 1},      {{255, 0, 0, 255}, 0xF4, 181},
+      {{0, 255, 0, 255}, 0xF9, 31},      {{0, 0, 255, 255}, 0xF1, 6},    {{200, 100, 50, 0}, 0x00, 0},
+      {{255, 255, 255, 128}, 0x88, 238 + 7}, {{102, 153, 204, 255}, 0xF8, 1 + 36 * 2 + 6 * 3 + 4},
+  };
+  for (bool global : {false, true}) {
+    BitmapInput input;
+    input.Name = "OneByte";
+    input.Format = global ? VnColorFormatIndex8 : VnColorFormatLumA44;
+    input.GlobalPalette = global;
+    Image frame{static_cast<int32_t>(std::size(cases)), 1, {}};
+    for (const Case& c : cases) frame.Rgba.insert(frame.Rgba.end(), c.Rgba, c.Rgba + 4);
+    input.Frames.push_back(frame);
+    std::vector<uint8_t> bytes;
+    std::vector<uint32_t> table;
+    std::string error;
+    ASSERT_TRUE(bmpconv::FramePixels(frame, input.Format, global ? nullptr : &table, &bytes, &error))
+        << error;
+    ASSERT_EQ(bytes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); i++)
+      EXPECT_EQ(bytes[i], global ? cases[i].Index8 : cases[i].LumA44) << "case " << i << (global ? " Index8" : " LumA44");
+    BitmapData data;
+    ASSERT_TRUE(bmpconv::BuildBitmap(input, &data, &error)) << error;
+    EXPECT_TRUE(data.ColorTable.empty());
+    EXPECT_EQ(bmpconv::BitmapResourceOf(input, data).Format, input.Format);
+  }
 }
 
 // --- the sample pictures, converted at build time --------------------------------

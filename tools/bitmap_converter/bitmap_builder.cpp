@@ -4,6 +4,7 @@
 #include <map>
 
 #include "lzw_encoder.h"
+#include "palette.h"
 #include "source_writer.h"
 
 namespace bmpconv {
@@ -17,11 +18,30 @@ uint32_t NativeWord(const uint8_t* aRgba) {
          static_cast<uint32_t>(aRgba[1]) << 8 | aRgba[2];
 }
 
-using vnresfmt::BytesPerPixel;
+// Bytes per pixel of the formats the converter writes (0 for another).
+int32_t BytesPerPixel(int32_t aFormat) {
+  return aFormat == VnColorFormatLumA44 ? 1 : vnresfmt::BytesPerPixel(aFormat);
+}
 
-std::string FormatName(int32_t aFormat) {
+uint32_t Premultiplied(uint32_t aChannel, uint32_t aAlpha) { return (aChannel * (aAlpha + 1u)) >> 8; }
+
+uint8_t LumA44Pixel(const uint8_t* aRgba) {
+  const uint32_t a = aRgba[3];
+  const uint32_t luminance = 77u * Premultiplied(aRgba[0], a) + 151u * Premultiplied(aRgba[1], a) +
+                             28u * Premultiplied(aRgba[2], a);
+  return static_cast<uint8_t>((a & 0xF0u) | (luminance >> 12));
+}
+
+uint8_t GlobalPaletteIndex(const uint8_t* aRgba) {
+  static const std::vector<uint8_t> kTable = vnpalette::IndexTable(vnpalette::Palette());
+  return kTable[vnpalette::Key(aRgba[0], aRgba[1], aRgba[2], aRgba[3])];
+}
+
+std::string FormatName(int32_t aFormat, bool aGlobalPalette) {
+  if (aFormat == VnColorFormatIndex8 && aGlobalPalette) return "native Index8 (global palette)";
   switch (aFormat) {
     case VnColorFormatRGBA8888: return "native RGBA8888";
+    case VnColorFormatLumA44: return "native LumA44";
     case VnColorFormatRGB565: return "RGB565";
     case VnColorFormatIndex8: return "Index8";
     case VnColorFormatAlpha8: return "Alpha8";
@@ -40,7 +60,7 @@ bool FramePixels(const Image& aFrame, int32_t aFormat, std::vector<uint32_t>* aC
     return false;
   }
   std::map<uint32_t, uint8_t> indices;
-  if (aFormat == VnColorFormatIndex8) {
+  if (aFormat == VnColorFormatIndex8 && aColorTable) {
     if (aColorTable->empty()) aColorTable->push_back(0);
     for (size_t i = 1; i < aColorTable->size(); i++)
       indices[(*aColorTable)[i]] = static_cast<uint8_t>(i - 1);
@@ -63,7 +83,14 @@ bool FramePixels(const Image& aFrame, int32_t aFormat, std::vector<uint32_t>* aC
         aBytes->push_back(static_cast<uint8_t>(value >> 8));
         break;
       }
+      case VnColorFormatLumA44:
+        aBytes->push_back(LumA44Pixel(rgba));
+        break;
       case VnColorFormatIndex8: {
+        if (!aColorTable) {
+          aBytes->push_back(GlobalPaletteIndex(rgba));
+          break;
+        }
         const uint32_t color = rgba[3] == 0 ? 0u : NativeWord(rgba);
         auto found = indices.find(color);
         if (found == indices.end()) {
@@ -82,7 +109,7 @@ bool FramePixels(const Image& aFrame, int32_t aFormat, std::vector<uint32_t>* aC
         aBytes->push_back(rgba[3]);
         break;
       default:
-        *aError = "colour format " + std::to_string(aFormat) + " is not 1, 7, 11 or 12";
+        *aError = "colour format " + std::to_string(aFormat) + " is not 1, 6, 7, 11 or 12";
         return false;
     }
   }
@@ -125,7 +152,7 @@ void OpaqueArea(const Image& aFrame, VnBitmapFrameEntry* aEntry) {
 bool BuildBitmap(const BitmapInput& aInput, BitmapData* aData, std::string* aError) {
   *aData = BitmapData();
   if (BytesPerPixel(aInput.Format) == 0) {
-    *aError = "colour format " + std::to_string(aInput.Format) + " is not 1, 7, 11 or 12";
+    *aError = "colour format " + std::to_string(aInput.Format) + " is not 1, 6, 7, 11 or 12";
     return false;
   }
   if (aInput.Frames.empty()) {
@@ -146,7 +173,8 @@ bool BuildBitmap(const BitmapInput& aInput, BitmapData* aData, std::string* aErr
     }
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!FramePixels(frame, aInput.Format, &aData->ColorTable, &bytes, &error)) {
+    std::vector<uint32_t>* table = aInput.GlobalPalette ? nullptr : &aData->ColorTable;
+    if (!FramePixels(frame, aInput.Format, table, &bytes, &error)) {
       *aError = "frame " + std::to_string(f) + ": " + error;
       return false;
     }
@@ -197,7 +225,7 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
 
   std::vector<std::string> declarations = vnres::ResourceDeclarations("VnBitmapResource", name);
   declarations.insert(declarations.begin(),
-                      "// " + FormatName(aInput.Format) + ", " + std::to_string(bitmap.FrameWidth) +
+                      "// " + FormatName(aInput.Format, aInput.GlobalPalette) + ", " + std::to_string(bitmap.FrameWidth) +
                           " x " + std::to_string(bitmap.FrameHeight) + " pixels, " +
                           std::to_string(bitmap.NoOfFrames) + " frame(s).");
   unit.Header = vnres::GeneratedHeader(aGenerator, aInputName, aHeaderName, "vnresfmt.h",

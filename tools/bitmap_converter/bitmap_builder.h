@@ -1,6 +1,7 @@
 // A bitmap resource assembled from frames of RGBA pixels: the pixels in one
 // of the resource formats (native 32-bit, RGB565, Index8 with its colour
-// table, Alpha8), each frame one compressed stream, the frame table with
+// table, Alpha8; for the one-byte frame-buffer builds native LumA44 and
+// native Index8, indices into the global palette), each frame one compressed stream, the frame table with
 // each frame's opaque area and the mapping of virtual frames, and the
 // generated C++ unit that places them among the firmware's constants and in
 // its resource section.
@@ -25,7 +26,9 @@ struct Image {
 
 struct BitmapInput {
   std::string Name;                   // the resource's identifier and name text
-  int32_t Format = VnColorFormatRGBA8888;  // VnColorFormatCode: 1, 7, 11 or 12
+  int32_t Format = VnColorFormatRGBA8888;  // VnColorFormatCode: 1, 6, 7, 11 or 12
+  bool GlobalPalette = false;         // Index8: native pixels of the Index8 build,
+                                      // indices into its global palette, no table
   int32_t Delay = 0;                  // milliseconds between frames; 0 = not animated
   std::vector<Image> Frames;          // all of one size
   std::vector<uint16_t> Mapping;      // frame of each virtual frame; empty: the frames
@@ -41,9 +44,12 @@ struct BitmapData {
 // The resource format's bytes of one frame, rows of width pixels back to
 // back: native words alpha << 24 | red << 16 | green << 8 | blue and RGB565
 // half-words little-endian, Index8 indices into aColorTable (count, then
-// entries alpha << 24 | red << 16 | green << 8 | blue), Alpha8 the alphas.
-// Index8 adds the frame's new colours to the table (every fully transparent
-// colour is one entry, 0). False with a message for transparent pixels in an
+// entries alpha << 24 | red << 16 | green << 8 | blue), Alpha8 the alphas,
+// LumA44 the LumA44 driver's pixels (top nibble of the alpha, luminance
+// 77 R + 151 G + 28 B of the premultiplied colour in 4 bits). Index8 adds
+// the frame's new colours to the table (every fully transparent colour is
+// one entry, 0); with a null aColorTable it writes the Index8 driver's
+// pixels, the global palette's entry for each colour's key. False with a message for transparent pixels in an
 // RGB565 frame or more than 256 colours.
 bool FramePixels(const Image& aFrame, int32_t aFormat, std::vector<uint32_t>* aColorTable,
                  std::vector<uint8_t>* aBytes, std::string* aError);

@@ -1,12 +1,15 @@
 // vnbmpconv: PNG frames as a bitmap resource of the firmware in generated
 // C++.
 //
-//   vnbmpconv --name NAME --format native|rgb565|index8|alpha8 [--delay MS]
-//             [--mapping F,F,...] --header OUT.h --source OUT.cpp FRAME.png...
+//   vnbmpconv --name NAME --format native|rgb565|index8|alpha8|luma44|index8-native
+//             [--delay MS] [--mapping F,F,...] --header OUT.h --source OUT.cpp FRAME.png...
 //
 // Every input file is one frame, all of one size. An Alpha8 bitmap takes
 // the alpha channel, or the grey level of a file without one; an RGB565
-// bitmap must be opaque; an Index8 bitmap holds at most 256 colours.
+// bitmap must be opaque; an Index8 bitmap holds at most 256 colours. The
+// builds with a one-byte frame buffer read luma44 (the LumA44 driver's
+// native pixels) and index8-native (the Index8 driver's: indices into the
+// global palette, nearest colours, no colour table of its own).
 // --mapping gives the frame of each virtual frame.
 #include <cstdio>
 #include <cstdlib>
@@ -22,8 +25,9 @@ namespace {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: vnbmpconv --name NAME --format native|rgb565|index8|alpha8 [--delay MS]\n"
-               "                 [--mapping F,F,...] --header OUT.h --source OUT.cpp FRAME.png...\n");
+               "usage: vnbmpconv --name NAME --format native|rgb565|index8|alpha8|luma44|index8-native\n"
+               "                 [--delay MS] [--mapping F,F,...] --header OUT.h --source OUT.cpp\n"
+               "                 FRAME.png...\n");
   return 2;
 }
 
@@ -63,14 +67,17 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string format = options["format"];
+  bitmap.GlobalPalette = format == "index8-native";
   if (format == "native")
     bitmap.Format = VnColorFormatRGBA8888;
   else if (format == "rgb565")
     bitmap.Format = VnColorFormatRGB565;
-  else if (format == "index8")
+  else if (format == "index8" || format == "index8-native")
     bitmap.Format = VnColorFormatIndex8;
   else if (format == "alpha8")
     bitmap.Format = VnColorFormatAlpha8;
+  else if (format == "luma44")
+    bitmap.Format = VnColorFormatLumA44;
   else
     return Usage();
   long long value = 0;

@@ -2,9 +2,11 @@
  * Pixel driver: format variant, colour packing and the colour-format bytes
  * of the engine's information record.
  */
+#include "vncolorformat.h"
 #include "vnpixdrv.h"
 
 /* Native 32-bit premultiplied (1), frame buffer RGB565 (7). */
+static_assert(VN_COLOR_FORMAT == VN_COLOR_FORMAT_RGB565, "the RGB565 driver is built for the RGB565 frame buffer");
 const uint32_t VnPixelDriverVariant = VnColorFormatRGBA8888 | (VnColorFormatRGB565 << 8);
 
 namespace vnpix {

@@ -1,0 +1,89 @@
+// The engine's scene test, shared by every frame-buffer colour format: the
+// engine started with the firmware's configuration, a viewport on two
+// 480 x 272 frame buffers opened as the main loop opens it, one update drawn
+// with the basic drawing operations and five resource bitmaps (a badge and
+// a photo in the native format, bricks, a pennant in Index8, a glow in
+// Alpha8), ended, and the buffer now shown compared with a golden image.
+//
+// A build's test derives its fixture from vnscene::SceneTest, says where its
+// frame buffers and bitmaps are and how a shown buffer becomes RGB, and runs
+// the scenes below. With VN_SCENE_PNG_DIR set in the environment each scene
+// is also written there as <name>.png.
+#ifndef VNSCENE_H
+#define VNSCENE_H
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "support/vngolden.h"
+#include "vngfx.h"
+
+namespace vnscene {
+
+constexpr int32_t kWidth = 480;
+constexpr int32_t kHeight = 272;
+
+inline VnColor Rgba(uint8_t aRed, uint8_t aGreen, uint8_t aBlue, uint8_t aAlpha = 255) {
+  return VnColor{aRed, aGreen, aBlue, aAlpha};
+}
+inline VnRect Box(int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight) {
+  return VnRect{aX, aY, aX + aWidth, aY + aHeight};
+}
+
+// The five bitmaps of the scenes.
+struct SceneBitmaps {
+  VnBitmap* Badge = nullptr;    // native, with alpha
+  VnBitmap* Photo = nullptr;    // native, opaque
+  VnBitmap* Bricks = nullptr;   // opaque (RGB565 where the build reads it)
+  VnBitmap* Pennant = nullptr;  // Index8 with transparency
+  VnBitmap* Glow = nullptr;     // Alpha8
+};
+
+// What a build's scene test supplies.
+struct SceneFrameBuffers {
+  void* Buffers[2] = {nullptr, nullptr};
+  int32_t BufferBytes = 0;     // bytes of each buffer
+  const void* StalePixel = nullptr;  // one pixel of stale content, every scene covers it
+  int32_t BytesPerPixel = 0;
+  const VnBitmapResource* Resources[5] = {};  // badge, photo, bricks, pennant, glow
+  vntest::RgbaImage (*ToRgb)(const void* aPixels) = nullptr;  // a shown buffer as RGB
+};
+
+class SceneTest : public ::testing::Test {
+ protected:
+  virtual SceneFrameBuffers FrameBuffers() const = 0;
+
+  void SetUp() override;
+  void TearDown() override;
+
+  // Begins an update of the whole screen: the bitmap over the back buffer.
+  VnBitmap* Begin();
+  // Ends the update of the whole screen and compares what is shown now.
+  void EndAndCompare(const char* aName);
+  // An off-screen native bitmap composed with the operations and then drawn
+  // to the screen like a resource, in the second of two updates.
+  void OffScreenCompositionInTheSecondUpdate(const char* aName);
+
+  VnViewport* viewport_ = nullptr;
+  SceneBitmaps bitmaps_;
+  SceneFrameBuffers buffers_;
+  int32_t resources_ = 0;
+  int32_t saved_[6] = {};
+};
+
+// One-byte frame buffers as the display shows them, RGB over black: LumA44
+// as grey (the premultiplied luminance nibble x 17), Index8 through the
+// palette (red in bits 0-7, alpha in 24-31, not premultiplied).
+vntest::RgbaImage FromLumA44(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight);
+vntest::RgbaImage FromIndex8(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, const uint32_t* aPalette);
+
+// The scenes, each drawn into the update's screen bitmap.
+void FillsBordersAndLines(VnBitmap* aScreen);
+void CopiesAndTiles(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
+void Warps(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
+void FiltersBlurAndTint(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
+
+}  // namespace vnscene
+
+#endif  // VNSCENE_H
