@@ -86,4 +86,37 @@ void FiltersBlurAndTint(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 
 }  // namespace vnscene
 
+
+// The scene tests every frame-buffer build runs, on its fixture (a
+// SceneTest giving that build's frame buffers); each compares its screen
+// with the build's golden of the same name.
+#define VN_SCENE_TESTS(aFixture)                                                              \
+  TEST_F(aFixture, FillsBordersAndLines) {                                                    \
+    VnBitmap* screen = Begin();                                                               \
+    ASSERT_NE(screen, nullptr);                                                               \
+    vnscene::FillsBordersAndLines(screen);                                                    \
+    EndAndCompare("scene_fills");                                                             \
+  }                                                                                           \
+  TEST_F(aFixture, CopiesAndTiles) {                                                          \
+    VnBitmap* screen = Begin();                                                               \
+    ASSERT_NE(screen, nullptr);                                                               \
+    vnscene::CopiesAndTiles(screen, bitmaps_);                                                \
+    EndAndCompare("scene_copies");                                                            \
+  }                                                                                           \
+  TEST_F(aFixture, Warps) {                                                                   \
+    VnBitmap* screen = Begin();                                                               \
+    ASSERT_NE(screen, nullptr);                                                               \
+    vnscene::Warps(screen, bitmaps_);                                                         \
+    EndAndCompare("scene_warps");                                                             \
+  }                                                                                           \
+  TEST_F(aFixture, FiltersBlurAndTint) {                                                      \
+    VnBitmap* screen = Begin();                                                               \
+    ASSERT_NE(screen, nullptr);                                                               \
+    vnscene::FiltersBlurAndTint(screen, bitmaps_);                                            \
+    EndAndCompare("scene_filters");                                                           \
+  }                                                                                           \
+  TEST_F(aFixture, OffScreenCompositionInTheSecondUpdate) {                                   \
+    OffScreenCompositionInTheSecondUpdate("scene_composition");                               \
+  }
+
 #endif  // VNSCENE_H

@@ -60,32 +60,5 @@ TEST_F(Scene, TheDriverAndTheBitmapsOfEveryFormatItReads) {
     EXPECT_NE(bitmap->Frames[0].Surface, nullptr);
 }
 
-TEST_F(Scene, FillsBordersAndLines) {
-  VnBitmap* screen = Begin();
-  ASSERT_NE(screen, nullptr);
-  vnscene::FillsBordersAndLines(screen);
-  EndAndCompare("scene_fills");
-}
-
-TEST_F(Scene, CopiesAndTiles) {
-  VnBitmap* screen = Begin();
-  ASSERT_NE(screen, nullptr);
-  vnscene::CopiesAndTiles(screen, bitmaps_);
-  EndAndCompare("scene_copies");
-}
-
-TEST_F(Scene, Warps) {
-  VnBitmap* screen = Begin();
-  ASSERT_NE(screen, nullptr);
-  vnscene::Warps(screen, bitmaps_);
-  EndAndCompare("scene_warps");
-}
-
-TEST_F(Scene, FiltersBlurAndTint) {
-  VnBitmap* screen = Begin();
-  ASSERT_NE(screen, nullptr);
-  vnscene::FiltersBlurAndTint(screen, bitmaps_);
-  EndAndCompare("scene_filters");
-}
-
-TEST_F(Scene, OffScreenCompositionInTheSecondUpdate) { OffScreenCompositionInTheSecondUpdate("scene_composition"); }
+// The scenes every build draws, compared with its goldens.
+VN_SCENE_TESTS(Scene)
