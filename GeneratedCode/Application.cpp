@@ -582,6 +582,8 @@ void ApplicationApplication_onShowInfo(ApplicationApplication* _this, XObject* a
   const VnRect bounds = view->Bounds;
   SetBounds(view, VnNewRect(bounds.X1, 272, bounds.X2, 272 + bounds.Y2 - bounds.Y1));
   AddTo(_this, info);
+  /* Visible again when the information screen replaced a demo screen. */
+  CoreGroup_OnSetVisible(VnBase<CoreGroup>(&_this->HomeScreen), 1);
   CoreGroup_OnSetEnabled(VnBase<CoreGroup>(&_this->HomeScreen), 0);
   _this->CurrentScreen = VnBase<CoreGroup>(info);
   SlideInfoScreen(_this, info, VnBase<CoreRectView>(&_this->HomeScreen)->Bounds, VnSlot{});
