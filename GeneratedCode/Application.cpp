@@ -579,8 +579,9 @@ void ApplicationApplication_onShowInfo(ApplicationApplication* _this, XObject* a
   GalvoraInfoScreen* info = VnNew<GalvoraInfoScreen>();
   info->InfoSlot = VN_SLOT(_this, ApplicationApplication_onHideInfo);
   CoreRectView* view = VnBase<CoreRectView>(info);
+  const VnRect root = VnBase<CoreRectView>(_this)->Bounds;
   const VnRect bounds = view->Bounds;
-  SetBounds(view, VnNewRect(bounds.X1, 272, bounds.X2, 272 + bounds.Y2 - bounds.Y1));
+  SetBounds(view, VnMoveRectPos(bounds, VnNewPoint(0, root.Y2 - root.Y1 - bounds.Y1)));
   AddTo(_this, info);
   /* Visible again when the information screen replaced a demo screen. */
   CoreGroup_OnSetVisible(VnBase<CoreGroup>(&_this->HomeScreen), 1);

@@ -2,14 +2,20 @@
 # Instructions per screen update of the home screen under callgrind: a full
 # redraw, a 4-pixel slide step of the tile row and one page-indicator change,
 # each one instrumented update of build/plain/application_bench (see its
-# header), against the goals of the frame cost.
-# Usage: bench/application_callgrind.sh [build directory, default build/plain]
+# header) in a plain build at -O2 (build/callgrind, made on first use),
+# against the goals of the frame cost.
+# Usage: bench/application_callgrind.sh
 set -eu
 cd "$(dirname "$0")/.."
-BUILD=${1:-build/plain}
+BUILD=build/callgrind
 BENCH=$BUILD/application_bench
 command -v valgrind >/dev/null || { echo "valgrind is missing (Debian package valgrind)"; exit 1; }
-[ -x "$BENCH" ] || { echo "$BENCH is missing: cmake --build $BUILD --target application_bench"; exit 1; }
+mkdir -p build
+cmake -S . -B "$BUILD" -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" \
+  >build/callgrind.configure.log 2>&1 || { cat build/callgrind.configure.log; exit 1; }
+cmake --build "$BUILD" -j4 --target application_bench >build/callgrind.build.log 2>&1 ||
+  { tail -30 build/callgrind.build.log; exit 1; }
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT
 printf '%-10s %12s %12s\n' case instructions goal
