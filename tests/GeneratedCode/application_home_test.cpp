@@ -186,15 +186,19 @@ TEST_F(Home, TileOpensItsDemoAndHomeButtonReturns) {
 }
 
 // A drag that starts on a tile and moves sideways goes to the slide
-// handler: the row scrolls, and the release opens nothing.
+// handler: the row scrolls, the page indicator follows while the finger
+// moves, the release opens nothing and the row snaps to the nearest tile.
 TEST_F(Home, DragFromATileScrollsInsteadOfOpening) {
   screen_.Touch(0, 240, 120, 1);
-  for (int32_t x = 236; x >= 160; x -= 4) {
+  for (int32_t x = 236; x >= 100; x -= 4) {
     screen_.Run(20);
     screen_.Touch(0, x, 120, 2);
   }
   screen_.Run(400);  // held still: no fling
-  screen_.Touch(0, 160, 120, 3);
+  EXPECT_LT(Offset(), -240) << "between tiles 2 and 3";
+  EXPECT_GT(Offset(), -300);
+  EXPECT_EQ(home_->PaginationBar.Selection, 2) << "during the slide";
+  screen_.Touch(0, 100, 120, 3);
   screen_.Run(1500);
   ExpectScreen("null");
   ExpectPage(2);
