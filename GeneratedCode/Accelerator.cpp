@@ -47,8 +47,9 @@ void AcceleratorAccelerator__Done(AcceleratorAccelerator* _this) {
   VnDoneSuper(_this);
 }
 
-VN_DEFINE_CLASS(AcceleratorAccelerator, "Accelerator::Accelerator", VN_EMBEDDED(Background, Caption, SceneTimer), VN_OBJECTS(),
-                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(AcceleratorAccelerator, "Accelerator::Accelerator",
+                VN_EMBEDDED(Background, Caption, SceneTimer), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
 
 void AcceleratorAccelerator_OnSetItemsScene1(AcceleratorAccelerator* _this, int32_t aValue) {
   _this->ItemsScene1 = aValue;

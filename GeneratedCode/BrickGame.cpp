@@ -41,6 +41,6 @@ void BrickGameBrickGame__Done(BrickGameBrickGame* _this) {
   VnDoneSuper(_this);
 }
 
-VN_DEFINE_CLASS(BrickGameBrickGame, "BrickGame::BrickGame", VN_EMBEDDED(Background, Caption, AutoPlayTimer), VN_OBJECTS(),
-                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(BrickGameBrickGame, "BrickGame::BrickGame", VN_EMBEDDED(Background, Caption, AutoPlayTimer),
+                VN_OBJECTS(), VN_SLOTS(), VN_REFS(), VN_STRINGS());
 

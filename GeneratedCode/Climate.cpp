@@ -41,6 +41,6 @@ void ClimateClimate__Done(ClimateClimate* _this) {
   VnDoneSuper(_this);
 }
 
-VN_DEFINE_CLASS(ClimateClimate, "Climate::Climate", VN_EMBEDDED(Background, Caption, AutoDemoTimer), VN_OBJECTS(),
-                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(ClimateClimate, "Climate::Climate", VN_EMBEDDED(Background, Caption, AutoDemoTimer),
+                VN_OBJECTS(), VN_SLOTS(), VN_REFS(), VN_STRINGS());
 

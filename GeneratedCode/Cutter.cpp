@@ -41,6 +41,6 @@ void CutterCutter__Done(CutterCutter* _this) {
   VnDoneSuper(_this);
 }
 
-VN_DEFINE_CLASS(CutterCutter, "Cutter::Cutter", VN_EMBEDDED(Background, Caption, AutoDemoTimer), VN_OBJECTS(),
-                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(CutterCutter, "Cutter::Cutter", VN_EMBEDDED(Background, Caption, AutoDemoTimer),
+                VN_OBJECTS(), VN_SLOTS(), VN_REFS(), VN_STRINGS());
 

@@ -41,6 +41,6 @@ void WasherWasher__Done(WasherWasher* _this) {
   VnDoneSuper(_this);
 }
 
-VN_DEFINE_CLASS(WasherWasher, "Washer::Washer", VN_EMBEDDED(Background, Caption, AutoDemoTimer), VN_OBJECTS(),
-                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(WasherWasher, "Washer::Washer", VN_EMBEDDED(Background, Caption, AutoDemoTimer),
+                VN_OBJECTS(), VN_SLOTS(), VN_REFS(), VN_STRINGS());
 

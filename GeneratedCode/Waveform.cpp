@@ -40,6 +40,6 @@ void WaveformWaveform__Done(WaveformWaveform* _this) {
   VnDoneSuper(_this);
 }
 
-VN_DEFINE_CLASS(WaveformWaveform, "Waveform::Waveform", VN_EMBEDDED(Background, Caption, SweepEffect), VN_OBJECTS(),
-                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+VN_DEFINE_CLASS(WaveformWaveform, "Waveform::Waveform", VN_EMBEDDED(Background, Caption, SweepEffect),
+                VN_OBJECTS(), VN_SLOTS(), VN_REFS(), VN_STRINGS());
 
