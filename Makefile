@@ -1,5 +1,5 @@
 # Two commands for a fresh machine: `make run` and `make test`.
-.PHONY: all run test test64 test32 arm bench deps clean
+.PHONY: all run test test64 test32 arm bench callgrind deps clean
 
 all: test
 
@@ -49,6 +49,13 @@ bench: deps
 	  (cat build/plain.configure.log; exit 1)
 	@cmake --build build/plain -j$$(nproc)
 	@for b in build/plain/*_bench; do if [ -x $$b ]; then echo "=== $$b"; $$b || exit 1; fi; done
+	@if command -v valgrind >/dev/null; then echo "=== instructions per home-screen update (callgrind)"; \
+	  bench/application_callgrind.sh; fi
+
+# Instructions per update of the home screen under callgrind (-O2 build in
+# build/callgrind): a full redraw, a 4-px slide step, a page-indicator change.
+callgrind: deps
+	@bench/application_callgrind.sh
 
 clean:
 	rm -rf build

@@ -1,0 +1,46 @@
+/*
+ * Unit Climate: the stand-in of the demo.
+ */
+#include "Climate.h"
+
+#include "ClimateStrings.h"
+
+void ClimateClimate__Init(ClimateClimate* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnInitMember(&_this->Background, _this);
+  VnInitMember(&_this->Caption, _this);
+  VnInitMember(&_this->AutoDemoTimer, _this);
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, 480, 272));
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(&_this->Background), VnNewRect(0, 0, 480, 272));
+  CoreView_OnSetLayout(VnBase<CoreView>(&_this->Background), 63);
+  ViewsRectangle_OnSetColor(&_this->Background, VnNewColor(0x03, 0x1C, 0x1F, 255));
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(&_this->Caption), VnNewRect(20, 100, 460, 172));
+  CoreView_OnSetLayout(VnBase<CoreView>(&_this->Caption), 63);
+  ViewsText_OnSetString(&_this->Caption, VnLoadString(&ClimateStandInCaption));
+  ViewsText_OnSetFont(&_this->Caption, VnLoadResourceOf<ResourcesFont>(&ResourcesFontMedium));
+  CoreTimer_OnSetPeriod(&_this->AutoDemoTimer, 1000);
+  CoreTimer_OnSetBegin(&_this->AutoDemoTimer, 0);
+  CoreTimer_OnSetEnabled(&_this->AutoDemoTimer, 0);
+  CoreGroup__Add(VnBase<CoreGroup>(_this), VnBase<CoreView>(&_this->Background), 0);
+  CoreGroup__Add(VnBase<CoreGroup>(_this), VnBase<CoreView>(&_this->Caption), 0);
+}
+
+void ClimateClimate__ReInit(ClimateClimate* _this) {
+  VnReInitSuper(_this);
+  VnReInitMember(&_this->Background);
+  VnReInitMember(&_this->Caption);
+  VnReInitMember(&_this->AutoDemoTimer);
+}
+
+void ClimateClimate__Done(ClimateClimate* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneMember(&_this->Background);
+  VnDoneMember(&_this->Caption);
+  VnDoneMember(&_this->AutoDemoTimer);
+  VnDoneSuper(_this);
+}
+
+VN_DEFINE_CLASS(ClimateClimate, "Climate::Climate", VN_EMBEDDED(Background, Caption, AutoDemoTimer),
+                VN_OBJECTS(), VN_SLOTS(), VN_REFS(), VN_STRINGS());
+

@@ -1,0 +1,49 @@
+#include "support/core/application_run.h"
+
+#include "support/vntest.h"
+
+void ApplicationTestProbe__Init(ApplicationTestProbe* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void ApplicationTestProbe__ReInit(ApplicationTestProbe* _this) { VnReInitSuper(_this); }
+void ApplicationTestProbe__Done(ApplicationTestProbe* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+void ApplicationTestProbe_onSignal(ApplicationTestProbe* _this, XObject* aSender) {
+  _this->LastSender = aSender;
+  _this->Signals++;
+}
+VN_DEFINE_CLASS(ApplicationTestProbe, "Test::ApplicationProbe", VN_EMBEDDED(), VN_OBJECTS(LastSender),
+                VN_SLOTS(), VN_REFS(), VN_STRINGS());
+
+namespace vntest {
+
+uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds) {
+  uint32_t iterations = 0;
+  while (aMilliseconds > 0) {
+    uint32_t step = 1;
+    if (!VnAnyPendingSignals()) {
+      const int32_t next = VnNextTimerExpiration();
+      if (next > 1) step = (uint32_t)next < aMilliseconds ? (uint32_t)next : aMilliseconds;
+    }
+    AdvanceTicks(step);
+    aMilliseconds -= step;
+    aScreen.Iterate();
+    iterations++;
+  }
+  return iterations;
+}
+
+std::vector<CoreView*> ChildrenOf(CoreGroup* aGroup) {
+  std::vector<CoreView*> children;
+  for (CoreView* view = aGroup->FirstView; view; view = view->NextView) children.push_back(view);
+  return children;
+}
+
+const char* ClassNameOf(const XObject* aObject) {
+  return aObject ? VnClassOf(const_cast<XObject*>(aObject))->Name : "null";
+}
+
+}  // namespace vntest
