@@ -32,7 +32,7 @@ struct ClimateClimate;
  *----------------------------------------------------------------------------*/
 
 /* DejaVu Sans, 4-bit glyphs, the printable ASCII characters and the degree
-   sign (the medium font also the ellipsis): small 10, medium 14 and large
+   sign (the medium font also the ellipsis): small 10, medium 13 and large
    24 pixels. */
 extern const VnVariantTable ClimateSmallFont;
 extern const VnVariantTable ClimateMediumFont;

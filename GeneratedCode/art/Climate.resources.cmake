@@ -16,7 +16,7 @@ vn_add_bitmap_resource(vngenerated NAME ClimateWiper FORMAT alpha8
                        FRAMES ${_vn_climate_art}/Wiper-0-top.svg ${_vn_climate_art}/Wiper-1-bottom.svg)
 vn_add_font_resource(vngenerated NAME ClimateSmallFont FONT ${VN_DEJAVU_SANS} SIZE 10 BPP 4
                      RANGES 0x20-0x7E 0xB0)
-vn_add_font_resource(vngenerated NAME ClimateMediumFont FONT ${VN_DEJAVU_SANS} SIZE 14 BPP 4
+vn_add_font_resource(vngenerated NAME ClimateMediumFont FONT ${VN_DEJAVU_SANS} SIZE 13 BPP 4
                      RANGES 0x20-0x7E 0xB0 0x2026)
 vn_add_font_resource(vngenerated NAME ClimateLargeFont FONT ${VN_DEJAVU_SANS} SIZE 24 BPP 4
                      RANGES 0x20-0x7E 0xB0)
