@@ -111,7 +111,7 @@ static VnColor Faded(VnColor aColor, int32_t aOpacity) {
 /* One-pixel grid lines across the view at aFirst, aFirst - aStep, ... while
    >= aLow, then aFirst + aStep, ... while < aHigh; aHorz: lines at y. */
 static void DrawGridLines(GraphicsCanvas* aCanvas, VnRect aClip, VnRect aArea, bool aHorz,
-                          int32_t aFirst, int32_t aStep, VnColor aColor, VnBool aBlend) {
+                          int64_t aFirst, int32_t aStep, VnColor aColor, VnBool aBlend) {
   const int32_t low = aHorz ? aArea.Y1 : aArea.X1;
   const int32_t high = aHorz ? aArea.Y2 : aArea.X2;
   auto line = [&](int32_t aAt) {
@@ -125,7 +125,7 @@ static void DrawGridLines(GraphicsCanvas* aCanvas, VnRect aClip, VnRect aArea, b
   int64_t at = aFirst;
   if (at >= high) at -= (VnDivInt64(at - high, aStep) + 1) * aStep;
   for (; at >= low; at -= aStep) line(static_cast<int32_t>(at));
-  at = static_cast<int64_t>(aFirst) + aStep;
+  at = aFirst + aStep;
   if (at < low) at += VnDivInt64(low - at + aStep - 1, aStep) * aStep;
   for (; at < high; at += aStep) line(static_cast<int32_t>(at));
 }
@@ -182,16 +182,16 @@ void ChartsGraph_Draw(CoreView* aThis, GraphicsCanvas* aCanvas, VnRect aClip, Vn
 
   VnSuperSlots<ChartsGraph>().Draw(aThis, aCanvas, aClip, aOffset, aOpacity, aBlend);
   if (_this->HorzGridColor.Alpha != 0)
-    DrawGridLines(aCanvas, aClip, area, true, top + _this->CoordOrigin.Y, _this->GridDistance.Y,
-                  horzColor, blend);
+    DrawGridLines(aCanvas, aClip, area, true, static_cast<int64_t>(top) + _this->CoordOrigin.Y,
+                  _this->GridDistance.Y, horzColor, blend);
   if (_this->VertGridColor.Alpha != 0)
-    DrawGridLines(aCanvas, aClip, area, false, left + _this->CoordOrigin.X, _this->GridDistance.X,
-                  vertColor, blend);
+    DrawGridLines(aCanvas, aClip, area, false, static_cast<int64_t>(left) + _this->CoordOrigin.X,
+                  _this->GridDistance.X, vertColor, blend);
 
   ChartsCoordList* list = _this->Coordinates;
   if (!list || !list->First) return;
-  const float ox = static_cast<float>(left + _this->CoordOrigin.X);
-  const float oy = static_cast<float>(top + _this->CoordOrigin.Y);
+  const float ox = static_cast<float>(left) + static_cast<float>(_this->CoordOrigin.X);
+  const float oy = static_cast<float>(top) + static_cast<float>(_this->CoordOrigin.Y);
   const float sx = static_cast<float>(_this->PixelPerUnit.X);
   const float sy = static_cast<float>(_this->PixelPerUnit.Y);
   ChartsCoord* p = list->First;
