@@ -290,14 +290,19 @@ TEST_F(ClimateScreen, SliderButtonsAndDrag) {
   screen_.Run(20);
   const VnRect thumb = BoundsOf(&slider->Thumb);
   EXPECT_EQ(thumb.X1, 43 + 30 * 229 / 90);
-  const int32_t x = 128 + thumb.X1 + 12;
-  screen_.Touch(0, x, 38, 1);
-  for (int32_t dx = 10; dx <= 60; dx += 10) {
-    screen_.Run(20);
-    screen_.Touch(0, x + dx, 38, 2);
-  }
-  screen_.Run(20);
-  screen_.Touch(0, x + 60, 38, 3);
+  // Pressed on the thumb's centre (x 259 on the screen), dragged 60 pixels
+  // to the right.
+  ASSERT_EQ(128 + thumb.X1 + 12, 259);
+  screen_.RunTouchScript(R"(
+      0 0 259 38 down
+     20 0 269 38 move
+     40 0 279 38 move
+     60 0 289 38 move
+     80 0 299 38 move
+    100 0 309 38 move
+    120 0 319 38 move
+    140 0 319 38 up
+  )");
   screen_.Run(100);
   EXPECT_EQ(slider->Value, 30 + 90 * 60 / 229);
   EXPECT_EQ(device_->NominalTemp, slider->Value);
