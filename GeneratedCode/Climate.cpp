@@ -822,8 +822,8 @@ void ClimateSliderItem_onReleaseSlot(ClimateSliderItem* _this, XObject* aSender)
   RequestUpdate(_this);
 }
 
-/* Stores a new value (clamped), shows it and, when aWrite, hands it to the
-   property. */
+/* Stores a new value (clamped to the limits) and shows it; the callers
+   decide whether the property hears of it. */
 static void ChangeSliderValue(ClimateSliderItem* _this, int32_t aValue) {
   aValue = Clamp(aValue, _this->MinValue, _this->MaxValue);
   if (aValue == _this->Value) return;
@@ -1357,8 +1357,9 @@ static DiagramValues ReadDiagramValues(ClimateDiagram* _this) {
   return v;
 }
 
-/* A text of its font's size for aShown, placed by its bottom edge aBottom
-   and its right edge (aAnchor 1), centre (0) at aX. */
+/* A text in a box of its font's size for aShown (the string as the view
+   shows it), its bottom edge at aBottom and its right edge (aRightEdge) or
+   its centre at aX. */
 static void PlaceText(ViewsText* aText, VnString aString, VnString aShown, int32_t aX,
                       int32_t aBottom, bool aRightEdge) {
   ViewsText_OnSetString(aText, aString);

@@ -108,6 +108,32 @@ TEST_F(ClimateScreen, Idle) {
   EXPECT_EQ(TextOf(d.HumidityText), "50%%");
   EXPECT_FALSE(d.CursorLine._Super._Super.ViewState & CoreViewStateVisible);
   EXPECT_EQ(TextOf(demo_->StartButton.CaptionText), "Start");
+  // The profile in chart units, divided in float (as integers every point
+  // would be 0): heating from below the origin, the dwell at 79 degrees,
+  // the end of cooling at 315 of 600 minutes.
+  ChartsCoordList* profile = d.Graph.Coordinates;
+  ASSERT_NE(profile, nullptr);
+  ASSERT_EQ(profile->Count, 4);
+  const float expected[4][2] = {{-30.0f / 600, -0.79f}, {30.0f / 600, 0.79f}, {270.0f / 600, 0.79f},
+                                {315.0f / 600, 0.0f}};
+  ChartsCoord* c = profile->First;
+  for (int i = 0; i < 4; i++, c = c->Next) {
+    EXPECT_FLOAT_EQ(c->X, expected[i][0]) << i;
+    EXPECT_FLOAT_EQ(c->Y, expected[i][1]) << i;
+  }
+  // The graph (24,12)-(312,183) in the diagram: five grid steps each way.
+  const VnRect g = BoundsOf(&d.Graph);
+  EXPECT_TRUE(SameRect(g, VnNewRect(24, 12, 312, 183))) << Rect(g);
+  EXPECT_EQ(d.Graph.GridDistance.X, 288 / 5);
+  EXPECT_EQ(d.Graph.GridDistance.Y, 171 / 5);
+  EXPECT_EQ(d.Graph.PixelPerUnit.Y, -171);
+  // Dashed lines at the ends of the dwell, from 10 below the nominal level
+  // to the bottom; the humidity text's right edge at the graph's.
+  const int32_t yn = 183 - 79 * 171 / 100;
+  EXPECT_TRUE(SameRect(BoundsOf(&d.DashLine1), VnNewRect(24 + 288 * 30 / 600, yn + 10, 24 + 288 * 30 / 600 + 2, 183)));
+  EXPECT_TRUE(SameRect(BoundsOf(&d.DashLine2), VnNewRect(24 + 288 * 270 / 600, yn + 10, 24 + 288 * 270 / 600 + 2, 183)));
+  EXPECT_EQ(BoundsOf(&d.HumidityText).X2, 312);
+  EXPECT_EQ(BoundsOf(&d.HumidityText).Y2, 183 - 50 * 171 / 100);
   Golden("climate_idle");
 }
 
@@ -185,6 +211,8 @@ TEST_F(ClimateScreen, ValueTextsAgainstSnprintf) {
 TEST_F(ClimateScreen, MenuCarousel) {
   ClimateDataItem* heating = Tile(2, 0);
   ClimateDataItem* temperature = Tile(0, 0);
+  ClimateMenuItem* original = demo_->FirstMenuItem;
+  VnLockObject(VnObj(original));
   screen_.Touch(0, 60, 160, 1);
   screen_.Run(60);
   screen_.Touch(0, 60, 160, 3);
@@ -205,6 +233,12 @@ TEST_F(ClimateScreen, MenuCarousel) {
   EXPECT_TRUE(SameRect(BoundsOf(heating), VnNewRect(156, 12, 312, 65)));
   EXPECT_TRUE(SameRect(BoundsOf(temperature), VnNewRect(156, 77, 312, 130)));
   EXPECT_EQ(TextOf(demo_->FirstMenuItem->Next->CaptionText), "Temperature and Humidity");
+  // An entry dropped after the rotation, chosen (a late signal): nothing,
+  // and no endless copying of the column.
+  ClimateClimate_MenuItemSelected(demo_, VnObj(original));
+  EXPECT_EQ(MenuNumbers(), (std::vector<int32_t>{2, 0, 1}));
+  EXPECT_FALSE(demo_->MenuEffect._Super.Enabled);
+  VnUnlockObject(VnObj(original));
   Golden("climate_menu_rotated");
 
   Tap(60, 30);
@@ -330,6 +364,9 @@ TEST_F(ClimateScreen, RunningWithTheCountdown) {
   EXPECT_EQ(TextOf(demo_->StatusBar.RemainingText), "4:35h");
   EXPECT_EQ(TextOf(demo_->StatusBar.TempText), "79°C");
   EXPECT_TRUE(demo_->Diagram.CursorLine._Super._Super.ViewState & CoreViewStateVisible);
+  // The cursor, 2 pixels wide, at 40 of 600 minutes of the graph (24,12)-(468,183).
+  EXPECT_TRUE(SameRect(BoundsOf(&demo_->Diagram.CursorLine),
+                       VnNewRect(24 + 444 * 40 / 600, 12, 24 + 444 * 40 / 600 + 2, 183)));
   Golden("climate_running");
 
   ClimateMenuItem_AutoDemo(demo_->FirstMenuItem->Next, nullptr);
