@@ -18,7 +18,7 @@ constexpr VnColor kTempStops[7] = {WasherTempColor0, WasherTempColor1, WasherTem
                                    WasherTempColor6};
 
 /* An array read with the generated code's fatal index error. */
-int32_t washerIndex(int32_t aIndex, int32_t aSize, int32_t aLine) {
+int32_t CheckedIndex(int32_t aIndex, int32_t aSize, int32_t aLine) {
   if (aIndex < 0 || aIndex >= aSize) {
     VnPrint("[FATAL ERROR in %s:%d] Array index %d out of bounds %d\n", "GeneratedCode/Washer.cpp",
             aLine, aIndex, aSize);
@@ -27,73 +27,73 @@ int32_t washerIndex(int32_t aIndex, int32_t aSize, int32_t aLine) {
   return aIndex;
 }
 #define WASHER_AT(aArray, aIndex) \
-  (aArray)[washerIndex((aIndex), (int32_t)(sizeof(aArray) / sizeof((aArray)[0])), __LINE__)]
+  (aArray)[CheckedIndex((aIndex), (int32_t)(sizeof(aArray) / sizeof((aArray)[0])), __LINE__)]
 
-int32_t clampTo(int32_t aValue, int32_t aMin, int32_t aMax) {
+int32_t ClampTo(int32_t aValue, int32_t aMin, int32_t aMax) {
   return aValue < aMin ? aMin : aValue > aMax ? aMax : aValue;
 }
 
-VnRect rect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
+VnRect Rect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
   return VnNewRect(aX1, aY1, aX2, aY2);
 }
 
-ResourcesFont* font(const VnVariantTable* aResource) {
+ResourcesFont* Font(const VnVariantTable* aResource) {
   return VnLoadResourceOf<ResourcesFont>(aResource);
 }
 
 template <class T>
-void setBounds(T* aView, VnRect aBounds) {
+void SetBounds(T* aView, VnRect aBounds) {
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
 }
 
 template <class T>
-void add(CoreGroup* aGroup, T* aView) {
+void Add(CoreGroup* aGroup, T* aView) {
   CoreGroup__Add(aGroup, VnBase<CoreView>(aView), 0);
 }
 
 template <class T>
-void setLayout(T* aView, VnSet aLayout) {
+void SetLayout(T* aView, VnSet aLayout) {
   CoreView_OnSetLayout(VnBase<CoreView>(aView), aLayout);
 }
 
-void setupRectangle(ViewsRectangle* aRect, VnRect aBounds, VnSet aLayout, VnColor aColor) {
-  setBounds(aRect, aBounds);
-  setLayout(aRect, aLayout);
+void SetupRectangle(ViewsRectangle* aRect, VnRect aBounds, VnSet aLayout, VnColor aColor) {
+  SetBounds(aRect, aBounds);
+  SetLayout(aRect, aLayout);
   ViewsRectangle_OnSetColor(aRect, aColor);
 }
 
-void setupText(ViewsText* aText, VnRect aBounds, VnSet aLayout, VnBool aWrap, VnSet aAlignment,
+void SetupText(ViewsText* aText, VnRect aBounds, VnSet aLayout, VnBool aWrap, VnSet aAlignment,
                VnColor aColor, const VnVariantTable* aFont, const VnStringConstant* aString) {
-  setBounds(aText, aBounds);
-  setLayout(aText, aLayout);
+  SetBounds(aText, aBounds);
+  SetLayout(aText, aLayout);
   ViewsText_OnSetWrapText(aText, aWrap);
   ViewsText_OnSetAlignment(aText, aAlignment);
   ViewsText_OnSetColor(aText, aColor);
-  ViewsText_OnSetFont(aText, font(aFont));
+  ViewsText_OnSetFont(aText, Font(aFont));
   ViewsText_OnSetString(aText, VnLoadString(aString));
 }
 
-void setupEffect(EffectsInt32Effect* aEffect, int32_t aTiming, int32_t aCycles, int32_t aDuration) {
+void SetupEffect(EffectsInt32Effect* aEffect, int32_t aTiming, int32_t aCycles, int32_t aDuration) {
   EffectsEffect* effect = VnBase<EffectsEffect>(aEffect);
   EffectsEffect_OnSetTiming(effect, aTiming);
   EffectsEffect_OnSetNoOfCycles(effect, aCycles);
   EffectsEffect_OnSetCycleDuration(effect, aDuration);
 }
 
-VnRefOf<int32_t> opacityOf(CoreVerticalList* aList) {
+VnRefOf<int32_t> OpacityOf(CoreVerticalList* aList) {
   return VN_REF(VnBase<CoreGroup>(aList), CoreGroup_OnGetOpacity, CoreGroup__OnSetOpacity);
 }
-VnRefOf<int32_t> opacityOf(ViewsText* aText) {
+VnRefOf<int32_t> OpacityOf(ViewsText* aText) {
   return VN_REF(aText, ViewsText_OnGetOpacity, ViewsText_OnSetOpacity);
 }
 
-int32_t opacity(CoreVerticalList* aList) { return VnBase<CoreGroup>(aList)->Opacity; }
-void setOpacity(CoreVerticalList* aList, int32_t aValue) {
+int32_t Opacity(CoreVerticalList* aList) { return VnBase<CoreGroup>(aList)->Opacity; }
+void SetOpacity(CoreVerticalList* aList, int32_t aValue) {
   CoreGroup__OnSetOpacity(VnBase<CoreGroup>(aList), aValue);
 }
 
 /* Runs the effect anew from aFrom to aTo. */
-void runEffect(EffectsInt32Effect* aEffect, int32_t aFrom, int32_t aTo) {
+void RunEffect(EffectsInt32Effect* aEffect, int32_t aFrom, int32_t aTo) {
   EffectsEffect* effect = VnBase<EffectsEffect>(aEffect);
   EffectsEffect_OnSetEnabled(effect, 0);
   aEffect->Value1 = aFrom;
@@ -101,7 +101,7 @@ void runEffect(EffectsInt32Effect* aEffect, int32_t aFrom, int32_t aTo) {
   EffectsEffect_OnSetEnabled(effect, 1);
 }
 
-void setupTouchQuad(CoreSimpleTouchHandler* aHandler, VnRect aArea) {
+void SetupTouchQuad(CoreSimpleTouchHandler* aHandler, VnRect aArea) {
   CoreQuadView* quad = VnBase<CoreQuadView>(aHandler);
   CoreQuadView__OnSetPoint1(quad, VnNewPoint(aArea.X1, aArea.Y1));
   CoreQuadView__OnSetPoint2(quad, VnNewPoint(aArea.X2, aArea.Y1));
@@ -109,16 +109,16 @@ void setupTouchQuad(CoreSimpleTouchHandler* aHandler, VnRect aArea) {
   CoreQuadView__OnSetPoint4(quad, VnNewPoint(aArea.X1, aArea.Y2));
 }
 
-void setupSlideHandler(CoreSlideTouchHandler* aHandler, VnRect aArea) {
-  setBounds(aHandler, aArea);
+void SetupSlideHandler(CoreSlideTouchHandler* aHandler, VnRect aArea) {
+  SetBounds(aHandler, aArea);
   CoreSlideTouchHandler_OnSetSnapNext(aHandler, VnNewPoint(0, kEntry));
   CoreSlideTouchHandler_OnSetFriction(aHandler, 0.1f);
 }
 
-void setupList(CoreVerticalList* aList, VnRect aBounds, int32_t aOpacity, int32_t aItemHeight,
+void SetupList(CoreVerticalList* aList, VnRect aBounds, int32_t aOpacity, int32_t aItemHeight,
                int32_t aEntries, VnClass aItemClass, VnSlot aLoad) {
-  setBounds(aList, aBounds);
-  setOpacity(aList, aOpacity);
+  SetBounds(aList, aBounds);
+  SetOpacity(aList, aOpacity);
   CoreVerticalList_OnSetItemHeight(aList, aItemHeight);
   CoreVerticalList_OnSetNoOfItems(aList, aEntries);
   CoreVerticalList_OnSetItemClass(aList, aItemClass);
@@ -137,28 +137,28 @@ struct Drum {
   CoreVerticalList* Main;
   CoreVerticalList* Bottom;
   EffectsInt32Effect* Tap;
-  int32_t Small;    /* height of a neighbour row */
+  int32_t Small; /* height of a neighbour row */
   int32_t Entries;
 };
 
 /* The entry in the band. */
-int32_t drumIndex(const Drum& aDrum) { return VnDivInt32(aDrum.Main->ScrollOffset, -kEntry); }
+int32_t DrumIndex(const Drum& aDrum) { return VnDivInt32(aDrum.Main->ScrollOffset, -kEntry); }
 
 /* The side lists follow the main list at s/96 of its speed: the top list
    ends with the entry before the chosen one, the bottom list begins with
    the one after it. */
-void drumFollow(const Drum& aDrum) {
-  const int32_t scaled = VnDivInt32(
-      (int32_t)((uint32_t)aDrum.Small * (uint32_t)aDrum.Main->ScrollOffset), kEntry);
-  const int32_t topHeight = VnBase<CoreRectView>(aDrum.Top)->Bounds.Y2 -
-                            VnBase<CoreRectView>(aDrum.Top)->Bounds.Y1;
+void DrumFollow(const Drum& aDrum) {
+  const int32_t scaled =
+      VnDivInt32((int32_t)((uint32_t)aDrum.Small * (uint32_t)aDrum.Main->ScrollOffset), kEntry);
+  const int32_t topHeight =
+      VnBase<CoreRectView>(aDrum.Top)->Bounds.Y2 - VnBase<CoreRectView>(aDrum.Top)->Bounds.Y1;
   CoreVerticalList_OnSetScrollOffset(aDrum.Top, (int32_t)((uint32_t)scaled + (uint32_t)topHeight));
   CoreVerticalList_OnSetScrollOffset(aDrum.Bottom,
                                      (int32_t)((uint32_t)scaled - (uint32_t)aDrum.Small));
 }
 
 /* More than 8 pixels up or down: the finger goes to the slide handler. */
-void drumDrag(const Drum& aDrum) {
+void DrumDrag(const Drum& aDrum) {
   const int64_t dy = (int64_t)aDrum.Touch->CurrentPos.Y - aDrum.Touch->HittingPos.Y;
   if (dy <= kTapSlack && dy >= -kTapSlack) return;
   if (CoreRoot* root = CoreView__GetRoot(VnBase<CoreView>(aDrum.Owner)))
@@ -169,9 +169,9 @@ void drumDrag(const Drum& aDrum) {
 /* The rows the tap lies from the band: the neighbour row under the finger,
    counted from 1 next to the band (negative above it); 0 on the band, on a
    deflected finger or while the neighbours are not fully shown. */
-int32_t drumTapDelta(const Drum& aDrum) {
+int32_t DrumTapDelta(const Drum& aDrum) {
   CoreSimpleTouchHandler* touch = aDrum.Touch;
-  if (touch->AutoDeflected || opacity(aDrum.Top) != 255) return 0;
+  if (touch->AutoDeflected || Opacity(aDrum.Top) != 255) return 0;
   const VnRect main = VnBase<CoreRectView>(aDrum.Main)->Bounds;
   const int32_t y = touch->CurrentPos.Y;
   if (y < main.Y1) return -VnDivInt32((int32_t)((int64_t)main.Y1 - 1 - y), aDrum.Small) - 1;
@@ -181,38 +181,38 @@ int32_t drumTapDelta(const Drum& aDrum) {
 
 /* The entry a tap selects, or -1 when it selects none (the band, a row
    beyond the first or last entry). */
-int32_t drumTapTarget(const Drum& aDrum) {
-  const int32_t delta = drumTapDelta(aDrum);
+int32_t DrumTapTarget(const Drum& aDrum) {
+  const int32_t delta = DrumTapDelta(aDrum);
   if (delta == 0) return -1;
-  const int64_t target = (int64_t)drumIndex(aDrum) + delta;
+  const int64_t target = (int64_t)DrumIndex(aDrum) + delta;
   return target >= 0 && target < aDrum.Entries ? (int32_t)target : -1;
 }
 
 /* Scrolls the main list to the entry with the tap effect; aDone follows
    when it is there. */
-void drumScrollTo(const Drum& aDrum, int32_t aEntry, EffectsInt32Effect* aEffect, VnSlot aDone) {
+void DrumScrollTo(const Drum& aDrum, int32_t aEntry, EffectsInt32Effect* aEffect, VnSlot aDone) {
   CoreVerticalList_EnsureVisible(aDrum.Main, aEntry, 1, aEffect, aDone);
 }
 
 /* The press: the neighbours fade in, the caption out. */
-void drumPress(const Drum& aDrum, EffectsInt32Effect* aFadeIn, EffectsInt32Effect* aFadeOut,
+void DrumPress(const Drum& aDrum, EffectsInt32Effect* aFadeIn, EffectsInt32Effect* aFadeOut,
                ViewsText* aCaption, EffectsInt32Effect* aCaptionEffect) {
-  const int32_t shown = opacity(aDrum.Top);
-  if (shown != 255 && !VnBase<EffectsEffect>(aFadeIn)->Enabled) runEffect(aFadeIn, shown, 255);
+  const int32_t shown = Opacity(aDrum.Top);
+  if (shown != 255 && !VnBase<EffectsEffect>(aFadeIn)->Enabled) RunEffect(aFadeIn, shown, 255);
   EffectsEffect_OnSetEnabled(VnBase<EffectsEffect>(aFadeOut), 0);
-  runEffect(aCaptionEffect, aCaption->Opacity, 0);
+  RunEffect(aCaptionEffect, aCaption->Opacity, 0);
 }
 
 /* The neighbours fade after their delay; the caption comes back. */
-void drumSettle(const Drum& aDrum, EffectsInt32Effect* aFadeOut, ViewsText* aCaption,
+void DrumSettle(const Drum& aDrum, EffectsInt32Effect* aFadeOut, ViewsText* aCaption,
                 EffectsInt32Effect* aCaptionEffect) {
-  runEffect(aFadeOut, opacity(aDrum.Top), 0);
-  runEffect(aCaptionEffect, aCaption->Opacity, 255);
+  RunEffect(aFadeOut, Opacity(aDrum.Top), 0);
+  RunEffect(aCaptionEffect, aCaption->Opacity, 255);
 }
 
 /* An item of class T loaded with aText and sized to the list's item. */
 template <class T>
-void loadItem(CoreVerticalList* aList, VnString aText) {
+void LoadItem(CoreVerticalList* aList, VnString aText) {
   T* item = aList->View ? VnCast<T>(VnObj(aList->View)) : nullptr;
   if (!item) return;
   item->Caption = VnShareString(aText);
@@ -222,7 +222,7 @@ void loadItem(CoreVerticalList* aList, VnString aText) {
 }
 
 /* The name of an entry, empty outside the names. */
-VnString entryName(const VnString* aNames, int32_t aCount, int32_t aEntry) {
+VnString EntryName(const VnString* aNames, int32_t aCount, int32_t aEntry) {
   return aEntry >= 0 && aEntry < aCount ? aNames[aEntry] : VnString();
 }
 
@@ -329,78 +329,84 @@ struct DrumTraits<WasherOptList> {
 };
 
 template <class D>
-Drum drumOf(D* aDrum) {
+Drum DrumOf(D* aDrum) {
   typedef DrumTraits<D> T;
-  return Drum{VnBase<CoreGroup>(aDrum), &aDrum->SlideTouchHandler, &aDrum->TouchHandler,
-              &aDrum->TopList, &aDrum->MainList, &aDrum->BottomList, &aDrum->TapEffect,
-              T::kSmall, T::kEntries};
+  return Drum{VnBase<CoreGroup>(aDrum),
+              &aDrum->SlideTouchHandler,
+              &aDrum->TouchHandler,
+              &aDrum->TopList,
+              &aDrum->MainList,
+              &aDrum->BottomList,
+              &aDrum->TapEffect,
+              T::kSmall,
+              T::kEntries};
 }
 
 /* The members' settings and the views added in member order. */
 template <class D>
-void drumInit(D* _this) {
+void DrumInit(D* _this) {
   typedef DrumTraits<D> T;
   const int32_t w = T::kWidth;
   CoreGroup* group = VnBase<CoreGroup>(_this);
-  setBounds(_this, rect(0, 0, w, 240));
+  SetBounds(_this, Rect(0, 0, w, 240));
   _this->Device = VnAutoObject<WasherDeviceClass>(&WasherDevice);
 
-  setupSlideHandler(&_this->SlideTouchHandler, rect(0, 0, w, 240));
+  SetupSlideHandler(&_this->SlideTouchHandler, Rect(0, 0, w, 240));
   _this->SlideTouchHandler.OnStart = VN_SLOT(_this, T::Start);
   _this->SlideTouchHandler.OnEnd = VN_SLOT(_this, T::End);
-  setupTouchQuad(&_this->TouchHandler, rect(0, 0, w, 240));
+  SetupTouchQuad(&_this->TouchHandler, Rect(0, 0, w, 240));
   _this->TouchHandler.OnPress = VN_SLOT(_this, T::Start);
   _this->TouchHandler.OnDrag = VN_SLOT(_this, T::DragSlot);
   _this->TouchHandler.OnRelease = VN_SLOT(_this, T::Release);
-  setupRectangle(&_this->Band, rect(0, 72, w, 168), 63, WasherButtonBgColor);
-  setupList(&_this->BottomList, rect(0, 168, w, 240), 0, T::kSmall, T::kEntries,
+  SetupRectangle(&_this->Band, Rect(0, 72, w, 168), 63, WasherButtonBgColor);
+  SetupList(&_this->BottomList, Rect(0, 168, w, 240), 0, T::kSmall, T::kEntries,
             VN_CLASS(typename T::Small), VN_SLOT(_this, T::LoadBottom));
-  setupList(&_this->MainList, rect(0, 72, w, 168), T::kTemp ? 0 : 255, kEntry, T::kEntries,
+  SetupList(&_this->MainList, Rect(0, 72, w, 168), T::kTemp ? 0 : 255, kEntry, T::kEntries,
             VN_CLASS(typename T::Large), VN_SLOT(_this, T::LoadMain));
   CoreVerticalList_OnSetSlideHandler(&_this->MainList, &_this->SlideTouchHandler);
   _this->MainList.OnUpdate = VN_SLOT(_this, T::Update);
-  setupList(&_this->TopList, rect(0, 0, w, 72), 0, T::kSmall, T::kEntries,
+  SetupList(&_this->TopList, Rect(0, 0, w, 72), 0, T::kSmall, T::kEntries,
             VN_CLASS(typename T::Small), VN_SLOT(_this, T::LoadTop));
 
-  setupEffect(&_this->FadeInEffect, 23, 1, 300);
-  _this->FadeInEffect.Outlet = opacityOf(&_this->TopList);
+  SetupEffect(&_this->FadeInEffect, 23, 1, 300);
+  _this->FadeInEffect.Outlet = OpacityOf(&_this->TopList);
   VnBase<EffectsEffect>(&_this->FadeInEffect)->OnAnimate = VN_SLOT(_this, T::Animate);
-  setupText(&_this->CaptionText, T::kCaption, 0x14, 0, 17, WasherCaptionColor, &WasherDescrFont,
+  SetupText(&_this->CaptionText, T::kCaption, 0x14, 0, 17, WasherCaptionColor, &WasherDescrFont,
             T::Caption());
-  setupEffect(&_this->CaptionEffect, 25, 1, 200);
-  _this->CaptionEffect.Outlet = opacityOf(&_this->CaptionText);
+  SetupEffect(&_this->CaptionEffect, 25, 1, 200);
+  _this->CaptionEffect.Outlet = OpacityOf(&_this->CaptionText);
   if constexpr (T::kTemp) {
     ViewsText* value = &_this->ValueText;
-    setBounds(value, rect(0, 72, 46, 168));
-    setLayout(value, 59);
+    SetBounds(value, Rect(0, 72, 46, 168));
+    SetLayout(value, 59);
     ViewsText_OnSetAlignment(value, 18);
-    ViewsText_OnSetFont(value, font(&WasherListFontL));
+    ViewsText_OnSetFont(value, Font(&WasherListFontL));
     ViewsText_OnSetString(value, _this->Device->TempNames[0]);
     ViewsText_OnSetColor(value, VnBlendColor(WasherTempColor0, WasherTempColor1));
   }
-  setupEffect(&_this->FadeOutEffect, 23, 1, 1000);
+  SetupEffect(&_this->FadeOutEffect, 23, 1, 1000);
   EffectsEffect_OnSetInitialDelay(VnBase<EffectsEffect>(&_this->FadeOutEffect), 2000);
   _this->FadeOutEffect.Value1 = 255;
   _this->FadeOutEffect.Value2 = 0;
-  _this->FadeOutEffect.Outlet = opacityOf(&_this->TopList);
+  _this->FadeOutEffect.Outlet = OpacityOf(&_this->TopList);
   VnBase<EffectsEffect>(&_this->FadeOutEffect)->OnAnimate = VN_SLOT(_this, T::Animate);
-  setupEffect(&_this->TapEffect, 23, 1, 200);
+  SetupEffect(&_this->TapEffect, 23, 1, 200);
   EffectsEffect_OnSetTiming(VnBase<EffectsEffect>(&_this->AutoEffect), 23);
   EffectsEffect_OnSetCycleDuration(VnBase<EffectsEffect>(&_this->AutoEffect), 300);
 
-  add(group, &_this->SlideTouchHandler);
-  add(group, &_this->TouchHandler);
-  add(group, &_this->Band);
-  add(group, &_this->BottomList);
-  add(group, &_this->MainList);
-  add(group, &_this->TopList);
-  add(group, &_this->CaptionText);
-  if constexpr (T::kTemp) add(group, &_this->ValueText);
+  Add(group, &_this->SlideTouchHandler);
+  Add(group, &_this->TouchHandler);
+  Add(group, &_this->Band);
+  Add(group, &_this->BottomList);
+  Add(group, &_this->MainList);
+  Add(group, &_this->TopList);
+  Add(group, &_this->CaptionText);
+  if constexpr (T::kTemp) Add(group, &_this->ValueText);
 }
 
 /* Embedded members in member order. */
 template <class D, class F>
-void drumMembers(D* _this, F aEach) {
+void DrumMembers(D* _this, F aEach) {
   aEach(&_this->SlideTouchHandler);
   aEach(&_this->TouchHandler);
   aEach(&_this->Band);
@@ -417,20 +423,20 @@ void drumMembers(D* _this, F aEach) {
 }
 
 template <class D>
-void drumStart(D* _this) {
-  drumPress(drumOf(_this), &_this->FadeInEffect, &_this->FadeOutEffect, &_this->CaptionText,
+void DrumStart(D* _this) {
+  DrumPress(DrumOf(_this), &_this->FadeInEffect, &_this->FadeOutEffect, &_this->CaptionText,
             &_this->CaptionEffect);
 }
 
 template <class D>
-void drumEnd(D* _this) {
+void DrumEnd(D* _this) {
   typedef DrumTraits<D> T;
-  const Drum drum = drumOf(_this);
-  T::Store(_this->Device, drumIndex(drum));
+  const Drum drum = DrumOf(_this);
+  T::Store(_this->Device, DrumIndex(drum));
   if constexpr (T::kTemp)
     ViewsText_OnSetString(&_this->ValueText,
                           WASHER_AT(_this->Device->TempNames, _this->Device->TempNumber));
-  drumSettle(drum, &_this->FadeOutEffect, &_this->CaptionText, &_this->CaptionEffect);
+  DrumSettle(drum, &_this->FadeOutEffect, &_this->CaptionText, &_this->CaptionEffect);
   CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandler, 1);
 }
 
@@ -438,27 +444,27 @@ void drumEnd(D* _this) {
    scrolls to) and lets the neighbours fade; the others rest when the
    scroll ends, or at once when there is nothing to scroll to. */
 template <class D>
-void drumRelease(D* _this) {
+void DrumRelease(D* _this) {
   typedef DrumTraits<D> T;
-  const Drum drum = drumOf(_this);
-  const int32_t target = drumTapTarget(drum);
+  const Drum drum = DrumOf(_this);
+  const int32_t target = DrumTapTarget(drum);
   if constexpr (T::kEntries == 8) {
     if (target >= 0) {
       T::Store(_this->Device, target);
-      drumScrollTo(drum, target, &_this->TapEffect, VnNullSlot);
+      DrumScrollTo(drum, target, &_this->TapEffect, VnNullSlot);
     }
-    drumSettle(drum, &_this->FadeOutEffect, &_this->CaptionText, &_this->CaptionEffect);
+    DrumSettle(drum, &_this->FadeOutEffect, &_this->CaptionText, &_this->CaptionEffect);
   } else {
     if (target >= 0)
-      drumScrollTo(drum, target, &_this->TapEffect, VN_SLOT(_this, T::End));
+      DrumScrollTo(drum, target, &_this->TapEffect, VN_SLOT(_this, T::End));
     else
-      drumEnd(_this);
+      DrumEnd(_this);
   }
 }
 
 /* The value colour of the temperature drum: midway between two stops
    when resting on an entry. */
-VnColor tempColor(int32_t aScrollOffset) {
+VnColor TempColor(int32_t aScrollOffset) {
   const int32_t p = (int32_t)(48u - (uint32_t)aScrollOffset);
   const int32_t k = VnDivInt32(p, kEntry);
   int32_t f = VnDivInt32(VnModInt32(p, kEntry) * 255, kEntry);
@@ -472,34 +478,34 @@ VnColor tempColor(int32_t aScrollOffset) {
 }
 
 template <class D>
-void drumUpdate(D* _this) {
-  drumFollow(drumOf(_this));
+void DrumUpdate(D* _this) {
+  DrumFollow(DrumOf(_this));
   if constexpr (DrumTraits<D>::kTemp) {
-    const VnColor color = tempColor(_this->MainList.ScrollOffset);
+    const VnColor color = TempColor(_this->MainList.ScrollOffset);
     ViewsText_OnSetColor(&_this->ValueText, color);
     if (_this->ColorOutlet.Object) VnOnSet(_this->ColorOutlet, color);
   }
 }
 
 template <class D>
-void drumAnimate(D* _this) {
-  const int32_t shown = opacity(&_this->TopList);
-  setOpacity(&_this->BottomList, shown);
+void DrumAnimate(D* _this) {
+  const int32_t shown = Opacity(&_this->TopList);
+  SetOpacity(&_this->BottomList, shown);
   if constexpr (DrumTraits<D>::kTemp) {
-    setOpacity(&_this->MainList, shown);
+    SetOpacity(&_this->MainList, shown);
     ViewsText_OnSetOpacity(&_this->ValueText, 255 - shown);
   }
 }
 
 template <class D>
-void drumLoad(D* _this, CoreVerticalList* aList, bool aLarge) {
+void DrumLoad(D* _this, CoreVerticalList* aList, bool aLarge) {
   typedef DrumTraits<D> T;
-  const VnString text = entryName(T::Names(_this->Device), T::kEntries, aList->Item);
+  const VnString text = EntryName(T::Names(_this->Device), T::kEntries, aList->Item);
   if (!aLarge) {
-    loadItem<typename T::Small>(aList, text);
+    LoadItem<typename T::Small>(aList, text);
     return;
   }
-  loadItem<typename T::Large>(aList, text);
+  LoadItem<typename T::Large>(aList, text);
   if constexpr (T::kTemp) {
     /* A vertical gradient from the entry's stop to the next one's. */
     WasherTempItemL* item = aList->View ? VnCast<WasherTempItemL>(VnObj(aList->View)) : nullptr;
@@ -515,12 +521,12 @@ void drumLoad(D* _this, CoreVerticalList* aList, bool aLarge) {
 }
 
 template <class D>
-void drumAutoStep(D* _this) {
+void DrumAutoStep(D* _this) {
   typedef DrumTraits<D> T;
   VnPostSignal(VN_SLOT(_this, T::Start), VnObj(_this));
   const int32_t number = T::Number(_this->Device);
   const int32_t next = number >= T::kEntries - 1 ? 0 : number + 1;
-  drumScrollTo(drumOf(_this), next, &_this->AutoEffect, VN_SLOT(_this, T::End));
+  DrumScrollTo(DrumOf(_this), next, &_this->AutoEffect, VN_SLOT(_this, T::End));
 }
 
 }  // namespace
@@ -533,18 +539,16 @@ void WasherDeviceClass__Init(WasherDeviceClass* _this, XObject* aLink, uintptr_t
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
   static const VnStringConstant* const programs[8] = {
-      &WasherProgramHot,       &WasherProgramEasyCare, &WasherProgramDelicates,
-      &WasherProgramSportswear, &WasherProgramWool,    &WasherProgramEco,
-      &WasherProgramDrain,     &WasherProgramSpin};
+      &WasherProgramHot,  &WasherProgramEasyCare, &WasherProgramDelicates, &WasherProgramSportswear,
+      &WasherProgramWool, &WasherProgramEco,      &WasherProgramDrain,     &WasherProgramSpin};
   static const VnStringConstant* const temps[6] = {&WasherTempCold, &WasherTemp30, &WasherTemp40,
                                                    &WasherTemp50,   &WasherTemp60, &WasherTemp95};
-  static const VnStringConstant* const spins[7] = {&WasherSpinNone, &WasherSpinShort,
-                                                   &WasherSpin400,  &WasherSpin800,
-                                                   &WasherSpin1000, &WasherSpin1200,
-                                                   &WasherSpin1400};
+  static const VnStringConstant* const spins[7] = {
+      &WasherSpinNone, &WasherSpinShort, &WasherSpin400, &WasherSpin800,
+      &WasherSpin1000, &WasherSpin1200,  &WasherSpin1400};
   static const VnStringConstant* const options[6] = {
-      &WasherOptionNone,           &WasherOptionShort,         &WasherOptionExtraSpinning,
-      &WasherOptionPreWashing,     &WasherOptionExtraRinsing, &WasherOptionWrinkleResistance};
+      &WasherOptionNone,       &WasherOptionShort,        &WasherOptionExtraSpinning,
+      &WasherOptionPreWashing, &WasherOptionExtraRinsing, &WasherOptionWrinkleResistance};
   for (int32_t i = 0; i < 8; i++) _this->ProgramNames[i] = VnShareString(VnLoadString(programs[i]));
   for (int32_t i = 0; i < 6; i++) _this->TempNames[i] = VnShareString(VnLoadString(temps[i]));
   for (int32_t i = 0; i < 7; i++) _this->SpinNames[i] = VnShareString(VnLoadString(spins[i]));
@@ -558,23 +562,26 @@ void WasherDeviceClass__Done(WasherDeviceClass* _this) {
 VN_DEFINE_CLASS(WasherDeviceClass, "Washer::DeviceClass", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
                 VN_REFS(), VN_STRINGS(ProgramNames, TempNames, SpinNames, OptionNames));
 
-int32_t WasherDeviceClass_OnGetProgramNumber(WasherDeviceClass* _this) { return _this->ProgramNumber; }
+int32_t WasherDeviceClass_OnGetProgramNumber(WasherDeviceClass* _this) {
+  return _this->ProgramNumber;
+}
 int32_t WasherDeviceClass_OnGetTempNumber(WasherDeviceClass* _this) { return _this->TempNumber; }
-int32_t WasherDeviceClass_OnGetOptionNumber(WasherDeviceClass* _this) { return _this->OptionNumber; }
+int32_t WasherDeviceClass_OnGetOptionNumber(WasherDeviceClass* _this) {
+  return _this->OptionNumber;
+}
 int32_t WasherDeviceClass_OnGetHour(WasherDeviceClass* _this) { return _this->Hour; }
 int32_t WasherDeviceClass_OnGetMinute(WasherDeviceClass* _this) { return _this->Minute; }
 int32_t WasherDeviceClass_OnGetSpinNumber(WasherDeviceClass* _this) { return _this->SpinNumber; }
 
 /* Clamps, and on a change stores and notifies the property's observers. */
-#define WASHER_DEVICE_SETTER(aField, aMax)                                                   \
-  void WasherDeviceClass_OnSet##aField(WasherDeviceClass* _this, int32_t aValue) {          \
-    const int32_t value = clampTo(aValue, 0, aMax);                                         \
-    if (_this->aField == value) return;                                                     \
-    _this->aField = value;                                                                  \
-    VnNotifyRefObservers(                                                                   \
-        VN_REF(_this, WasherDeviceClass_OnGet##aField, WasherDeviceClass_OnSet##aField)     \
-            .Untyped(),                                                                     \
-        0);                                                                                 \
+#define WASHER_DEVICE_SETTER(aField, aMax)                                                         \
+  void WasherDeviceClass_OnSet##aField(WasherDeviceClass* _this, int32_t aValue) {                 \
+    const int32_t value = ClampTo(aValue, 0, aMax);                                                \
+    if (_this->aField == value) return;                                                            \
+    _this->aField = value;                                                                         \
+    VnNotifyRefObservers(                                                                          \
+        VN_REF(_this, WasherDeviceClass_OnGet##aField, WasherDeviceClass_OnSet##aField).Untyped(), \
+        0);                                                                                        \
   }
 WASHER_DEVICE_SETTER(ProgramNumber, 7)
 WASHER_DEVICE_SETTER(TempNumber, 5)
@@ -597,23 +604,24 @@ namespace {
 
 /* An item's own size (the lists give it their width and item height) and
    its text. */
-void itemInit(CoreGroup* aItem, int32_t aWidth, int32_t aHeight, ViewsText* aText, VnRect aTextBounds,
-              VnBool aWrap, VnSet aAlignment, VnColor aColor, const VnVariantTable* aFont,
-              const VnStringConstant* aPlaceholder) {
-  setBounds(aItem, rect(0, 0, aWidth, aHeight));
-  setupText(aText, aTextBounds, 59, aWrap, aAlignment, aColor, aFont, aPlaceholder);
+void ItemInit(CoreGroup* aItem, int32_t aWidth, int32_t aHeight, ViewsText* aText,
+              VnRect aTextBounds, VnBool aWrap, VnSet aAlignment, VnColor aColor,
+              const VnVariantTable* aFont, const VnStringConstant* aPlaceholder) {
+  SetBounds(aItem, Rect(0, 0, aWidth, aHeight));
+  SetupText(aText, aTextBounds, 59, aWrap, aAlignment, aColor, aFont, aPlaceholder);
 }
 
 /* The background of a small item and a vertical edge (left or right). */
-void itemBackground(CoreGroup* aItem, ViewsRectangle* aBackground) {
+void ItemBackground(CoreGroup* aItem, ViewsRectangle* aBackground) {
   const VnRect bounds = VnBase<CoreRectView>(aItem)->Bounds;
-  setupRectangle(aBackground, rect(0, 0, bounds.X2 - bounds.X1, bounds.Y2 - bounds.Y1), 63,
+  SetupRectangle(aBackground, Rect(0, 0, bounds.X2 - bounds.X1, bounds.Y2 - bounds.Y1), 63,
                  WasherListBgColor);
 }
-void itemEdge(CoreGroup* aItem, ViewsRectangle* aEdge, bool aRight, int32_t aWidth, VnColor aColor) {
+void ItemEdge(CoreGroup* aItem, ViewsRectangle* aEdge, bool aRight, int32_t aWidth,
+              VnColor aColor) {
   const VnRect bounds = VnBase<CoreRectView>(aItem)->Bounds;
   const int32_t w = bounds.X2 - bounds.X1, h = bounds.Y2 - bounds.Y1;
-  setupRectangle(aEdge, aRight ? rect(w - aWidth, 0, w, h) : rect(0, 0, aWidth, h),
+  SetupRectangle(aEdge, aRight ? Rect(w - aWidth, 0, w, h) : Rect(0, 0, aWidth, h),
                  aRight ? 58 : 54, aColor);
 }
 
@@ -621,35 +629,35 @@ void itemEdge(CoreGroup* aItem, ViewsRectangle* aEdge, bool aRight, int32_t aWid
 
 /* The large items: text only. */
 #define WASHER_TEXT_ITEM(aClass, aName, aWidth, aHeight, aTextBounds, aWrap, aAlign, aFont, aText) \
-  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                         \
-    VnInitSuper(_this, aLink, aArg);                                                           \
-    VnInitObjectClass(_this);                                                                  \
-    VnInitMember(&_this->Text, _this);                                                         \
-    itemInit(VnBase<CoreGroup>(_this), aWidth, aHeight, &_this->Text, aTextBounds, aWrap,      \
-             aAlign, WasherButtonTextColor, aFont, aText);                                     \
-    add(VnBase<CoreGroup>(_this), &_this->Text);                                               \
-  }                                                                                            \
-  void aClass##__ReInit(aClass* _this) {                                                       \
-    VnReInitSuper(_this);                                                                      \
-    VnReInitMember(&_this->Text);                                                              \
-  }                                                                                            \
-  void aClass##__Done(aClass* _this) {                                                         \
-    VnDoneObjectClass(_this);                                                                  \
-    VnDoneMember(&_this->Text);                                                                \
-    VnDoneSuper(_this);                                                                        \
-  }                                                                                            \
-  VN_DEFINE_CLASS(aClass, aName, VN_EMBEDDED(Text), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),       \
+  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                             \
+    VnInitSuper(_this, aLink, aArg);                                                               \
+    VnInitObjectClass(_this);                                                                      \
+    VnInitMember(&_this->Text, _this);                                                             \
+    ItemInit(VnBase<CoreGroup>(_this), aWidth, aHeight, &_this->Text, aTextBounds, aWrap, aAlign,  \
+             WasherButtonTextColor, aFont, aText);                                                 \
+    Add(VnBase<CoreGroup>(_this), &_this->Text);                                                   \
+  }                                                                                                \
+  void aClass##__ReInit(aClass* _this) {                                                           \
+    VnReInitSuper(_this);                                                                          \
+    VnReInitMember(&_this->Text);                                                                  \
+  }                                                                                                \
+  void aClass##__Done(aClass* _this) {                                                             \
+    VnDoneObjectClass(_this);                                                                      \
+    VnDoneMember(&_this->Text);                                                                    \
+    VnDoneSuper(_this);                                                                            \
+  }                                                                                                \
+  VN_DEFINE_CLASS(aClass, aName, VN_EMBEDDED(Text), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),           \
                   VN_STRINGS(Caption));
 
-WASHER_TEXT_ITEM(WasherProgItemL, "Washer::ProgItemL", 126, 96, rect(20, 0, 126, 96), 1, 17,
+WASHER_TEXT_ITEM(WasherProgItemL, "Washer::ProgItemL", 126, 96, Rect(20, 0, 126, 96), 1, 17,
                  &WasherListFontL, &WasherItemText)
-WASHER_TEXT_ITEM(WasherSpinItemL, "Washer::SpinItemL", 46, 96, rect(10, 0, 46, 96), 0, 17,
+WASHER_TEXT_ITEM(WasherSpinItemL, "Washer::SpinItemL", 46, 96, Rect(10, 0, 46, 96), 0, 17,
                  &WasherListFontM, &WasherItemText)
-WASHER_TEXT_ITEM(WasherOptItemL, "Washer::OptItemL", 92, 96, rect(10, 0, 92, 96), 1, 17,
+WASHER_TEXT_ITEM(WasherOptItemL, "Washer::OptItemL", 92, 96, Rect(10, 0, 92, 96), 1, 17,
                  &WasherListFontM, &WasherItemText)
-WASHER_TEXT_ITEM(WasherHourItemL, "Washer::HourItemL", 63, 96, rect(0, 0, 53, 96), 1, 20,
+WASHER_TEXT_ITEM(WasherHourItemL, "Washer::HourItemL", 63, 96, Rect(0, 0, 53, 96), 1, 20,
                  &WasherListFontXL, &WasherItemDigits)
-WASHER_TEXT_ITEM(WasherMinItemL, "Washer::MinItemL", 63, 96, rect(10, 0, 63, 96), 1, 17,
+WASHER_TEXT_ITEM(WasherMinItemL, "Washer::MinItemL", 63, 96, Rect(10, 0, 63, 96), 1, 17,
                  &WasherListFontXL, &WasherItemDigits)
 #undef WASHER_TEXT_ITEM
 
@@ -659,14 +667,14 @@ void WasherTempItemL__Init(WasherTempItemL* _this, XObject* aLink, uintptr_t aAr
   VnInitMember(&_this->Background, _this);
   VnInitMember(&_this->Text, _this);
   CoreGroup* group = VnBase<CoreGroup>(_this);
-  setBounds(_this, rect(0, 0, 46, 96));
-  setupRectangle(&_this->Background, rect(0, 0, 46, 96), 63, WasherButtonBgColor);
-  setupText(&_this->Text, rect(0, 0, 46, 96), 59, 0, 18, WasherListTextColor, &WasherListFontL,
+  SetBounds(_this, Rect(0, 0, 46, 96));
+  SetupRectangle(&_this->Background, Rect(0, 0, 46, 96), 63, WasherButtonBgColor);
+  SetupText(&_this->Text, Rect(0, 0, 46, 96), 59, 0, 18, WasherListTextColor, &WasherListFontL,
             &WasherItemText);
   _this->TopColor = WasherListTextColor;
   _this->BottomColor = WasherListTextColor;
-  add(group, &_this->Background);
-  add(group, &_this->Text);
+  Add(group, &_this->Background);
+  Add(group, &_this->Text);
 }
 void WasherTempItemL__ReInit(WasherTempItemL* _this) {
   VnReInitSuper(_this);
@@ -683,97 +691,97 @@ VN_DEFINE_CLASS(WasherTempItemL, "Washer::TempItemL", VN_EMBEDDED(Background, Te
                 VN_SLOTS(), VN_REFS(), VN_STRINGS(Caption));
 
 /* Small items with a right edge (and a left one where named). */
-#define WASHER_SMALL_ITEM_COMMON(aClass, aName, aEmbedded)                                    \
-  VN_DEFINE_CLASS(aClass, aName, VN_EMBEDDED aEmbedded, VN_OBJECTS(), VN_SLOTS(), VN_REFS(),  \
+#define WASHER_SMALL_ITEM_COMMON(aClass, aName, aEmbedded)                                   \
+  VN_DEFINE_CLASS(aClass, aName, VN_EMBEDDED aEmbedded, VN_OBJECTS(), VN_SLOTS(), VN_REFS(), \
                   VN_STRINGS(Caption));
 
-#define WASHER_SMALL_ITEM(aClass, aName, aWidth, aHeight, aEdgeWidth, aEdgeColor, aTextBounds,  \
-                          aAlign)                                                               \
-  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                          \
-    VnInitSuper(_this, aLink, aArg);                                                            \
-    VnInitObjectClass(_this);                                                                   \
-    VnInitMember(&_this->Background, _this);                                                    \
-    VnInitMember(&_this->RightEdge, _this);                                                     \
-    VnInitMember(&_this->Text, _this);                                                          \
-    CoreGroup* group = VnBase<CoreGroup>(_this);                                                \
-    setBounds(_this, rect(0, 0, aWidth, aHeight));                                              \
-    itemBackground(group, &_this->Background);                                                  \
-    itemEdge(group, &_this->RightEdge, true, aEdgeWidth, aEdgeColor);                           \
-    setupText(&_this->Text, aTextBounds, 59, 1, aAlign, WasherListTextColor, &WasherListFontS,  \
-              aAlign == 18 ? &WasherItemDigits : &WasherItemText);                              \
-    add(group, &_this->Background);                                                             \
-    add(group, &_this->RightEdge);                                                              \
-    add(group, &_this->Text);                                                                   \
-  }                                                                                             \
-  void aClass##__ReInit(aClass* _this) {                                                        \
-    VnReInitSuper(_this);                                                                       \
-    VnReInitMember(&_this->Background);                                                         \
-    VnReInitMember(&_this->RightEdge);                                                          \
-    VnReInitMember(&_this->Text);                                                               \
-  }                                                                                             \
-  void aClass##__Done(aClass* _this) {                                                          \
-    VnDoneObjectClass(_this);                                                                   \
-    VnDoneMember(&_this->Background);                                                           \
-    VnDoneMember(&_this->RightEdge);                                                            \
-    VnDoneMember(&_this->Text);                                                                 \
-    VnDoneSuper(_this);                                                                         \
-  }                                                                                             \
+#define WASHER_SMALL_ITEM(aClass, aName, aWidth, aHeight, aEdgeWidth, aEdgeColor, aTextBounds, \
+                          aAlign)                                                              \
+  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                         \
+    VnInitSuper(_this, aLink, aArg);                                                           \
+    VnInitObjectClass(_this);                                                                  \
+    VnInitMember(&_this->Background, _this);                                                   \
+    VnInitMember(&_this->RightEdge, _this);                                                    \
+    VnInitMember(&_this->Text, _this);                                                         \
+    CoreGroup* group = VnBase<CoreGroup>(_this);                                               \
+    SetBounds(_this, Rect(0, 0, aWidth, aHeight));                                             \
+    ItemBackground(group, &_this->Background);                                                 \
+    ItemEdge(group, &_this->RightEdge, true, aEdgeWidth, aEdgeColor);                          \
+    SetupText(&_this->Text, aTextBounds, 59, 1, aAlign, WasherListTextColor, &WasherListFontS, \
+              aAlign == 18 ? &WasherItemDigits : &WasherItemText);                             \
+    Add(group, &_this->Background);                                                            \
+    Add(group, &_this->RightEdge);                                                             \
+    Add(group, &_this->Text);                                                                  \
+  }                                                                                            \
+  void aClass##__ReInit(aClass* _this) {                                                       \
+    VnReInitSuper(_this);                                                                      \
+    VnReInitMember(&_this->Background);                                                        \
+    VnReInitMember(&_this->RightEdge);                                                         \
+    VnReInitMember(&_this->Text);                                                              \
+  }                                                                                            \
+  void aClass##__Done(aClass* _this) {                                                         \
+    VnDoneObjectClass(_this);                                                                  \
+    VnDoneMember(&_this->Background);                                                          \
+    VnDoneMember(&_this->RightEdge);                                                           \
+    VnDoneMember(&_this->Text);                                                                \
+    VnDoneSuper(_this);                                                                        \
+  }                                                                                            \
   WASHER_SMALL_ITEM_COMMON(aClass, aName, (Background, RightEdge, Text))
 
 WASHER_SMALL_ITEM(WasherTempItemS, "Washer::TempItemS", 46, 24, 2, WasherListBgColor,
-                  rect(10, 0, 46, 24), 17)
+                  Rect(10, 0, 46, 24), 17)
 WASHER_SMALL_ITEM(WasherSpinItemS, "Washer::SpinItemS", 46, 24, 2, WasherListBgColor,
-                  rect(10, 0, 46, 24), 17)
+                  Rect(10, 0, 46, 24), 17)
 WASHER_SMALL_ITEM(WasherOptItemS, "Washer::OptItemS", 92, 36, 2, WasherListBgColor,
-                  rect(10, 0, 92, 36), 17)
+                  Rect(10, 0, 92, 36), 17)
 /* The hour's divider lies at its right edge, where the minutes begin. */
 WASHER_SMALL_ITEM(WasherHourItemS, "Washer::HourItemS", 63, 24, 1, WasherButtonTextColor,
-                  rect(0, 0, 63, 24), 18)
+                  Rect(0, 0, 63, 24), 18)
 #undef WASHER_SMALL_ITEM
 
 /* Small items with edges on both sides. */
 #define WASHER_TWO_EDGE_ITEM(aClass, aName, aWidth, aLeftWidth, aLeftColor, aTextBounds, aAlign, \
-                             aText)                                                             \
-  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                          \
-    VnInitSuper(_this, aLink, aArg);                                                            \
-    VnInitObjectClass(_this);                                                                   \
-    VnInitMember(&_this->Background, _this);                                                    \
-    VnInitMember(&_this->LeftEdge, _this);                                                      \
-    VnInitMember(&_this->RightEdge, _this);                                                     \
-    VnInitMember(&_this->Text, _this);                                                          \
-    CoreGroup* group = VnBase<CoreGroup>(_this);                                                \
-    setBounds(_this, rect(0, 0, aWidth, 24));                                                   \
-    itemBackground(group, &_this->Background);                                                  \
-    itemEdge(group, &_this->LeftEdge, false, aLeftWidth, aLeftColor);                           \
-    itemEdge(group, &_this->RightEdge, true, 2, WasherListBgColor);                             \
-    setupText(&_this->Text, aTextBounds, 59, 1, aAlign, WasherListTextColor, &WasherListFontS,  \
-              aText);                                                                           \
-    add(group, &_this->Background);                                                             \
-    add(group, &_this->LeftEdge);                                                               \
-    add(group, &_this->RightEdge);                                                              \
-    add(group, &_this->Text);                                                                   \
-  }                                                                                             \
-  void aClass##__ReInit(aClass* _this) {                                                        \
-    VnReInitSuper(_this);                                                                       \
-    VnReInitMember(&_this->Background);                                                         \
-    VnReInitMember(&_this->LeftEdge);                                                           \
-    VnReInitMember(&_this->RightEdge);                                                          \
-    VnReInitMember(&_this->Text);                                                               \
-  }                                                                                             \
-  void aClass##__Done(aClass* _this) {                                                          \
-    VnDoneObjectClass(_this);                                                                   \
-    VnDoneMember(&_this->Background);                                                           \
-    VnDoneMember(&_this->LeftEdge);                                                             \
-    VnDoneMember(&_this->RightEdge);                                                            \
-    VnDoneMember(&_this->Text);                                                                 \
-    VnDoneSuper(_this);                                                                         \
-  }                                                                                             \
+                             aText)                                                              \
+  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                           \
+    VnInitSuper(_this, aLink, aArg);                                                             \
+    VnInitObjectClass(_this);                                                                    \
+    VnInitMember(&_this->Background, _this);                                                     \
+    VnInitMember(&_this->LeftEdge, _this);                                                       \
+    VnInitMember(&_this->RightEdge, _this);                                                      \
+    VnInitMember(&_this->Text, _this);                                                           \
+    CoreGroup* group = VnBase<CoreGroup>(_this);                                                 \
+    SetBounds(_this, Rect(0, 0, aWidth, 24));                                                    \
+    ItemBackground(group, &_this->Background);                                                   \
+    ItemEdge(group, &_this->LeftEdge, false, aLeftWidth, aLeftColor);                            \
+    ItemEdge(group, &_this->RightEdge, true, 2, WasherListBgColor);                              \
+    SetupText(&_this->Text, aTextBounds, 59, 1, aAlign, WasherListTextColor, &WasherListFontS,   \
+              aText);                                                                            \
+    Add(group, &_this->Background);                                                              \
+    Add(group, &_this->LeftEdge);                                                                \
+    Add(group, &_this->RightEdge);                                                               \
+    Add(group, &_this->Text);                                                                    \
+  }                                                                                              \
+  void aClass##__ReInit(aClass* _this) {                                                         \
+    VnReInitSuper(_this);                                                                        \
+    VnReInitMember(&_this->Background);                                                          \
+    VnReInitMember(&_this->LeftEdge);                                                            \
+    VnReInitMember(&_this->RightEdge);                                                           \
+    VnReInitMember(&_this->Text);                                                                \
+  }                                                                                              \
+  void aClass##__Done(aClass* _this) {                                                           \
+    VnDoneObjectClass(_this);                                                                    \
+    VnDoneMember(&_this->Background);                                                            \
+    VnDoneMember(&_this->LeftEdge);                                                              \
+    VnDoneMember(&_this->RightEdge);                                                             \
+    VnDoneMember(&_this->Text);                                                                  \
+    VnDoneSuper(_this);                                                                          \
+  }                                                                                              \
   WASHER_SMALL_ITEM_COMMON(aClass, aName, (Background, LeftEdge, RightEdge, Text))
 
 WASHER_TWO_EDGE_ITEM(WasherProgItemS, "Washer::ProgItemS", 126, 2, WasherListBgColor,
-                     rect(10, 0, 116, 24), 17, &WasherItemText)
+                     Rect(10, 0, 116, 24), 17, &WasherItemText)
 WASHER_TWO_EDGE_ITEM(WasherMinItemS, "Washer::MinItemS", 63, 1, WasherButtonTextColor,
-                     rect(0, 0, 63, 24), 18, &WasherItemDigits)
+                     Rect(0, 0, 63, 24), 18, &WasherItemDigits)
 #undef WASHER_TWO_EDGE_ITEM
 #undef WASHER_SMALL_ITEM_COMMON
 
@@ -781,34 +789,34 @@ WASHER_TWO_EDGE_ITEM(WasherMinItemS, "Washer::MinItemS", 63, 1, WasherButtonText
  * The four drums
  *----------------------------------------------------------------------------*/
 
-#define WASHER_DRUM(aClass)                                                                  \
-  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                        \
-    VnInitSuper(_this, aLink, aArg);                                                          \
-    VnInitObjectClass(_this);                                                                 \
-    drumMembers(_this, [_this](auto* aMember) { VnInitMember(aMember, _this); });             \
-    drumInit(_this);                                                                          \
-  }                                                                                           \
-  void aClass##__ReInit(aClass* _this) {                                                      \
-    VnReInitSuper(_this);                                                                     \
-    drumMembers(_this, [](auto* aMember) { VnReInitMember(aMember); });                       \
-  }                                                                                           \
-  void aClass##__Done(aClass* _this) {                                                        \
-    VnDoneObjectClass(_this);                                                                 \
-    drumMembers(_this, [](auto* aMember) { VnDoneMember(aMember); });                         \
-    VnDoneSuper(_this);                                                                       \
-  }                                                                                           \
-  void aClass##_OnStart(aClass* _this, XObject*) { drumStart(_this); }                        \
-  void aClass##_OnEnd(aClass* _this, XObject*) { drumEnd(_this); }                            \
-  void aClass##_OnRelease(aClass* _this, XObject*) { drumRelease(_this); }                    \
-  void aClass##_OnDrag(aClass* _this, XObject*) { drumDrag(drumOf(_this)); }                  \
-  void aClass##_OnUpdate(aClass* _this, XObject*) { drumUpdate(_this); }                      \
-  void aClass##_onAnimate(aClass* _this, XObject*) { drumAnimate(_this); }                    \
-  void aClass##_OnLoadTop(aClass* _this, XObject*) { drumLoad(_this, &_this->TopList, false); } \
-  void aClass##_OnLoadMain(aClass* _this, XObject*) { drumLoad(_this, &_this->MainList, true); } \
-  void aClass##_OnLoadBottom(aClass* _this, XObject*) {                                       \
-    drumLoad(_this, &_this->BottomList, false);                                               \
-  }                                                                                           \
-  void aClass##_AutoDemo(aClass* _this, XObject*) { drumAutoStep(_this); }
+#define WASHER_DRUM(aClass)                                                                      \
+  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                           \
+    VnInitSuper(_this, aLink, aArg);                                                             \
+    VnInitObjectClass(_this);                                                                    \
+    DrumMembers(_this, [_this](auto* aMember) { VnInitMember(aMember, _this); });                \
+    DrumInit(_this);                                                                             \
+  }                                                                                              \
+  void aClass##__ReInit(aClass* _this) {                                                         \
+    VnReInitSuper(_this);                                                                        \
+    DrumMembers(_this, [](auto* aMember) { VnReInitMember(aMember); });                          \
+  }                                                                                              \
+  void aClass##__Done(aClass* _this) {                                                           \
+    VnDoneObjectClass(_this);                                                                    \
+    DrumMembers(_this, [](auto* aMember) { VnDoneMember(aMember); });                            \
+    VnDoneSuper(_this);                                                                          \
+  }                                                                                              \
+  void aClass##_OnStart(aClass* _this, XObject*) { DrumStart(_this); }                           \
+  void aClass##_OnEnd(aClass* _this, XObject*) { DrumEnd(_this); }                               \
+  void aClass##_OnRelease(aClass* _this, XObject*) { DrumRelease(_this); }                       \
+  void aClass##_OnDrag(aClass* _this, XObject*) { DrumDrag(DrumOf(_this)); }                     \
+  void aClass##_OnUpdate(aClass* _this, XObject*) { DrumUpdate(_this); }                         \
+  void aClass##_onAnimate(aClass* _this, XObject*) { DrumAnimate(_this); }                       \
+  void aClass##_OnLoadTop(aClass* _this, XObject*) { DrumLoad(_this, &_this->TopList, false); }  \
+  void aClass##_OnLoadMain(aClass* _this, XObject*) { DrumLoad(_this, &_this->MainList, true); } \
+  void aClass##_OnLoadBottom(aClass* _this, XObject*) {                                          \
+    DrumLoad(_this, &_this->BottomList, false);                                                  \
+  }                                                                                              \
+  void aClass##_AutoDemo(aClass* _this, XObject*) { DrumAutoStep(_this); }
 
 WASHER_DRUM(WasherProgList)
 WASHER_DRUM(WasherTempList)
@@ -843,36 +851,50 @@ VN_DEFINE_CLASS(WasherOptList, "Washer::OptList",
 
 namespace {
 
-Drum hourDrum(WasherTimeList* _this) {
-  return Drum{VnBase<CoreGroup>(_this), &_this->SlideTouchHandlerH, &_this->TouchHandlerH,
-              &_this->TopListH, &_this->MainListH, &_this->BottomListH, &_this->TapEffectH, 24, 24};
+Drum HourDrum(WasherTimeList* _this) {
+  return Drum{VnBase<CoreGroup>(_this),
+              &_this->SlideTouchHandlerH,
+              &_this->TouchHandlerH,
+              &_this->TopListH,
+              &_this->MainListH,
+              &_this->BottomListH,
+              &_this->TapEffectH,
+              24,
+              24};
 }
-Drum minuteDrum(WasherTimeList* _this) {
-  return Drum{VnBase<CoreGroup>(_this), &_this->SlideTouchHandlerM, &_this->TouchHandlerM,
-              &_this->TopListM, &_this->MainListM, &_this->BottomListM, &_this->TapEffectM, 24, 60};
+Drum MinuteDrum(WasherTimeList* _this) {
+  return Drum{VnBase<CoreGroup>(_this),
+              &_this->SlideTouchHandlerM,
+              &_this->TouchHandlerM,
+              &_this->TopListM,
+              &_this->MainListM,
+              &_this->BottomListM,
+              &_this->TapEffectM,
+              24,
+              60};
 }
 
 /* One half of the time list: its handlers and lists at x aX1 to aX2. */
-void timeDrumInit(WasherTimeList* _this, const Drum& aDrum, int32_t aX1, int32_t aX2,
+void TimeDrumInit(WasherTimeList* _this, const Drum& aDrum, int32_t aX1, int32_t aX2,
                   VnClass aLarge, VnClass aSmall, VnSlot aDrag, VnSlot aRelease, VnSlot aUpdate,
                   VnSlot aLoadTop, VnSlot aLoadMain, VnSlot aLoadBottom) {
-  setupSlideHandler(aDrum.Slide, rect(aX1, 0, aX2, 216));
+  SetupSlideHandler(aDrum.Slide, Rect(aX1, 0, aX2, 216));
   aDrum.Slide->OnStart = VN_SLOT(_this, WasherTimeList_OnStart);
   aDrum.Slide->OnEnd = VN_SLOT(_this, WasherTimeList_OnEnd);
-  setupTouchQuad(aDrum.Touch, rect(aX1, 0, aX2, 216));
+  SetupTouchQuad(aDrum.Touch, Rect(aX1, 0, aX2, 216));
   aDrum.Touch->OnPress = VN_SLOT(_this, WasherTimeList_OnStart);
   aDrum.Touch->OnDrag = aDrag;
   aDrum.Touch->OnRelease = aRelease;
-  setupList(aDrum.Bottom, rect(aX1, 168, aX2, 216), 0, 24, aDrum.Entries, aSmall, aLoadBottom);
-  setupList(aDrum.Main, rect(aX1, 72, aX2, 168), 255, kEntry, aDrum.Entries, aLarge, aLoadMain);
+  SetupList(aDrum.Bottom, Rect(aX1, 168, aX2, 216), 0, 24, aDrum.Entries, aSmall, aLoadBottom);
+  SetupList(aDrum.Main, Rect(aX1, 72, aX2, 168), 255, kEntry, aDrum.Entries, aLarge, aLoadMain);
   CoreVerticalList_OnSetSlideHandler(aDrum.Main, aDrum.Slide);
   aDrum.Main->OnUpdate = aUpdate;
-  setupList(aDrum.Top, rect(aX1, 0, aX2, 72), 0, 24, aDrum.Entries, aSmall, aLoadTop);
-  setupEffect(aDrum.Tap, 23, 1, 200);
+  SetupList(aDrum.Top, Rect(aX1, 0, aX2, 72), 0, 24, aDrum.Entries, aSmall, aLoadTop);
+  SetupEffect(aDrum.Tap, 23, 1, 200);
 }
 
 template <class F>
-void timeMembers(WasherTimeList* _this, F aEach) {
+void TimeMembers(WasherTimeList* _this, F aEach) {
   aEach(&_this->SlideTouchHandlerH);
   aEach(&_this->TouchHandlerH);
   aEach(&_this->Band);
@@ -896,26 +918,30 @@ void timeMembers(WasherTimeList* _this, F aEach) {
 }
 
 /* The hour in decimal, the minute with two digits; empty outside. */
-void timeLoad(CoreVerticalList* aList, bool aLarge, bool aMinute) {
+void TimeLoad(CoreVerticalList* aList, bool aLarge, bool aMinute) {
   const int32_t number = aList->Item;
   const int32_t count = aMinute ? 60 : 24;
   const VnString text =
       number >= 0 && number < count ? VnNewStringInt(number, aMinute ? 2 : 0, 10) : VnString();
   if (aMinute) {
-    if (aLarge) loadItem<WasherMinItemL>(aList, text);
-    else loadItem<WasherMinItemS>(aList, text);
+    if (aLarge)
+      LoadItem<WasherMinItemL>(aList, text);
+    else
+      LoadItem<WasherMinItemS>(aList, text);
   } else {
-    if (aLarge) loadItem<WasherHourItemL>(aList, text);
-    else loadItem<WasherHourItemS>(aList, text);
+    if (aLarge)
+      LoadItem<WasherHourItemL>(aList, text);
+    else
+      LoadItem<WasherHourItemS>(aList, text);
   }
 }
 
 /* A tap on one of the time drums: scroll to the row and rest when there,
    else rest at once. */
-void timeRelease(WasherTimeList* _this, const Drum& aDrum) {
-  const int32_t target = drumTapTarget(aDrum);
+void TimeRelease(WasherTimeList* _this, const Drum& aDrum) {
+  const int32_t target = DrumTapTarget(aDrum);
   if (target >= 0)
-    drumScrollTo(aDrum, target, aDrum.Tap, VN_SLOT(_this, WasherTimeList_OnEnd));
+    DrumScrollTo(aDrum, target, aDrum.Tap, VN_SLOT(_this, WasherTimeList_OnEnd));
   else
     WasherTimeList_OnEnd(_this, VnObj(_this));
 }
@@ -925,66 +951,68 @@ void timeRelease(WasherTimeList* _this, const Drum& aDrum) {
 void WasherTimeList__Init(WasherTimeList* _this, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
-  timeMembers(_this, [_this](auto* aMember) { VnInitMember(aMember, _this); });
+  TimeMembers(_this, [_this](auto* aMember) { VnInitMember(aMember, _this); });
   CoreGroup* group = VnBase<CoreGroup>(_this);
-  setBounds(_this, rect(0, 0, 126, 216));
+  SetBounds(_this, Rect(0, 0, 126, 216));
   _this->Device = VnAutoObject<WasherDeviceClass>(&WasherDevice);
 
-  timeDrumInit(_this, hourDrum(_this), 0, 63, VN_CLASS(WasherHourItemL), VN_CLASS(WasherHourItemS),
+  TimeDrumInit(_this, HourDrum(_this), 0, 63, VN_CLASS(WasherHourItemL), VN_CLASS(WasherHourItemS),
                VN_SLOT(_this, WasherTimeList_OnDragH), VN_SLOT(_this, WasherTimeList_OnReleaseH),
                VN_SLOT(_this, WasherTimeList_OnUpdateH), VN_SLOT(_this, WasherTimeList_OnLoadTopH),
                VN_SLOT(_this, WasherTimeList_OnLoadMainH),
                VN_SLOT(_this, WasherTimeList_OnLoadBottomH));
-  timeDrumInit(_this, minuteDrum(_this), 63, 126, VN_CLASS(WasherMinItemL), VN_CLASS(WasherMinItemS),
-               VN_SLOT(_this, WasherTimeList_OnDragM), VN_SLOT(_this, WasherTimeList_OnReleaseM),
-               VN_SLOT(_this, WasherTimeList_OnUpdateM), VN_SLOT(_this, WasherTimeList_OnLoadTopM),
-               VN_SLOT(_this, WasherTimeList_OnLoadMainM),
-               VN_SLOT(_this, WasherTimeList_OnLoadBottomM));
-  setupRectangle(&_this->Band, rect(0, 72, 126, 168), 0x14, WasherButtonBgColor);
+  TimeDrumInit(
+      _this, MinuteDrum(_this), 63, 126, VN_CLASS(WasherMinItemL), VN_CLASS(WasherMinItemS),
+      VN_SLOT(_this, WasherTimeList_OnDragM), VN_SLOT(_this, WasherTimeList_OnReleaseM),
+      VN_SLOT(_this, WasherTimeList_OnUpdateM), VN_SLOT(_this, WasherTimeList_OnLoadTopM),
+      VN_SLOT(_this, WasherTimeList_OnLoadMainM), VN_SLOT(_this, WasherTimeList_OnLoadBottomM));
+  SetupRectangle(&_this->Band, Rect(0, 72, 126, 168), 0x14, WasherButtonBgColor);
 
-  setupEffect(&_this->FadeInEffect, 23, 1, 300);
-  _this->FadeInEffect.Outlet = opacityOf(&_this->TopListH);
+  SetupEffect(&_this->FadeInEffect, 23, 1, 300);
+  _this->FadeInEffect.Outlet = OpacityOf(&_this->TopListH);
   VnBase<EffectsEffect>(&_this->FadeInEffect)->OnAnimate = VN_SLOT(_this, WasherTimeList_onAnimate);
-  setupText(&_this->CaptionText, rect(5, 70, 55, 100), 0x14, 0, 17, WasherCaptionColor,
+  SetupText(&_this->CaptionText, Rect(5, 70, 55, 100), 0x14, 0, 17, WasherCaptionColor,
             &WasherDescrFont, &WasherCaptionFinish);
-  setupEffect(&_this->CaptionEffect, 25, 1, 200);
-  _this->CaptionEffect.Outlet = opacityOf(&_this->CaptionText);
-  setupText(&_this->ColonText, rect(53, 72, 73, 168), 59, 1, 18, WasherButtonTextColor,
+  SetupEffect(&_this->CaptionEffect, 25, 1, 200);
+  _this->CaptionEffect.Outlet = OpacityOf(&_this->CaptionText);
+  SetupText(&_this->ColonText, Rect(53, 72, 73, 168), 59, 1, 18, WasherButtonTextColor,
             &WasherListFontXL, &WasherColon);
-  setupText(&_this->DurationText, rect(20, 140, 130, 170), 0x14, 0, 17, WasherCaptionColor,
+  SetupText(&_this->DurationText, Rect(20, 140, 130, 170), 0x14, 0, 17, WasherCaptionColor,
             &WasherDescrFont, &WasherDuration);
-  setupEffect(&_this->DurationEffect, 25, 1, 200);
-  _this->DurationEffect.Outlet = opacityOf(&_this->DurationText);
-  setupEffect(&_this->FadeOutEffect, 23, 1, 1000);
+  SetupEffect(&_this->DurationEffect, 25, 1, 200);
+  _this->DurationEffect.Outlet = OpacityOf(&_this->DurationText);
+  SetupEffect(&_this->FadeOutEffect, 23, 1, 1000);
   EffectsEffect_OnSetInitialDelay(VnBase<EffectsEffect>(&_this->FadeOutEffect), 2000);
   _this->FadeOutEffect.Value1 = 255;
   _this->FadeOutEffect.Value2 = 0;
-  _this->FadeOutEffect.Outlet = opacityOf(&_this->TopListH);
-  VnBase<EffectsEffect>(&_this->FadeOutEffect)->OnAnimate = VN_SLOT(_this, WasherTimeList_onAnimate);
-  VnBase<EffectsEffect>(&_this->FadeOutEffect)->OnFinished = VN_SLOT(_this, WasherTimeList_onFinished);
+  _this->FadeOutEffect.Outlet = OpacityOf(&_this->TopListH);
+  VnBase<EffectsEffect>(&_this->FadeOutEffect)->OnAnimate =
+      VN_SLOT(_this, WasherTimeList_onAnimate);
+  VnBase<EffectsEffect>(&_this->FadeOutEffect)->OnFinished =
+      VN_SLOT(_this, WasherTimeList_onFinished);
 
-  add(group, &_this->SlideTouchHandlerH);
-  add(group, &_this->TouchHandlerH);
-  add(group, &_this->Band);
-  add(group, &_this->BottomListH);
-  add(group, &_this->MainListH);
-  add(group, &_this->TopListH);
-  add(group, &_this->CaptionText);
-  add(group, &_this->SlideTouchHandlerM);
-  add(group, &_this->TouchHandlerM);
-  add(group, &_this->BottomListM);
-  add(group, &_this->MainListM);
-  add(group, &_this->TopListM);
-  add(group, &_this->ColonText);
-  add(group, &_this->DurationText);
+  Add(group, &_this->SlideTouchHandlerH);
+  Add(group, &_this->TouchHandlerH);
+  Add(group, &_this->Band);
+  Add(group, &_this->BottomListH);
+  Add(group, &_this->MainListH);
+  Add(group, &_this->TopListH);
+  Add(group, &_this->CaptionText);
+  Add(group, &_this->SlideTouchHandlerM);
+  Add(group, &_this->TouchHandlerM);
+  Add(group, &_this->BottomListM);
+  Add(group, &_this->MainListM);
+  Add(group, &_this->TopListM);
+  Add(group, &_this->ColonText);
+  Add(group, &_this->DurationText);
 }
 void WasherTimeList__ReInit(WasherTimeList* _this) {
   VnReInitSuper(_this);
-  timeMembers(_this, [](auto* aMember) { VnReInitMember(aMember); });
+  TimeMembers(_this, [](auto* aMember) { VnReInitMember(aMember); });
 }
 void WasherTimeList__Done(WasherTimeList* _this) {
   VnDoneObjectClass(_this);
-  timeMembers(_this, [](auto* aMember) { VnDoneMember(aMember); });
+  TimeMembers(_this, [](auto* aMember) { VnDoneMember(aMember); });
   VnDoneSuper(_this);
 }
 VN_DEFINE_CLASS(WasherTimeList, "Washer::TimeList",
@@ -996,62 +1024,64 @@ VN_DEFINE_CLASS(WasherTimeList, "Washer::TimeList",
                 VN_STRINGS());
 
 void WasherTimeList_OnStart(WasherTimeList* _this, XObject*) {
-  const Drum hours = hourDrum(_this);
-  const bool hidden = opacity(hours.Top) == 0;
-  drumPress(hours, &_this->FadeInEffect, &_this->FadeOutEffect, &_this->CaptionText,
+  const Drum hours = HourDrum(_this);
+  const bool hidden = Opacity(hours.Top) == 0;
+  DrumPress(hours, &_this->FadeInEffect, &_this->FadeOutEffect, &_this->CaptionText,
             &_this->CaptionEffect);
-  runEffect(&_this->DurationEffect, _this->DurationText.Opacity, 0);
+  RunEffect(&_this->DurationEffect, _this->DurationText.Opacity, 0);
   if (hidden) VnPostSignal(_this->ListAppearSlot, VnObj(_this));
 }
 
 void WasherTimeList_OnEnd(WasherTimeList* _this, XObject*) {
-  const Drum hours = hourDrum(_this);
-  WasherDeviceClass_OnSetHour(_this->Device, drumIndex(hours));
-  WasherDeviceClass_OnSetMinute(_this->Device, drumIndex(minuteDrum(_this)));
-  drumSettle(hours, &_this->FadeOutEffect, &_this->CaptionText, &_this->CaptionEffect);
+  const Drum hours = HourDrum(_this);
+  WasherDeviceClass_OnSetHour(_this->Device, DrumIndex(hours));
+  WasherDeviceClass_OnSetMinute(_this->Device, DrumIndex(MinuteDrum(_this)));
+  DrumSettle(hours, &_this->FadeOutEffect, &_this->CaptionText, &_this->CaptionEffect);
   CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandlerH, 1);
   CoreSimpleTouchHandler_OnSetEnabled(&_this->TouchHandlerM, 1);
 }
 
-void WasherTimeList_OnDragH(WasherTimeList* _this, XObject*) { drumDrag(hourDrum(_this)); }
-void WasherTimeList_OnDragM(WasherTimeList* _this, XObject*) { drumDrag(minuteDrum(_this)); }
-void WasherTimeList_OnReleaseH(WasherTimeList* _this, XObject*) { timeRelease(_this, hourDrum(_this)); }
-void WasherTimeList_OnReleaseM(WasherTimeList* _this, XObject*) {
-  timeRelease(_this, minuteDrum(_this));
+void WasherTimeList_OnDragH(WasherTimeList* _this, XObject*) { DrumDrag(HourDrum(_this)); }
+void WasherTimeList_OnDragM(WasherTimeList* _this, XObject*) { DrumDrag(MinuteDrum(_this)); }
+void WasherTimeList_OnReleaseH(WasherTimeList* _this, XObject*) {
+  TimeRelease(_this, HourDrum(_this));
 }
-void WasherTimeList_OnUpdateH(WasherTimeList* _this, XObject*) { drumFollow(hourDrum(_this)); }
-void WasherTimeList_OnUpdateM(WasherTimeList* _this, XObject*) { drumFollow(minuteDrum(_this)); }
+void WasherTimeList_OnReleaseM(WasherTimeList* _this, XObject*) {
+  TimeRelease(_this, MinuteDrum(_this));
+}
+void WasherTimeList_OnUpdateH(WasherTimeList* _this, XObject*) { DrumFollow(HourDrum(_this)); }
+void WasherTimeList_OnUpdateM(WasherTimeList* _this, XObject*) { DrumFollow(MinuteDrum(_this)); }
 
 void WasherTimeList_onAnimate(WasherTimeList* _this, XObject*) {
-  const int32_t shown = opacity(&_this->TopListH);
-  setOpacity(&_this->BottomListH, shown);
-  setOpacity(&_this->BottomListM, shown);
-  setOpacity(&_this->TopListM, shown);
+  const int32_t shown = Opacity(&_this->TopListH);
+  SetOpacity(&_this->BottomListH, shown);
+  SetOpacity(&_this->BottomListM, shown);
+  SetOpacity(&_this->TopListM, shown);
 }
 
 void WasherTimeList_onFinished(WasherTimeList* _this, XObject*) {
   if (_this->FadeOutEffect.Value != 0) return;
   VnPostSignal(_this->ListDisappearSlot, VnObj(_this));
-  runEffect(&_this->DurationEffect, _this->DurationText.Opacity, 255);
+  RunEffect(&_this->DurationEffect, _this->DurationText.Opacity, 255);
 }
 
 void WasherTimeList_OnLoadTopH(WasherTimeList* _this, XObject*) {
-  timeLoad(&_this->TopListH, false, false);
+  TimeLoad(&_this->TopListH, false, false);
 }
 void WasherTimeList_OnLoadMainH(WasherTimeList* _this, XObject*) {
-  timeLoad(&_this->MainListH, true, false);
+  TimeLoad(&_this->MainListH, true, false);
 }
 void WasherTimeList_OnLoadBottomH(WasherTimeList* _this, XObject*) {
-  timeLoad(&_this->BottomListH, false, false);
+  TimeLoad(&_this->BottomListH, false, false);
 }
 void WasherTimeList_OnLoadTopM(WasherTimeList* _this, XObject*) {
-  timeLoad(&_this->TopListM, false, true);
+  TimeLoad(&_this->TopListM, false, true);
 }
 void WasherTimeList_OnLoadMainM(WasherTimeList* _this, XObject*) {
-  timeLoad(&_this->MainListM, true, true);
+  TimeLoad(&_this->MainListM, true, true);
 }
 void WasherTimeList_OnLoadBottomM(WasherTimeList* _this, XObject*) {
-  timeLoad(&_this->BottomListM, false, true);
+  TimeLoad(&_this->BottomListM, false, true);
 }
 
 /*------------------------------------------------------------------------------
@@ -1066,24 +1096,24 @@ void WasherStartButton__Init(WasherStartButton* _this, XObject* aLink, uintptr_t
   VnInitMember(&_this->Face, _this);
   VnInitMember(&_this->CaptionText, _this);
   CoreGroup* group = VnBase<CoreGroup>(_this);
-  setBounds(_this, rect(0, 0, 136, 44));
-  setBounds(&_this->Shadow, rect(0, 0, 138, 48));
+  SetBounds(_this, Rect(0, 0, 136, 44));
+  SetBounds(&_this->Shadow, Rect(0, 0, 138, 48));
   ViewsFrame_OnSetColor(&_this->Shadow, VnNewColor(0, 0, 0, 128));
   ViewsFrame_OnSetEdges(&_this->Shadow, 15);
   ViewsFrame_OnSetBitmap(&_this->Shadow, VnLoadResourceOf<ResourcesBitmap>(&WasherShadow));
-  setLayout(&_this->TouchHandler, 63);
-  setupTouchQuad(&_this->TouchHandler, rect(0, 0, 126, 36));
+  SetLayout(&_this->TouchHandler, 63);
+  SetupTouchQuad(&_this->TouchHandler, Rect(0, 0, 126, 36));
   _this->TouchHandler.OnPress = VN_SLOT(_this, WasherStartButton_pressReleaseSlot);
   _this->TouchHandler.OnRelease = VN_SLOT(_this, WasherStartButton_pressReleaseSlot);
   _this->TouchHandler.OnEnter = VN_SLOT(_this, WasherStartButton_enterLeaveSlot);
   _this->TouchHandler.OnLeave = VN_SLOT(_this, WasherStartButton_enterLeaveSlot);
-  setupRectangle(&_this->Face, rect(0, 0, 126, 36), 63, WasherStartColor);
-  setupText(&_this->CaptionText, rect(0, 0, 126, 36), 63, 0, 0x12, VnNewColor(255, 255, 255, 255),
+  SetupRectangle(&_this->Face, Rect(0, 0, 126, 36), 63, WasherStartColor);
+  SetupText(&_this->CaptionText, Rect(0, 0, 126, 36), 63, 0, 0x12, VnNewColor(255, 255, 255, 255),
             &WasherListFontM, &WasherStart);
-  add(group, &_this->Shadow);
-  add(group, &_this->TouchHandler);
-  add(group, &_this->Face);
-  add(group, &_this->CaptionText);
+  Add(group, &_this->Shadow);
+  Add(group, &_this->TouchHandler);
+  Add(group, &_this->Face);
+  Add(group, &_this->CaptionText);
 }
 void WasherStartButton__ReInit(WasherStartButton* _this) {
   VnReInitSuper(_this);
@@ -1127,13 +1157,12 @@ void WasherStartButton_enterLeaveSlot(WasherStartButton* _this, XObject*) {
 
 namespace {
 
-const VnVariantTable* const kBackgrounds[8] = {&WasherBgHot,        &WasherBgEasyCare,
-                                               &WasherBgDelicates,  &WasherBgSportswear,
-                                               &WasherBgWool,       &WasherBgEco,
-                                               &WasherBgDrain,      &WasherBgSpin};
+const VnVariantTable* const kBackgrounds[8] = {
+    &WasherBgHot,  &WasherBgEasyCare, &WasherBgDelicates, &WasherBgSportswear,
+    &WasherBgWool, &WasherBgEco,      &WasherBgDrain,     &WasherBgSpin};
 
 template <class F>
-void washerMembers(WasherWasher* _this, F aEach) {
+void WasherMembers(WasherWasher* _this, F aEach) {
   aEach(&_this->Background);
   aEach(&_this->BackgroundImage);
   aEach(&_this->Shadow);
@@ -1156,39 +1185,40 @@ void washerMembers(WasherWasher* _this, F aEach) {
   aEach(&_this->AutoDemoTimer);
 }
 
-void washerViews(WasherWasher* _this) {
-  setupRectangle(&_this->Background, rect(0, 0, 480, 272), 63, VnNewColor(0x22, 0x61, 0x73, 255));
-  setBounds(&_this->BackgroundImage, rect(0, 0, 480, 272));
+void WasherViews(WasherWasher* _this) {
+  SetupRectangle(&_this->Background, Rect(0, 0, 480, 272), 63, VnNewColor(0x22, 0x61, 0x73, 255));
+  SetBounds(&_this->BackgroundImage, Rect(0, 0, 480, 272));
   ViewsImage_OnSetColor(&_this->BackgroundImage, VnNewColor(0, 0, 0, 255));
-  setBounds(&_this->Shadow, rect(12, 90, 460, 200));
+  SetBounds(&_this->Shadow, Rect(12, 90, 460, 200));
   ViewsFrame_OnSetColor(&_this->Shadow, VnNewColor(0, 0, 0, 128));
   ViewsFrame_OnSetEdges(&_this->Shadow, 15);
   ViewsFrame_OnSetBitmap(&_this->Shadow, VnLoadResourceOf<ResourcesBitmap>(&WasherShadow));
-  setBounds(&_this->ProgList, rect(12, 18, 138, 258));
-  setBounds(&_this->TempList, rect(138, 18, 184, 258));
-  _this->TempList.ColorOutlet = VN_REF(&_this->Border, ViewsBorder_OnGetColor, ViewsBorder_OnSetColor);
-  setBounds(&_this->SpinList, rect(184, 18, 230, 258));
-  setBounds(&_this->OptList, rect(230, 18, 322, 258));
-  setBounds(&_this->TimeList, rect(322, 18, 448, 234));
+  SetBounds(&_this->ProgList, Rect(12, 18, 138, 258));
+  SetBounds(&_this->TempList, Rect(138, 18, 184, 258));
+  _this->TempList.ColorOutlet =
+      VN_REF(&_this->Border, ViewsBorder_OnGetColor, ViewsBorder_OnSetColor);
+  SetBounds(&_this->SpinList, Rect(184, 18, 230, 258));
+  SetBounds(&_this->OptList, Rect(230, 18, 322, 258));
+  SetBounds(&_this->TimeList, Rect(322, 18, 448, 234));
   _this->TimeList.ListAppearSlot = VN_SLOT(_this, WasherWasher_OnListAppear);
   _this->TimeList.ListDisappearSlot = VN_SLOT(_this, WasherWasher_OnListDisappear);
-  setBounds(&_this->Border, rect(12, 90, 448, 188));
+  SetBounds(&_this->Border, Rect(12, 90, 448, 188));
   ViewsBorder_OnSetWidth(&_this->Border, 2);
   ViewsBorder_OnSetColor(&_this->Border, VnNewColor(0xFF, 0xC2, 0x00, 255));
   const VnColor separator = VnNewColor(0x40, 0x40, 0x40, 64);
-  setupRectangle(&_this->Separator1, rect(137, 103, 139, 178), 0x14, separator);
-  setupRectangle(&_this->Separator2, rect(183, 103, 185, 178), 0x14, separator);
-  setupRectangle(&_this->Separator3, rect(229, 103, 231, 178), 0x14, separator);
-  setupRectangle(&_this->Separator4, rect(321, 103, 323, 178), 0x14, separator);
-  setBounds(&_this->StartButton, rect(322, 190, 458, 234));
+  SetupRectangle(&_this->Separator1, Rect(137, 103, 139, 178), 0x14, separator);
+  SetupRectangle(&_this->Separator2, Rect(183, 103, 185, 178), 0x14, separator);
+  SetupRectangle(&_this->Separator3, Rect(229, 103, 231, 178), 0x14, separator);
+  SetupRectangle(&_this->Separator4, Rect(321, 103, 323, 178), 0x14, separator);
+  SetBounds(&_this->StartButton, Rect(322, 190, 458, 234));
   _this->StartButton.PressSlot = VN_SLOT(_this, WasherWasher_onStart);
-  setupText(&_this->MessageText, rect(10, 240, 320, 270), 0x14, 0, 17,
+  SetupText(&_this->MessageText, Rect(10, 240, 320, 270), 0x14, 0, 17,
             VnNewColor(255, 255, 255, 255), &WasherDescrFont, &WasherMessage);
   ViewsText_OnSetOpacity(&_this->MessageText, 0);
 }
 
-void washerEffects(WasherWasher* _this) {
-  setupEffect(&_this->BackgroundEffect, 23, 1, 200);
+void WasherEffects(WasherWasher* _this) {
+  SetupEffect(&_this->BackgroundEffect, 23, 1, 200);
   _this->BackgroundEffect.Outlet =
       VN_REF(&_this->BackgroundImage, ViewsImage_OnGetOpacity, ViewsImage_OnSetOpacity);
   VnBase<EffectsEffect>(&_this->BackgroundEffect)->OnFinished =
@@ -1197,8 +1227,8 @@ void washerEffects(WasherWasher* _this) {
   EffectsEffect_OnSetTiming(button, 25);
   EffectsEffect_OnSetNoOfCycles(button, 1);
   EffectsEffect_OnSetCycleDuration(button, 200);
-  _this->StartButtonEffect.Value1 = rect(322, 190, 458, 234);
-  _this->StartButtonEffect.Value2 = rect(322, 234, 458, 278);
+  _this->StartButtonEffect.Value1 = Rect(322, 190, 458, 234);
+  _this->StartButtonEffect.Value2 = Rect(322, 234, 458, 278);
   _this->StartButtonEffect.Outlet = VN_REF(VnBase<CoreRectView>(&_this->StartButton),
                                            CoreRectView_OnGetBounds, CoreRectView__OnSetBounds);
   EffectsEffect* message = VnBase<EffectsEffect>(&_this->MessageEffect);
@@ -1206,12 +1236,12 @@ void washerEffects(WasherWasher* _this) {
   EffectsEffect_OnSetInitialDelay(message, 2000);
   _this->MessageEffect.Value1 = 255;
   _this->MessageEffect.Value2 = 0;
-  _this->MessageEffect.Outlet = opacityOf(&_this->MessageText);
+  _this->MessageEffect.Outlet = OpacityOf(&_this->MessageText);
   _this->ProgramObserver.OnEvent = VN_SLOT(_this, WasherWasher_onUpdateProgram);
-  CorePropertyObserver_OnSetOutlet(
-      &_this->ProgramObserver,
-      VN_REF(_this->Device, WasherDeviceClass_OnGetProgramNumber, WasherDeviceClass_OnSetProgramNumber)
-          .Untyped());
+  CorePropertyObserver_OnSetOutlet(&_this->ProgramObserver,
+                                   VN_REF(_this->Device, WasherDeviceClass_OnGetProgramNumber,
+                                          WasherDeviceClass_OnSetProgramNumber)
+                                       .Untyped());
   CoreTimer_OnSetPeriod(&_this->AutoDemoTimer, 1500);
   CoreTimer_OnSetBegin(&_this->AutoDemoTimer, 0);
   _this->AutoDemoTimer.OnTrigger = VN_SLOT(_this, WasherWasher_AutoDemoSlot);
@@ -1222,36 +1252,36 @@ void washerEffects(WasherWasher* _this) {
 void WasherWasher__Init(WasherWasher* _this, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
-  washerMembers(_this, [_this](auto* aMember) { VnInitMember(aMember, _this); });
+  WasherMembers(_this, [_this](auto* aMember) { VnInitMember(aMember, _this); });
   _this->Device = VnAutoObject<WasherDeviceClass>(&WasherDevice);
-  setBounds(_this, rect(0, 0, 480, 272));
-  washerViews(_this);
-  washerEffects(_this);
+  SetBounds(_this, Rect(0, 0, 480, 272));
+  WasherViews(_this);
+  WasherEffects(_this);
   CoreGroup* group = VnBase<CoreGroup>(_this);
-  add(group, &_this->Background);
-  add(group, &_this->BackgroundImage);
-  add(group, &_this->Shadow);
-  add(group, &_this->ProgList);
-  add(group, &_this->TempList);
-  add(group, &_this->SpinList);
-  add(group, &_this->OptList);
-  add(group, &_this->TimeList);
-  add(group, &_this->Border);
-  add(group, &_this->Separator1);
-  add(group, &_this->Separator2);
-  add(group, &_this->Separator3);
-  add(group, &_this->Separator4);
-  add(group, &_this->StartButton);
-  add(group, &_this->MessageText);
+  Add(group, &_this->Background);
+  Add(group, &_this->BackgroundImage);
+  Add(group, &_this->Shadow);
+  Add(group, &_this->ProgList);
+  Add(group, &_this->TempList);
+  Add(group, &_this->SpinList);
+  Add(group, &_this->OptList);
+  Add(group, &_this->TimeList);
+  Add(group, &_this->Border);
+  Add(group, &_this->Separator1);
+  Add(group, &_this->Separator2);
+  Add(group, &_this->Separator3);
+  Add(group, &_this->Separator4);
+  Add(group, &_this->StartButton);
+  Add(group, &_this->MessageText);
   VnPostSignal(VN_SLOT(_this, WasherWasher_onUpdateProgram), VnObj(_this));
 }
 void WasherWasher__ReInit(WasherWasher* _this) {
   VnReInitSuper(_this);
-  washerMembers(_this, [](auto* aMember) { VnReInitMember(aMember); });
+  WasherMembers(_this, [](auto* aMember) { VnReInitMember(aMember); });
 }
 void WasherWasher__Done(WasherWasher* _this) {
   VnDoneObjectClass(_this);
-  washerMembers(_this, [](auto* aMember) { VnDoneMember(aMember); });
+  WasherMembers(_this, [](auto* aMember) { VnDoneMember(aMember); });
   VnDoneSuper(_this);
 }
 VN_DEFINE_CLASS(WasherWasher, "Washer::Washer",
@@ -1262,7 +1292,7 @@ VN_DEFINE_CLASS(WasherWasher, "Washer::Washer",
                 VN_OBJECTS(Device), VN_SLOTS(), VN_REFS(), VN_STRINGS());
 
 void WasherWasher_onUpdateProgram(WasherWasher* _this, XObject*) {
-  runEffect(&_this->BackgroundEffect, _this->BackgroundImage.Opacity, 0);
+  RunEffect(&_this->BackgroundEffect, _this->BackgroundImage.Opacity, 0);
 }
 
 void WasherWasher_changeBackground(WasherWasher* _this, XObject*) {

@@ -58,16 +58,14 @@ class WasherDrums : public vntest::WasherFixture {
 };
 
 TEST_F(WasherDrums, Census) {
-  vntest::ClassCensus({VN_CENSUS(WasherDeviceClass), VN_CENSUS(WasherProgItemL),
-                       VN_CENSUS(WasherSpinItemL), VN_CENSUS(WasherOptItemL),
-                       VN_CENSUS(WasherHourItemL), VN_CENSUS(WasherMinItemL),
-                       VN_CENSUS(WasherTempItemL), VN_CENSUS(WasherProgItemS),
-                       VN_CENSUS(WasherTempItemS), VN_CENSUS(WasherSpinItemS),
-                       VN_CENSUS(WasherOptItemS), VN_CENSUS(WasherHourItemS),
-                       VN_CENSUS(WasherMinItemS), VN_CENSUS(WasherProgList),
-                       VN_CENSUS(WasherTempList), VN_CENSUS(WasherSpinList),
-                       VN_CENSUS(WasherOptList), VN_CENSUS(WasherTimeList),
-                       VN_CENSUS(WasherStartButton), VN_CENSUS(WasherWasher)});
+  vntest::ClassCensus(
+      {VN_CENSUS(WasherDeviceClass), VN_CENSUS(WasherProgItemL), VN_CENSUS(WasherSpinItemL),
+       VN_CENSUS(WasherOptItemL),    VN_CENSUS(WasherHourItemL), VN_CENSUS(WasherMinItemL),
+       VN_CENSUS(WasherTempItemL),   VN_CENSUS(WasherProgItemS), VN_CENSUS(WasherTempItemS),
+       VN_CENSUS(WasherSpinItemS),   VN_CENSUS(WasherOptItemS),  VN_CENSUS(WasherHourItemS),
+       VN_CENSUS(WasherMinItemS),    VN_CENSUS(WasherProgList),  VN_CENSUS(WasherTempList),
+       VN_CENSUS(WasherSpinList),    VN_CENSUS(WasherOptList),   VN_CENSUS(WasherTimeList),
+       VN_CENSUS(WasherStartButton), VN_CENSUS(WasherWasher)});
 }
 
 // While touched the neighbours appear: the top list ends with the entry
@@ -108,10 +106,9 @@ TEST_F(WasherDrums, TapsOnNeighbourRows) {
     int32_t Y;
     int32_t To;
   };
-  const Case cases[] = {{3, 120, 3}, {3, 60, 2},  {3, 48, 2}, {3, 47, 1}, {3, 36, 1},
-                        {3, 12, 0},  {3, 0, 0},   {3, 168, 4}, {3, 180, 4}, {3, 204, 5},
-                        {3, 228, 6}, {0, 60, 0},  {0, 12, 0}, {1, 36, 1}, {7, 180, 7},
-                        {6, 204, 6}, {7, 60, 6}};
+  const Case cases[] = {{3, 120, 3}, {3, 60, 2},  {3, 48, 2},  {3, 47, 1},  {3, 36, 1},  {3, 12, 0},
+                        {3, 0, 0},   {3, 168, 4}, {3, 180, 4}, {3, 204, 5}, {3, 228, 6}, {0, 60, 0},
+                        {0, 12, 0},  {1, 36, 1},  {7, 180, 7}, {6, 204, 6}, {7, 60, 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.From) + " tapped at y " + std::to_string(c.Y));
     WasherProgList* drum = Programmes(c.From);
@@ -162,6 +159,10 @@ TEST_F(WasherDrums, EightPixelsStayATapNineSlide) {
                                : VnBase<CoreView>(&drum->TouchHandler));
     EXPECT_EQ((VnBase<CoreView>(&drum->TouchHandler)->ViewState & CoreViewStateEnabled) != 0,
               !c.Slides);
+    if (c.Slides) {
+      EXPECT_FALSE(VnBase<EffectsEffect>(&drum->FadeOutEffect)->Enabled) << "the slide has begun";
+      EXPECT_EQ(drum->CaptionEffect.Value2, 0);
+    }
     Up(40, 120 + c.Dy);
     screen_.Run(1500);
     EXPECT_NE(VnBase<CoreView>(&drum->TouchHandler)->ViewState & CoreViewStateEnabled, 0u)
@@ -193,8 +194,8 @@ TEST_F(WasherDrums, TemperatureColourOverTheScrollOffset) {
     int32_t Offset;
     uint32_t Rgb;
   };
-  const Case cases[] = {{-96, 0x91C455},  {0, 0x488B80},    {-24, 0x579876}, {48, 0x2A7394},
-                        {60, 0x2A7394},   {-480, 0xFD3720}, {-600, 0xFD1A1F}, {200, 0xFD1A1F}};
+  const Case cases[] = {{-96, 0x91C455}, {0, 0x488B80},    {-24, 0x579876},  {48, 0x2A7394},
+                        {60, 0x2A7394},  {-480, 0xFD3720}, {-600, 0xFD1A1F}, {200, 0xFD1A1F}};
   WasherTempList* drum = Place<WasherTempList>(VnNewRect(0, 0, 46, 240));
   WasherProbe* probe = VnNew<WasherProbe>();
   VnLockObject(VnObj(probe));

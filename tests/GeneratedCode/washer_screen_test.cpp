@@ -1,11 +1,12 @@
 // The washing-machine screen on a root in virtual time: the background
 // cross-fade, the start message, the start button giving way to the time
 // selector, the automatic script, and golden images of its main states.
+#include "support/core/washer_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "Washer.h"
 #include "support/core/washer_probe.h"
-#include "support/core/washer_screen.h"
 #include "support/vngolden.h"
 
 namespace {
@@ -28,6 +29,9 @@ class WasherScreen : public vntest::WasherFixture {
 TEST_F(WasherScreen, AtRest) {
   EXPECT_EQ(washer_->BackgroundImage.Bitmap, Photo(&WasherBgHot));
   EXPECT_EQ(washer_->BackgroundImage.Opacity, 255);
+  const VnColor frame = washer_->Border.Color;
+  EXPECT_EQ(frame.Red << 16 | frame.Green << 8 | frame.Blue, 0x488B80)
+      << "the temperature's colour";
   ExpectWasherGolden(screen_, "washer_rest");
 }
 
@@ -85,7 +89,8 @@ TEST_F(WasherScreen, TheStartButtonGivesWayToTheTimeSelector) {
   const VnRect home = VnNewRect(322, 190, 458, 234);
   Down(360, 140);
   screen_.Run(300);
-  EXPECT_TRUE(VnCompRect(washer_->StartButton._Super._Super.Bounds, VnNewRect(322, 234, 458, 278)) == 0);
+  EXPECT_TRUE(
+      VnCompRect(washer_->StartButton._Super._Super.Bounds, VnNewRect(322, 234, 458, 278)) == 0);
   Up(360, 140);
   screen_.Run(2900);
   EXPECT_EQ(washer_->StartButton._Super._Super.Bounds.Y1, 234);

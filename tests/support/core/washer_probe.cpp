@@ -13,5 +13,5 @@ void WasherProbe_onNotify(WasherProbe* _this, XObject*) { _this->Notified++; }
 void WasherProbe_onSignal(WasherProbe* _this, XObject*) { _this->Signalled++; }
 VnColor WasherProbe_OnGetColor(WasherProbe* _this) { return _this->Color; }
 void WasherProbe_OnSetColor(WasherProbe* _this, VnColor aValue) { _this->Color = aValue; }
-VN_DEFINE_CLASS(WasherProbe, "Test::WasherProbe", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
-                VN_STRINGS());
+VN_DEFINE_CLASS(WasherProbe, "Test::WasherProbe", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
+                VN_REFS(), VN_STRINGS());
