@@ -239,6 +239,7 @@ struct DrumTraits<WasherProgList> {
   static constexpr int32_t kWidth = 126, kEntries = 8, kSmall = 24;
   static constexpr VnRect kCaption = {10, 70, 110, 100};
   static constexpr bool kTemp = false;
+  static constexpr bool kStoresAtTap = true;
   static const VnStringConstant* Caption() { return &WasherCaptionProgram; }
   static const VnString* Names(WasherDeviceClass* aDevice) { return aDevice->ProgramNames; }
   static int32_t Number(WasherDeviceClass* aDevice) { return aDevice->ProgramNumber; }
@@ -263,6 +264,7 @@ struct DrumTraits<WasherTempList> {
   static constexpr int32_t kWidth = 46, kEntries = 6, kSmall = 24;
   static constexpr VnRect kCaption = {5, 70, 45, 100};
   static constexpr bool kTemp = true;
+  static constexpr bool kStoresAtTap = false;
   static const VnStringConstant* Caption() { return &WasherCaptionTemp; }
   static const VnString* Names(WasherDeviceClass* aDevice) { return aDevice->TempNames; }
   static int32_t Number(WasherDeviceClass* aDevice) { return aDevice->TempNumber; }
@@ -287,6 +289,7 @@ struct DrumTraits<WasherSpinList> {
   static constexpr int32_t kWidth = 46, kEntries = 7, kSmall = 24;
   static constexpr VnRect kCaption = {5, 70, 45, 100};
   static constexpr bool kTemp = false;
+  static constexpr bool kStoresAtTap = false;
   static const VnStringConstant* Caption() { return &WasherCaptionSpin; }
   static const VnString* Names(WasherDeviceClass* aDevice) { return aDevice->SpinNames; }
   static int32_t Number(WasherDeviceClass* aDevice) { return aDevice->SpinNumber; }
@@ -311,6 +314,7 @@ struct DrumTraits<WasherOptList> {
   static constexpr int32_t kWidth = 92, kEntries = 6, kSmall = 36;
   static constexpr VnRect kCaption = {5, 70, 85, 100};
   static constexpr bool kTemp = false;
+  static constexpr bool kStoresAtTap = false;
   static const VnStringConstant* Caption() { return &WasherCaptionOptions; }
   static const VnString* Names(WasherDeviceClass* aDevice) { return aDevice->OptionNames; }
   static int32_t Number(WasherDeviceClass* aDevice) { return aDevice->OptionNumber; }
@@ -448,7 +452,7 @@ void DrumRelease(D* _this) {
   typedef DrumTraits<D> T;
   const Drum drum = DrumOf(_this);
   const int32_t target = DrumTapTarget(drum);
-  if constexpr (T::kEntries == 8) {
+  if constexpr (T::kStoresAtTap) {
     if (target >= 0) {
       T::Store(_this->Device, target);
       DrumScrollTo(drum, target, &_this->TapEffect, VnNullSlot);
