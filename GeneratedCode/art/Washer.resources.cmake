@@ -16,7 +16,7 @@ vn_add_bitmap_resource(vngenerated NAME WasherShadow FORMAT alpha8
 get_filename_component(_vn_dejavu_dir ${VN_DEJAVU_SANS} DIRECTORY)
 set(_vn_washer_regular ${_vn_dejavu_dir}/DejaVuSansCondensed.ttf)
 set(_vn_washer_bold ${_vn_dejavu_dir}/DejaVuSansCondensed-Bold.ttf)
-vn_add_font_resource(vngenerated NAME WasherDescrFont FONT ${_vn_washer_regular} SIZE 12 BPP 4
+vn_add_font_resource(vngenerated NAME WasherDescrFont FONT ${_vn_washer_regular} SIZE 11 BPP 4
                      RANGES 0x20-0x7E 0xB0)
 vn_add_font_resource(vngenerated NAME WasherListFontS FONT ${_vn_washer_regular} SIZE 11 BPP 4
                      RANGES 0x20-0x7E 0xB0)

@@ -141,9 +141,12 @@ TEST_F(WasherScreen, GoldenOfADrumMidFling) {
   ExpectWasherGolden(screen_, "washer_fling");
 }
 
-// The time drums open: a finger held on the hours, the start button out
-// of the way.
+// The time drums open at 9:30: a finger held on the hours, the
+// neighbours shown on both drums, the start button out of the way.
 TEST_F(WasherScreen, GoldenOfTheTimeDrumsOpen) {
+  CoreVerticalList_OnSetScrollOffset(&washer_->TimeList.MainListH, -96 * 9);
+  CoreVerticalList_OnSetScrollOffset(&washer_->TimeList.MainListM, -96 * 30);
+  screen_.Run(20);
   Down(360, 140);
   screen_.Run(500);
   ExpectWasherGolden(screen_, "washer_time_open");
