@@ -68,6 +68,46 @@ TEST_F(WasherDrums, Census) {
        VN_CENSUS(WasherStartButton), VN_CENSUS(WasherWasher)});
 }
 
+// The edges of the small items stay at their sides when an item is given
+// another width: the right edges (the hour's divider among them) at the
+// right, the left edges at the left.
+TEST_F(WasherDrums, EdgesOfTheSmallItemsFollowTheirSide) {
+  struct Case {
+    const char* Name;
+    CoreGroup* Item;
+    ViewsRectangle* Left;
+    ViewsRectangle* Right;
+    int32_t LeftWidth, RightWidth;
+  };
+  WasherProgItemS* prog = VnNew<WasherProgItemS>();
+  WasherOptItemS* opt = VnNew<WasherOptItemS>();
+  WasherHourItemS* hour = VnNew<WasherHourItemS>();
+  WasherMinItemS* minute = VnNew<WasherMinItemS>();
+  const Case cases[] = {
+      {"programme", VnBase<CoreGroup>(prog), &prog->LeftEdge, &prog->RightEdge, 2, 2},
+      {"option", VnBase<CoreGroup>(opt), nullptr, &opt->RightEdge, 0, 2},
+      {"hour", VnBase<CoreGroup>(hour), nullptr, &hour->RightEdge, 0, 1},
+      {"minute", VnBase<CoreGroup>(minute), &minute->LeftEdge, &minute->RightEdge, 1, 2},
+  };
+  for (const Case& c : cases)
+    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(c.Item), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(c.Item), VnNewRect(0, 0, 150, 30));
+    screen_.Run(20);
+    const VnRect right = VnBase<CoreRectView>(c.Right)->Bounds;
+    EXPECT_EQ(right.X1, 150 - c.RightWidth);
+    EXPECT_EQ(right.X2, 150);
+    EXPECT_EQ(right.Y2, 30);
+    if (c.Left) {
+      const VnRect left = VnBase<CoreRectView>(c.Left)->Bounds;
+      EXPECT_EQ(left.X1, 0);
+      EXPECT_EQ(left.X2, c.LeftWidth);
+      EXPECT_EQ(left.Y2, 30);
+    }
+  }
+}
+
 // While touched the neighbours appear: the top list ends with the entry
 // before the chosen one, the bottom list begins with the one after it.
 // After the rest they stay 2 s, then fade in 1 s; the caption returns.
