@@ -51,6 +51,26 @@ class CutterScreen : public ::testing::Test {
     return VnBase<CoreRectView>(aView)->Bounds;
   }
   static std::string Text(const ViewsText& aText) { return Utf8(aText.String); }
+  // The screen position of a point of aView's own coordinates (a group's
+  // children are placed relative to its top-left corner).
+  template <class T>
+  static VnPoint OnScreen(T* aView, VnPoint aLocal) {
+    for (CoreGroup* g = VnBase<CoreView>(aView)->Owner; g; g = VnBase<CoreView>(g)->Owner) {
+      aLocal.X += VnBase<CoreRectView>(g)->Bounds.X1;
+      aLocal.Y += VnBase<CoreRectView>(g)->Bounds.Y1;
+    }
+    return aLocal;
+  }
+  // A tap at the centre of aView.
+  template <class T>
+  void TapOn(T* aView) {
+    const VnRect b = BoundsOf(aView);
+    const VnPoint at = OnScreen(aView, VnPoint{(b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2});
+    Tap(at.X, at.Y);
+  }
+  // The layouts as the tests name them.
+  void Programming() { CutterCutter_ProgrammingMode(cutter_, nullptr); screen_.Run(kSettle); }
+  void Running() { CutterCutter_RunningMode(cutter_, nullptr); screen_.Run(kSettle); }
 
   RootScreen screen_{AdvanceTicks};
   CutterCutter* cutter_ = nullptr;
