@@ -44,7 +44,7 @@ TEST_P(CutterDialogGolden, Editing) {
   vntest::ExpectGolden(GetParam().Golden, screen_.Front(), kW, kH, kW);
 }
 
-INSTANTIATE_TEST_SUITE_P(CutterWindows, CutterDialogGolden,
+INSTANTIATE_TEST_SUITE_P(CutterEditing, CutterDialogGolden,
                          ::testing::Values(DialogCase{"cutter_feed_dialog", 120, 60},
                                            DialogCase{"cutter_format_dialog", 120, 180},
                                            DialogCase{"cutter_speed_dialog", 300, 60},
