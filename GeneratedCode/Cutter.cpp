@@ -389,8 +389,8 @@ void CutterSpeedButton_OnSetOpacity(CoreGroup* aThis, int32_t aValue) {
 void CutterSpeedButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   CutterSpeedButton* _this = VnDown<CutterSpeedButton>(aThis);
   CoreGroup_UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Face, PressedInside(&_this->TouchArea) ? CutterSelectColor()
-                                                                           : CutterBackColor());
+  ViewsRectangle_OnSetColor(
+      &_this->Face, PressedInside(&_this->TouchArea) ? CutterSelectColor() : CutterBackColor());
 }
 
 void CutterSpeedButton_OnSetArrowFrame(CutterSpeedButton* _this, int32_t aValue) {
@@ -640,8 +640,8 @@ void SliderInit(S* _this, VnSlot aPress, VnSlot aDrag, VnSlot aRelease) {
   constexpr bool vertical = SliderAxis<S>::kVertical;
   InitMembers(_this, &_this->Thumb, &_this->TouchArea);
   SetBounds(_this, vertical ? R(0, 0, 35, 150) : R(0, 0, 150, 35));
-  SetUpImage(&_this->Thumb, vertical ? R(0, 60, 35, 95) : R(20, 0, 55, 35), 0, 0x12, CutterThumb,
-             true);
+  SetUpImage(&_this->Thumb, vertical ? R(0, 60, 35, 95) : R(20, 0, 55, 35), vertical ? 0 : 0x14,
+             0x12, CutterThumb, true);
   ViewsImage_OnSetColor(&_this->Thumb, CutterTextColor());
   FitQuad(&_this->TouchArea, BoundsOf(&_this->Thumb));
   _this->TouchArea.OnDrag = aDrag;
@@ -721,47 +721,47 @@ void SliderOutlet(S* _this) {
 
 }  // namespace
 
-#define CUTTER_SLIDER_CLASS(aClass, aName)                                                 \
-  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                     \
-    VnInitSuper(_this, aLink, aArg);                                                       \
-    VnInitObjectClass(_this);                                                              \
+#define CUTTER_SLIDER_CLASS(aClass, aName)                                                       \
+  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                           \
+    VnInitSuper(_this, aLink, aArg);                                                             \
+    VnInitObjectClass(_this);                                                                    \
     SliderInit(_this, VN_SLOT(_this, aClass##_onPressSlot), VN_SLOT(_this, aClass##_onDragSlot), \
-               VN_SLOT(_this, aClass##_onReleaseSlot));                                    \
-  }                                                                                        \
-  void aClass##__ReInit(aClass* _this) {                                                   \
-    VnReInitSuper(_this);                                                                  \
-    ReInitMembers(&_this->Thumb, &_this->TouchArea);                                       \
-  }                                                                                        \
-  void aClass##__Done(aClass* _this) {                                                     \
-    VnDoneObjectClass(_this);                                                              \
-    DoneMembers(&_this->Thumb, &_this->TouchArea);                                         \
-    VnDoneSuper(_this);                                                                    \
-  }                                                                                        \
-  VN_DEFINE_CLASS(aClass, aName, VN_EMBEDDED(Thumb, TouchArea), VN_OBJECTS(), VN_SLOTS(),  \
-                  VN_REFS(Outlet), VN_STRINGS());                                          \
-  void aClass##_UpdateViewState(CoreGroup* aThis, VnSet aState) {                          \
-    CoreGroup_UpdateViewState(aThis, aState);                                              \
-    SliderUpdate(VnDown<aClass>(aThis), aState);                                           \
-  }                                                                                        \
-  void aClass##_OnSetOutlet(aClass* _this, VnRefOf<int32_t> aValue) {                      \
-    MoveOutlet(&_this->Outlet, aValue, VN_SLOT(_this, aClass##_onOutletSlot), VnObj(_this)); \
-  }                                                                                        \
-  void aClass##_onOutletSlot(aClass* _this, XObject* aSender) {                            \
-    (void)aSender;                                                                         \
-    SliderOutlet(_this);                                                                   \
-  }                                                                                        \
-  void aClass##_onPressSlot(aClass* _this, XObject* aSender) {                             \
-    (void)aSender;                                                                         \
-    _this->StartValue = _this->CurrentValue;                                               \
-    RequestUpdate(_this);                                                                  \
-  }                                                                                        \
-  void aClass##_onDragSlot(aClass* _this, XObject* aSender) {                              \
-    (void)aSender;                                                                         \
-    SliderDrag(_this);                                                                     \
-  }                                                                                        \
-  void aClass##_onReleaseSlot(aClass* _this, XObject* aSender) {                           \
-    (void)aSender;                                                                         \
-    RequestUpdate(_this);                                                                  \
+               VN_SLOT(_this, aClass##_onReleaseSlot));                                          \
+  }                                                                                              \
+  void aClass##__ReInit(aClass* _this) {                                                         \
+    VnReInitSuper(_this);                                                                        \
+    ReInitMembers(&_this->Thumb, &_this->TouchArea);                                             \
+  }                                                                                              \
+  void aClass##__Done(aClass* _this) {                                                           \
+    VnDoneObjectClass(_this);                                                                    \
+    DoneMembers(&_this->Thumb, &_this->TouchArea);                                               \
+    VnDoneSuper(_this);                                                                          \
+  }                                                                                              \
+  VN_DEFINE_CLASS(aClass, aName, VN_EMBEDDED(Thumb, TouchArea), VN_OBJECTS(), VN_SLOTS(),        \
+                  VN_REFS(Outlet), VN_STRINGS());                                                \
+  void aClass##_UpdateViewState(CoreGroup* aThis, VnSet aState) {                                \
+    CoreGroup_UpdateViewState(aThis, aState);                                                    \
+    SliderUpdate(VnDown<aClass>(aThis), aState);                                                 \
+  }                                                                                              \
+  void aClass##_OnSetOutlet(aClass* _this, VnRefOf<int32_t> aValue) {                            \
+    MoveOutlet(&_this->Outlet, aValue, VN_SLOT(_this, aClass##_onOutletSlot), VnObj(_this));     \
+  }                                                                                              \
+  void aClass##_onOutletSlot(aClass* _this, XObject* aSender) {                                  \
+    (void)aSender;                                                                               \
+    SliderOutlet(_this);                                                                         \
+  }                                                                                              \
+  void aClass##_onPressSlot(aClass* _this, XObject* aSender) {                                   \
+    (void)aSender;                                                                               \
+    _this->StartValue = _this->CurrentValue;                                                     \
+    RequestUpdate(_this);                                                                        \
+  }                                                                                              \
+  void aClass##_onDragSlot(aClass* _this, XObject* aSender) {                                    \
+    (void)aSender;                                                                               \
+    SliderDrag(_this);                                                                           \
+  }                                                                                              \
+  void aClass##_onReleaseSlot(aClass* _this, XObject* aSender) {                                 \
+    (void)aSender;                                                                               \
+    RequestUpdate(_this);                                                                        \
   }
 
 CUTTER_SLIDER_CLASS(CutterVertSlider, "Cutter::VertSlider")
@@ -1004,8 +1004,7 @@ VN_DEFINE_CLASS(CutterFormatDialog, "Cutter::FormatDialog",
                 VN_OBJECTS(), VN_SLOTS(OnCancel), VN_REFS(PaperWidth, PaperHeight), VN_STRINGS());
 
 void CutterFormatDialog_OnSetPaperWidth(CutterFormatDialog* _this, VnRefOf<int32_t> aValue) {
-  MoveOutlet(&_this->PaperWidth, aValue, VN_SLOT(_this, CutterFormatDialog_onUpdate),
-             VnObj(_this));
+  MoveOutlet(&_this->PaperWidth, aValue, VN_SLOT(_this, CutterFormatDialog_onUpdate), VnObj(_this));
 }
 void CutterFormatDialog_OnSetPaperHeight(CutterFormatDialog* _this, VnRefOf<int32_t> aValue) {
   MoveOutlet(&_this->PaperHeight, aValue, VN_SLOT(_this, CutterFormatDialog_onUpdate),
@@ -1080,8 +1079,8 @@ void NumberDialogInit(D* _this, const NumberDialogSpec& aSpec, VnRefOf<int32_t> 
   _this->Plus.OnActivate = aPlus;
   Place(_this, &_this->Plus, R(460, 29, 520, 89));
   for (int32_t i = 0; i < 10; i++)
-    PlaceText(_this, &_this->Scale[i], R(36 + 70 * i, 263, 106 + 70 * i, 283), 0x12,
-              aSpec.Scale[i], CutterButtonFont);
+    PlaceText(_this, &_this->Scale[i], R(36 + 70 * i, 263, 106 + 70 * i, 283), 0x12, aSpec.Scale[i],
+              CutterButtonFont);
   _this->CancelButton.OnActivate = aCancel;
   Place(_this, &_this->CancelButton, kCancelBounds);
   DialogInit(_this);
@@ -1113,43 +1112,43 @@ void NumberDialogStep(VnRefOf<int32_t> aOutlet, int32_t (*aStep)(int32_t)) {
 
 }  // namespace
 
-#define CUTTER_NUMBER_DIALOG(aClass, aName, aOutlet, aSpec, aDeviceRef)                       \
-  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                        \
-    VnInitSuper(_this, aLink, aArg);                                                          \
-    VnInitObjectClass(_this);                                                                 \
+#define CUTTER_NUMBER_DIALOG(aClass, aName, aOutlet, aSpec, aDeviceRef)                        \
+  void aClass##__Init(aClass* _this, XObject* aLink, uintptr_t aArg) {                         \
+    VnInitSuper(_this, aLink, aArg);                                                           \
+    VnInitObjectClass(_this);                                                                  \
     NumberDialogInit(_this, aSpec, aDeviceRef(Device()), VN_SLOT(_this, aClass##_onDecrement), \
                      VN_SLOT(_this, aClass##_onIncrement), VN_SLOT(_this, aClass##_onCancel)); \
-  }                                                                                           \
-  void aClass##__ReInit(aClass* _this) {                                                      \
-    VnReInitSuper(_this);                                                                     \
-    NumberDialogReInit(_this);                                                                \
-  }                                                                                           \
-  void aClass##__Done(aClass* _this) {                                                        \
-    VnDoneObjectClass(_this);                                                                 \
-    NumberDialogDone(_this);                                                                  \
-    VnDoneSuper(_this);                                                                       \
-  }                                                                                           \
-  VN_DEFINE_CLASS(aClass, aName,                                                              \
-                  VN_EMBEDDED(Label, Value, BarGraph, Minus, Plus, Scale, CancelButton),      \
-                  VN_OBJECTS(), VN_SLOTS(OnCancel), VN_REFS(aOutlet), VN_STRINGS());          \
-  void aClass##_OnSet##aOutlet(aClass* _this, VnRefOf<int32_t> aValue) {                      \
-    MoveOutlet(&_this->aOutlet, aValue, VN_SLOT(_this, aClass##_onUpdate), VnObj(_this));     \
-  }                                                                                           \
-  void aClass##_onCancel(aClass* _this, XObject* aSender) {                                   \
-    (void)aSender;                                                                            \
-    VnPostSignal(_this->OnCancel, VnObj(_this));                                              \
-  }                                                                                           \
-  void aClass##_onUpdate(aClass* _this, XObject* aSender) {                                   \
-    (void)aSender;                                                                            \
-    NumberDialogUpdate(&_this->Value, _this->aOutlet);                                        \
-  }                                                                                           \
-  void aClass##_onIncrement(aClass* _this, XObject* aSender) {                                \
-    (void)aSender;                                                                            \
-    NumberDialogStep(_this->aOutlet, StepUp);                                                 \
-  }                                                                                           \
-  void aClass##_onDecrement(aClass* _this, XObject* aSender) {                                \
-    (void)aSender;                                                                            \
-    NumberDialogStep(_this->aOutlet, StepDown);                                               \
+  }                                                                                            \
+  void aClass##__ReInit(aClass* _this) {                                                       \
+    VnReInitSuper(_this);                                                                      \
+    NumberDialogReInit(_this);                                                                 \
+  }                                                                                            \
+  void aClass##__Done(aClass* _this) {                                                         \
+    VnDoneObjectClass(_this);                                                                  \
+    NumberDialogDone(_this);                                                                   \
+    VnDoneSuper(_this);                                                                        \
+  }                                                                                            \
+  VN_DEFINE_CLASS(aClass, aName,                                                               \
+                  VN_EMBEDDED(Label, Value, BarGraph, Minus, Plus, Scale, CancelButton),       \
+                  VN_OBJECTS(), VN_SLOTS(OnCancel), VN_REFS(aOutlet), VN_STRINGS());           \
+  void aClass##_OnSet##aOutlet(aClass* _this, VnRefOf<int32_t> aValue) {                       \
+    MoveOutlet(&_this->aOutlet, aValue, VN_SLOT(_this, aClass##_onUpdate), VnObj(_this));      \
+  }                                                                                            \
+  void aClass##_onCancel(aClass* _this, XObject* aSender) {                                    \
+    (void)aSender;                                                                             \
+    VnPostSignal(_this->OnCancel, VnObj(_this));                                               \
+  }                                                                                            \
+  void aClass##_onUpdate(aClass* _this, XObject* aSender) {                                    \
+    (void)aSender;                                                                             \
+    NumberDialogUpdate(&_this->Value, _this->aOutlet);                                         \
+  }                                                                                            \
+  void aClass##_onIncrement(aClass* _this, XObject* aSender) {                                 \
+    (void)aSender;                                                                             \
+    NumberDialogStep(_this->aOutlet, StepUp);                                                  \
+  }                                                                                            \
+  void aClass##_onDecrement(aClass* _this, XObject* aSender) {                                 \
+    (void)aSender;                                                                             \
+    NumberDialogStep(_this->aOutlet, StepDown);                                                \
   }
 
 CUTTER_NUMBER_DIALOG(CutterSpeedDialog, "Cutter::SpeedDialog", PaperSpeed, kSpeedDialog,
@@ -1223,8 +1222,8 @@ void CutterWindow_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
 void CutterWindow_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   CutterWindow* _this = VnDown<CutterWindow>(aThis);
   CoreGroup_UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Face, PressedInside(&_this->TouchArea) ? CutterSelectColor()
-                                                                           : CutterBackColor());
+  ViewsRectangle_OnSetColor(
+      &_this->Face, PressedInside(&_this->TouchArea) ? CutterSelectColor() : CutterBackColor());
 }
 
 void CutterWindow_ChangeMode(CutterWindow* _this, int32_t aMode, VnRect aRect) {
@@ -1428,8 +1427,7 @@ void CutterFormatWindow_FadeAnimation(CutterWindow* aThis, int32_t aMode, int32_
 }
 
 void CutterFormatWindow_OnSetPaperWidth(CutterFormatWindow* _this, VnRefOf<int32_t> aValue) {
-  MoveOutlet(&_this->PaperWidth, aValue, VN_SLOT(_this, CutterFormatWindow_onUpdate),
-             VnObj(_this));
+  MoveOutlet(&_this->PaperWidth, aValue, VN_SLOT(_this, CutterFormatWindow_onUpdate), VnObj(_this));
 }
 void CutterFormatWindow_OnSetPaperHeight(CutterFormatWindow* _this, VnRefOf<int32_t> aValue) {
   MoveOutlet(&_this->PaperHeight, aValue, VN_SLOT(_this, CutterFormatWindow_onUpdate),
@@ -1567,10 +1565,9 @@ void CutterSpeedWindow__Init(CutterSpeedWindow* _this, XObject* aLink, uintptr_t
             {R(140, 85, 221, 99), 0x3C, 0x09, &CutterPapersPerHour, &CutterDescrFont, false, true},
             text);
   SetUpImage(&_this->Image, R(67, 40, 119, 92), 0x3C, 0x12, CutterPaperSpeed, true);
-  SetUpText(
-      &_this->Value,
-      {R(140, 25, 248, 87), 0x3C, 0x21, &CutterValue2345, &CutterLargeDigitFont, false, true},
-      text);
+  SetUpText(&_this->Value,
+            {R(140, 25, 248, 87), 0x3C, 0x21, &CutterValue2345, &CutterLargeDigitFont, false, true},
+            text);
   SetBounds(&_this->Decrement, R(2, 24, 42, 111));
   CutterSpeedButton_OnSetArrowFrame(&_this->Decrement, 0);
   _this->Decrement.OnActivate = VN_SLOT(_this, CutterSpeedWindow_onDecrement);
@@ -1919,8 +1916,8 @@ void CutterCutter__Init(CutterCutter* _this, XObject* aLink, uintptr_t aArg) {
 void CutterCutter__ReInit(CutterCutter* _this) {
   VnReInitSuper(_this);
   ReInitMembers(&_this->Background, &_this->FeedWindow, &_this->FormatWindow, &_this->BatchWindow,
-                &_this->RemainingWindow, &_this->SpeedWindow, &_this->MainButton,
-                &_this->StatusBar, &_this->PaperCut, &_this->AutoDemoTimer);
+                &_this->RemainingWindow, &_this->SpeedWindow, &_this->MainButton, &_this->StatusBar,
+                &_this->PaperCut, &_this->AutoDemoTimer);
 }
 void CutterCutter__Done(CutterCutter* _this) {
   VnDoneObjectClass(_this);
@@ -1956,18 +1953,23 @@ namespace {
 struct ModeLayout {
   VnRect Feed, Speed, Format, Batch, Remaining;
 };
-const ModeLayout kProgramming = {{8, 8, 238, 122}, {242, 8, 472, 122}, {8, 126, 238, 240},
-                                 {242, 126, 472, 240}, {480, 126, 710, 240}};
-const ModeLayout kRunning = {{8, 8, 160, 122}, {164, 8, 472, 122}, {8, 126, 160, 240},
-                             {164, 126, 316, 240}, {320, 126, 472, 240}};
+const ModeLayout kProgramming = {{8, 8, 238, 122},
+                                 {242, 8, 472, 122},
+                                 {8, 126, 238, 240},
+                                 {242, 126, 472, 240},
+                                 {480, 126, 710, 240}};
+const ModeLayout kRunning = {{8, 8, 160, 122},
+                             {164, 8, 472, 122},
+                             {8, 126, 160, 240},
+                             {164, 126, 316, 240},
+                             {320, 126, 472, 240}};
 
 void ApplyLayout(CutterCutter* _this, int32_t aMode, const ModeLayout& aLayout) {
   CutterWindow__ChangeMode(VnBase<CutterWindow>(&_this->FeedWindow), aMode, aLayout.Feed);
   CutterWindow__ChangeMode(VnBase<CutterWindow>(&_this->SpeedWindow), aMode, aLayout.Speed);
   CutterWindow__ChangeMode(VnBase<CutterWindow>(&_this->FormatWindow), aMode, aLayout.Format);
   CutterWindow__ChangeMode(VnBase<CutterWindow>(&_this->BatchWindow), aMode, aLayout.Batch);
-  CutterWindow__ChangeMode(VnBase<CutterWindow>(&_this->RemainingWindow), aMode,
-                           aLayout.Remaining);
+  CutterWindow__ChangeMode(VnBase<CutterWindow>(&_this->RemainingWindow), aMode, aLayout.Remaining);
 }
 
 void SetButtonMode(CutterCutter* _this, int32_t aMode) {
@@ -2074,19 +2076,30 @@ namespace {
 
 /* The demonstration: one action a second, 30 steps. */
 enum class Demo : uint8_t {
-  Nothing, Feed, Format, Speed, Batch, Programming, Running, Type, SetSpeed, Height, Width, SetBatch
+  Nothing,
+  Feed,
+  Format,
+  Speed,
+  Batch,
+  Programming,
+  Running,
+  Type,
+  SetSpeed,
+  Height,
+  Width,
+  SetBatch
 };
 struct DemoStep {
   Demo Action;
   int16_t Value;
 };
 const DemoStep kDemoSteps[30] = {
-    {Demo::Nothing, 0},     {Demo::Feed, 0},        {Demo::Type, 1},       {Demo::Type, 2},
+    {Demo::Nothing, 0},     {Demo::Feed, 0},        {Demo::Type, 1},        {Demo::Type, 2},
     {Demo::Programming, 0}, {Demo::Speed, 0},       {Demo::SetSpeed, 2400}, {Demo::SetSpeed, 2700},
     {Demo::SetSpeed, 3000}, {Demo::SetSpeed, 3300}, {Demo::Programming, 0}, {Demo::Format, 0},
-    {Demo::Height, 2500},   {Demo::Height, 2300},   {Demo::Height, 2100},  {Demo::Width, 2000},
+    {Demo::Height, 2500},   {Demo::Height, 2300},   {Demo::Height, 2100},   {Demo::Width, 2000},
     {Demo::Width, 1640},    {Demo::Width, 1480},    {Demo::Programming, 0}, {Demo::Batch, 0},
-    {Demo::SetBatch, 400},  {Demo::SetBatch, 500},  {Demo::SetBatch, 600}, {Demo::Programming, 0},
+    {Demo::SetBatch, 400},  {Demo::SetBatch, 500},  {Demo::SetBatch, 600},  {Demo::Programming, 0},
     {Demo::Running, 0},     {Demo::SetSpeed, 3200}, {Demo::SetSpeed, 3100}, {Demo::SetSpeed, 3000},
     {Demo::SetSpeed, 2900}, {Demo::SetSpeed, 2800}};
 
@@ -2109,10 +2122,16 @@ void CutterCutter_AutoDemoSlot(CutterCutter* _this, XObject* aSender) {
         break;
       case Demo::Running: VnPostSignal(VN_SLOT(_this, CutterCutter_RunningMode), self); break;
       case Demo::Type: StoreAndNotify(&d->PaperType, step.Value, CutterDeviceRefType(d)); break;
-      case Demo::SetSpeed: StoreAndNotify(&d->PaperSpeed, step.Value, CutterDeviceRefSpeed(d)); break;
-      case Demo::Height: StoreAndNotify(&d->PaperHeight, step.Value, CutterDeviceRefHeight(d)); break;
+      case Demo::SetSpeed:
+        StoreAndNotify(&d->PaperSpeed, step.Value, CutterDeviceRefSpeed(d));
+        break;
+      case Demo::Height:
+        StoreAndNotify(&d->PaperHeight, step.Value, CutterDeviceRefHeight(d));
+        break;
       case Demo::Width: StoreAndNotify(&d->PaperWidth, step.Value, CutterDeviceRefWidth(d)); break;
-      case Demo::SetBatch: StoreAndNotify(&d->PaperBatch, step.Value, CutterDeviceRefBatch(d)); break;
+      case Demo::SetBatch:
+        StoreAndNotify(&d->PaperBatch, step.Value, CutterDeviceRefBatch(d));
+        break;
       case Demo::Nothing: break;
     }
   }

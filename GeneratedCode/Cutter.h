@@ -37,14 +37,14 @@ struct CutterBatchDialog;
  * are tinted when drawn as Alpha8.
  *----------------------------------------------------------------------------*/
 
-VnColor CutterBackColor(void);        /* 0xFF, 0xFF, 0xFF, 0x44 */
-VnColor CutterCaptionColor(void);     /* 0x00, 0xBC, 0xC8, 0xFF */
-VnColor CutterTextColor(void);        /* 0x3B, 0x5E, 0x54, 0xFF */
-VnColor CutterSelectColor(void);      /* 0xB8, 0xC8, 0xC5, 0xFF */
-VnColor CutterStartColor(void);       /* 0x83, 0xC1, 0x0C, 0xFF */
-VnColor CutterStopColor(void);        /* 0xC1, 0x0C, 0x4C, 0xFF */
-VnColor CutterButtonBgColor(void);    /* 0x3B, 0x5E, 0x54, 0xFF */
-VnColor CutterButtonTextColor(void);  /* white                  */
+VnColor CutterBackColor(void);       /* 0xFF, 0xFF, 0xFF, 0x44 */
+VnColor CutterCaptionColor(void);    /* 0x00, 0xBC, 0xC8, 0xFF */
+VnColor CutterTextColor(void);       /* 0x3B, 0x5E, 0x54, 0xFF */
+VnColor CutterSelectColor(void);     /* 0xB8, 0xC8, 0xC5, 0xFF */
+VnColor CutterStartColor(void);      /* 0x83, 0xC1, 0x0C, 0xFF */
+VnColor CutterStopColor(void);       /* 0xC1, 0x0C, 0x4C, 0xFF */
+VnColor CutterButtonBgColor(void);   /* 0x3B, 0x5E, 0x54, 0xFF */
+VnColor CutterButtonTextColor(void); /* white                  */
 
 /* Ascent and descent: caption 15, 4; description 11, 3; button 15, 4; main
    button 26, 7; large digits 49, 13; medium digits 36, 10; small digits
@@ -83,13 +83,13 @@ extern const VnVariantTable CutterBarRaster;
    (device, getter, setter); an unchanged value notifies nobody. */
 struct CutterDeviceClass {
   XObject _Super;
-  CoreTimer Timer;       /* 250 ms while running: one sheet cut             */
-  int32_t PaperBatch;    /* 10..999, default 240                            */
-  int32_t PaperSpeed;    /* 600..3600, default 2100                         */
-  int32_t PaperWidth;    /* 520..2970, default 2100                         */
-  int32_t PaperHeight;   /* 740..4200, default 2970                         */
-  int32_t Remaining;     /* 0..1000, default 500                            */
-  int32_t PaperType;     /* 0..3, default 0 (see CutterPaperStripe)         */
+  CoreTimer Timer;     /* 250 ms while running: one sheet cut             */
+  int32_t PaperBatch;  /* 10..999, default 240                            */
+  int32_t PaperSpeed;  /* 600..3600, default 2100                         */
+  int32_t PaperWidth;  /* 520..2970, default 2100                         */
+  int32_t PaperHeight; /* 740..4200, default 2970                         */
+  int32_t Remaining;   /* 0..1000, default 500                            */
+  int32_t PaperType;   /* 0..3, default 0 (see CutterPaperStripe)         */
   VnBool Running;
 };
 
@@ -141,7 +141,7 @@ struct CutterPaperFeed {
   CoreGroup _Super;
   ViewsImage Stripe;
   ViewsImage Edge;
-  int32_t Type;          /* 0..3 */
+  int32_t Type; /* 0..3 */
 };
 
 VN_DECLARE_CLASS(CutterPaperFeed, CoreGroup);
@@ -161,7 +161,7 @@ struct CutterSpeedButton {
   ViewsImage Arrow;
   CoreTimer RepeatTimer;
   VnSlot OnActivate;
-  int32_t ArrowFrame;    /* 0 left, 1 right */
+  int32_t ArrowFrame; /* 0 left, 1 right */
 };
 
 VN_DECLARE_CLASS(CutterSpeedButton, CoreGroup);
@@ -220,7 +220,7 @@ struct CutterFeedButton {
   CutterPaperFeed PaperFeed;
   CoreSimpleTouchHandler TouchArea;
   VnSlot OnActivate;
-  int32_t Type;          /* 0..3 */
+  int32_t Type; /* 0..3 */
   VnBool Selected;
 };
 
@@ -238,14 +238,14 @@ void CutterFeedButton_pressReleaseSlot(CutterFeedButton* _this, XObject* aSender
    range) and writes it through Outlet, whose changes it follows. The thumb
    shows only while the slider is active, tinted CutterSelectColor while
    held. The slider's cross axis centres the thumb. */
-#define CUTTER_SLIDER_MEMBERS                                                    \
-  ViewsImage Thumb;                                                              \
-  CoreSimpleTouchHandler TouchArea; /* over the thumb                        */  \
-  VnRefOf<int32_t> Outlet;                                                       \
-  int32_t StartValue;               /* the value when the press began        */  \
-  int32_t CurrentValue;             /* 50                                    */  \
-  int32_t MinValue;                 /* 0                                     */  \
-  int32_t MaxValue                  /* 100                                   */
+#define CUTTER_SLIDER_MEMBERS                                                   \
+  ViewsImage Thumb;                                                             \
+  CoreSimpleTouchHandler TouchArea; /* over the thumb                        */ \
+  VnRefOf<int32_t> Outlet;                                                      \
+  int32_t StartValue;   /* the value when the press began        */             \
+  int32_t CurrentValue; /* 50                                    */             \
+  int32_t MinValue;     /* 0                                     */             \
+  int32_t MaxValue      /* 100                                   */
 
 /* Vertical: the minimum at the bottom; upward drags raise the value. */
 struct CutterVertSlider {
@@ -289,9 +289,9 @@ struct CutterBarGraph {
   ViewsImage Bar;
   ViewsImage Rest;
   VnRefOf<int32_t> Outlet;
-  int32_t CurrentValue;  /* 50  */
-  int32_t MinValue;      /* 50  */
-  int32_t MaxValue;      /* 150 */
+  int32_t CurrentValue; /* 50  */
+  int32_t MinValue;     /* 50  */
+  int32_t MaxValue;     /* 150 */
 };
 
 VN_DECLARE_CLASS(CutterBarGraph, CoreGroup);
@@ -322,7 +322,7 @@ struct CutterFeedDialog {
 /* The DIN formats A3 to A8 and the values of width and height. */
 struct CutterFormatDialog {
   CoreGroup _Super;
-  CutterButton Buttons[6];   /* A3 .. A8 */
+  CutterButton Buttons[6]; /* A3 .. A8 */
   ViewsText WidthLabel;
   ViewsText HeightLabel;
   ViewsText WidthValue;
@@ -336,14 +336,14 @@ struct CutterFormatDialog {
 
 /* The members of the two number dialogs: a value with minus and plus
    buttons, a bar graph bound to the device's property and its scale. */
-#define CUTTER_NUMBER_DIALOG_MEMBERS                                             \
-  ViewsText Label;                                                               \
-  ViewsText Value;                                                               \
-  CutterBarGraph BarGraph;                                                       \
-  CutterSpeedButton Minus;                                                       \
-  CutterSpeedButton Plus;                                                        \
-  ViewsText Scale[10];                                                           \
-  CutterCancelButton CancelButton;                                               \
+#define CUTTER_NUMBER_DIALOG_MEMBERS \
+  ViewsText Label;                   \
+  ViewsText Value;                   \
+  CutterBarGraph BarGraph;           \
+  CutterSpeedButton Minus;           \
+  CutterSpeedButton Plus;            \
+  ViewsText Scale[10];               \
+  CutterCancelButton CancelButton;   \
   VnSlot OnCancel
 
 struct CutterSpeedDialog {
@@ -435,7 +435,8 @@ void CutterWindow__FadeAnimation(CutterWindow* _this, int32_t aMode, int32_t aVa
 
 VN_CLASS_SLOTS(CutterWindow, m.UpdateLayout = CutterWindow_UpdateLayout;
                m.UpdateViewState = CutterWindow_UpdateViewState;
-               m.ChangeMode = CutterWindow_ChangeMode; m.FadeAnimation = CutterWindow_FadeAnimation;);
+               m.ChangeMode = CutterWindow_ChangeMode;
+               m.FadeAnimation = CutterWindow_FadeAnimation;);
 
 /* Slots: a fade step, Cancel of the dialog (posts OnCancel), the touch
    area's press, release, enter and leave (a release inside signals

@@ -23,23 +23,39 @@ struct AfterStep {
 };
 
 const AfterStep kScript[] = {
-    {0, 0, '-', 0, 2100, 2970, 2100, 240, false},  {1, 2, 'F', 0, 2100, 2970, 2100, 240, false},
-    {2, 2, 'F', 1, 2100, 2970, 2100, 240, false},  {3, 2, 'F', 2, 2100, 2970, 2100, 240, false},
-    {4, 0, '-', 2, 2100, 2970, 2100, 240, false},  {5, 2, 'S', 2, 2100, 2970, 2100, 240, false},
-    {6, 2, 'S', 2, 2400, 2970, 2100, 240, false},  {7, 2, 'S', 2, 2700, 2970, 2100, 240, false},
-    {8, 2, 'S', 2, 3000, 2970, 2100, 240, false},  {9, 2, 'S', 2, 3300, 2970, 2100, 240, false},
-    {10, 0, '-', 2, 3300, 2970, 2100, 240, false}, {11, 2, 'O', 2, 3300, 2970, 2100, 240, false},
-    {12, 2, 'O', 2, 3300, 2500, 2100, 240, false}, {13, 2, 'O', 2, 3300, 2300, 2100, 240, false},
-    {14, 2, 'O', 2, 3300, 2100, 2100, 240, false}, {15, 2, 'O', 2, 3300, 2100, 2000, 240, false},
-    {16, 2, 'O', 2, 3300, 2100, 1640, 240, false}, {17, 2, 'O', 2, 3300, 2100, 1480, 240, false},
-    {18, 0, '-', 2, 3300, 2100, 1480, 240, false}, {19, 2, 'B', 2, 3300, 2100, 1480, 240, false},
-    {20, 2, 'B', 2, 3300, 2100, 1480, 400, false}, {21, 2, 'B', 2, 3300, 2100, 1480, 500, false},
-    {22, 2, 'B', 2, 3300, 2100, 1480, 600, false}, {23, 0, '-', 2, 3300, 2100, 1480, 600, false},
-    {24, 1, '-', 2, 3300, 2100, 1480, 600, true},  {25, 1, '-', 2, 3200, 2100, 1480, 600, true},
-    {26, 1, '-', 2, 3100, 2100, 1480, 600, true},  {27, 1, '-', 2, 3000, 2100, 1480, 600, true},
-    {28, 1, '-', 2, 2900, 2100, 1480, 600, true},  {29, 1, '-', 2, 2800, 2100, 1480, 600, true},
+    {0, 0, '-', 0, 2100, 2970, 2100, 240, false},
+    {1, 2, 'F', 0, 2100, 2970, 2100, 240, false},
+    {2, 2, 'F', 1, 2100, 2970, 2100, 240, false},
+    {3, 2, 'F', 2, 2100, 2970, 2100, 240, false},
+    {4, 0, '-', 2, 2100, 2970, 2100, 240, false},
+    {5, 2, 'S', 2, 2100, 2970, 2100, 240, false},
+    {6, 2, 'S', 2, 2400, 2970, 2100, 240, false},
+    {7, 2, 'S', 2, 2700, 2970, 2100, 240, false},
+    {8, 2, 'S', 2, 3000, 2970, 2100, 240, false},
+    {9, 2, 'S', 2, 3300, 2970, 2100, 240, false},
+    {10, 0, '-', 2, 3300, 2970, 2100, 240, false},
+    {11, 2, 'O', 2, 3300, 2970, 2100, 240, false},
+    {12, 2, 'O', 2, 3300, 2500, 2100, 240, false},
+    {13, 2, 'O', 2, 3300, 2300, 2100, 240, false},
+    {14, 2, 'O', 2, 3300, 2100, 2100, 240, false},
+    {15, 2, 'O', 2, 3300, 2100, 2000, 240, false},
+    {16, 2, 'O', 2, 3300, 2100, 1640, 240, false},
+    {17, 2, 'O', 2, 3300, 2100, 1480, 240, false},
+    {18, 0, '-', 2, 3300, 2100, 1480, 240, false},
+    {19, 2, 'B', 2, 3300, 2100, 1480, 240, false},
+    {20, 2, 'B', 2, 3300, 2100, 1480, 400, false},
+    {21, 2, 'B', 2, 3300, 2100, 1480, 500, false},
+    {22, 2, 'B', 2, 3300, 2100, 1480, 600, false},
+    {23, 0, '-', 2, 3300, 2100, 1480, 600, false},
+    {24, 1, '-', 2, 3300, 2100, 1480, 600, true},
+    {25, 1, '-', 2, 3200, 2100, 1480, 600, true},
+    {26, 1, '-', 2, 3100, 2100, 1480, 600, true},
+    {27, 1, '-', 2, 3000, 2100, 1480, 600, true},
+    {28, 1, '-', 2, 2900, 2100, 1480, 600, true},
+    {29, 1, '-', 2, 2800, 2100, 1480, 600, true},
     // The next cycle: step 0 does nothing, step 1 edits the feed again.
-    {0, 1, '-', 2, 2800, 2100, 1480, 600, true},   {1, 2, 'F', 2, 2800, 2100, 1480, 600, false},
+    {0, 1, '-', 2, 2800, 2100, 1480, 600, true},
+    {1, 2, 'F', 2, 2800, 2100, 1480, 600, false},
 };
 
 char OpenDialog(CutterCutter* aCutter) {
@@ -67,10 +83,13 @@ TEST_F(CutterAutoDemo, ThirtyStepsAndOnIntoTheNextCycle) {
     EXPECT_EQ(device_->PaperBatch, e.Batch);
     EXPECT_EQ(device_->Running, e.Running);
     // What the open dialog and the windows show follows the device.
-    if (e.Dialog == 'O') EXPECT_EQ(Text(cutter_->FormatWindow.Dialog->WidthValue),
-                                   std::to_string(e.Width / 10) + "," + std::to_string(e.Width % 10));
-    if (e.Dialog == 'S') EXPECT_EQ(Text(cutter_->SpeedWindow.Dialog->Value), std::to_string(e.Speed));
-    if (e.Dialog == 'B') EXPECT_EQ(Text(cutter_->BatchWindow.Dialog->Value), std::to_string(e.Batch));
+    if (e.Dialog == 'O')
+      EXPECT_EQ(Text(cutter_->FormatWindow.Dialog->WidthValue),
+                std::to_string(e.Width / 10) + "," + std::to_string(e.Width % 10));
+    if (e.Dialog == 'S')
+      EXPECT_EQ(Text(cutter_->SpeedWindow.Dialog->Value), std::to_string(e.Speed));
+    if (e.Dialog == 'B')
+      EXPECT_EQ(Text(cutter_->BatchWindow.Dialog->Value), std::to_string(e.Batch));
     if (e.Running) EXPECT_EQ(Text(cutter_->SpeedWindow.Value), std::to_string(e.Speed));
     screen_.Run(1000);
   }

@@ -51,7 +51,8 @@ struct SetterCase {
 
 TEST_F(CutterDevice_, SettersLimitAndNotifyChangesOnly) {
   const SetterCase cases[] = {
-      {"PaperBatch", CutterDeviceClass_OnSetPaperBatch, CutterDeviceRefBatch, 240, 9, 10, 1000, 999},
+      {"PaperBatch", CutterDeviceClass_OnSetPaperBatch, CutterDeviceRefBatch, 240, 9, 10, 1000,
+       999},
       {"PaperSpeed", CutterDeviceClass_OnSetPaperSpeed, CutterDeviceRefSpeed, 2100, 500, 600, 3601,
        3600},
       {"PaperWidth", CutterDeviceClass_OnSetPaperWidth, CutterDeviceRefWidth, 2100, 519, 520, 2971,
@@ -70,8 +71,11 @@ TEST_F(CutterDevice_, SettersLimitAndNotifyChangesOnly) {
     const VnRefOf<int32_t> ref = c.Ref(device);
     VnAttachRefObserver(VN_SLOT(probe, CutterProbe_onNotify), ref.Untyped(), 0);
     EXPECT_EQ(VnOnGet(ref), c.Default);
-    const int32_t writes[][2] = {{c.Below, c.Min}, {c.Min, c.Min}, {c.Above, c.Max},
-                                 {c.Max + 7, c.Max}, {c.Default, c.Default}};
+    const int32_t writes[][2] = {{c.Below, c.Min},
+                                 {c.Min, c.Min},
+                                 {c.Above, c.Max},
+                                 {c.Max + 7, c.Max},
+                                 {c.Default, c.Default}};
     int32_t before = c.Default;
     for (const auto& write : writes) {
       probe->Notified = 0;
@@ -136,8 +140,9 @@ TEST_F(CutterDevice_, StopAndStartAgain) {
 // Opening an editing layout while the machine runs stops it; the main
 // button shows OK.
 TEST_F(CutterDevice_, EditingStopsTheMachine) {
-  void (*const edits[])(CutterCutter*, XObject*) = {CutterCutter_ChangeFeed, CutterCutter_ChangeFormat,
-                                                    CutterCutter_ChangeSpeed, CutterCutter_ChangeBatch};
+  void (*const edits[])(CutterCutter*, XObject*) = {
+      CutterCutter_ChangeFeed, CutterCutter_ChangeFormat, CutterCutter_ChangeSpeed,
+      CutterCutter_ChangeBatch};
   for (auto edit : edits) {
     Running();
     ASSERT_TRUE(device_->Running);
@@ -168,8 +173,10 @@ TEST_F(CutterDevice_, LayoutsAndFlyOff) {
   struct Edit {
     void (*Slot)(CutterCutter*, XObject*);
     int Chosen;  // index in windows
-  } const edits[] = {{CutterCutter_ChangeFeed, 0}, {CutterCutter_ChangeSpeed, 1},
-                     {CutterCutter_ChangeFormat, 2}, {CutterCutter_ChangeBatch, 3}};
+  } const edits[] = {{CutterCutter_ChangeFeed, 0},
+                     {CutterCutter_ChangeSpeed, 1},
+                     {CutterCutter_ChangeFormat, 2},
+                     {CutterCutter_ChangeBatch, 3}};
   for (bool fromRunning : {false, true}) {
     for (const Edit& e : edits) {
       SCOPED_TRACE(std::string(fromRunning ? "running, " : "programming, ") +
@@ -209,17 +216,17 @@ TEST_F(CutterDevice_, SheetPictureOnlyWhileEditingTheFormat) {
 }
 
 TEST_F(CutterDevice_, Census) {
-  vntest::ClassCensus({VN_CENSUS(CutterDeviceClass), VN_CENSUS(CutterPaperFeed),
-                       VN_CENSUS(CutterSpeedButton), VN_CENSUS(CutterButton),
+  vntest::ClassCensus({VN_CENSUS(CutterDeviceClass),  VN_CENSUS(CutterPaperFeed),
+                       VN_CENSUS(CutterSpeedButton),  VN_CENSUS(CutterButton),
                        VN_CENSUS(CutterCancelButton), VN_CENSUS(CutterFeedButton),
-                       VN_CENSUS(CutterVertSlider), VN_CENSUS(CutterHorzSlider),
-                       VN_CENSUS(CutterBarGraph), VN_CENSUS(CutterFeedDialog),
+                       VN_CENSUS(CutterVertSlider),   VN_CENSUS(CutterHorzSlider),
+                       VN_CENSUS(CutterBarGraph),     VN_CENSUS(CutterFeedDialog),
                        VN_CENSUS(CutterFormatDialog), VN_CENSUS(CutterSpeedDialog),
-                       VN_CENSUS(CutterBatchDialog), VN_CENSUS(CutterWindow),
-                       VN_CENSUS(CutterFeedWindow), VN_CENSUS(CutterFormatWindow),
-                       VN_CENSUS(CutterBatchWindow), VN_CENSUS(CutterRemainingWindow),
-                       VN_CENSUS(CutterSpeedWindow), VN_CENSUS(CutterMainButton),
-                       VN_CENSUS(CutterStatusBar), VN_CENSUS(CutterPaperCut),
+                       VN_CENSUS(CutterBatchDialog),  VN_CENSUS(CutterWindow),
+                       VN_CENSUS(CutterFeedWindow),   VN_CENSUS(CutterFormatWindow),
+                       VN_CENSUS(CutterBatchWindow),  VN_CENSUS(CutterRemainingWindow),
+                       VN_CENSUS(CutterSpeedWindow),  VN_CENSUS(CutterMainButton),
+                       VN_CENSUS(CutterStatusBar),    VN_CENSUS(CutterPaperCut),
                        VN_CENSUS(CutterCutter)});
 }
 

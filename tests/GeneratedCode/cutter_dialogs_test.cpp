@@ -79,7 +79,8 @@ TEST_F(CutterDialogs, PlusAndMinusRoundToTens) {
 
 // A touch sets the value of the tenth touched, counted as filled: its first
 // tenth gives 900, its right end 3600; a drag follows the finger and stops
-// at the right end, and back at the left it is the first tenth again. The bar ends where the value lies.
+// at the right end, and back at the left it is the first tenth again. The bar ends where the value
+// lies.
 TEST_F(CutterDialogs, BarGraphTenthsAndEnds) {
   Edit(CutterCutter_ChangeSpeed);
   CutterBarGraph* bar = &cutter_->SpeedWindow.Dialog->BarGraph;
@@ -87,7 +88,7 @@ TEST_F(CutterDialogs, BarGraphTenthsAndEnds) {
   const int32_t w = b.X2 - b.X1, y = (b.Y2 - b.Y1) / 2;
   struct Case {
     int32_t X, Dx, Value;
-  } const cases[] = {{w - 1, 0, 3600}, {0, 0, 900}, {w / 10 - 1, 0, 900},
+  } const cases[] = {{w - 1, 0, 3600}, {0, 0, 900},          {w / 10 - 1, 0, 900},
                      {w / 2, 0, 2400}, {w / 2, 3 * w, 3600}, {w - 1, 1 - w, 900}};
   for (const Case& c : cases) {
     Drag(bar, VnPoint{c.X, y}, c.Dx, 0);
@@ -196,7 +197,9 @@ TEST_F(CutterDialogs, SheetSliders) {
   const int32_t vTrack = (vb.Y2 - vb.Y1) - 21, hTrack = (hb.X2 - hb.X1) - 21;
   ASSERT_EQ(vTrack, 199);
   ASSERT_EQ(hTrack, 69);
-  auto vertTop = [&](int32_t aValue) { return (vb.Y2 - vb.Y1) - (aValue - 740) * vTrack / 3460 - 21; };
+  auto vertTop = [&](int32_t aValue) {
+    return (vb.Y2 - vb.Y1) - (aValue - 740) * vTrack / 3460 - 21;
+  };
   auto horzLeft = [&](int32_t aValue) { return (aValue - 520) * hTrack / 2450; };
   EXPECT_EQ(BoundsOf(&vert->Thumb).Y1, vertTop(2970));
   EXPECT_EQ(BoundsOf(&horz->Thumb).X1, horzLeft(2100));

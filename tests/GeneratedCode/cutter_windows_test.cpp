@@ -38,30 +38,40 @@ TEST_F(CutterWindows, FadeTableByModeAndWindow) {
     CutterWindow* Window;
     std::vector<Content> Views;
   } const windows[] = {
-      {"feed", VnBase<CutterWindow>(feed),
+      {"feed",
+       VnBase<CutterWindow>(feed),
        {{"picture", &VnBase<CoreGroup>(&feed->PaperFeed)->Opacity},
         {"description", &feed->Description.Opacity}}},
-      {"format", VnBase<CutterWindow>(format),
-       {{"image", &format->Image.Opacity}, {"WIDTH", &format->WidthLabel.Opacity},
-        {"HEIGHT", &format->HeightLabel.Opacity}, {"width", &format->WidthValue.Opacity},
+      {"format",
+       VnBase<CutterWindow>(format),
+       {{"image", &format->Image.Opacity},
+        {"WIDTH", &format->WidthLabel.Opacity},
+        {"HEIGHT", &format->HeightLabel.Opacity},
+        {"width", &format->WidthValue.Opacity},
         {"height", &format->HeightValue.Opacity}}},
-      {"batch", VnBase<CutterWindow>(batch),
-       {{"image", &batch->Image.Opacity}, {"PAPERS", &batch->PapersLabel.Opacity},
-        {"large", &batch->LargeValue.Opacity}, {"medium", &batch->MediumValue.Opacity}}},
-      {"speed", VnBase<CutterWindow>(speed),
-       {{"PAPERS / HOUR", &speed->PapersLabel.Opacity}, {"image", &speed->Image.Opacity},
+      {"batch",
+       VnBase<CutterWindow>(batch),
+       {{"image", &batch->Image.Opacity},
+        {"PAPERS", &batch->PapersLabel.Opacity},
+        {"large", &batch->LargeValue.Opacity},
+        {"medium", &batch->MediumValue.Opacity}}},
+      {"speed",
+       VnBase<CutterWindow>(speed),
+       {{"PAPERS / HOUR", &speed->PapersLabel.Opacity},
+        {"image", &speed->Image.Opacity},
         {"value", &speed->Value.Opacity},
         {"minus", &VnBase<CoreGroup>(&speed->Decrement)->Opacity},
         {"plus", &VnBase<CoreGroup>(&speed->Increment)->Opacity}}},
-      {"remaining", VnBase<CutterWindow>(remaining),
+      {"remaining",
+       VnBase<CutterWindow>(remaining),
        {{"PAPERS", &remaining->PapersLabel.Opacity}, {"value", &remaining->Value.Opacity}}},
   };
   const FadeCase cases[] = {
-      {"feed", 0, "rr"},         {"feed", 1, "rr"},         {"feed", 2, "uu"},
-      {"format", 0, "vrrrr"},    {"format", 1, "urrrr"},    {"format", 2, "uuuuu"},
-      {"batch", 0, "rrvu"},      {"batch", 1, "rruv"},      {"batch", 2, "uuuu"},
-      {"speed", 0, "rrruu"},     {"speed", 1, "rrrvv"},     {"speed", 2, "uuuuu"},
-      {"remaining", 0, "--"},    {"remaining", 1, "--"},    {"remaining", 2, "--"},
+      {"feed", 0, "rr"},      {"feed", 1, "rr"},      {"feed", 2, "uu"},
+      {"format", 0, "vrrrr"}, {"format", 1, "urrrr"}, {"format", 2, "uuuuu"},
+      {"batch", 0, "rrvu"},   {"batch", 1, "rruv"},   {"batch", 2, "uuuu"},
+      {"speed", 0, "rrruu"},  {"speed", 1, "rrrvv"},  {"speed", 2, "uuuuu"},
+      {"remaining", 0, "--"}, {"remaining", 1, "--"}, {"remaining", 2, "--"},
   };
   const int32_t v = 100;
   for (const FadeCase& c : cases) {
@@ -165,9 +175,9 @@ TEST_F(CutterWindows, InterruptedFadeRestarts) {
 // In the running layout the windows take no taps: only mode 0 enables
 // their touch areas, and the remaining-sheets window never does.
 TEST_F(CutterWindows, TapsInTheRunningLayoutDoNothing) {
-  EXPECT_FALSE(VnBase<CoreView>(&VnBase<CutterWindow>(&cutter_->RemainingWindow)->TouchArea)
-                   ->ViewState &
-               CoreViewStateEnabled);
+  EXPECT_FALSE(
+      VnBase<CoreView>(&VnBase<CutterWindow>(&cutter_->RemainingWindow)->TouchArea)->ViewState &
+      CoreViewStateEnabled);
   Running();
   for (VnPoint at : {VnPoint{80, 60}, VnPoint{80, 180}, VnPoint{240, 180}, VnPoint{340, 150}}) {
     Tap(at.X, at.Y);

@@ -69,8 +69,14 @@ class CutterScreen : public ::testing::Test {
     Tap(at.X, at.Y);
   }
   // The layouts as the tests name them.
-  void Programming() { CutterCutter_ProgrammingMode(cutter_, nullptr); screen_.Run(kSettle); }
-  void Running() { CutterCutter_RunningMode(cutter_, nullptr); screen_.Run(kSettle); }
+  void Programming() {
+    CutterCutter_ProgrammingMode(cutter_, nullptr);
+    screen_.Run(kSettle);
+  }
+  void Running() {
+    CutterCutter_RunningMode(cutter_, nullptr);
+    screen_.Run(kSettle);
+  }
 
   RootScreen screen_{AdvanceTicks};
   CutterCutter* cutter_ = nullptr;
