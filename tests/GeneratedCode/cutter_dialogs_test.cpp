@@ -4,6 +4,7 @@
 // types, Cancel, and the sheet picture's two sliders.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "support/core/cutter_screen.h"
@@ -228,6 +229,84 @@ TEST_F(CutterDialogs, SheetSliders) {
   EXPECT_EQ(BoundsOf(&cutter_->PaperCut.LeftEdge).X1, 96 - a);
   EXPECT_EQ(BoundsOf(&cutter_->PaperCut.RightEdge).X1, 96 + a);
   EXPECT_EQ(BoundsOf(&cutter_->PaperCut.CutLine).Y1, 257 - (740 / 10) * 241 / 420);
+}
+
+// The controls' colours by state: inactive, pressed inside (the handler
+// down with its finger inside), selected, and otherwise.
+TEST_F(CutterDialogs, ControlColoursByState) {
+  struct State {
+    bool Active, Down, Inside, Selected;
+  };
+  const State states[] = {{false, false, false, false},
+                          {true, true, true, false},
+                          {true, true, false, true},
+                          {true, false, false, true},
+                          {true, false, false, false}};
+  auto hex = [](VnColor c) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%02X%02X%02X%02X", c.Red, c.Green, c.Blue, c.Alpha);
+    return std::string(text);
+  };
+  const std::string back = "FFFFFF44", select = "B8C8C5FF", text = "3B5E54FF", white = "FFFFFFFF";
+  const std::string bg = "3B5E54FF";
+  // Text, face and border of the preset button in each state.
+  const char* const button[5][3] = {
+      {"S", "K", "K"}, {"S", "S", "B"}, {"T", "K", "B"}, {"T", "K", "B"}, {"W", "B", "B"}};
+  // Text and face of the Cancel button and of the picture button.
+  const char* const cancel[5][2] = {{"S", "K"}, {"T", "S"}, {"W", "B"}, {"W", "B"}, {"W", "B"}};
+  const char* const feed[5][2] = {{"W", "K"}, {"W", "S"}, {"T", "S"}, {"T", "S"}, {"W", "K"}};
+  auto colour = [&](const char* aCode) {
+    switch (aCode[0]) {
+      case 'K': return back;
+      case 'S': return select;
+      case 'T': return text;
+      case 'B': return bg;
+      default: return white;
+    }
+  };
+  CutterButton* b = VnNew<CutterButton>();
+  CutterCancelButton* c = VnNew<CutterCancelButton>();
+  CutterFeedButton* f = VnNew<CutterFeedButton>();
+  for (int i = 0; i < 5; i++) {
+    const State& s = states[i];
+    SCOPED_TRACE("state " + std::to_string(i));
+    const VnSet state = s.Active ? CoreViewStateActive : 0;
+    b->TouchArea.Down = c->TouchArea.Down = f->TouchArea.Down = s.Down;
+    b->TouchArea.Inside = c->TouchArea.Inside = f->TouchArea.Inside = s.Inside;
+    b->Selected = f->Selected = s.Selected;
+    CutterButton_UpdateViewState(VnBase<CoreGroup>(b), state);
+    CutterCancelButton_UpdateViewState(VnBase<CoreGroup>(c), state);
+    CutterFeedButton_UpdateViewState(VnBase<CoreGroup>(f), state);
+    EXPECT_EQ(hex(b->Text.Color), colour(button[i][0]));
+    EXPECT_EQ(hex(b->Face.Color), colour(button[i][1]));
+    EXPECT_EQ(hex(b->Border.Color), colour(button[i][2]));
+    EXPECT_EQ(hex(c->Text.Color), colour(cancel[i][0]));
+    EXPECT_EQ(hex(c->Face.Color), colour(cancel[i][1]));
+    EXPECT_EQ(hex(f->Description.Color), colour(feed[i][0]));
+    EXPECT_EQ(hex(f->Face.Color), colour(feed[i][1]));
+  }
+}
+
+// The main button by mode, and tinted CutterSelectColor while pressed.
+TEST_F(CutterDialogs, MainButtonByMode) {
+  CutterMainButton* m = &cutter_->MainButton;
+  const char* const texts[3] = {"Start", "Stop", "OK"};
+  const uint8_t reds[3] = {0x83, 0xC1, 0x83};
+  for (int32_t mode = 0; mode < 3; mode++) {
+    m->Mode = mode;
+    CutterMainButton_UpdateViewState(VnBase<CoreGroup>(m), CoreViewStateActive);
+    EXPECT_EQ(Text(m->Text), texts[mode]);
+    EXPECT_EQ(m->Image.Color.Red, reds[mode]);
+  }
+  screen_.Touch(0, 440, 232, 1);
+  EXPECT_EQ(m->Image.Color.Red, 0xB8);
+  screen_.Touch(0, 300, 100, 2);
+  screen_.Run(20);
+  EXPECT_EQ(m->Image.Color.Red, 0x83);
+  // Released outside: no OK.
+  screen_.Touch(0, 300, 100, 3);
+  screen_.Run(kSettle);
+  EXPECT_EQ(m->Mode, 2);
 }
 
 }  // namespace
