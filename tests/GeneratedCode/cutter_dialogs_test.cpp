@@ -309,4 +309,50 @@ TEST_F(CutterDialogs, MainButtonByMode) {
   EXPECT_EQ(m->Mode, 2);
 }
 
+// Empty ranges and tracks divide by zero through the division helper: the
+// thumb rests at the minimum's place, a drag keeps the start value within
+// the range, the bar graph shows no bar and a touch gives the minimum.
+TEST_F(CutterDialogs, EmptyRangesAndTracks) {
+  CutterHorzSlider* h = VnNew<CutterHorzSlider>();
+  h->MinValue = h->MaxValue = h->CurrentValue = 100;
+  CutterHorzSlider_UpdateViewState(VnBase<CoreGroup>(h), CoreViewStateActive);
+  EXPECT_EQ(BoundsOf(&h->Thumb).X1, 0);
+  h->StartValue = 100;
+  h->TouchArea.HittingPos = VnPoint{10, 10};
+  h->TouchArea.CurrentPos = VnPoint{60, 10};
+  CutterHorzSlider_onDragSlot(h, nullptr);
+  EXPECT_EQ(h->CurrentValue, 100);
+
+  // A vertical slider no taller than its thumb has no track.
+  CutterVertSlider* v = VnNew<CutterVertSlider>();
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(v), VnRect{0, 0, 35, 21});
+  v->StartValue = v->CurrentValue = 50;
+  v->TouchArea.HittingPos = VnPoint{10, 10};
+  v->TouchArea.CurrentPos = VnPoint{10, 0};
+  CutterVertSlider_onDragSlot(v, nullptr);
+  EXPECT_EQ(v->CurrentValue, 50);
+  CutterVertSlider_UpdateViewState(VnBase<CoreGroup>(v), 0);
+  EXPECT_EQ(BoundsOf(&v->Thumb).Y1, 0);
+  EXPECT_FALSE(VnBase<CoreView>(&v->Thumb)->ViewState & CoreViewStateVisible);
+
+  CutterBarGraph* g = VnNew<CutterBarGraph>();
+  g->MinValue = g->MaxValue = g->CurrentValue = 50;
+  CutterBarGraph_UpdateViewState(VnBase<CoreGroup>(g), CoreViewStateActive);
+  EXPECT_EQ(BoundsOf(&g->Bar).X2, 0);
+  EXPECT_EQ(BoundsOf(&g->Rest).X1, 0);
+  // Zero width, and a value outside the range: the minimum, kept within
+  // 0 and the maximum.
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(g), VnRect{0, 0, 0, 71});
+  g->MinValue = 20;
+  g->MaxValue = 80;
+  g->CurrentValue = 90;
+  g->TouchArea.CurrentPos = VnPoint{5, 5};
+  CutterBarGraph_onDragSlot(g, nullptr);
+  EXPECT_EQ(g->CurrentValue, 20);
+  g->MinValue = -30;
+  g->CurrentValue = 90;
+  CutterBarGraph_onDragSlot(g, nullptr);
+  EXPECT_EQ(g->CurrentValue, 0);
+}
+
 }  // namespace
