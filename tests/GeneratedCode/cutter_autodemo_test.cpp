@@ -119,4 +119,21 @@ TEST_F(CutterAutoDemo, StartedInTheMiddleCompletesItsCycle) {
   EXPECT_EQ(cutter_->AutoDemoStep, 0);
 }
 
+// Every cycle opens and drops four dialogs and runs the machine: after the
+// collector, the objects and strings left are the same at the same step of
+// later cycles.
+TEST_F(CutterAutoDemo, CyclesLeaveTheHeapFlat) {
+  CoreTimer_OnSetEnabled(&cutter_->AutoDemoTimer, 1);
+  screen_.Run(1500 + 30000);
+  VnReclaimMemory();
+  const int32_t objects = VnNoOfObjects, memory = VnObjectsMemory, strings = VnStringsMemory;
+  for (int cycle = 0; cycle < 2; cycle++) {
+    screen_.Run(30000);
+    VnReclaimMemory();
+    EXPECT_EQ(VnNoOfObjects, objects) << "cycle " << cycle;
+    EXPECT_EQ(VnObjectsMemory, memory) << "cycle " << cycle;
+    EXPECT_EQ(VnStringsMemory, strings) << "cycle " << cycle;
+  }
+}
+
 }  // namespace
