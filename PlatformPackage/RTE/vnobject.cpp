@@ -106,9 +106,11 @@ XObject* VnNewObjectIndirect(VnClass aClass, uintptr_t aArg) {
   VnZero(object, (int32_t)aClass->InstanceSize);
   block->Next = Objects;
   Objects = block;
-  aClass->_Init(object, nullptr, aArg);
+  /* Counted before its constructor runs: the object is in the chain from
+     here on, and the collector uncounts whatever it frees from the chain. */
   VnNoOfObjects++;
   VnCountObjectsMemory(size);
+  aClass->_Init(object, nullptr, aArg);
   return object;
 }
 

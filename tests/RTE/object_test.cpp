@@ -175,6 +175,27 @@ void DemoBox__Done(DemoBox* _this) {
   VnDoneSuper(_this);
 }
 
+// A class whose constructor makes an object and then ends in a panic.
+struct DemoTrap {
+  XObject _Super;
+  int32_t Mark;
+};
+VN_DECLARE_CLASS(DemoTrap, XObject);
+void DemoTrap__Init(DemoTrap* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+  VnNewObjectIndirect(VN_CLASS(DemoShape), 2);
+  _this->Mark = 1;
+  VnPanic();
+}
+void DemoTrap__ReInit(DemoTrap* _this) { VnReInitSuper(_this); }
+void DemoTrap__Done(DemoTrap* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(DemoTrap, "Demo::Trap", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
 VN_DEFINE_CLASS(DemoShape, "Demo::Shape", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
                 VN_STRINGS());
 VN_DEFINE_CLASS(DemoBox, "Demo::Box", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
@@ -231,6 +252,21 @@ TEST_F(Objects, CreationZeroesLinksInitialisesAndCounts) {
 
   // The object follows its block's link word.
   EXPECT_EQ(VnIsHeapPtr(reinterpret_cast<uint8_t*>(node) - sizeof(VnObjectBlock)), 1);
+}
+
+// An object is counted from the moment it joins the chain: one whose
+// constructor never returned is still freed and uncounted by the collector,
+// and the figures come back to where they were.
+TEST_F(Objects, AnObjectWhoseConstructorPanicsIsCountedAndCollected) {
+  VnReclaimMemory();
+  const int32_t objects = VnNoOfObjects;
+  const int32_t memory = VnObjectsMemory;
+  VN_EXPECT_PANIC(VnNewObjectIndirect(VN_CLASS(DemoTrap), 0));
+  vnobj::TakeLines();
+  EXPECT_EQ(VnNoOfObjects, objects + 2);
+  VnReclaimMemory();
+  EXPECT_EQ(VnNoOfObjects, objects);
+  EXPECT_EQ(VnObjectsMemory, memory);
 }
 
 TEST_F(Objects, RootClassInitStoresClassAndOwnerOnly) {
