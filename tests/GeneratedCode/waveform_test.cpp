@@ -244,6 +244,25 @@ TEST_F(Waveform, NoiseValues) {
   }
 }
 
+// With both channels on noise, each point draws channel 1's number first,
+// then channel 2's: channel 1 alone audible (channel 2 at amplitude 0)
+// shows the draws at even places of the generator's sequence.
+TEST_F(Waveform, NoiseDrawsChannel1First) {
+  SetAmplitude(&wave_->Channel2, 0);
+  wave_->Channel1.WaveType = 5;
+  wave_->Channel2.WaveType = 5;
+  wave_->Channel1.Amplitude = 20;
+  (void)VnMathRandInt32(0, 1);  // the generator seeded from the clock first, then fixed
+  std::srand(7);
+  std::vector<int32_t> draws;
+  for (int i = 0; i < 2 * kPoints; i++) draws.push_back(VnMathRandInt32(-100, 100));
+  std::srand(7);
+  WaveformWaveform_CalculatePath(wave_);
+  const std::vector<float> values = Values();
+  for (int i = 0; i < kPoints; i++)
+    EXPECT_NEAR(values[i], draws[2 * i] / 100.0f, 1e-4f) << "point " << i;
+}
+
 // At the largest amplitudes (values of +-5, far outside the graph) the
 // curve stays inside its view: the rows above and below it are those of a
 // flat curve, the rows inside are not.
@@ -291,26 +310,66 @@ TEST_F(Waveform, WaveButtonsSelectTheWave) {
   EXPECT_EQ(Text(wave_->Ch2Text), "Ch2:\nf = 71 Hz\na = 15 mV\nsquare wave");
 }
 
-// Dragging channel 1's frequency slider: the panel's Frequency follows the
-// slider, the text and the curve follow the panel.
+// Dragging a channel's frequency slider by 40 pixels: the panel's
+// Frequency follows the slider, the text and the curve follow the panel;
+// both channels move by the same step from the value the screen gave them
+// (channel 2's panel shown by sliding the column up).
 TEST_F(Waveform, FrequencySliderDrag) {
-  WidgetSetHorizontalSlider* slider = &wave_->Channel1.FrequencySlider;
-  ASSERT_NE(slider->ThumbView, nullptr);
-  const VnRect thumb = VnBase<CoreRectView>(slider->ThumbView)->Bounds;
-  const int32_t x = 320 + 17 + (thumb.X1 + thumb.X2) / 2;
-  const int32_t y = 30 + (thumb.Y1 + thumb.Y2) / 2;
-  const std::vector<float> before = Values();
-  screen_.RunTouchScript("0 0 " + std::to_string(x) + " " + std::to_string(y) + " down\n" +
-                         "30 0 " + std::to_string(x + 20) + " " + std::to_string(y) + " move\n" +
-                         "60 0 " + std::to_string(x + 40) + " " + std::to_string(y) + " move\n" +
-                         "90 0 " + std::to_string(x + 40) + " " + std::to_string(y) + " up\n");
-  screen_.Run(30);
-  const int32_t f = wave_->Channel1.Frequency;
-  EXPECT_GT(f, 130);
-  EXPECT_LE(f, 200);
-  EXPECT_EQ(slider->CurrentValue, f);
-  EXPECT_EQ(Text(wave_->Ch1Text), "Ch1:\nf = " + std::to_string(f) + " Hz\na = 14 mV\nsine wave");
-  EXPECT_NE(Values(), before);
+  struct Case {
+    const char* Name;
+    WaveformChannelPanel* Panel;
+    int32_t Initial;
+    const char* Head;  // the channel text before and after the frequency
+    const char* Tail;
+    ViewsText* View;
+  };
+  const Case cases[] = {
+      {"channel 1", &wave_->Channel1, 100, "Ch1:\nf = ", " Hz\na = 14 mV\nsine wave", &wave_->Ch1Text},
+      {"channel 2", &wave_->Channel2, 71, "Ch2:\nf = ", " Hz\na = 15 mV\nsquare wave", &wave_->Ch2Text}};
+  int32_t step = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (c.Panel == &wave_->Channel2) SlideColumnUp();
+    WidgetSetHorizontalSlider* slider = &c.Panel->FrequencySlider;
+    ASSERT_NE(slider->ThumbView, nullptr);
+    EXPECT_EQ(slider->CurrentValue, c.Initial);
+    const VnRect panel = VnBase<CoreRectView>(c.Panel)->Bounds;
+    const VnRect thumb = VnBase<CoreRectView>(slider->ThumbView)->Bounds;
+    const int32_t x = panel.X1 + 17 + (thumb.X1 + thumb.X2) / 2;
+    const int32_t y = panel.Y1 + 30 + (thumb.Y1 + thumb.Y2) / 2;
+    const std::vector<float> before = Values();
+    screen_.RunTouchScript("0 0 " + std::to_string(x) + " " + std::to_string(y) + " down\n" +
+                           "30 0 " + std::to_string(x + 20) + " " + std::to_string(y) + " move\n" +
+                           "60 0 " + std::to_string(x + 40) + " " + std::to_string(y) + " move\n" +
+                           "90 0 " + std::to_string(x + 40) + " " + std::to_string(y) + " up\n");
+    screen_.Run(30);
+    const int32_t f = c.Panel->Frequency;
+    EXPECT_GT(f, c.Initial + 30);
+    EXPECT_LE(f, 200);
+    EXPECT_EQ(slider->CurrentValue, f);
+    if (step) EXPECT_EQ(f - c.Initial, step) << "the same drag, the same step";
+    step = f - c.Initial;
+    EXPECT_EQ(Text(*c.View), c.Head + std::to_string(f) + c.Tail);
+    EXPECT_NE(Values(), before);
+  }
+}
+
+// The column slides by one panel at a time: channel 2, then the
+// information panel at the end of the range, and back to channel 2.
+TEST_F(Waveform, ColumnSlidesPanelByPanel) {
+  SlideColumnUp();
+  EXPECT_EQ(wave_->Outline.ScrollOffset, (VnPoint{0, -242}));
+  SlideColumnUp();
+  EXPECT_EQ(wave_->Outline.ScrollOffset, (VnPoint{0, -484}));
+  EXPECT_EQ(VnBase<CoreRectView>(&wave_->InfoPanel)->Bounds, R(320, 0, 480, 272));
+  vntest::ExpectGolden("waveform_info", screen_.Front(), kW, kH, kW);
+  SlideColumnUp();
+  EXPECT_EQ(wave_->Outline.ScrollOffset, (VnPoint{0, -484})) << "the end of the column";
+  screen_.RunTouchScript("0 0 400 60 down\n20 0 400 100 move\n40 0 400 150 move\n"
+                         "60 0 400 200 move\n80 0 400 232 move\n300 0 400 232 up\n");
+  screen_.Run(1500);
+  EXPECT_EQ(wave_->Outline.ScrollOffset, (VnPoint{0, -242}));
+  EXPECT_EQ(VnBase<CoreRectView>(&wave_->Channel2)->Bounds, R(320, 0, 480, 242));
 }
 
 // Noise on either channel runs the 250 ms timer, which recomputes the curve
