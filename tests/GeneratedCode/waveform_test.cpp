@@ -471,6 +471,34 @@ TEST_F(Waveform, GoldenPerWave) {
   }
 }
 
+// Screens opened and closed as the application does (added to the root,
+// removed, collected), closed with the noise timer and the sweep running:
+// after the first, which may leave shared resources behind, none leaves
+// anything.
+TEST_F(Waveform, ClosedScreensLeaveNothingBehind) {
+  CoreGroup* root = VnBase<CoreGroup>(screen_.Root());
+  auto openAndClose = [&] {
+    WaveformWaveform* w = VnNew<WaveformWaveform>();
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(w), R(0, 0, kW, kH));
+    CoreGroup__Add(root, VnBase<CoreView>(w), 0);
+    screen_.Run(20);
+    WaveformChannelPanel_OnNoise(&w->Channel2, nullptr);
+    EffectsEffect_OnSetEnabled(VnBase<EffectsEffect>(&w->SweepEffect), 1);
+    screen_.Run(600);
+    EXPECT_TRUE(w->NoiseTimer.Enabled);
+    EXPECT_NE(w->Channel1.Frequency, 100);
+    CoreGroup__Remove(root, VnBase<CoreView>(w));
+    screen_.Run(50);
+  };
+  openAndClose();
+  const int32_t objects = VnNoOfObjects, objectsMemory = VnObjectsMemory;
+  const int32_t resources = VnResourcesMemory;
+  for (int i = 0; i < 3; i++) openAndClose();
+  EXPECT_EQ(VnNoOfObjects, objects);
+  EXPECT_EQ(VnObjectsMemory, objectsMemory);
+  EXPECT_EQ(VnResourcesMemory, resources);
+}
+
 TEST(WaveformClasses, Census) {
   vntest::InitHeap();
   vntest::ClassCensus({VN_CENSUS(WaveformChannelPanel), VN_CENSUS(WaveformInfoPanel),
