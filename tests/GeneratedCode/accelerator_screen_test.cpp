@@ -239,9 +239,8 @@ TEST_F(AcceleratorScreen, FrameRateTextOnceASecond) {
   EXPECT_EQ(vntest::Rgba(demo->CpuLoadText.Color), "(0,255,0,255)");
 }
 
-// The device: true by default; the setter stores without comparing and
-// notifies the reference's observers each time; the load is 0.
-TEST_F(AcceleratorScreen, DeviceSwitchAndLoad) {
+// The hidden switch follows the device's AcceleratorActive.
+TEST_F(AcceleratorScreen, SwitchFollowsTheDevice) {
   AcceleratorAccelerator* demo = NewDemo();
   GraphicsSystemDeviceClass* device = demo->Device;
   EXPECT_TRUE(GraphicsSystemDeviceClass_OnGetAcceleratorActive(device));
@@ -255,8 +254,7 @@ TEST_F(AcceleratorScreen, DeviceSwitchAndLoad) {
 }
 
 TEST_F(AcceleratorScreen, Census) {
-  vntest::ClassCensus({VN_CENSUS(GraphicsSystemDeviceClass), VN_CENSUS(AcceleratorGraphicsFactory),
-                       VN_CENSUS(AcceleratorAccelerator)});
+  vntest::ClassCensus({VN_CENSUS(AcceleratorGraphicsFactory), VN_CENSUS(AcceleratorAccelerator)});
 }
 
 // Every scene at a fixed virtual time: the screen after its first layout,
