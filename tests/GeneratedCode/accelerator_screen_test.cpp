@@ -258,26 +258,35 @@ TEST_F(AcceleratorScreen, Census) {
 }
 
 // Every scene at a fixed virtual time: the screen after its first layout,
-// then each scene shown for 800 ms (old items still leaving), drawn with a
-// fixed pseudo-random sequence.
+// then each scene shown for 3 s (items of the scene before may still be
+// leaving), drawn with a fixed pseudo-random sequence. Frames come every
+// 16 ms, as on a board whose drawing takes that long: the frame-rate text
+// then reads a figure such a board shows.
 TEST_F(AcceleratorScreen, GoldenEveryScene) {
   RandomRecorder recorder(RandomRecorder::Sequence(19));
   AcceleratorAccelerator* demo = NewDemo();
   SetCounts(demo, {6, 6, 6, 6, 6, 6});
-  const char* names[] = {"accelerator_scene0_fill",       "accelerator_scene1_blend",
-                         "accelerator_scene2_rgb565",     "accelerator_scene3_native",
+  auto paced = [&](int32_t aMilliseconds) {
+    for (int32_t t = 0; t < aMilliseconds; t += 16) {
+      vntest::AdvanceTicks(16);
+      screen_.Iterate();
+    }
+    recorder.Clear();
+  };
+  const char* names[] = {"accelerator_scene0_fill",           "accelerator_scene1_blend",
+                         "accelerator_scene2_rgb565",         "accelerator_scene3_native",
                          "accelerator_scene4_rgb565_opacity", "accelerator_scene5_native_opacity",
                          "accelerator_scene6_alpha8"};
-  screen_.Run(800);
+  paced(3000);
   for (int32_t scene = 0; scene < 7; scene++) {
     SCOPED_TRACE(names[scene]);
     AcceleratorAccelerator_NextScene(demo, nullptr);
     ASSERT_EQ(demo->Scene, scene);
-    screen_.Run(800);
-    recorder.Clear();
+    paced(3000);
     vntest::ExpectGolden(names[scene], screen_.Front(), vntest::RootScreen::kWidth,
                          vntest::RootScreen::kHeight, vntest::RootScreen::kWidth);
   }
+  EXPECT_EQ(Text(demo->FramerateText), "62 fps");
 }
 
 }  // namespace
