@@ -200,6 +200,31 @@ TEST_F(AcceleratorFactory, RedrawLoopRunsWhileDrawn) {
   EXPECT_EQ(screen_.Frames(), stopped);
 }
 
+// The animation step allocates nothing: 500 steps of 64 items that keep
+// leaving and coming back, the invalidation reaching the root.
+TEST_F(AcceleratorFactory, StepAllocatesNothing) {
+  AcceleratorGraphicsFactory* factory = NewFactory();
+  CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(factory), 0);
+  screen_.Iterate();
+  factory->Kind = 3;
+  factory->NoOfItems = ACCELERATOR_MAX_ITEMS;
+  for (VnPoint& pos : factory->ItemPos) pos.Y = kH + 1;  // all given a life at the first step
+  auto allocations = [] {
+    uint32_t small = 0, large = 0;
+    VnGetHeapInfo(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &small, &large, nullptr);
+    return (uint64_t)small + large;
+  };
+  int32_t recycled = 0;
+  const uint64_t before = allocations();
+  for (int step = 0; step < 500; step++) {
+    const int32_t y = factory->ItemPos[5].Y;
+    AcceleratorGraphicsFactory_TriggerNextRedraw(factory, nullptr);
+    recycled += factory->ItemPos[5].Y < y && step > 0;
+  }
+  EXPECT_EQ(allocations(), before);
+  EXPECT_GT(recycled, 0) << "the items were recycled meanwhile";
+}
+
 // An index outside 0..63 ends in the documented fatal line and a panic.
 TEST_F(AcceleratorFactory, IndexOutOfBoundsIsFatal) {
   AcceleratorGraphicsFactory* factory = NewFactory();
