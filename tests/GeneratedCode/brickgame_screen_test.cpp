@@ -152,7 +152,8 @@ TEST_F(BrickGamePlay, SecondGameContinuesWithTheData) {
 }
 
 // Five virtual minutes of the automatic player: no panic, no console
-// output, a sound heap at every step, the game still moving.
+// output, a sound heap at every step, levels cleared with the speed factor
+// following them, a frame for every animation step.
 TEST_F(BrickGamePlay, AutomaticPlayerForFiveMinutes) {
   SeedRandom();
   int32_t levels = 0;
@@ -167,10 +168,10 @@ TEST_F(BrickGamePlay, AutomaticPlayerForFiveMinutes) {
     }
   });
   EXPECT_FALSE(panicked);
+  EXPECT_GE(data_->Level, 2) << "levels cleared and laid out anew";
   EXPECT_GT(data_->Score, 0);
-  EXPECT_GE(game_->SpeedFactor, 0.15f);
   EXPECT_NEAR(game_->SpeedFactor, 0.15f + 0.005f * float(levels), 1e-4f);
-  EXPECT_GT(screen_.Frames(), 1000);
+  EXPECT_GE(screen_.Frames(), 300000 / 15);
 }
 
 }  // namespace
