@@ -105,7 +105,8 @@ VN_DEFINE_CLASS(BrickGameBallPosition, "BrickGame::BallPosition", VN_EMBEDDED(),
 static const int32_t BricksPerRow = 8;
 
 /* The bricks from left to right. */
-static ViewsImage BrickGameBrickRow::* const RowBricks[BricksPerRow] = {
+using RowBrick = ViewsImage BrickGameBrickRow::*;
+static const RowBrick RowBricks[BricksPerRow] = {
     &BrickGameBrickRow::Brick1, &BrickGameBrickRow::Brick2, &BrickGameBrickRow::Brick3,
     &BrickGameBrickRow::Brick4, &BrickGameBrickRow::Brick5, &BrickGameBrickRow::Brick6,
     &BrickGameBrickRow::Brick7, &BrickGameBrickRow::Brick8};
@@ -131,7 +132,7 @@ static const int32_t NoOfBrickPatterns =
 void BrickGameBrickRow__Init(BrickGameBrickRow* _this, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
-  for (ViewsImage BrickGameBrickRow::* brick : RowBricks) VnInitMember(&(_this->*brick), _this);
+  for (RowBrick brick : RowBricks) VnInitMember(&(_this->*brick), _this);
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, 480, 24));
   ResourcesBitmap* bricks = VnLoadResourceOf<ResourcesBitmap>(&BrickGameBricks);
   for (int32_t i = 0; i < BricksPerRow; i++) {
@@ -147,12 +148,12 @@ void BrickGameBrickRow__Init(BrickGameBrickRow* _this, XObject* aLink, uintptr_t
 
 void BrickGameBrickRow__ReInit(BrickGameBrickRow* _this) {
   VnReInitSuper(_this);
-  for (ViewsImage BrickGameBrickRow::* brick : RowBricks) VnReInitMember(&(_this->*brick));
+  for (RowBrick brick : RowBricks) VnReInitMember(&(_this->*brick));
 }
 
 void BrickGameBrickRow__Done(BrickGameBrickRow* _this) {
   VnDoneObjectClass(_this);
-  for (ViewsImage BrickGameBrickRow::* brick : RowBricks) VnDoneMember(&(_this->*brick));
+  for (RowBrick brick : RowBricks) VnDoneMember(&(_this->*brick));
   VnDoneSuper(_this);
 }
 
@@ -161,8 +162,7 @@ VN_DEFINE_CLASS(BrickGameBrickRow, "BrickGame::BrickRow",
                 VN_OBJECTS(), VN_SLOTS(), VN_REFS(), VN_STRINGS());
 
 void BrickGameBrickRow_PrepareBricks(BrickGameBrickRow* _this, int32_t aPattern) {
-  for (ViewsImage BrickGameBrickRow::* brick : RowBricks)
-    ViewsImage_OnSetVisible(&(_this->*brick), aPattern != 0);
+  for (RowBrick brick : RowBricks) ViewsImage_OnSetVisible(&(_this->*brick), aPattern != 0);
   if (aPattern < 0 || aPattern >= NoOfBrickPatterns) {
     _this->NoOfBricks = 0;
     return;
@@ -194,7 +194,7 @@ int32_t BrickGameBrickRow_CheckCollision(BrickGameBrickRow* _this, BrickGameBall
   const VnRect ball = aBall->Position;
   if (VnIsRectEmpty(VnIntersectRect(ball, rowBounds))) return _this->NoOfBricks;
   const VnPoint origin = VnNewPoint(rowBounds.X1, rowBounds.Y1);
-  for (ViewsImage BrickGameBrickRow::* member : RowBricks) {
+  for (RowBrick member : RowBricks) {
     ViewsImage* brick = &(_this->*member);
     if (!ViewsImage_OnGetVisible(brick)) continue;
     const VnRect area = VnMoveRectPos(VnBase<CoreRectView>(brick)->Bounds, origin);
@@ -224,15 +224,15 @@ static const int32_t DisplayDigits = 6;
 static const int32_t MinusFrame = 10;
 
 /* The digits from the least significant one. */
-static ViewsImage BrickGameLcdDisplay::* const DisplayDigitMembers[DisplayDigits] = {
+using DisplayDigit = ViewsImage BrickGameLcdDisplay::*;
+static const DisplayDigit DisplayDigitMembers[DisplayDigits] = {
     &BrickGameLcdDisplay::Digit0, &BrickGameLcdDisplay::Digit1, &BrickGameLcdDisplay::Digit2,
     &BrickGameLcdDisplay::Digit3, &BrickGameLcdDisplay::Digit4, &BrickGameLcdDisplay::Digit5};
 
 void BrickGameLcdDisplay__Init(BrickGameLcdDisplay* _this, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
-  for (ViewsImage BrickGameLcdDisplay::* digit : DisplayDigitMembers)
-    VnInitMember(&(_this->*digit), _this);
+  for (DisplayDigit digit : DisplayDigitMembers) VnInitMember(&(_this->*digit), _this);
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(_this), VnNewRect(0, 0, 100, 30));
   _this->NoOfDigits = DisplayDigits;
   _this->TextColor = OpaqueWhite;
@@ -250,13 +250,12 @@ void BrickGameLcdDisplay__Init(BrickGameLcdDisplay* _this, XObject* aLink, uintp
 
 void BrickGameLcdDisplay__ReInit(BrickGameLcdDisplay* _this) {
   VnReInitSuper(_this);
-  for (ViewsImage BrickGameLcdDisplay::* digit : DisplayDigitMembers)
-    VnReInitMember(&(_this->*digit));
+  for (DisplayDigit digit : DisplayDigitMembers) VnReInitMember(&(_this->*digit));
 }
 
 void BrickGameLcdDisplay__Done(BrickGameLcdDisplay* _this) {
   VnDoneObjectClass(_this);
-  for (ViewsImage BrickGameLcdDisplay::* digit : DisplayDigitMembers) VnDoneMember(&(_this->*digit));
+  for (DisplayDigit digit : DisplayDigitMembers) VnDoneMember(&(_this->*digit));
   VnDoneSuper(_this);
 }
 
@@ -306,8 +305,7 @@ void BrickGameLcdDisplay_OnSetOutlet(BrickGameLcdDisplay* _this, VnRefOf<int32_t
 void BrickGameLcdDisplay_OnSetTextColor(BrickGameLcdDisplay* _this, VnColor aValue) {
   if (!VnCompColor(_this->TextColor, aValue)) return;
   _this->TextColor = aValue;
-  for (ViewsImage BrickGameLcdDisplay::* digit : DisplayDigitMembers)
-    ViewsImage_OnSetColor(&(_this->*digit), aValue);
+  for (DisplayDigit digit : DisplayDigitMembers) ViewsImage_OnSetColor(&(_this->*digit), aValue);
 }
 
 void BrickGameLcdDisplay_outletSlot(BrickGameLcdDisplay* _this, XObject* aSender) {
@@ -324,18 +322,18 @@ void BrickGameLcdDisplay_outletSlot(BrickGameLcdDisplay* _this, XObject* aSender
  *----------------------------------------------------------------------------*/
 
 /* The rows from the top. */
-static BrickGameBrickRow BrickGameBrickGame::* const GameRows[] = {
-    &BrickGameBrickGame::Row1, &BrickGameBrickGame::Row2, &BrickGameBrickGame::Row3,
-    &BrickGameBrickGame::Row4, &BrickGameBrickGame::Row5};
+using GameRow = BrickGameBrickRow BrickGameBrickGame::*;
+static const GameRow GameRows[] = {&BrickGameBrickGame::Row1, &BrickGameBrickGame::Row2,
+                                   &BrickGameBrickGame::Row3, &BrickGameBrickGame::Row4,
+                                   &BrickGameBrickGame::Row5};
 
 static const int32_t NoOfRows = static_cast<int32_t>(sizeof(GameRows) / sizeof(GameRows[0]));
 
 /* The patterns of rows 1 to 5 for Level mod 10; index 0 also serves the
    negative remainders. */
 static const int8_t LevelPatterns[10][NoOfRows] = {
-    {7, 9, 11, 1, 13}, {1, 0, 2, 0, 1},    {1, 2, 3, 4, 5},    {7, 0, 6, 2, 0},
-    {7, 0, 6, 2, 8},   {1, 0, 9, 0, 9},    {7, 8, 4, 0, 9},    {6, 6, 0, 8, 9},
-    {11, 7, 11, 0, 9}, {10, 12, 10, 12, 13}};
+    {7, 9, 11, 1, 13}, {1, 0, 2, 0, 1}, {1, 2, 3, 4, 5}, {7, 0, 6, 2, 0},   {7, 0, 6, 2, 8},
+    {1, 0, 9, 0, 9},   {7, 8, 4, 0, 9}, {6, 6, 0, 8, 9}, {11, 7, 11, 0, 9}, {10, 12, 10, 12, 13}};
 
 static const float StartSpeedX = 0.2f;
 static const float StartSpeedY = -1.0f;
@@ -376,7 +374,7 @@ static void InitMembers(BrickGameBrickGame* _this) {
   VnInitMember(&_this->Ground, _this);
   VnInitMember(&_this->StarsImage, _this);
   VnInitMember(&_this->LandscapeImage, _this);
-  for (BrickGameBrickRow BrickGameBrickGame::* row : GameRows) VnInitMember(&(_this->*row), _this);
+  for (GameRow row : GameRows) VnInitMember(&(_this->*row), _this);
   VnInitMember(&_this->TouchArea, _this);
   VnInitMember(&_this->BallImage, _this);
   VnInitMember(&_this->PaddleImage, _this);
@@ -435,8 +433,7 @@ static void AddViews(BrickGameBrickGame* _this) {
   AddView(_this, VnBase<CoreView>(&_this->Ground));
   AddView(_this, VnBase<CoreView>(&_this->StarsImage));
   AddView(_this, VnBase<CoreView>(&_this->LandscapeImage));
-  for (BrickGameBrickRow BrickGameBrickGame::* row : GameRows)
-    AddView(_this, VnBase<CoreView>(&(_this->*row)));
+  for (GameRow row : GameRows) AddView(_this, VnBase<CoreView>(&(_this->*row)));
   AddView(_this, VnBase<CoreView>(&_this->TouchArea));
   AddView(_this, VnBase<CoreView>(&_this->BallImage));
   AddView(_this, VnBase<CoreView>(&_this->PaddleImage));
@@ -476,12 +473,12 @@ void BrickGameBrickGame__Init(BrickGameBrickGame* _this, XObject* aLink, uintptr
   ViewsImage_OnSetBitmap(&_this->PaddleImage, VnLoadResourceOf<ResourcesBitmap>(&BrickGamePaddle));
   BrickGameDataClass* data = Data();
   _this->Device = data;
-  BrickGameLcdDisplay_OnSetOutlet(
-      &_this->ScoreDisplay, VN_REF(data, BrickGameDataClass_OnGetScore, BrickGameDataClass_OnSetScore));
-  BrickGameLcdDisplay_OnSetOutlet(
-      &_this->LevelDisplay, VN_REF(data, BrickGameDataClass_OnGetLevel, BrickGameDataClass_OnSetLevel));
-  BrickGameLcdDisplay_OnSetOutlet(
-      &_this->LostDisplay, VN_REF(data, BrickGameDataClass_OnGetLost, BrickGameDataClass_OnSetLost));
+  BrickGameLcdDisplay_OnSetOutlet(&_this->ScoreDisplay, VN_REF(data, BrickGameDataClass_OnGetScore,
+                                                               BrickGameDataClass_OnSetScore));
+  BrickGameLcdDisplay_OnSetOutlet(&_this->LevelDisplay, VN_REF(data, BrickGameDataClass_OnGetLevel,
+                                                               BrickGameDataClass_OnSetLevel));
+  BrickGameLcdDisplay_OnSetOutlet(&_this->LostDisplay, VN_REF(data, BrickGameDataClass_OnGetLost,
+                                                              BrickGameDataClass_OnSetLost));
   ResourcesFont* font = VnLoadResourceOf<ResourcesFont>(&BrickGameDescrFont);
   ViewsText_OnSetFont(&_this->ScoreLabel, font);
   ViewsText_OnSetFont(&_this->LevelLabel, font);
@@ -496,7 +493,7 @@ void BrickGameBrickGame__ReInit(BrickGameBrickGame* _this) {
   VnReInitMember(&_this->Ground);
   VnReInitMember(&_this->StarsImage);
   VnReInitMember(&_this->LandscapeImage);
-  for (BrickGameBrickRow BrickGameBrickGame::* row : GameRows) VnReInitMember(&(_this->*row));
+  for (GameRow row : GameRows) VnReInitMember(&(_this->*row));
   VnReInitMember(&_this->TouchArea);
   VnReInitMember(&_this->BallImage);
   VnReInitMember(&_this->PaddleImage);
@@ -520,7 +517,7 @@ void BrickGameBrickGame__Done(BrickGameBrickGame* _this) {
   VnDoneMember(&_this->Ground);
   VnDoneMember(&_this->StarsImage);
   VnDoneMember(&_this->LandscapeImage);
-  for (BrickGameBrickRow BrickGameBrickGame::* row : GameRows) VnDoneMember(&(_this->*row));
+  for (GameRow row : GameRows) VnDoneMember(&(_this->*row));
   VnDoneMember(&_this->TouchArea);
   VnDoneMember(&_this->BallImage);
   VnDoneMember(&_this->PaddleImage);
@@ -633,8 +630,7 @@ static void BounceOffPaddle(BrickGameBrickGame* _this, BrickGameBallPosition* aB
 
 void BrickGameBrickGame_CheckCollision(BrickGameBrickGame* _this, BrickGameBallPosition* aBall) {
   int32_t standing = 0;
-  for (BrickGameBrickRow BrickGameBrickGame::* row : GameRows)
-    standing += BrickGameBrickRow_CheckCollision(&(_this->*row), aBall);
+  for (GameRow row : GameRows) standing += BrickGameBrickRow_CheckCollision(&(_this->*row), aBall);
   if (standing == 0) NextLevel(_this);
   BounceOffWalls(_this, aBall);
   BounceOffPaddle(_this, aBall);

@@ -20,8 +20,8 @@ using vntest::BrickGameScreen;
 
 VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
 std::string Rect(VnRect r) {
-  return "(" + std::to_string(r.X1) + "," + std::to_string(r.Y1) + "," + std::to_string(r.X2) + "," +
-         std::to_string(r.Y2) + ")";
+  return "(" + std::to_string(r.X1) + "," + std::to_string(r.Y1) + "," + std::to_string(r.X2) +
+         "," + std::to_string(r.Y2) + ")";
 }
 
 // The brick patterns as the game documents them, bricks 1 to 8.
@@ -112,11 +112,11 @@ TEST_F(BrickGameRules, LevelPatterns) {
     int32_t Level;
     int Rows[5];
   };
-  const Case cases[] = {{1, {1, 0, 2, 0, 1}},     {2, {1, 2, 3, 4, 5}},      {3, {7, 0, 6, 2, 0}},
-                        {4, {7, 0, 6, 2, 8}},     {5, {1, 0, 9, 0, 9}},      {6, {7, 8, 4, 0, 9}},
-                        {7, {6, 6, 0, 8, 9}},     {8, {11, 7, 11, 0, 9}},    {9, {10, 12, 10, 12, 13}},
-                        {10, {7, 9, 11, 1, 13}},  {20, {7, 9, 11, 1, 13}},   {0, {7, 9, 11, 1, 13}},
-                        {-7, {7, 9, 11, 1, 13}},  {11, {1, 0, 2, 0, 1}}};
+  const Case cases[] = {{1, {1, 0, 2, 0, 1}},    {2, {1, 2, 3, 4, 5}},    {3, {7, 0, 6, 2, 0}},
+                        {4, {7, 0, 6, 2, 8}},    {5, {1, 0, 9, 0, 9}},    {6, {7, 8, 4, 0, 9}},
+                        {7, {6, 6, 0, 8, 9}},    {8, {11, 7, 11, 0, 9}},  {9, {10, 12, 10, 12, 13}},
+                        {10, {7, 9, 11, 1, 13}}, {20, {7, 9, 11, 1, 13}}, {0, {7, 9, 11, 1, 13}},
+                        {-7, {7, 9, 11, 1, 13}}, {11, {1, 0, 2, 0, 1}}};
   for (const Case& c : cases) {
     data_->Level = c.Level;
     BrickGameBrickGame_PrepareLevel(game_, nullptr);
@@ -136,9 +136,8 @@ TEST_F(BrickGameRules, HitsPerBrickKind) {
     const char* Frames;  // the frame before each hit, then '.' once broken
     int32_t Score;
   };
-  const Case cases[] = {{0, "0.", 1}, {1, "1.", 2},   {2, "2.", 3},    {3, "3.", 4},
-                        {4, "4.", 5}, {5, "5.", 6},   {6, "65.", 6},   {7, "765.", 6},
-                        {8, "8.", 9}, {9, "99999", 0}};
+  const Case cases[] = {{0, "0.", 1}, {1, "1.", 2},  {2, "2.", 3},   {3, "3.", 4}, {4, "4.", 5},
+                        {5, "5.", 6}, {6, "65.", 6}, {7, "765.", 6}, {8, "8.", 9}, {9, "99999", 0}};
   BrickGameBrickRow* row = Row(1);
   for (const Case& c : cases) {
     BrickGameBrickRow_PrepareBricks(row, 1);
@@ -372,10 +371,10 @@ TEST_F(BrickGameRules, NumberDisplay) {
     int32_t Value, Digits;
     const char* Shown;
   };
-  const Case cases[] = {{123, 5, "00123"},   {123456, 5, "23456"}, {123456, 6, "123456"},
-                        {99999, 5, "99999"}, {7, 2, "07"},         {105, 2, "05"},
-                        {0, 1, "0"},         {9, 1, "9"},          {-42, 3, "---"},
-                        {-1, 6, "------"},   {INT32_MIN, 2, "--"}, {INT32_MAX, 6, "483647"},
+  const Case cases[] = {{123, 5, "00123"},     {123456, 5, "23456"}, {123456, 6, "123456"},
+                        {99999, 5, "99999"},   {7, 2, "07"},         {105, 2, "05"},
+                        {0, 1, "0"},           {9, 1, "9"},          {-42, 3, "---"},
+                        {-1, 6, "------"},     {INT32_MIN, 2, "--"}, {INT32_MAX, 6, "483647"},
                         {1000000, 6, "000000"}};
   for (const Case& c : cases) {
     BrickGameLcdDisplay_OnSetNoOfDigits(display, c.Digits);
@@ -407,8 +406,8 @@ TEST_F(BrickGameRules, Keys) {
   struct Case {
     int32_t Code, From, After;
   };
-  const Case cases[] = {{BrickGameKeyLeft, 245, 238}, {BrickGameKeyLeft, 3, 0},
-                        {BrickGameKeyLeft, 0, 0},     {BrickGameKeyRight, 245, 252},
+  const Case cases[] = {{BrickGameKeyLeft, 245, 238},  {BrickGameKeyLeft, 3, 0},
+                        {BrickGameKeyLeft, 0, 0},      {BrickGameKeyRight, 245, 252},
                         {BrickGameKeyRight, 478, 480}, {BrickGameKeyRight, 480, 480}};
   CoreTimer_OnSetEnabled(&game_->AutoPlayTimer, 1);
   for (const Case& c : cases) {
@@ -449,8 +448,8 @@ TEST_F(BrickGameRules, LaunchAndAutomaticPlayer) {
   struct Case {
     float SpeedX, SpeedY, Limited;
   };
-  const Case cases[] = {{3.0f, 1.0f, 1.0f}, {-3.0f, -0.5f, -0.5f}, {0.25f, -1.0f, 0.25f},
-                        {-0.7f, 0.7f, -0.7f}};
+  const Case cases[] = {
+      {3.0f, 1.0f, 1.0f}, {-3.0f, -0.5f, -0.5f}, {0.25f, -1.0f, 0.25f}, {-0.7f, 0.7f, -0.7f}};
   for (const Case& c : cases) {
     game_->InPlay = 0;
     game_->Ball.SpeedX = c.SpeedX;
@@ -521,10 +520,20 @@ TEST_F(BrickGameRules, PaddleFollowsItsTarget) {
   }
 }
 
-// The embedding screen switching the game's state (enabled, visible, the
-// focus moved away and back, the automatic player off and on) leaves a
-// running game as it is: bricks, ball, speeds and score.
+// A running game inside a screen group, as the application embeds it: the
+// screen disabled and enabled again (the game loses and regains Active),
+// hidden and shown, the game's own Enabled and Visible switched, the focus
+// moved away and back, the automatic player off and on. Each updates the
+// game's view state; none lays out the level or the ball anew: bricks,
+// ball, paddle, speeds and score stay as they were.
 TEST_F(BrickGameRules, ShellStateChangesKeepTheGame) {
+  CoreGroup* root = VnBase<CoreGroup>(screen_.Root());
+  CoreGroup* game = VnBase<CoreGroup>(game_);
+  CoreGroup* shell = VnNew<CoreGroup>();
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(shell), R(0, 0, 480, 272));
+  CoreGroup__Remove(root, VnBase<CoreView>(game_));
+  CoreGroup__Add(root, VnBase<CoreView>(shell), 0);
+  CoreGroup__Add(shell, VnBase<CoreView>(game_), 0);
   CoreTimer_OnSetEnabled(&game_->AutoPlayTimer, 1);
   screen_.Run(8000);
   ASSERT_GT(data_->Score, 0) << "the automatic player broke bricks";
@@ -533,29 +542,48 @@ TEST_F(BrickGameRules, ShellStateChangesKeepTheGame) {
   auto state = [&] {
     std::string s;
     for (int n = 1; n <= 5; n++) s += Bricks(Row(n)) + " ";
-    s += Rect(BallBounds()) + Rect(PaddleBounds()) + " " + std::to_string(game_->Ball.SpeedX) + " " +
-         std::to_string(game_->Ball.SpeedY) + " " + std::to_string(data_->Score) + " " +
+    s += Rect(BallBounds()) + Rect(PaddleBounds()) + " " + std::to_string(game_->Ball.SpeedX) +
+         " " + std::to_string(game_->Ball.SpeedY) + " " + std::to_string(data_->Score) + " " +
          std::to_string(game_->InPlay);
     return s;
   };
   const std::string before = state();
-  CoreGroup* group = VnBase<CoreGroup>(game_);
-  CoreGroup_OnSetEnabled(group, 0);
-  VnProcessSignals();
-  CoreGroup_OnSetEnabled(group, 1);
-  VnProcessSignals();
-  CoreGroup_OnSetVisible(group, 0);
-  VnProcessSignals();
-  CoreGroup_OnSetVisible(group, 1);
-  VnProcessSignals();
-  CoreGroup__OnSetFocus(VnBase<CoreGroup>(screen_.Root()), nullptr);
-  VnProcessSignals();
-  CoreGroup__OnSetFocus(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(game_));
-  VnProcessSignals();
+  struct Step {
+    const char* Name;
+    void (*Change)(CoreGroup* aRoot, CoreGroup* aShell, CoreGroup* aGame, bool aOn);
+    bool GameStateChanges;  // hiding the screen leaves the game's own state
+  };
+  const Step steps[] = {
+      {"screen enabled",
+       [](CoreGroup*, CoreGroup* s, CoreGroup*, bool on) { CoreGroup_OnSetEnabled(s, on); }, true},
+      {"screen visible",
+       [](CoreGroup*, CoreGroup* s, CoreGroup*, bool on) { CoreGroup_OnSetVisible(s, on); }, false},
+      {"game enabled",
+       [](CoreGroup*, CoreGroup*, CoreGroup* g, bool on) { CoreGroup_OnSetEnabled(g, on); }, true},
+      {"game visible",
+       [](CoreGroup*, CoreGroup*, CoreGroup* g, bool on) { CoreGroup_OnSetVisible(g, on); }, true},
+      {"focus",
+       [](CoreGroup* r, CoreGroup* s, CoreGroup*, bool on) {
+         CoreGroup__OnSetFocus(r, on ? VnBase<CoreView>(s) : nullptr);
+       },
+       true},
+  };
+  for (const Step& step : steps) {
+    const VnSet stateBefore = VnBase<CoreView>(game)->ViewState;
+    step.Change(root, shell, game, false);
+    VnProcessSignals();
+    if (step.GameStateChanges)
+      EXPECT_NE(VnBase<CoreView>(game)->ViewState & ~CoreViewStateViewStatePending,
+                stateBefore & ~CoreViewStateViewStatePending)
+          << step.Name << ": the game's view state changed";
+    step.Change(root, shell, game, true);
+    VnProcessSignals();
+    EXPECT_EQ(state(), before) << step.Name;
+  }
   CoreTimer_OnSetEnabled(&game_->AutoPlayTimer, 1);
   CoreTimer_OnSetEnabled(&game_->AutoPlayTimer, 0);
   VnProcessSignals();
-  EXPECT_EQ(state(), before);
+  EXPECT_EQ(state(), before) << "automatic player";
 }
 
 }  // namespace

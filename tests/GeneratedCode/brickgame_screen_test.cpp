@@ -3,6 +3,8 @@
 // game (goldens), touches in the bottom strip, a lost ball resting until a
 // release, a second game view continuing with the data, and five virtual
 // minutes of the automatic player.
+#include "support/core/brickgame_screen.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,7 +18,6 @@
 #include "BrickGameLcdNumbers.h"
 #include "BrickGamePaddle.h"
 #include "BrickGameStars.h"
-#include "support/core/brickgame_screen.h"
 #include "support/vngolden.h"
 
 namespace {

@@ -68,8 +68,7 @@ class BrickGameScreen : public ::testing::Test {
     for (ViewsImage* digit : digits) {
       if (!ViewsImage_OnGetVisible(digit)) continue;
       text += digit->FrameNumber == 10 ? '-' : char('0' + digit->FrameNumber);
-      if (aPositions)
-        text += "@" + std::to_string(VnBase<CoreRectView>(digit)->Bounds.X1) + " ";
+      if (aPositions) text += "@" + std::to_string(VnBase<CoreRectView>(digit)->Bounds.X1) + " ";
     }
     return text;
   }
