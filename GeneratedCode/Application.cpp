@@ -317,13 +317,23 @@ void ApplicationHomeScreen_onQuit(ApplicationHomeScreen* _this, XObject* aSender
 
 namespace {
 
-/* The demo on top of the screen, over the whole of it. */
+/* The demo over the whole of the screen. */
 template <class TScreen, class TDemo>
 void InitDemoScreen(TScreen* _this, TDemo* aDemo, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
   VnInitMember(aDemo, _this);
   SetBoundsOf(aDemo, 0, 0, 480, 272);
+}
+
+/* Adds the demo below the screen's home button: every demo covers the whole
+   screen with an opaque background, so a button beneath it could be neither
+   seen nor reached. */
+template <class TScreen, class TDemo>
+void AddDemo(TScreen* _this, TDemo* aDemo) {
+  GalvoraDemoScreen* screen = VnBase<GalvoraDemoScreen>(_this);
+  AddTo(_this, aDemo);
+  CoreGroup__Restack(VnBase<CoreGroup>(_this), VnBase<CoreView>(&screen->HomeButton), 1);
 }
 
 template <class TScreen, class TDemo>
@@ -356,7 +366,7 @@ bool ChangeAutoDemo(GalvoraDemoScreen* _this, VnBool aValue) {
 
 void ApplicationClimaticScreen__Init(ApplicationClimaticScreen* _this, XObject* aLink, uintptr_t aArg) {
   InitDemoScreen(_this, &_this->Climate, aLink, aArg);
-  AddTo(_this, &_this->Climate);
+  AddDemo(_this, &_this->Climate);
 }
 APPLICATION_DEMO_SCREEN(ApplicationClimaticScreen, "Application::ClimaticScreen", Climate);
 
@@ -367,7 +377,7 @@ void ApplicationClimaticScreen_OnSetAutoDemo(GalvoraDemoScreen* aThis, VnBool aV
 
 void ApplicationWasherScreen__Init(ApplicationWasherScreen* _this, XObject* aLink, uintptr_t aArg) {
   InitDemoScreen(_this, &_this->Washer, aLink, aArg);
-  AddTo(_this, &_this->Washer);
+  AddDemo(_this, &_this->Washer);
 }
 APPLICATION_DEMO_SCREEN(ApplicationWasherScreen, "Application::WasherScreen", Washer);
 
@@ -378,7 +388,7 @@ void ApplicationWasherScreen_OnSetAutoDemo(GalvoraDemoScreen* aThis, VnBool aVal
 
 void ApplicationCutterScreen__Init(ApplicationCutterScreen* _this, XObject* aLink, uintptr_t aArg) {
   InitDemoScreen(_this, &_this->Cutter, aLink, aArg);
-  AddTo(_this, &_this->Cutter);
+  AddDemo(_this, &_this->Cutter);
 }
 APPLICATION_DEMO_SCREEN(ApplicationCutterScreen, "Application::CutterScreen", Cutter);
 
@@ -389,7 +399,7 @@ void ApplicationCutterScreen_OnSetAutoDemo(GalvoraDemoScreen* aThis, VnBool aVal
 
 void ApplicationWaveformScreen__Init(ApplicationWaveformScreen* _this, XObject* aLink, uintptr_t aArg) {
   InitDemoScreen(_this, &_this->Waveform, aLink, aArg);
-  AddTo(_this, &_this->Waveform);
+  AddDemo(_this, &_this->Waveform);
 }
 APPLICATION_DEMO_SCREEN(ApplicationWaveformScreen, "Application::WaveformScreen", Waveform);
 
@@ -409,7 +419,7 @@ void ApplicationAcceleratorScreen__Init(ApplicationAcceleratorScreen* _this, XOb
   AcceleratorAccelerator_OnSetItemsScene4(demo, 6);
   AcceleratorAccelerator_OnSetItemsScene5(demo, 6);
   AcceleratorAccelerator_OnSetItemsScene6(demo, 6);
-  AddTo(_this, demo);
+  AddDemo(_this, demo);
 }
 APPLICATION_DEMO_SCREEN(ApplicationAcceleratorScreen, "Application::AcceleratorScreen", Accelerator);
 
@@ -420,7 +430,7 @@ void ApplicationAcceleratorScreen_OnSetAutoDemo(GalvoraDemoScreen* aThis, VnBool
 
 void ApplicationBrickGame__Init(ApplicationBrickGame* _this, XObject* aLink, uintptr_t aArg) {
   InitDemoScreen(_this, &_this->BrickGame, aLink, aArg);
-  AddTo(_this, &_this->BrickGame);
+  AddDemo(_this, &_this->BrickGame);
 }
 APPLICATION_DEMO_SCREEN(ApplicationBrickGame, "Application::BrickGame", BrickGame);
 

@@ -178,10 +178,23 @@ TEST_F(Home, TileOpensItsDemoAndHomeButtonReturns) {
     EXPECT_FALSE(demo->AutoDemo);
     EXPECT_FALSE(VnBase<CoreView>(home_)->ViewState & CoreViewStateVisible);
     EXPECT_FALSE(Enabled(home_));
-    Tap(465, 15);  // the home button
+    Tap(465, 15);  // the home button, above the demo
     ExpectScreen("null");
     EXPECT_TRUE(VnBase<CoreView>(home_)->ViewState & CoreViewStateVisible);
     EXPECT_TRUE(Enabled(home_));
+  }
+}
+
+// Every demo covers its screen with an opaque background: the home button
+// stays the top child, above the demo, so it is seen and reached.
+TEST_F(Home, EveryDemoScreenKeepsItsHomeButtonOnTop) {
+  const VnClass screens[] = {VN_CLASS(ApplicationClimaticScreen), VN_CLASS(ApplicationWasherScreen),
+                             VN_CLASS(ApplicationCutterScreen), VN_CLASS(ApplicationWaveformScreen),
+                             VN_CLASS(ApplicationAcceleratorScreen), VN_CLASS(ApplicationBrickGame)};
+  for (VnClass cls : screens) {
+    GalvoraDemoScreen* screen = VnCast<GalvoraDemoScreen>(VnNewObjectIndirect(cls, 0));
+    ASSERT_NE(screen, nullptr) << cls->Name;
+    EXPECT_EQ(VnBase<CoreGroup>(screen)->LastView, VnBase<CoreView>(&screen->HomeButton)) << cls->Name;
   }
 }
 
