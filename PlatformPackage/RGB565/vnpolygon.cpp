@@ -6,7 +6,9 @@
  * are collected in a row-sized work buffer: winding counters per quarter
  * pixel (non-zero, anti-aliased), per pixel (non-zero), or parity bits per
  * quarter or pixel (even-odd). A walk over the covered span turns them into
- * coverage bytes and clears them again.
+ * coverage bytes and clears them again. The row entries walk the whole edge
+ * list for each row; the area renderers below track the edges from row to
+ * row instead.
  */
 #include "vnpolygon.h"
 
@@ -219,16 +221,295 @@ VN_RASTER_ROW(RasterPolygonRow_AA_EO, EvenOddRule, FourSampling)
 VN_RASTER_ROW(RasterPolygonRow_EO, EvenOddRule, SingleSampling)
 
 /*******************************************************************************
- * Callers
+ * Edge tracking over many rows
+ *
+ * The callers that render many rows build, once per fill, a table of the
+ * edges that cross any of the area's sample lines, bucketed by the row of
+ * their first line. Each edge keeps its crossing x as the quotient and
+ * remainder of the interpolation (|dx| x |t| / |dy|), stepped by one line
+ * spacing at a time, so no division is left in the rows; rows hold the edges
+ * that reach them in an active list. The crossings of a row are deposited in
+ * the same work cells as the row entries use, and their pixels are sorted so
+ * that the walk jumps from one crossing pixel to the next and fills the runs
+ * between at once. The results are those of the row entries, pixel for
+ * pixel.
  ******************************************************************************/
 
 namespace vnpolygon {
 namespace {
 
-VnRasterRowProc SelectRasteriser(int32_t aNonZeroWinding, int32_t aAntialiased) {
-  if (aNonZeroWinding) return aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
-  return aAntialiased ? RasterPolygonRow_AA_EO : RasterPolygonRow_EO;
+struct TrackedEdge {
+  int64_t Q;      /* |dx| x |t| / |dy| at the next line */
+  int64_t R;      /* its remainder, 0 <= R < D */
+  int64_t D;      /* |dy| */
+  int64_t StepQ;  /* change of Q per line spacing, floor */
+  int64_t StepR;  /* and its remainder, 0 <= StepR < D */
+  int32_t X0;     /* x of the edge's start point */
+  int32_t Negative; /* dx < 0 */
+  int32_t FirstLine; /* index of the first sample line crossed */
+  int32_t Lines;     /* sample lines still to cross */
+  int32_t Direction;
+};
+
+/* A work block: the edges bucketed by start row, then the active list and
+   the crossing pixels of one row. */
+struct EdgeTable {
+  TrackedEdge* Edges;
+  int32_t* RowStart; /* height + 1 entries */
+  int32_t* Active;
+  int32_t* Crossings;
+  int32_t ActiveCount;
+  int32_t Height;
+  void* Block;
+};
+
+/* ceil(aValue / 2^aShift) for any sign. */
+inline int64_t CeilShift(int64_t aValue, int aShift) { return -((-aValue) >> aShift); }
+
+/* Calls aVisit(x0, y0, x1, y1) for every edge of the list. */
+template <class Visit>
+inline void ForEachEdge(const int32_t* aEdges, Visit aVisit) {
+  const int32_t* p = aEdges;
+  for (;;) {
+    int32_t n = *p++;
+    if (n <= 0) return;
+    const int32_t* end = p + 2 * n;
+    for (; p < end; p += 2) aVisit(p[0], p[1], p[2], p[3]);
+    p += 2;
+  }
 }
+
+/* The sample lines y = aY16 + base + spacing x L, L = 0 .. lines - 1, that an
+   edge from y0 to y1 covers (lo <= y < hi): [first, end), empty when
+   first >= end. */
+template <class Sampling>
+inline void LinesOf(int32_t aY0, int32_t aY1, int32_t aY16, int32_t aLines, int64_t* aFirst, int64_t* aEnd) {
+  constexpr int kSpacingShift = Sampling::kLines == 4 ? 2 : 4;
+  const int64_t base = static_cast<int64_t>(aY16) + Sampling::LineOffset(0);
+  int64_t lo = aY0 < aY1 ? aY0 : aY1;
+  int64_t hi = aY0 < aY1 ? aY1 : aY0;
+  int64_t first = CeilShift(lo - base, kSpacingShift);
+  int64_t end = CeilShift(hi - base, kSpacingShift);
+  *aFirst = first < 0 ? 0 : first;
+  *aEnd = end > aLines ? aLines : end;
+}
+
+/* Builds the edge table of aHeight rows from aY16 on; false when its block
+   cannot be had (the caller then uses the row entries). */
+template <class Sampling>
+bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int32_t aHeight) {
+  constexpr int kSpacingShift = Sampling::kLines == 4 ? 2 : 4;
+  constexpr int kRowShift = Sampling::kLines == 4 ? 2 : 0;
+  const int32_t lines = aHeight << kRowShift;
+  int64_t count = 0;
+  ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
+    if (aY0 == aY1) return;
+    int64_t first, end;
+    LinesOf<Sampling>(aY0, aY1, aY16, lines, &first, &end);
+    if (first < end) count++;
+  });
+  const int64_t bytes = count * static_cast<int64_t>(sizeof(TrackedEdge)) +
+                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + Sampling::kLines);
+  if (bytes > INT32_MAX) return false;
+  void* block = VnAlloc(static_cast<int32_t>(bytes));
+  if (block == nullptr) return false;
+  aTable->Block = block;
+  aTable->Edges = static_cast<TrackedEdge*>(block);
+  aTable->RowStart = reinterpret_cast<int32_t*>(aTable->Edges + count);
+  aTable->Active = aTable->RowStart + aHeight + 1;
+  aTable->Crossings = aTable->Active + count;
+  aTable->ActiveCount = 0;
+  aTable->Height = aHeight;
+  int32_t* start = aTable->RowStart;
+  for (int32_t i = 0; i <= aHeight; i++) start[i] = 0;
+  /* Counting sort by start row: counts, then offsets, then the edges. */
+  ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
+    if (aY0 == aY1) return;
+    int64_t first, end;
+    LinesOf<Sampling>(aY0, aY1, aY16, lines, &first, &end);
+    if (first < end) start[(first >> kRowShift) + 1]++;
+  });
+  for (int32_t i = 0; i < aHeight; i++) start[i + 1] += start[i];
+  const int64_t base = static_cast<int64_t>(aY16) + Sampling::LineOffset(0);
+  ForEachEdge(aEdges, [&](int32_t aX0, int32_t aY0, int32_t aX1, int32_t aY1) {
+    if (aY0 == aY1) return;
+    int64_t first, end;
+    LinesOf<Sampling>(aY0, aY1, aY16, lines, &first, &end);
+    if (first >= end) return;
+    TrackedEdge& e = aTable->Edges[start[first >> kRowShift]++];
+    int64_t dx = static_cast<int64_t>(aX1) - aX0;
+    int64_t dy = static_cast<int64_t>(aY1) - aY0;
+    uint64_t adx = static_cast<uint64_t>(dx < 0 ? -dx : dx);
+    uint64_t d = static_cast<uint64_t>(dy < 0 ? -dy : dy);
+    int64_t ys = base + (first << kSpacingShift);
+    int64_t t = ys - aY0;
+    uint64_t m = adx * static_cast<uint64_t>(t < 0 ? -t : t);
+    e.Q = static_cast<int64_t>(m / d);
+    e.R = static_cast<int64_t>(m % d);
+    e.D = static_cast<int64_t>(d);
+    /* |t| grows by a spacing per line on an edge going down, shrinks on one
+       going up. */
+    uint64_t step = adx << kSpacingShift;
+    int64_t q = static_cast<int64_t>(step / d);
+    int64_t r = static_cast<int64_t>(step % d);
+    if (dy > 0) {
+      e.StepQ = q;
+      e.StepR = r;
+    } else {
+      e.StepQ = r != 0 ? -q - 1 : -q;
+      e.StepR = r != 0 ? e.D - r : 0;
+    }
+    e.X0 = aX0;
+    e.Negative = dx < 0;
+    e.FirstLine = static_cast<int32_t>(first);
+    e.Lines = static_cast<int32_t>(end - first);
+    e.Direction = dy > 0 ? 1 : -1;
+  });
+  /* The placement moved each start to the next bucket's; shift back. */
+  for (int32_t i = aHeight; i > 0; i--) start[i] = start[i - 1];
+  start[0] = 0;
+  return true;
+}
+
+/* Row aRow of the table (rows in order from 0): the crossings of its lines
+   in the work cells, then the walk from crossing pixel to crossing pixel.
+   Same contract as the row entries. */
+template <class Rule, class Sampling>
+int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth,
+                 int32_t aX, int32_t* aFirst) {
+  using Cell = typename Rule::Cell;
+  using State = typename Rule::State;
+  constexpr int kShift = Sampling::kCellShift;
+  TrackedEdge* edges = aTable->Edges;
+  int32_t* active = aTable->Active;
+  int32_t n = aTable->ActiveCount;
+  for (int32_t k = aTable->RowStart[aRow]; k < aTable->RowStart[aRow + 1]; k++) active[n++] = k;
+  Cell* cells = static_cast<Cell*>(aWork);
+  const int64_t count = static_cast<int64_t>(aWidth) << kShift;
+  int32_t* crossings = aTable->Crossings;
+  int32_t crossingCount = 0;
+  State start = 0;
+  State inRow = 0;
+  int64_t minCell = count, maxCell = -1;
+  for (int line = 0; line < Sampling::kLines; line++) {
+    const int32_t index = aRow * Sampling::kLines + line;
+    for (int32_t a = 0; a < n;) {
+      TrackedEdge& e = edges[active[a]];
+      if (e.FirstLine > index) {
+        a++;
+        continue;
+      }
+      int64_t x = static_cast<int64_t>(e.X0) + (e.Negative ? -e.Q : e.Q);
+      State delta = Rule::Delta(e.Direction, line);
+      int64_t c = Sampling::CellOf(x, aX);
+      if (c < 0) {
+        Rule::Add(start, delta);
+      } else if (c < count) {
+        Rule::Add(inRow, delta);
+        Rule::AddToCell(cells[c], delta);
+        if (c < minCell) minCell = c;
+        if (c > maxCell) maxCell = c;
+        crossings[crossingCount++] = static_cast<int32_t>(c >> kShift);
+      }
+      if (--e.Lines == 0) {
+        active[a] = active[--n];
+        continue;
+      }
+      e.Q += e.StepQ;
+      e.R += e.StepR;
+      if (e.R >= e.D) {
+        e.Q++;
+        e.R -= e.D;
+      }
+      a++;
+    }
+  }
+  aTable->ActiveCount = n;
+  if (aWidth <= 0) return 0;
+  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minCell >> kShift);
+  int32_t hi = maxCell < 0 ? -1 : static_cast<int32_t>(maxCell >> kShift);
+  if (Rule::OpenAtEnd(start, inRow)) hi = aWidth - 1;
+  if (lo > hi) return 0;
+
+  /* The crossing pixels in order (a row has few). */
+  for (int32_t i = 1; i < crossingCount; i++) {
+    int32_t v = crossings[i];
+    int32_t j = i;
+    for (; j > 0 && crossings[j - 1] > v; j--) crossings[j] = crossings[j - 1];
+    crossings[j] = v;
+  }
+  State state = start;
+  int32_t px = lo;
+  for (int32_t i = 0; i < crossingCount; i++) {
+    int32_t p = crossings[i];
+    if (p < px) continue; /* a pixel crossed more than once */
+    Cell* c = cells + (p << kShift);
+    /* Crossings that cancelled leave the pixel to the run. */
+    if (IsEmptyPixel<Sampling>(c)) continue;
+    if (p > px) {
+      uint8_t value = Sampling::RunCoverage(Rule::Inside(state));
+      if (value) memset(aCoverage + px, value, static_cast<size_t>(p - px));
+    }
+    uint8_t value = Sampling::template PixelCoverage<Rule>(c, state);
+    if (value) aCoverage[p] = value;
+    px = p + 1;
+  }
+  if (px <= hi) {
+    uint8_t value = Sampling::RunCoverage(Rule::Inside(state));
+    if (value) memset(aCoverage + px, value, static_cast<size_t>(hi + 1 - px));
+  }
+  if (aFirst) *aFirst = lo;
+  return hi - lo + 1;
+}
+
+/* The rows of one fill: through the edge table where its block could be
+   had, else through the row entries. */
+class RowSource {
+ public:
+  RowSource(const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aHeight, int32_t aNonZeroWinding,
+            int32_t aAntialiased)
+      : mEdges(aEdges), mX16(aX16), mY16(aY16) {
+    mTable.Block = nullptr;
+    bool tracked = aAntialiased ? BuildEdgeTable<FourSampling>(&mTable, aEdges, aY16, aHeight)
+                                : BuildEdgeTable<SingleSampling>(&mTable, aEdges, aY16, aHeight);
+    if (aNonZeroWinding) {
+      mRow = aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
+      if (tracked) mTrack = aAntialiased ? TrackRow<NonZeroRule, FourSampling> : TrackRow<NonZeroRule, SingleSampling>;
+    } else {
+      mRow = aAntialiased ? RasterPolygonRow_AA_EO : RasterPolygonRow_EO;
+      if (tracked) mTrack = aAntialiased ? TrackRow<EvenOddRule, FourSampling> : TrackRow<EvenOddRule, SingleSampling>;
+    }
+  }
+  ~RowSource() {
+    if (mTable.Block) VnFree(mTable.Block);
+  }
+  RowSource(const RowSource&) = delete;
+  RowSource& operator=(const RowSource&) = delete;
+  /* Row aRow (called for 0, 1, 2, ... in order). */
+  int32_t Row(int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t* aFirst) {
+    if (mTrack) return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst);
+    return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
+  }
+
+ private:
+  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*);
+  EdgeTable mTable;
+  const int32_t* mEdges;
+  int32_t mX16;
+  int32_t mY16;
+  VnRasterRowProc mRow = nullptr;
+  TrackProc mTrack = nullptr;
+};
+
+}  // namespace
+}  // namespace vnpolygon
+
+/*******************************************************************************
+ * Callers
+ ******************************************************************************/
+
+namespace vnpolygon {
+namespace {
 
 /* Bytes of work buffer per pixel of a row. */
 int32_t WorkPerPixel(int32_t aNonZeroWinding, int32_t aAntialiased) {
@@ -255,11 +536,13 @@ void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges
   void* work = AllocWork(size, kErrorNoPolygonWorkMemory);
   if (work == nullptr) return;
   VnZero(work, size);
-  VnRasterRowProc raster = SelectRasteriser(aNonZeroWinding, aAntialiased);
-  for (int32_t i = 0; i < aHeight; i++) {
-    uint8_t* row = static_cast<uint8_t*>(vnemul::Move(
-        aMemory->Pixel1, aX + static_cast<int64_t>(aY + i) * aMemory->Pitch1Y));
-    raster(row, work, aWidth, aX16, aY16 + 16 * i, aEdges, nullptr);
+  {
+    RowSource rows(aEdges, aX16, aY16, aHeight, aNonZeroWinding, aAntialiased);
+    for (int32_t i = 0; i < aHeight; i++) {
+      uint8_t* row = static_cast<uint8_t*>(vnemul::Move(
+          aMemory->Pixel1, aX + static_cast<int64_t>(aY + i) * aMemory->Pitch1Y));
+      rows.Row(i, row, work, aWidth, nullptr);
+    }
   }
   VnFree(work);
 }
@@ -275,7 +558,7 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   if (buffer == nullptr) return;
   VnZero(buffer, size);
   uint8_t* coverage = buffer + size - aWidth;
-  VnRasterRowProc raster = SelectRasteriser(aNonZeroWinding, aAntialiased);
+  RowSource raster(aEdges, aX * 16, aY * 16, aHeight, aNonZeroWinding, aAntialiased);
 
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
@@ -287,7 +570,7 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   VnGradientRow row;
   for (int32_t i = 0; i < aHeight; i++) {
     int32_t first = 0;
-    int32_t n = raster(coverage, buffer, aWidth, aX * 16, (aY + i) * 16, aEdges, &first);
+    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first);
     if (n > 0) {
       aDst->Pixel1 = origin1;
       aDst->Pixel2 = origin2;

@@ -193,3 +193,65 @@ TEST_F(PolygonRaster, FillPolygonWithoutBufferReportsError16AndDrawsNothing) {
   EXPECT_NE(vntest::TakeConsole().find("code: 15"), std::string::npos);
   for (uint8_t v : cov) ASSERT_EQ(v, 7);
 }
+
+// The area renderers (which track the edges from row to row) against the
+// row entries called row by row, over polygons with edges through and
+// beyond the area, crossing sample lines exactly, horizontal and vertical
+// edges, self-intersections and holes, at area origins off the pixel grid;
+// once with the heap to spare and once with too little for the edge table.
+TEST_F(PolygonRaster, AreaRenderingMatchesTheRowEntriesRowByRow) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int aRange) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(aRange));
+  };
+  const int w = 37, h = 29;
+  std::vector<std::vector<int32_t>> polygons;
+  // A five-pointed star drawn in one stroke (self-intersecting).
+  polygons.push_back({5, 18 * 16, 0, 29 * 16, 28 * 16, 2 * 16, 10 * 16, 34 * 16, 10 * 16, 7 * 16, 28 * 16,
+                      18 * 16, 0, 0});
+  // A frame: outer square one way, inner the other (a hole under non-zero).
+  polygons.push_back(Rects({{2 * 16 + 3, 1 * 16 + 6, 30 * 16 + 11, 25 * 16 + 2, 1},
+                            {9 * 16 + 8, 8 * 16 + 10, 20 * 16 + 5, 18 * 16 + 14, -1}}));
+  // Random polygons reaching past every side of the area, some points on
+  // sample lines (y = 2 mod 4), several sub-paths.
+  for (int k = 0; k < 12; k++) {
+    std::vector<int32_t> e;
+    int paths = 1 + next(3);
+    for (int s = 0; s < paths; s++) {
+      int n = 3 + next(40);
+      e.push_back(n);
+      int x0 = next((w + 20) * 16) - 10 * 16, y0 = next((h + 20) * 16) - 10 * 16;
+      e.push_back(x0);
+      e.push_back(y0);
+      for (int i = 1; i < n; i++) {
+        int x = next((w + 20) * 16) - 10 * 16;
+        int y = next(4) == 0 ? e[e.size() - 1] : next((h + 20) * 16) - 10 * 16;  // horizontal edges
+        if (next(5) == 0) y = (y & ~3) + 2;
+        if (next(6) == 0) x = e[e.size() - 2];  // vertical edges
+        e.push_back(x);
+        e.push_back(y);
+      }
+      e.push_back(x0);
+      e.push_back(y0);
+    }
+    e.push_back(0);
+    polygons.push_back(e);
+  }
+  const int origins[][2] = {{0, 0}, {-5, 7}, {16 * 3 + 9, -16 * 2 - 3}};
+  for (size_t heap : {size_t{0}, size_t{2048}}) {
+    for (const RuleCase& rule : kRules)
+      for (size_t p = 0; p < polygons.size(); p++)
+        for (const auto& o : origins) {
+          std::vector<uint8_t> want(static_cast<size_t>(w) * h, 0);
+          std::vector<uint8_t> work(static_cast<size_t>(w) * rule.workPerPixel, 0);
+          for (int y = 0; y < h; y++)
+            rule.proc(want.data() + static_cast<size_t>(y) * w, work.data(), w, o[0], o[1] + 16 * y,
+                      polygons[p].data(), nullptr);
+          if (heap) vntest::InitHeap(heap); else vntest::InitHeap();
+          Raster got(polygons[p], w, h, rule.nonzero, rule.aa, o[0], o[1]);
+          ASSERT_EQ(got.cov, want) << rule.name << " polygon " << p << " origin " << o[0] << "," << o[1]
+                                   << " heap " << heap;
+        }
+  }
+}
