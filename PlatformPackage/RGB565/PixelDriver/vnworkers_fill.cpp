@@ -212,39 +212,6 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
     if (Screen ? (colour.Native() >> 26) == 0 : (colour.Native() >> 24) == 0) return;
   }
   Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
-  if constexpr (C == Colour::Solid) {
-    /* Full coverage (the top weight) stores the colour itself when it is
-       opaque or not blended: such runs are filled at once. */
-    const uint32_t color = colour.Native();
-    const bool opaque = Screen ? (color >> 26) == 63 : (color >> 24) == 255;
-    if (!Blend || opaque) {
-      constexpr uint32_t kFull = Screen ? 252 : 255;
-      const uint32_t value = Screen ? To565(color) : color;
-      for (int32_t i = 0; i < aWidth;) {
-        if (k[i] < kFull) {
-          Put<Screen, kStore, Weight::Coverage>(d[i], NativePixel{color}, WeightOf<Screen>(k[i]));
-          i++;
-          continue;
-        }
-        /* Four coverage bytes at a time while all are full. */
-        constexpr uint32_t kFullWord = kFull * 0x01010101u;
-        int32_t end = i + 1;
-        while (end + 4 <= aWidth && (Load32(k + end) & kFullWord) == kFullWord) end += 4;
-        while (end < aWidth && k[end] >= kFull) end++;
-        if (end - i >= 8) {
-          if constexpr (Screen) {
-            FillScreenOpaque(d + i, end - i, value);
-          } else {
-            FillNativeOpaque(d + i, end - i, value);
-          }
-        } else {
-          for (int32_t j = i; j < end; j++) d[j] = static_cast<Pixel>(value);
-        }
-        i = end;
-      }
-      return;
-    }
-  }
   for (int32_t i = 0; i < aWidth; i++, colour.Step())
     Put<Screen, kStore, Weight::Coverage>(d[i], NativePixel{colour.Native()}, WeightOf<Screen>(k[i]));
 }
