@@ -16,6 +16,7 @@
 
 #include <type_traits>
 
+#include "vncolorformat.h"
 #include "vnemul_internal.h"
 #include "vnerrors.h"
 #include "vnrte.h"
@@ -258,6 +259,7 @@ struct EdgeTable {
   int32_t* RowStart; /* height + 1 entries */
   int32_t* Active;
   int32_t* Crossings;
+  int32_t* Runs; /* full runs of one row: start, end pairs */
   int32_t ActiveCount;
   int32_t Height;
   void* Block;
@@ -309,7 +311,8 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
     if (first < end) count++;
   });
   const int64_t bytes = count * static_cast<int64_t>(sizeof(TrackedEdge)) +
-                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + Sampling::kLines);
+                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + Sampling::kLines) +
+                        8 * (count * Sampling::kLines + 1);
   if (bytes > INT32_MAX) return false;
   void* block = VnAlloc(static_cast<int32_t>(bytes));
   if (block == nullptr) return false;
@@ -318,6 +321,7 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
   aTable->RowStart = reinterpret_cast<int32_t*>(aTable->Edges + count);
   aTable->Active = aTable->RowStart + aHeight + 1;
   aTable->Crossings = aTable->Active + count;
+  aTable->Runs = aTable->Crossings + count * Sampling::kLines;
   aTable->ActiveCount = 0;
   aTable->Height = aHeight;
   int32_t* start = aTable->RowStart;
@@ -371,12 +375,17 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
   return true;
 }
 
+/* Full runs shorter than this are written as coverage. */
+constexpr int32_t kShortestFullRun = 16;
+
 /* Row aRow of the table (rows in order from 0): the crossings of its lines
    in the work cells, then the walk from crossing pixel to crossing pixel.
-   Same contract as the row entries. */
+   Same contract as the row entries; with aRunCount, runs of full coverage
+   (255) of kShortestFullRun pixels or more are listed in the table's runs
+   in order instead of written. */
 template <class Rule, class Sampling>
 int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth,
-                 int32_t aX, int32_t* aFirst) {
+                 int32_t aX, int32_t* aFirst, int32_t* aRunCount) {
   using Cell = typename Rule::Cell;
   using State = typename Rule::State;
   constexpr int kShift = Sampling::kCellShift;
@@ -438,6 +447,17 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
     for (; j > 0 && crossings[j - 1] > v; j--) crossings[j] = crossings[j - 1];
     crossings[j] = v;
   }
+  int32_t* runs = aTable->Runs;
+  int32_t runCount = 0;
+  auto run = [&](int32_t aFrom, int32_t aTo, uint8_t aValue) {
+    if (aValue == 255 && aRunCount && aTo - aFrom >= kShortestFullRun) {
+      runs[2 * runCount] = aFrom;
+      runs[2 * runCount + 1] = aTo;
+      runCount++;
+    } else if (aValue) {
+      memset(aCoverage + aFrom, aValue, static_cast<size_t>(aTo - aFrom));
+    }
+  };
   State state = start;
   int32_t px = lo;
   for (int32_t i = 0; i < crossingCount; i++) {
@@ -446,18 +466,13 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
     Cell* c = cells + (p << kShift);
     /* Crossings that cancelled leave the pixel to the run. */
     if (IsEmptyPixel<Sampling>(c)) continue;
-    if (p > px) {
-      uint8_t value = Sampling::RunCoverage(Rule::Inside(state));
-      if (value) memset(aCoverage + px, value, static_cast<size_t>(p - px));
-    }
+    if (p > px) run(px, p, Sampling::RunCoverage(Rule::Inside(state)));
     uint8_t value = Sampling::template PixelCoverage<Rule>(c, state);
     if (value) aCoverage[p] = value;
     px = p + 1;
   }
-  if (px <= hi) {
-    uint8_t value = Sampling::RunCoverage(Rule::Inside(state));
-    if (value) memset(aCoverage + px, value, static_cast<size_t>(hi + 1 - px));
-  }
+  if (px <= hi) run(px, hi + 1, Sampling::RunCoverage(Rule::Inside(state)));
+  if (aRunCount) *aRunCount = runCount;
   if (aFirst) *aFirst = lo;
   return hi - lo + 1;
 }
@@ -470,6 +485,7 @@ class RowSource {
             int32_t aAntialiased)
       : mEdges(aEdges), mX16(aX16), mY16(aY16) {
     mTable.Block = nullptr;
+    mTable.Runs = nullptr;
     bool tracked = aAntialiased ? BuildEdgeTable<FourSampling>(&mTable, aEdges, aY16, aHeight)
                                 : BuildEdgeTable<SingleSampling>(&mTable, aEdges, aY16, aHeight);
     if (aNonZeroWinding) {
@@ -485,14 +501,19 @@ class RowSource {
   }
   RowSource(const RowSource&) = delete;
   RowSource& operator=(const RowSource&) = delete;
-  /* Row aRow (called for 0, 1, 2, ... in order). */
-  int32_t Row(int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t* aFirst) {
-    if (mTrack) return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst);
+  /* Row aRow (called for 0, 1, 2, ... in order). With aRuns, long runs of
+     full coverage may be listed there (start, end pairs; *aRunCount of
+     them) instead of written. */
+  int32_t Row(int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t* aFirst,
+              const int32_t** aRuns = nullptr, int32_t* aRunCount = nullptr) {
+    if (aRunCount) *aRunCount = 0;
+    if (aRuns) *aRuns = mTable.Runs;
+    if (mTrack) return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst, aRuns ? aRunCount : nullptr);
     return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
   }
 
  private:
-  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*);
+  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*, int32_t*);
   EdgeTable mTable;
   const int32_t* mEdges;
   int32_t mX16;
@@ -510,6 +531,24 @@ class RowSource {
 
 namespace vnpolygon {
 namespace {
+
+/* The solid fill that writes what the Alpha8 worker writes under full
+   coverage (255) for a colour of this alpha, or null. The frame buffer's
+   own driver stores the record's colour there for its Solid workers: the
+   overwriting ones always, the blending ones when the colour is opaque in
+   the destination's alpha (8 bits native, 6 bits RGB565). */
+VnFillRowProc FullCoverageFill(VnCopyRowProc aWorker, uint32_t aAlpha) {
+#if VN_COLOR_FORMAT == VN_COLOR_FORMAT_RGB565
+  if (aWorker == VnCopyAlpha8RowSolid) return VnFillRowSolid;
+  if (aWorker == VnCopyAlpha8RowSolidBlend && aAlpha == 255) return VnFillRowSolid;
+  if (aWorker == VnScreenCopyAlpha8RowSolid) return VnScreenFillRowSolid;
+  if (aWorker == VnScreenCopyAlpha8RowSolidBlend && (aAlpha >> 2) == 63) return VnScreenFillRowSolid;
+#else
+  (void)aWorker;
+  (void)aAlpha;
+#endif
+  return nullptr;
+}
 
 /* Bytes of work buffer per pixel of a row. */
 int32_t WorkPerPixel(int32_t aNonZeroWinding, int32_t aAntialiased) {
@@ -568,16 +607,43 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   source.Pitch1X = 1;
   source.Pitch1Y = aWidth;
   VnGradientRow row;
+  const bool fullRuns = FullCoverageFill(aWorker, 255) != nullptr;
   for (int32_t i = 0; i < aHeight; i++) {
     int32_t first = 0;
-    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first);
+    const int32_t* runs = nullptr;
+    int32_t runCount = 0;
+    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first, fullRuns ? &runs : nullptr, &runCount);
     if (n > 0) {
-      aDst->Pixel1 = origin1;
-      aDst->Pixel2 = origin2;
-      vnemul::MoveTo(aDst, aX + first, aY + i);
-      source.Pixel1 = coverage + first;
+      /* The destination at pixel aOffset of the row. The row record stays
+         the span's: only Solid workers, which read its values alone, have
+         their span split. */
       rows.Build(&row, first);
-      aWorker(aDst, &source, n, &row);
+      auto at = [&](int32_t aOffset) {
+        aDst->Pixel1 = origin1;
+        aDst->Pixel2 = origin2;
+        vnemul::MoveTo(aDst, aX + aOffset, aY + i);
+      };
+      auto copy = [&](int32_t aOffset, int32_t aCount) {
+        at(aOffset);
+        source.Pixel1 = coverage + aOffset;
+        aWorker(aDst, &source, aCount, &row);
+      };
+      int32_t done = first;
+      VnFillRowProc fill =
+          runCount ? FullCoverageFill(aWorker, (static_cast<uint32_t>(row.Channel[3].Value) >> 20) & 0xFFu) : nullptr;
+      for (int32_t r = 0; r < runCount; r++) {
+        int32_t from = runs[2 * r], to = runs[2 * r + 1];
+        if (fill == nullptr) {
+          /* This row's colour is not opaque: the run goes to the worker. */
+          memset(coverage + from, 255, static_cast<size_t>(to - from));
+          continue;
+        }
+        if (from > done) copy(done, from - done);
+        at(from);
+        fill(aDst, to - from, &row);
+        done = to;
+      }
+      if (done < first + n) copy(done, first + n - done);
       if (i + 1 < aHeight) memset(coverage + first, 0, static_cast<size_t>(n));
     }
     rows.Next();
