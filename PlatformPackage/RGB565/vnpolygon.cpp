@@ -440,13 +440,19 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
   if (Rule::OpenAtEnd(start, inRow)) hi = aWidth - 1;
   if (lo > hi) return 0;
 
-  /* The crossing pixels in order (a row has few). */
+  /* The crossing pixels in order, each once (a row has few). */
+  int32_t unique = crossingCount > 0 ? 1 : 0;
   for (int32_t i = 1; i < crossingCount; i++) {
     int32_t v = crossings[i];
-    int32_t j = i;
-    for (; j > 0 && crossings[j - 1] > v; j--) crossings[j] = crossings[j - 1];
+    int32_t j = unique;
+    for (; j > 0 && crossings[j - 1] > v; j--) {
+    }
+    if (j > 0 && crossings[j - 1] == v) continue;
+    for (int32_t m = unique; m > j; m--) crossings[m] = crossings[m - 1];
     crossings[j] = v;
+    unique++;
   }
+  crossingCount = unique;
   int32_t* runs = aTable->Runs;
   int32_t runCount = 0;
   auto run = [&](int32_t aFrom, int32_t aTo, uint8_t aValue) {
@@ -462,7 +468,6 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
   int32_t px = lo;
   for (int32_t i = 0; i < crossingCount; i++) {
     int32_t p = crossings[i];
-    if (p < px) continue; /* a pixel crossed more than once */
     Cell* c = cells + (p << kShift);
     /* Crossings that cancelled leave the pixel to the run. */
     if (IsEmptyPixel<Sampling>(c)) continue;
