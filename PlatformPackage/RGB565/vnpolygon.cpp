@@ -281,38 +281,46 @@ inline void ForEachEdge(const int32_t* aEdges, Visit aVisit) {
   }
 }
 
-/* The sample lines y = aY16 + base + spacing x L, L = 0 .. lines - 1, that an
-   edge from y0 to y1 covers (lo <= y < hi): [first, end), empty when
-   first >= end. */
-template <class Sampling>
-inline void LinesOf(int32_t aY0, int32_t aY1, int32_t aY16, int32_t aLines, int64_t* aFirst, int64_t* aEnd) {
-  constexpr int kSpacingShift = Sampling::kLines == 4 ? 2 : 4;
-  const int64_t base = static_cast<int64_t>(aY16) + Sampling::LineOffset(0);
+/* The sample lines of an area: y = base + 2^spacing shift x L for L = 0 ..
+   count - 1, sample lines per row 2^row shift; one line a row 8/16 below
+   its top, or four anti-aliased 4/16 apart from 2/16. */
+struct LineGrid {
+  int64_t Base;
+  int SpacingShift;
+  int RowShift;
+  int32_t Count;
+};
+
+/* The sample lines that an edge from y0 to y1 covers (lo <= y < hi):
+   [first, end), empty when first >= end. */
+inline void LinesOf(const LineGrid& aGrid, int32_t aY0, int32_t aY1, int64_t* aFirst, int64_t* aEnd) {
   int64_t lo = aY0 < aY1 ? aY0 : aY1;
   int64_t hi = aY0 < aY1 ? aY1 : aY0;
-  int64_t first = CeilShift(lo - base, kSpacingShift);
-  int64_t end = CeilShift(hi - base, kSpacingShift);
+  int64_t first = CeilShift(lo - aGrid.Base, aGrid.SpacingShift);
+  int64_t end = CeilShift(hi - aGrid.Base, aGrid.SpacingShift);
   *aFirst = first < 0 ? 0 : first;
-  *aEnd = end > aLines ? aLines : end;
+  *aEnd = end > aGrid.Count ? aGrid.Count : end;
 }
 
-/* Builds the edge table of aHeight rows from aY16 on; false when its block
-   cannot be had (the caller then uses the row entries). */
-template <class Sampling>
-bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int32_t aHeight) {
-  constexpr int kSpacingShift = Sampling::kLines == 4 ? 2 : 4;
-  constexpr int kRowShift = Sampling::kLines == 4 ? 2 : 0;
-  const int32_t lines = aHeight << kRowShift;
+/* Builds the edge table of aHeight rows from aY16 on, for four sample lines
+   a row (aFour) or one; false when its block cannot be had (the caller then
+   uses the row entries). */
+bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int32_t aHeight, bool aFour) {
+  const int linesPerRow = aFour ? 4 : 1;
+  const int spacingShift = aFour ? 2 : 4;
+  const int rowShift = aFour ? 2 : 0;
+  const int32_t offset = aFour ? FourSampling::LineOffset(0) : SingleSampling::LineOffset(0);
+  const LineGrid grid = {static_cast<int64_t>(aY16) + offset, spacingShift, rowShift, aHeight << rowShift};
   int64_t count = 0;
   ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
     if (aY0 == aY1) return;
     int64_t first, end;
-    LinesOf<Sampling>(aY0, aY1, aY16, lines, &first, &end);
+    LinesOf(grid, aY0, aY1, &first, &end);
     if (first < end) count++;
   });
   const int64_t bytes = count * static_cast<int64_t>(sizeof(TrackedEdge)) +
-                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + Sampling::kLines) +
-                        8 * (count * Sampling::kLines + 1);
+                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + linesPerRow) +
+                        8 * (count * linesPerRow + 1);
   if (bytes > INT32_MAX) return false;
   void* block = VnAlloc(static_cast<int32_t>(bytes));
   if (block == nullptr) return false;
@@ -321,7 +329,7 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
   aTable->RowStart = reinterpret_cast<int32_t*>(aTable->Edges + count);
   aTable->Active = aTable->RowStart + aHeight + 1;
   aTable->Crossings = aTable->Active + count;
-  aTable->Runs = aTable->Crossings + count * Sampling::kLines;
+  aTable->Runs = aTable->Crossings + count * linesPerRow;
   aTable->ActiveCount = 0;
   aTable->Height = aHeight;
   int32_t* start = aTable->RowStart;
@@ -330,22 +338,22 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
   ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
     if (aY0 == aY1) return;
     int64_t first, end;
-    LinesOf<Sampling>(aY0, aY1, aY16, lines, &first, &end);
-    if (first < end) start[(first >> kRowShift) + 1]++;
+    LinesOf(grid, aY0, aY1, &first, &end);
+    if (first < end) start[(first >> rowShift) + 1]++;
   });
   for (int32_t i = 0; i < aHeight; i++) start[i + 1] += start[i];
-  const int64_t base = static_cast<int64_t>(aY16) + Sampling::LineOffset(0);
+  const int64_t base = grid.Base;
   ForEachEdge(aEdges, [&](int32_t aX0, int32_t aY0, int32_t aX1, int32_t aY1) {
     if (aY0 == aY1) return;
     int64_t first, end;
-    LinesOf<Sampling>(aY0, aY1, aY16, lines, &first, &end);
+    LinesOf(grid, aY0, aY1, &first, &end);
     if (first >= end) return;
-    TrackedEdge& e = aTable->Edges[start[first >> kRowShift]++];
+    TrackedEdge& e = aTable->Edges[start[first >> rowShift]++];
     int64_t dx = static_cast<int64_t>(aX1) - aX0;
     int64_t dy = static_cast<int64_t>(aY1) - aY0;
     uint64_t adx = static_cast<uint64_t>(dx < 0 ? -dx : dx);
     uint64_t d = static_cast<uint64_t>(dy < 0 ? -dy : dy);
-    int64_t ys = base + (first << kSpacingShift);
+    int64_t ys = base + (first << spacingShift);
     int64_t t = ys - aY0;
     uint64_t m = adx * static_cast<uint64_t>(t < 0 ? -t : t);
     e.Q = static_cast<int64_t>(m / d);
@@ -353,7 +361,7 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
     e.D = static_cast<int64_t>(d);
     /* |t| grows by a spacing per line on an edge going down, shrinks on one
        going up. */
-    uint64_t step = adx << kSpacingShift;
+    uint64_t step = adx << spacingShift;
     int64_t q = static_cast<int64_t>(step / d);
     int64_t r = static_cast<int64_t>(step % d);
     if (dy > 0) {
@@ -491,8 +499,7 @@ class RowSource {
       : mEdges(aEdges), mX16(aX16), mY16(aY16) {
     mTable.Block = nullptr;
     mTable.Runs = nullptr;
-    bool tracked = aAntialiased ? BuildEdgeTable<FourSampling>(&mTable, aEdges, aY16, aHeight)
-                                : BuildEdgeTable<SingleSampling>(&mTable, aEdges, aY16, aHeight);
+    bool tracked = BuildEdgeTable(&mTable, aEdges, aY16, aHeight, aAntialiased != 0);
     if (aNonZeroWinding) {
       mRow = aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
       if (tracked) mTrack = aAntialiased ? TrackRow<NonZeroRule, FourSampling> : TrackRow<NonZeroRule, SingleSampling>;
