@@ -6,7 +6,9 @@
  * are collected in a row-sized work buffer: winding counters per quarter
  * pixel (non-zero, anti-aliased), per pixel (non-zero), or parity bits per
  * quarter or pixel (even-odd). A walk over the covered span turns them into
- * coverage bytes and clears them again.
+ * coverage bytes and clears them again. The row entries walk the whole edge
+ * list for each row; the area renderers below track the edges from row to
+ * row instead.
  */
 #include "vnpolygon.h"
 
@@ -14,6 +16,7 @@
 
 #include <type_traits>
 
+#include "vncolorformat.h"
 #include "vnemul_internal.h"
 #include "vnerrors.h"
 #include "vnrte.h"
@@ -219,15 +222,344 @@ VN_RASTER_ROW(RasterPolygonRow_AA_EO, EvenOddRule, FourSampling)
 VN_RASTER_ROW(RasterPolygonRow_EO, EvenOddRule, SingleSampling)
 
 /*******************************************************************************
+ * Edge tracking over many rows
+ *
+ * The callers that render many rows build, once per fill, a table of the
+ * edges that cross any of the area's sample lines, bucketed by the row of
+ * their first line. Each edge keeps its crossing x as the quotient and
+ * remainder of the interpolation (|dx| x |t| / |dy|), stepped by one line
+ * spacing at a time, so no division is left in the rows; rows hold the edges
+ * that reach them in an active list. The crossings of a row are deposited in
+ * the same work cells as the row entries use, and their pixels are sorted so
+ * that the walk jumps from one crossing pixel to the next and fills the runs
+ * between at once. The results are those of the row entries, pixel for
+ * pixel.
+ ******************************************************************************/
+
+namespace vnpolygon {
+namespace {
+
+struct TrackedEdge {
+  int64_t Q;      /* |dx| x |t| / |dy| at the next line */
+  int64_t R;      /* its remainder, 0 <= R < D */
+  int64_t D;      /* |dy| */
+  int64_t StepQ;  /* change of Q per line spacing, floor */
+  int64_t StepR;  /* and its remainder, 0 <= StepR < D */
+  int32_t X0;     /* x of the edge's start point */
+  int32_t Negative; /* dx < 0 */
+  int32_t FirstLine; /* index of the first sample line crossed */
+  int32_t Lines;     /* sample lines still to cross */
+  int32_t Direction;
+};
+
+/* A work block: the edges bucketed by start row, then the active list and
+   the crossing pixels of one row. */
+struct EdgeTable {
+  TrackedEdge* Edges;
+  int32_t* RowStart; /* height + 1 entries */
+  int32_t* Active;
+  int32_t* Crossings;
+  int32_t* Runs; /* full runs of one row: start, end pairs */
+  int32_t ActiveCount;
+  int32_t Height;
+  void* Block;
+};
+
+/* ceil(aValue / 2^aShift) for any sign. */
+inline int64_t CeilShift(int64_t aValue, int aShift) { return -((-aValue) >> aShift); }
+
+/* Calls aVisit(x0, y0, x1, y1) for every edge of the list. */
+template <class Visit>
+inline void ForEachEdge(const int32_t* aEdges, Visit aVisit) {
+  const int32_t* p = aEdges;
+  for (;;) {
+    int32_t n = *p++;
+    if (n <= 0) return;
+    const int32_t* end = p + 2 * n;
+    for (; p < end; p += 2) aVisit(p[0], p[1], p[2], p[3]);
+    p += 2;
+  }
+}
+
+/* The sample lines of an area: y = base + 2^spacing shift x L for L = 0 ..
+   count - 1, sample lines per row 2^row shift; one line a row 8/16 below
+   its top, or four anti-aliased 4/16 apart from 2/16. */
+struct LineGrid {
+  int64_t Base;
+  int SpacingShift;
+  int RowShift;
+  int32_t Count;
+};
+
+/* The sample lines that an edge from y0 to y1 covers (lo <= y < hi):
+   [first, end), empty when first >= end. */
+inline void LinesOf(const LineGrid& aGrid, int32_t aY0, int32_t aY1, int64_t* aFirst, int64_t* aEnd) {
+  int64_t lo = aY0 < aY1 ? aY0 : aY1;
+  int64_t hi = aY0 < aY1 ? aY1 : aY0;
+  int64_t first = CeilShift(lo - aGrid.Base, aGrid.SpacingShift);
+  int64_t end = CeilShift(hi - aGrid.Base, aGrid.SpacingShift);
+  *aFirst = first < 0 ? 0 : first;
+  *aEnd = end > aGrid.Count ? aGrid.Count : end;
+}
+
+/* Builds the edge table of aHeight rows from aY16 on, for four sample lines
+   a row (aFour) or one; false when its block cannot be had (the caller then
+   uses the row entries). */
+bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int32_t aHeight, bool aFour) {
+  const int linesPerRow = aFour ? 4 : 1;
+  const int spacingShift = aFour ? 2 : 4;
+  const int rowShift = aFour ? 2 : 0;
+  const int32_t offset = aFour ? FourSampling::LineOffset(0) : SingleSampling::LineOffset(0);
+  const LineGrid grid = {static_cast<int64_t>(aY16) + offset, spacingShift, rowShift, aHeight << rowShift};
+  int64_t count = 0;
+  ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
+    if (aY0 == aY1) return;
+    int64_t first, end;
+    LinesOf(grid, aY0, aY1, &first, &end);
+    if (first < end) count++;
+  });
+  const int64_t bytes = count * static_cast<int64_t>(sizeof(TrackedEdge)) +
+                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + linesPerRow) +
+                        8 * (count * linesPerRow + 1);
+  if (bytes > INT32_MAX) return false;
+  void* block = VnAlloc(static_cast<int32_t>(bytes));
+  if (block == nullptr) return false;
+  aTable->Block = block;
+  aTable->Edges = static_cast<TrackedEdge*>(block);
+  aTable->RowStart = reinterpret_cast<int32_t*>(aTable->Edges + count);
+  aTable->Active = aTable->RowStart + aHeight + 1;
+  aTable->Crossings = aTable->Active + count;
+  aTable->Runs = aTable->Crossings + count * linesPerRow;
+  aTable->ActiveCount = 0;
+  aTable->Height = aHeight;
+  int32_t* start = aTable->RowStart;
+  for (int32_t i = 0; i <= aHeight; i++) start[i] = 0;
+  /* Counting sort by start row: counts, then offsets, then the edges. */
+  ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
+    if (aY0 == aY1) return;
+    int64_t first, end;
+    LinesOf(grid, aY0, aY1, &first, &end);
+    if (first < end) start[(first >> rowShift) + 1]++;
+  });
+  for (int32_t i = 0; i < aHeight; i++) start[i + 1] += start[i];
+  const int64_t base = grid.Base;
+  ForEachEdge(aEdges, [&](int32_t aX0, int32_t aY0, int32_t aX1, int32_t aY1) {
+    if (aY0 == aY1) return;
+    int64_t first, end;
+    LinesOf(grid, aY0, aY1, &first, &end);
+    if (first >= end) return;
+    TrackedEdge& e = aTable->Edges[start[first >> rowShift]++];
+    int64_t dx = static_cast<int64_t>(aX1) - aX0;
+    int64_t dy = static_cast<int64_t>(aY1) - aY0;
+    uint64_t adx = static_cast<uint64_t>(dx < 0 ? -dx : dx);
+    uint64_t d = static_cast<uint64_t>(dy < 0 ? -dy : dy);
+    int64_t ys = base + (first << spacingShift);
+    int64_t t = ys - aY0;
+    uint64_t m = adx * static_cast<uint64_t>(t < 0 ? -t : t);
+    e.Q = static_cast<int64_t>(m / d);
+    e.R = static_cast<int64_t>(m % d);
+    e.D = static_cast<int64_t>(d);
+    /* |t| grows by a spacing per line on an edge going down, shrinks on one
+       going up. */
+    uint64_t step = adx << spacingShift;
+    int64_t q = static_cast<int64_t>(step / d);
+    int64_t r = static_cast<int64_t>(step % d);
+    if (dy > 0) {
+      e.StepQ = q;
+      e.StepR = r;
+    } else {
+      e.StepQ = r != 0 ? -q - 1 : -q;
+      e.StepR = r != 0 ? e.D - r : 0;
+    }
+    e.X0 = aX0;
+    e.Negative = dx < 0;
+    e.FirstLine = static_cast<int32_t>(first);
+    e.Lines = static_cast<int32_t>(end - first);
+    e.Direction = dy > 0 ? 1 : -1;
+  });
+  /* The placement moved each start to the next bucket's; shift back. */
+  for (int32_t i = aHeight; i > 0; i--) start[i] = start[i - 1];
+  start[0] = 0;
+  return true;
+}
+
+/* Full runs shorter than this are written as coverage. */
+constexpr int32_t kShortestFullRun = 16;
+
+/* Row aRow of the table (rows in order from 0): the crossings of its lines
+   in the work cells, then the walk from crossing pixel to crossing pixel.
+   Same contract as the row entries; with aRunCount, runs of full coverage
+   (255) of kShortestFullRun pixels or more are listed in the table's runs
+   in order instead of written. */
+template <class Rule, class Sampling>
+int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth,
+                 int32_t aX, int32_t* aFirst, int32_t* aRunCount) {
+  using Cell = typename Rule::Cell;
+  using State = typename Rule::State;
+  constexpr int kShift = Sampling::kCellShift;
+  TrackedEdge* edges = aTable->Edges;
+  int32_t* active = aTable->Active;
+  int32_t n = aTable->ActiveCount;
+  for (int32_t k = aTable->RowStart[aRow]; k < aTable->RowStart[aRow + 1]; k++) active[n++] = k;
+  Cell* cells = static_cast<Cell*>(aWork);
+  const int64_t count = static_cast<int64_t>(aWidth) << kShift;
+  int32_t* crossings = aTable->Crossings;
+  int32_t crossingCount = 0;
+  State start = 0;
+  State inRow = 0;
+  int64_t minCell = count, maxCell = -1;
+  for (int line = 0; line < Sampling::kLines; line++) {
+    const int32_t index = aRow * Sampling::kLines + line;
+    for (int32_t a = 0; a < n;) {
+      TrackedEdge& e = edges[active[a]];
+      if (e.FirstLine > index) {
+        a++;
+        continue;
+      }
+      int64_t x = static_cast<int64_t>(e.X0) + (e.Negative ? -e.Q : e.Q);
+      State delta = Rule::Delta(e.Direction, line);
+      int64_t c = Sampling::CellOf(x, aX);
+      if (c < 0) {
+        Rule::Add(start, delta);
+      } else if (c < count) {
+        Rule::Add(inRow, delta);
+        Rule::AddToCell(cells[c], delta);
+        if (c < minCell) minCell = c;
+        if (c > maxCell) maxCell = c;
+        crossings[crossingCount++] = static_cast<int32_t>(c >> kShift);
+      }
+      if (--e.Lines == 0) {
+        active[a] = active[--n];
+        continue;
+      }
+      e.Q += e.StepQ;
+      e.R += e.StepR;
+      if (e.R >= e.D) {
+        e.Q++;
+        e.R -= e.D;
+      }
+      a++;
+    }
+  }
+  aTable->ActiveCount = n;
+  if (aWidth <= 0) return 0;
+  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minCell >> kShift);
+  int32_t hi = maxCell < 0 ? -1 : static_cast<int32_t>(maxCell >> kShift);
+  if (Rule::OpenAtEnd(start, inRow)) hi = aWidth - 1;
+  if (lo > hi) return 0;
+
+  /* The crossing pixels in order, each once (a row has few). */
+  int32_t unique = crossingCount > 0 ? 1 : 0;
+  for (int32_t i = 1; i < crossingCount; i++) {
+    int32_t v = crossings[i];
+    int32_t j = unique;
+    for (; j > 0 && crossings[j - 1] > v; j--) {
+    }
+    if (j > 0 && crossings[j - 1] == v) continue;
+    for (int32_t m = unique; m > j; m--) crossings[m] = crossings[m - 1];
+    crossings[j] = v;
+    unique++;
+  }
+  crossingCount = unique;
+  int32_t* runs = aTable->Runs;
+  int32_t runCount = 0;
+  auto run = [&](int32_t aFrom, int32_t aTo, uint8_t aValue) {
+    if (aValue == 255 && aRunCount && aTo - aFrom >= kShortestFullRun) {
+      runs[2 * runCount] = aFrom;
+      runs[2 * runCount + 1] = aTo;
+      runCount++;
+    } else if (aValue) {
+      memset(aCoverage + aFrom, aValue, static_cast<size_t>(aTo - aFrom));
+    }
+  };
+  State state = start;
+  int32_t px = lo;
+  for (int32_t i = 0; i < crossingCount; i++) {
+    int32_t p = crossings[i];
+    Cell* c = cells + (p << kShift);
+    /* Crossings that cancelled leave the pixel to the run. */
+    if (IsEmptyPixel<Sampling>(c)) continue;
+    if (p > px) run(px, p, Sampling::RunCoverage(Rule::Inside(state)));
+    uint8_t value = Sampling::template PixelCoverage<Rule>(c, state);
+    if (value) aCoverage[p] = value;
+    px = p + 1;
+  }
+  if (px <= hi) run(px, hi + 1, Sampling::RunCoverage(Rule::Inside(state)));
+  if (aRunCount) *aRunCount = runCount;
+  if (aFirst) *aFirst = lo;
+  return hi - lo + 1;
+}
+
+/* The rows of one fill: through the edge table where its block could be
+   had, else through the row entries. */
+class RowSource {
+ public:
+  RowSource(const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aHeight, int32_t aNonZeroWinding,
+            int32_t aAntialiased)
+      : mEdges(aEdges), mX16(aX16), mY16(aY16) {
+    mTable.Block = nullptr;
+    mTable.Runs = nullptr;
+    bool tracked = BuildEdgeTable(&mTable, aEdges, aY16, aHeight, aAntialiased != 0);
+    if (aNonZeroWinding) {
+      mRow = aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
+      if (tracked) mTrack = aAntialiased ? TrackRow<NonZeroRule, FourSampling> : TrackRow<NonZeroRule, SingleSampling>;
+    } else {
+      mRow = aAntialiased ? RasterPolygonRow_AA_EO : RasterPolygonRow_EO;
+      if (tracked) mTrack = aAntialiased ? TrackRow<EvenOddRule, FourSampling> : TrackRow<EvenOddRule, SingleSampling>;
+    }
+  }
+  ~RowSource() {
+    if (mTable.Block) VnFree(mTable.Block);
+  }
+  RowSource(const RowSource&) = delete;
+  RowSource& operator=(const RowSource&) = delete;
+  /* Row aRow (called for 0, 1, 2, ... in order). With aRuns, long runs of
+     full coverage may be listed there (start, end pairs; *aRunCount of
+     them) instead of written. */
+  int32_t Row(int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t* aFirst,
+              const int32_t** aRuns = nullptr, int32_t* aRunCount = nullptr) {
+    if (aRunCount) *aRunCount = 0;
+    if (aRuns) *aRuns = mTable.Runs;
+    if (mTrack) return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst, aRuns ? aRunCount : nullptr);
+    return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
+  }
+
+ private:
+  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*, int32_t*);
+  EdgeTable mTable;
+  const int32_t* mEdges;
+  int32_t mX16;
+  int32_t mY16;
+  VnRasterRowProc mRow = nullptr;
+  TrackProc mTrack = nullptr;
+};
+
+}  // namespace
+}  // namespace vnpolygon
+
+/*******************************************************************************
  * Callers
  ******************************************************************************/
 
 namespace vnpolygon {
 namespace {
 
-VnRasterRowProc SelectRasteriser(int32_t aNonZeroWinding, int32_t aAntialiased) {
-  if (aNonZeroWinding) return aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
-  return aAntialiased ? RasterPolygonRow_AA_EO : RasterPolygonRow_EO;
+/* The solid fill that writes what the Alpha8 worker writes under full
+   coverage (255) for a colour of this alpha, or null. The frame buffer's
+   own driver stores the record's colour there for its Solid workers: the
+   overwriting ones always, the blending ones when the colour is opaque in
+   the destination's alpha (8 bits native, 6 bits RGB565). */
+VnFillRowProc FullCoverageFill(VnCopyRowProc aWorker, uint32_t aAlpha) {
+#if VN_COLOR_FORMAT == VN_COLOR_FORMAT_RGB565
+  if (aWorker == VnCopyAlpha8RowSolid) return VnFillRowSolid;
+  if (aWorker == VnCopyAlpha8RowSolidBlend && aAlpha == 255) return VnFillRowSolid;
+  if (aWorker == VnScreenCopyAlpha8RowSolid) return VnScreenFillRowSolid;
+  if (aWorker == VnScreenCopyAlpha8RowSolidBlend && (aAlpha >> 2) == 63) return VnScreenFillRowSolid;
+#else
+  (void)aWorker;
+  (void)aAlpha;
+#endif
+  return nullptr;
 }
 
 /* Bytes of work buffer per pixel of a row. */
@@ -255,11 +587,13 @@ void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges
   void* work = AllocWork(size, kErrorNoPolygonWorkMemory);
   if (work == nullptr) return;
   VnZero(work, size);
-  VnRasterRowProc raster = SelectRasteriser(aNonZeroWinding, aAntialiased);
-  for (int32_t i = 0; i < aHeight; i++) {
-    uint8_t* row = static_cast<uint8_t*>(vnemul::Move(
-        aMemory->Pixel1, aX + static_cast<int64_t>(aY + i) * aMemory->Pitch1Y));
-    raster(row, work, aWidth, aX16, aY16 + 16 * i, aEdges, nullptr);
+  {
+    RowSource rows(aEdges, aX16, aY16, aHeight, aNonZeroWinding, aAntialiased);
+    for (int32_t i = 0; i < aHeight; i++) {
+      uint8_t* row = static_cast<uint8_t*>(vnemul::Move(
+          aMemory->Pixel1, aX + static_cast<int64_t>(aY + i) * aMemory->Pitch1Y));
+      rows.Row(i, row, work, aWidth, nullptr);
+    }
   }
   VnFree(work);
 }
@@ -275,7 +609,7 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   if (buffer == nullptr) return;
   VnZero(buffer, size);
   uint8_t* coverage = buffer + size - aWidth;
-  VnRasterRowProc raster = SelectRasteriser(aNonZeroWinding, aAntialiased);
+  RowSource raster(aEdges, aX * 16, aY * 16, aHeight, aNonZeroWinding, aAntialiased);
 
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
@@ -285,16 +619,43 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   source.Pitch1X = 1;
   source.Pitch1Y = aWidth;
   VnGradientRow row;
+  const bool fullRuns = FullCoverageFill(aWorker, 255) != nullptr;
   for (int32_t i = 0; i < aHeight; i++) {
     int32_t first = 0;
-    int32_t n = raster(coverage, buffer, aWidth, aX * 16, (aY + i) * 16, aEdges, &first);
+    const int32_t* runs = nullptr;
+    int32_t runCount = 0;
+    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first, fullRuns ? &runs : nullptr, &runCount);
     if (n > 0) {
-      aDst->Pixel1 = origin1;
-      aDst->Pixel2 = origin2;
-      vnemul::MoveTo(aDst, aX + first, aY + i);
-      source.Pixel1 = coverage + first;
+      /* The destination at pixel aOffset of the row. The row record stays
+         the span's: only Solid workers, which read its values alone, have
+         their span split. */
       rows.Build(&row, first);
-      aWorker(aDst, &source, n, &row);
+      auto at = [&](int32_t aOffset) {
+        aDst->Pixel1 = origin1;
+        aDst->Pixel2 = origin2;
+        vnemul::MoveTo(aDst, aX + aOffset, aY + i);
+      };
+      auto copy = [&](int32_t aOffset, int32_t aCount) {
+        at(aOffset);
+        source.Pixel1 = coverage + aOffset;
+        aWorker(aDst, &source, aCount, &row);
+      };
+      int32_t done = first;
+      VnFillRowProc fill =
+          runCount ? FullCoverageFill(aWorker, (static_cast<uint32_t>(row.Channel[3].Value) >> 20) & 0xFFu) : nullptr;
+      for (int32_t r = 0; r < runCount; r++) {
+        int32_t from = runs[2 * r], to = runs[2 * r + 1];
+        if (fill == nullptr) {
+          /* This row's colour is not opaque: the run goes to the worker. */
+          memset(coverage + from, 255, static_cast<size_t>(to - from));
+          continue;
+        }
+        if (from > done) copy(done, from - done);
+        at(from);
+        fill(aDst, to - from, &row);
+        done = to;
+      }
+      if (done < first + n) copy(done, first + n - done);
       if (i + 1 < aHeight) memset(coverage + first, 0, static_cast<size_t>(n));
     }
     rows.Next();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <string>
 #include <vector>
@@ -192,4 +193,135 @@ TEST_F(PolygonRaster, FillPolygonWithoutBufferReportsError16AndDrawsNothing) {
   VnRasterAlpha8Polygon(&m, edges.data(), 0, 0, 4000, 1, 0, 0, 1, 1);
   EXPECT_NE(vntest::TakeConsole().find("code: 15"), std::string::npos);
   for (uint8_t v : cov) ASSERT_EQ(v, 7);
+}
+
+// The area renderers (which track the edges from row to row) against the
+// row entries called row by row, over polygons with edges through and
+// beyond the area, crossing sample lines exactly, horizontal and vertical
+// edges, self-intersections and holes, at area origins off the pixel grid;
+// once with the heap to spare and once with too little for the edge table.
+TEST_F(PolygonRaster, AreaRenderingMatchesTheRowEntriesRowByRow) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int aRange) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(aRange));
+  };
+  const int w = 37, h = 29;
+  std::vector<std::vector<int32_t>> polygons;
+  // A five-pointed star drawn in one stroke (self-intersecting).
+  polygons.push_back({5, 18 * 16, 0, 29 * 16, 28 * 16, 2 * 16, 10 * 16, 34 * 16, 10 * 16, 7 * 16, 28 * 16,
+                      18 * 16, 0, 0});
+  // A frame: outer square one way, inner the other (a hole under non-zero).
+  polygons.push_back(Rects({{2 * 16 + 3, 1 * 16 + 6, 30 * 16 + 11, 25 * 16 + 2, 1},
+                            {9 * 16 + 8, 8 * 16 + 10, 20 * 16 + 5, 18 * 16 + 14, -1}}));
+  // Random polygons reaching past every side of the area, some points on
+  // sample lines (y = 2 mod 4), several sub-paths.
+  for (int k = 0; k < 12; k++) {
+    std::vector<int32_t> e;
+    int paths = 1 + next(3);
+    for (int s = 0; s < paths; s++) {
+      int n = 3 + next(40);
+      e.push_back(n);
+      int x0 = next((w + 20) * 16) - 10 * 16, y0 = next((h + 20) * 16) - 10 * 16;
+      e.push_back(x0);
+      e.push_back(y0);
+      for (int i = 1; i < n; i++) {
+        int x = next((w + 20) * 16) - 10 * 16;
+        int y = next(4) == 0 ? e[e.size() - 1] : next((h + 20) * 16) - 10 * 16;  // horizontal edges
+        if (next(5) == 0) y = (y & ~3) + 2;
+        if (next(6) == 0) x = e[e.size() - 2];  // vertical edges
+        e.push_back(x);
+        e.push_back(y);
+      }
+      e.push_back(x0);
+      e.push_back(y0);
+    }
+    e.push_back(0);
+    polygons.push_back(e);
+  }
+  const int origins[][2] = {{0, 0}, {-5, 7}, {16 * 3 + 9, -16 * 2 - 3}};
+  for (size_t heap : {size_t{0}, size_t{2048}}) {
+    for (const RuleCase& rule : kRules)
+      for (size_t p = 0; p < polygons.size(); p++)
+        for (const auto& o : origins) {
+          std::vector<uint8_t> want(static_cast<size_t>(w) * h, 0);
+          std::vector<uint8_t> work(static_cast<size_t>(w) * rule.workPerPixel, 0);
+          for (int y = 0; y < h; y++)
+            rule.proc(want.data() + static_cast<size_t>(y) * w, work.data(), w, o[0], o[1] + 16 * y,
+                      polygons[p].data(), nullptr);
+          if (heap) vntest::InitHeap(heap); else vntest::InitHeap();
+          Raster got(polygons[p], w, h, rule.nonzero, rule.aa, o[0], o[1]);
+          ASSERT_EQ(got.cov, want) << rule.name << " polygon " << p << " origin " << o[0] << "," << o[1]
+                                   << " heap " << heap;
+        }
+  }
+}
+
+// The polygon fill against the Alpha8 copy of each row's covered span (the
+// coverage from the row entries, the same worker and the row record at the
+// span's offset): the fill may hand long fully covered runs to the solid
+// fill, and the pixels must not tell. Native and RGB565 destinations, the
+// Solid and Gradient workers, blending and not; colours opaque, opaque
+// only in 6 bits, translucent, and changing from row to row or along it.
+TEST_F(PolygonRaster, FillPolygonMatchesTheWorkerOverEachRowsSpan) {
+  const int w = 70, h = 44, x0 = 3, y0 = 2;
+  std::vector<int32_t> shape;
+  shape.push_back(64);  // an ellipse, then a hole wound the other way
+  for (int i = 0; i <= 64; i++) {
+    double t = 2 * 3.14159265358979 * (i % 64) / 64;
+    shape.push_back(static_cast<int32_t>((x0 + 35 + 33 * std::cos(t)) * 16));
+    shape.push_back(static_cast<int32_t>((y0 + 22 + 20 * std::sin(t)) * 16));
+  }
+  std::vector<int32_t> hole = Rects({{(x0 + 30) * 16 + 5, (y0 + 15) * 16 + 3, (x0 + 42) * 16, (y0 + 30) * 16, -1}});
+  shape.insert(shape.end(), hole.begin(), hole.end());
+  struct Worker {
+    const char* name;
+    VnCopyRowProc proc;
+    bool screen;
+  } workers[] = {
+      {"Solid", VnCopyAlpha8RowSolid, false},
+      {"SolidBlend", VnCopyAlpha8RowSolidBlend, false},
+      {"GradientBlend", VnCopyAlpha8RowGradientBlend, false},
+      {"ScreenSolid", VnScreenCopyAlpha8RowSolid, true},
+      {"ScreenSolidBlend", VnScreenCopyAlpha8RowSolidBlend, true},
+      {"ScreenGradientBlend", VnScreenCopyAlpha8RowGradientBlend, true},
+  };
+  struct Colours {
+    uint32_t tl, tr, bl, br;
+  } colours[] = {
+      {Packed(200, 60, 30, 255), Packed(200, 60, 30, 255), Packed(200, 60, 30, 255), Packed(200, 60, 30, 255)},
+      {Packed(90, 60, 30, 253), Packed(90, 60, 30, 253), Packed(90, 60, 30, 253), Packed(90, 60, 30, 253)},
+      {Packed(50, 40, 30, 128), Packed(50, 40, 30, 128), Packed(50, 40, 30, 128), Packed(50, 40, 30, 128)},
+      // Alpha from 255 down to 240 over the rows, then along them.
+      {Packed(200, 60, 30, 255), Packed(200, 60, 30, 255), Packed(180, 50, 20, 240), Packed(180, 50, 20, 240)},
+      {Packed(200, 60, 30, 255), Packed(180, 50, 20, 240), Packed(200, 60, 30, 255), Packed(180, 50, 20, 240)},
+  };
+  for (const Worker& worker : workers)
+    for (const Colours& c : colours)
+      for (int aa = 0; aa < 2; aa++)
+        for (int nonzero = 0; nonzero < 2; nonzero++) {
+          VnGradient g;
+          VnInitColorGradient(w, h, c.tl, c.tr, c.bl, c.br, &g);
+          const int bytes = worker.screen ? 2 : 4;
+          const int pitch = (w + 2 * x0) * bytes;
+          std::vector<uint8_t> got(static_cast<size_t>(pitch) * (h + 2 * y0));
+          for (size_t i = 0; i < got.size(); i++) got[i] = static_cast<uint8_t>(i * 7 + 3);
+          std::vector<uint8_t> want = got;
+          VnSurfaceMemory gotMem = Mem(got.data(), bytes, pitch);
+          VnEmulateFillPolygon(&gotMem, shape.data(), x0, y0, w, h, aa, nonzero, &g, 0, 0, worker.proc);
+          const RuleCase& rule = kRules[(nonzero ? 0 : 2) + (aa ? 0 : 1)];
+          std::vector<uint8_t> work(static_cast<size_t>(w) * rule.workPerPixel, 0);
+          std::vector<uint8_t> cov(w, 0);
+          VnSurfaceMemory wantMem = Mem(want.data(), bytes, pitch);
+          for (int y = 0; y < h; y++) {
+            std::fill(cov.begin(), cov.end(), 0);
+            int32_t first = 0;
+            int32_t n = rule.proc(cov.data(), work.data(), w, x0 * 16, (y0 + y) * 16, shape.data(), &first);
+            if (n <= 0) continue;
+            VnSurfaceMemory src = Mem(cov.data(), 1, w);
+            VnEmulateCopy(&wantMem, &src, x0 + first, y0 + y, n, 1, first, 0, &g, first, y, worker.proc);
+          }
+          ASSERT_EQ(got, want) << worker.name << " colours " << (&c - colours) << " aa " << aa << " nonzero "
+                               << nonzero;
+        }
 }

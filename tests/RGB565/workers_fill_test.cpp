@@ -2,6 +2,7 @@
 // native destinations and their RGB565 screen twins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -179,7 +180,9 @@ VnGradientRow RandomRecord(Random& rnd, bool gradient) {
   return row;
 }
 
-void RunCase(const Case& c, Random& rnd, int rounds) {
+// aRuns: coverage in runs of one value (1 to 40 bytes each), as rasterised
+// shapes give, instead of independent bytes.
+void RunCase(const Case& c, Random& rnd, int rounds, bool aRuns = false) {
   const int kMax = 70;
   for (int r = 0; r < rounds; r++) {
     int width = static_cast<int>(rnd.Below(kMax)) - 3;  // some widths <= 0
@@ -193,6 +196,11 @@ void RunCase(const Case& c, Random& rnd, int rounds) {
     for (auto& v : src32) v = rnd.Pixel();
     for (auto& v : src16) v = rnd.P565();
     for (auto& v : src8) v = c.src == Src::Alpha8 ? rnd.Coverage() : static_cast<uint8_t>(rnd.Word());
+    for (size_t i = 0; aRuns && i < src8.size();) {
+      size_t end = std::min(src8.size(), i + 1 + rnd.Below(40));
+      uint8_t v = rnd.Coverage();
+      for (; i < end; i++) src8[i] = v;
+    }
     std::vector<uint32_t> dst32(kMax + 8);
     std::vector<uint16_t> dst16(kMax + 8);
     for (auto& v : dst32) v = rnd.Pixel();
@@ -246,6 +254,12 @@ void RunCase(const Case& c, Random& rnd, int rounds) {
 TEST(FillCopyWorkers, EveryWorkerMatchesTheReferenceOnRandomRows) {
   Random rnd(2024);
   for (const Case& c : kCases) RunCase(c, rnd, 3000);
+}
+
+TEST(FillCopyWorkers, Alpha8WorkersMatchTheReferenceOnCoverageRuns) {
+  Random rnd(77);
+  for (const Case& c : kCases)
+    if (c.src == Src::Alpha8) RunCase(c, rnd, 3000, true);
 }
 
 TEST(FillCopyWorkers, ScreenTwinsEqualNativeWorkerThenPacking) {

@@ -88,6 +88,15 @@ inline void FillRowT(void* aPixel, int32_t aWidth, const VnGradientRow* aRow) {
   if constexpr (C == Colour::Solid) {
     /* One colour: an opaque one (or no blending) fills the row with one
        value, a transparent one blended leaves it alone. */
+    if constexpr (Screen && !Blend) {
+      /* The 565 fields straight from the record's 8-bit channels (bits
+         20-27): red's top 5 bits to 11-15, green's top 6 to 5-10, blue's
+         top 5 to 0-4. */
+      const uint32_t col565 = ((static_cast<uint32_t>(aRow->Channel[0].Value) >> 12) & 0xF800u) |
+                              ((static_cast<uint32_t>(aRow->Channel[1].Value) >> 17) & 0x07E0u) |
+                              ((static_cast<uint32_t>(aRow->Channel[2].Value) >> 23) & 0x001Fu);
+      return FillScreenOpaque(d, aWidth, col565);
+    }
     uint32_t color = NativeFromRow(aRow);
     uint32_t a = Screen ? color >> 26 : color >> 24;
     uint32_t full = Screen ? 63 : 255;
