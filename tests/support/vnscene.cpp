@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gfxdisplay.h"
 #include "support/vntest.h"
+#include "vnstandin.h"
 
 // The board's two display calls the display adaptation makes: the scenes
 // read the shown buffer themselves. Weak, so that a test binary may record
@@ -69,28 +71,30 @@ void Filter(VnBitmap* aDst, VnBitmap* aSrc, int32_t aX, int32_t aY, int32_t aRad
 
 }  // namespace
 
-vntest::RgbaImage FromLumA44(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight) {
+namespace {
+
+// One-byte pixels through a palette as the panel shows them (the LCD
+// model's conversion), as an opaque RGBA image.
+vntest::RgbaImage Shown(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, const uint32_t* aPalette) {
+  const size_t count = static_cast<size_t>(aWidth) * static_cast<size_t>(aHeight);
+  std::vector<uint8_t> rgb(count * 3);
+  standin::OneByteToRgb(aPixels, count, aPalette, rgb.data());
   vntest::RgbaImage image;
   image.Width = aWidth;
   image.Height = aHeight;
-  for (int32_t i = 0; i < aWidth * aHeight; i++) {
-    const uint8_t grey = static_cast<uint8_t>((aPixels[i] & 0x0Fu) * 17u);
-    image.Pixels.insert(image.Pixels.end(), {grey, grey, grey, 255});
-  }
+  image.Pixels.reserve(count * 4);
+  for (size_t i = 0; i < count; i++) image.Pixels.insert(image.Pixels.end(), {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255});
   return image;
 }
 
+}  // namespace
+
+vntest::RgbaImage FromLumA44(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight) {
+  return Shown(aPixels, aWidth, aHeight, standin::LumA44Palette());
+}
+
 vntest::RgbaImage FromIndex8(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, const uint32_t* aPalette) {
-  vntest::RgbaImage image;
-  image.Width = aWidth;
-  image.Height = aHeight;
-  for (int32_t i = 0; i < aWidth * aHeight; i++) {
-    const uint32_t c = aPalette[aPixels[i]];
-    const uint32_t a = c >> 24;
-    auto over = [a](uint32_t aChannel) { return static_cast<uint8_t>((aChannel * a + 127u) / 255u); };
-    image.Pixels.insert(image.Pixels.end(), {over(c & 0xFFu), over((c >> 8) & 0xFFu), over((c >> 16) & 0xFFu), 255});
-  }
-  return image;
+  return Shown(aPixels, aWidth, aHeight, aPalette);
 }
 
 void SceneTest::SetUp() {

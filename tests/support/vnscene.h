@@ -72,9 +72,10 @@ class SceneTest : public ::testing::Test {
   int32_t saved_[6] = {};
 };
 
-// One-byte frame buffers as the display shows them, RGB over black: LumA44
-// as grey (the premultiplied luminance nibble x 17), Index8 through the
-// palette (red in bits 0-7, alpha in 24-31, not premultiplied).
+// One-byte frame buffers as the panel shows them (the conversion of the
+// LCD model, standin::OneByteToRgb), RGB over black: LumA44 as grey (the
+// premultiplied luminance nibble x 17), Index8 through the palette (red in
+// bits 0-7, alpha in 24-31, not premultiplied).
 vntest::RgbaImage FromLumA44(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight);
 vntest::RgbaImage FromIndex8(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, const uint32_t* aPalette);
 
