@@ -1,8 +1,9 @@
 /*
  * The channel values of a colour record (VnGradientRow, 12.20 per channel)
- * stepped along a row in 32-bit wrap-around, for the pixel drivers' row
- * workers: each driver converts the values to its own pixels. Internal to
- * the drivers; not part of the engine's interface.
+ * stepped along a row in 32-bit wrap-around, and a gradient (VnGradient)
+ * evaluated at a source pixel, for the pixel drivers' row and warp workers:
+ * each driver converts the values to its own pixels. Internal to the
+ * drivers; not part of the engine's interface.
  */
 #ifndef VNROWSTEPS_H
 #define VNROWSTEPS_H
@@ -39,6 +40,46 @@ struct AlphaStepper {
         S(static_cast<uint32_t>(aRow->Channel[3].Step) << 4) {}
   uint32_t Alpha() const { return V >> 24; }
   void Step() { V += S; }
+};
+
+/* The 8-bit value of a 12.20 channel value. */
+inline uint32_t Channel8(uint32_t aValue) { return (aValue >> 20) & 0xFFu; }
+
+/* The gradient evaluated at a source pixel: the alpha channel (First = 3)
+   or all four (First = 0) as 8-bit values (Value(c)). Without either flag
+   the channels are constant for the whole run. */
+template <int First>
+class GradientAt {
+ public:
+  explicit GradientAt(const VnGradient* aGradient) : mGradient(aGradient) {
+    mConstant = !aGradient->IsVertical && !aGradient->IsHorizontal;
+    for (int c = First; c < 4; c++) mValue[c] = Channel8(static_cast<uint32_t>(aGradient->Channel[c].Left));
+  }
+  void At(int32_t aCol, int32_t aRow) {
+    if (mConstant) return;
+    const VnGradient* g = mGradient;
+    for (int c = First; c < 4; c++) {
+      const VnGradientChannel& ch = g->Channel[c];
+      uint32_t left = static_cast<uint32_t>(ch.Left);
+      uint32_t right = static_cast<uint32_t>(ch.Right);
+      if (g->IsVertical) {
+        left += static_cast<uint32_t>(aRow) * static_cast<uint32_t>(ch.LeftStep);
+        right += static_cast<uint32_t>(aRow) * static_cast<uint32_t>(ch.RightStep);
+      }
+      uint32_t v = left;
+      if (g->IsHorizontal)
+        v = (left & 0x0FF00000u) +
+            static_cast<uint32_t>((static_cast<int32_t>(right) >> 20) - (static_cast<int32_t>(left) >> 20)) *
+                static_cast<uint32_t>(aCol) * static_cast<uint32_t>(g->HorzFactor);
+      mValue[c] = Channel8(v);
+    }
+  }
+  uint32_t Value(int aChannel) const { return mValue[aChannel]; }
+
+ private:
+  const VnGradient* mGradient;
+  bool mConstant;
+  uint32_t mValue[4] = {0, 0, 0, 0};
 };
 
 }  // namespace vnsteps
