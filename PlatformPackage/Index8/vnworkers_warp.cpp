@@ -16,14 +16,8 @@ namespace {
 
 using namespace vnidx;
 
-/* The nearest source pixel of (S, T); 32-bit products as on the board. */
-struct SamplePos {
-  int32_t col, row;
-  SamplePos(int32_t aS, int32_t aT, int32_t aWidth, int32_t aHeight) {
-    col = static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aS >> 12)) >> 16;
-    row = static_cast<int32_t>(static_cast<uint32_t>(aHeight) * static_cast<uint32_t>(aT >> 12)) >> 16;
-  }
-};
+/* The nearest source pixel of (S, T): col and row (vnrowsteps.h). */
+using vnsteps::SamplePos;
 
 /* Sources: the sampled byte as a pixel to copy (Index), as a colour
    (Colour), or as a coverage (Alpha8). */

@@ -18,20 +18,8 @@ namespace {
 
 using namespace vnlum;
 
-/* Where pixel (S, T) samples: the nearest pixel (col, row) and the bilinear
-   position in sixteenths moved half a pixel up and left (x16, y16). The
-   products are 32-bit as on the board. */
-struct SamplePos {
-  int32_t col, row, x16, y16;
-  SamplePos(int32_t aS, int32_t aT, int32_t aWidth, int32_t aHeight) {
-    int32_t px = static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aS >> 12));
-    int32_t py = static_cast<int32_t>(static_cast<uint32_t>(aHeight) * static_cast<uint32_t>(aT >> 12));
-    col = px >> 16;
-    row = py >> 16;
-    x16 = (px >> 12) - 8;
-    y16 = (py >> 12) - 8;
-  }
-};
+/* Where pixel (S, T) samples (vnrowsteps.h). */
+using vnsteps::SamplePos;
 
 inline const uint8_t* PixelAt(const VnSurfaceMemory* aSrc, int32_t aCol, int32_t aRow) {
   return static_cast<const uint8_t*>(

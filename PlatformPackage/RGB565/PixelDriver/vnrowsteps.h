@@ -1,9 +1,10 @@
 /*
  * The channel values of a colour record (VnGradientRow, 12.20 per channel)
- * stepped along a row in 32-bit wrap-around, and a gradient (VnGradient)
- * evaluated at a source pixel, for the pixel drivers' row and warp workers:
- * each driver converts the values to its own pixels. Internal to the
- * drivers; not part of the engine's interface.
+ * stepped along a row in 32-bit wrap-around, and for the warps the source
+ * position a pixel samples and a gradient (VnGradient) evaluated there:
+ * what every pixel driver's row and warp workers compute alike, each driver
+ * converting the values to its own pixels. Internal to the drivers; not
+ * part of the engine's interface.
  */
 #ifndef VNROWSTEPS_H
 #define VNROWSTEPS_H
@@ -40,6 +41,21 @@ struct AlphaStepper {
         S(static_cast<uint32_t>(aRow->Channel[3].Step) << 4) {}
   uint32_t Alpha() const { return V >> 24; }
   void Step() { V += S; }
+};
+
+/* Where warp pixel (S, T) samples: the nearest pixel (col, row) and the
+   bilinear position in sixteenths moved half a pixel up and left (x16,
+   y16). The products are 32-bit as on the board. */
+struct SamplePos {
+  int32_t col, row, x16, y16;
+  SamplePos(int32_t aS, int32_t aT, int32_t aWidth, int32_t aHeight) {
+    int32_t px = static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aS >> 12));
+    int32_t py = static_cast<int32_t>(static_cast<uint32_t>(aHeight) * static_cast<uint32_t>(aT >> 12));
+    col = px >> 16;
+    row = py >> 16;
+    x16 = (px >> 12) - 8;
+    y16 = (py >> 12) - 8;
+  }
 };
 
 /* The 8-bit value of a 12.20 channel value. */
