@@ -26,19 +26,25 @@ arm: deps
 # PNG_AT (ms) to build/run/frame-<ms>.png; the run ends RUN_MS after reset
 # (with TOUCH 100 ms after the later of the script's last step and the last
 # frame), where the firmware is asked to stop and shuts down. ARGS go to the
-# front end.
+# front end. COLOR_FORMAT=LumA44 or COLOR_FORMAT=Index8 runs the firmware on
+# one-byte frame buffers of that format (the panel shows LumA44 as grey,
+# Index8 through the palette); RGB565 by default.
 PNG_AT ?= 500,1500,2900
 RUN_MS ?= 3000
+COLOR_FORMAT ?= RGB565
+SIM_SUFFIX = $(if $(filter RGB565,$(COLOR_FORMAT)),,_$(COLOR_FORMAT))
 run: deps
+	@case "$(COLOR_FORMAT)" in RGB565|LumA44|Index8) ;; \
+	  *) echo "COLOR_FORMAT: RGB565, LumA44 or Index8"; exit 2 ;; esac
 	@mkdir -p build/run
 	@cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 || \
 	  (cat build/plain.configure.log; exit 1)
 	@if [ -n "$${DISPLAY:-}" ] && [ -z "$(HEADLESS)$(TOUCH)" ] && \
-	    cmake --build build/plain -j$$(nproc) --target vnsim_window >build/run/build.log 2>&1; then \
-	  build/plain/TargetSpecific/vnsim_window $(ARGS); \
+	    cmake --build build/plain -j$$(nproc) --target vnsim_window$(SIM_SUFFIX) >build/run/build.log 2>&1; then \
+	  build/plain/TargetSpecific/vnsim_window$(SIM_SUFFIX) $(ARGS); \
 	else \
-	  cmake --build build/plain -j$$(nproc) --target vnsim_headless >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
-	  build/plain/TargetSpecific/vnsim_headless --png $(PNG_AT) --out build/run/frame \
+	  cmake --build build/plain -j$$(nproc) --target vnsim_headless$(SIM_SUFFIX) >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
+	  build/plain/TargetSpecific/vnsim_headless$(SIM_SUFFIX) --png $(PNG_AT) --out build/run/frame \
 	    $(if $(TOUCH),--touch $(TOUCH),--run $(RUN_MS)) $(ARGS) && \
 	  echo "(headless: frames written to build/run/frame-*.png)"; \
 	fi

@@ -1,12 +1,16 @@
 /*
  * Board layer: the LCD on two RGB565 frame buffers in SDRAM, and the
  * frame-buffer swap synchronised with the LCD's vertical-compare interrupt.
+ * A build for a one-byte frame buffer (VN_COLOR_FORMAT LumA44 or Index8)
+ * runs the controller at 8 bits a pixel through its palette, the buffers at
+ * the same addresses.
  */
 #include <string.h>
 
 #include <atomic>
 
 #include "vnbsp.h"
+#include "vncolorformat.h"
 
 #include "board.h"
 #include "fsl_clock.h"
@@ -50,7 +54,8 @@ int32_t VnBspDisplayInit(int32_t aWidth, int32_t aHeight, VnDisplayInfo* aInfo) 
 
   LcdUpdateSemaphore = VnBspOsSemaphoreCreate(1U, 1U);
 
-  /* The panel: 480 x 272 at 9 MHz, RGB565 from the first frame buffer. */
+  /* The panel: 480 x 272 at 9 MHz, RGB565 (or one byte a pixel) from the
+     first frame buffer. */
   lcdc_config_t lcdConfig;
   LCDC_GetDefaultConfig(&lcdConfig);
   lcdConfig.panelClock_Hz = 9000000U;
@@ -64,7 +69,11 @@ int32_t VnBspDisplayInit(int32_t aWidth, int32_t aHeight, VnDisplayInfo* aInfo) 
   lcdConfig.vbp = 12U;
   lcdConfig.polarityFlags = kLCDC_InvertVsyncPolarity | kLCDC_InvertHsyncPolarity;
   lcdConfig.upperPanelAddr = (uintptr_t)frameBuffer;
+#if VN_SCREEN_BYTES_PER_PIXEL == 1
+  lcdConfig.bpp = kLCDC_8BPP;
+#else
   lcdConfig.bpp = kLCDC_16BPP565;
+#endif
   lcdConfig.display = kLCDC_DisplayTFT;
   lcdConfig.swapRedBlue = true;
   LCDC_Init(LCD, &lcdConfig, CLOCK_GetLcdClkFreq());

@@ -1,4 +1,4 @@
-# vn_add_bitmap_resource(<target> NAME <name> FORMAT native|rgb565|index8|alpha8
+# vn_add_bitmap_resource(<target> NAME <name> FORMAT native|rgb565|index8|alpha8|luma44|index8-native
 #                        [DELAY <ms>] [MAPPING <frame>...] FRAMES <file.png|file.svg>...)
 # vn_add_font_resource(<target> NAME <name> FONT <file.ttf> SIZE <pixels>
 #                      BPP 1|2|4 RANGES <first-last>... [ASCENT <n>]
@@ -28,14 +28,15 @@ function(vn_add_bitmap_resource target)
   vn_host_tool(tool depends vnbmpconv)
   set(header ${dir}/${VNBMP_NAME}.h)
   set(source ${dir}/${VNBMP_NAME}.cpp)
-  set(args --name ${VNBMP_NAME} --format ${VNBMP_FORMAT} --header ${header} --source ${source})
+  set(options)
   if(DEFINED VNBMP_DELAY)
-    list(APPEND args --delay ${VNBMP_DELAY})
+    list(APPEND options --delay ${VNBMP_DELAY})
   endif()
   if(VNBMP_MAPPING)
     string(REPLACE ";" "," mapping "${VNBMP_MAPPING}")
-    list(APPEND args --mapping ${mapping})
+    list(APPEND options --mapping ${mapping})
   endif()
+  set(args --name ${VNBMP_NAME} --format ${VNBMP_FORMAT} --header ${header} --source ${source} ${options})
   set(frames)
   set(index 0)
   foreach(frame IN LISTS VNBMP_FRAMES)
@@ -65,6 +66,38 @@ function(vn_add_bitmap_resource target)
     VERBATIM)
   target_sources(${target} PRIVATE ${source} ${header})
   target_include_directories(${target} PUBLIC ${dir})
+  set_property(GLOBAL APPEND PROPERTY VN_BITMAP_SOURCES_${target} ${source} ${header})
+  # The same bitmap for each library of a one-byte frame-buffer build that
+  # the global property VN_BITMAP_TWINS_<target> names (entries
+  # <build>:<library>, build LumA44 or Index8), converted into what that
+  # build reads: native and RGB565 pictures into its native format. The
+  # twin library is built after <target>, so the frames exist by then.
+  get_property(twins GLOBAL PROPERTY VN_BITMAP_TWINS_${target})
+  foreach(twin ${twins})
+    string(REPLACE ":" ";" twin ${twin})
+    list(GET twin 0 build)
+    list(GET twin 1 library)
+    set(format ${VNBMP_FORMAT})
+    if(format STREQUAL "native" OR format STREQUAL "rgb565")
+      if(build STREQUAL "LumA44")
+        set(format luma44)
+      else()
+        set(format index8-native)
+      endif()
+    endif()
+    set(twin_dir ${CMAKE_BINARY_DIR}/generated/resources-${build})
+    file(MAKE_DIRECTORY ${twin_dir})
+    set(twin_header ${twin_dir}/${VNBMP_NAME}.h)
+    set(twin_source ${twin_dir}/${VNBMP_NAME}.cpp)
+    set(twin_args --name ${VNBMP_NAME} --format ${format} --header ${twin_header} --source ${twin_source}
+        ${options})
+    add_custom_command(OUTPUT ${twin_header} ${twin_source}
+      COMMAND ${tool} ${twin_args} ${frames}
+      DEPENDS ${frames} ${depends}
+      COMMENT "Converting the bitmap ${VNBMP_NAME} for ${build}"
+      VERBATIM)
+    target_sources(${library} PRIVATE ${twin_source} ${twin_header})
+  endforeach()
 endfunction()
 
 function(vn_add_font_resource target)

@@ -16,6 +16,7 @@
 
 #include "vnindex8.h"
 #include "vnpixdrv.h"
+#include "vnrowsteps.h"
 
 namespace vnidx {
 
@@ -97,33 +98,14 @@ inline uint32_t BlendPixel(uint32_t aS, uint32_t aDPixel) {
   return Index(Mix(aS, d, 256));
 }
 
-/* The four channel values of a colour record, stepped per pixel. */
-struct ColorStepper {
-  uint32_t V[4];
-  uint32_t S[4];
-  explicit ColorStepper(const VnGradientRow* aRow) {
-    for (int i = 0; i < 4; i++) {
-      V[i] = static_cast<uint32_t>(aRow->Channel[i].Value);
-      S[i] = static_cast<uint32_t>(aRow->Channel[i].Step);
-    }
-  }
+/* The four channel values of a colour record, stepped per pixel, as the
+   driver's colour. */
+struct ColorStepper : vnsteps::ChannelSteps {
+  using ChannelSteps::ChannelSteps;
   uint32_t Colour() const { return Make(Channel(V[0]), Channel(V[1]), Channel(V[2]), Channel(V[3])); }
-  void Step() {
-    for (int i = 0; i < 4; i++) V[i] += S[i];
-  }
 };
 
-/* The alpha channel alone, carried shifted left by 4 so that the 8-bit value
-   is the top byte and wraps like the 12.20 values. */
-struct AlphaStepper {
-  uint32_t V;
-  uint32_t S;
-  explicit AlphaStepper(const VnGradientRow* aRow)
-      : V(static_cast<uint32_t>(aRow->Channel[3].Value) << 4),
-        S(static_cast<uint32_t>(aRow->Channel[3].Step) << 4) {}
-  uint32_t Alpha() const { return V >> 24; }
-  void Step() { V += S; }
-};
+using vnsteps::AlphaStepper;
 
 }  // namespace vnidx
 

@@ -5,9 +5,10 @@
  * one block from the video memory: the 24-byte header, then for owned
  * surfaces the pixels with a row pitch of the width.
  */
-#include "vnvideo.h"
+#include "vnbytesurface.h"
 #include "vnpixdrv.h"
 #include "vnrte.h"
+#include "vnvideo.h"
 
 namespace {
 
@@ -31,36 +32,20 @@ constexpr int32_t kHeader = static_cast<int32_t>(sizeof(ByteSurface));
 }  // namespace
 
 int32_t VnGetNativeSurfaceMemSize(int32_t aWidth, int32_t aHeight) {
-  return static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aHeight)) + kHeader;
+  return vnbytesurface::PixelCount(aWidth, aHeight) + kHeader;
 }
 
 void* VnCreateNativeSurface(int32_t aWidth, int32_t aHeight) {
-  int32_t size = VnGetNativeSurfaceMemSize(aWidth, aHeight);
-  uint8_t* memory = static_cast<uint8_t*>(VnAllocVideo(size));
-  if (memory == nullptr) return nullptr;
-  ByteSurface* surface = reinterpret_cast<ByteSurface*>(memory);
-  surface->Width = aWidth;
-  surface->Height = aHeight;
-  surface->Pixel = memory + kHeader;
-  surface->Pitch = aWidth;
-  surface->IsConst = 0;
-  surface->Unaccounted = 0;
-  VnCountResourcesMemory(size);
+  ByteSurface* surface = vnbytesurface::NewByteSurface<ByteSurface>(
+      aWidth, aHeight, VnGetNativeSurfaceMemSize(aWidth, aHeight), kHeader);
+  if (surface != nullptr) surface->Unaccounted = 0;
   return surface;
 }
 
 void* VnCreateConstNativeSurface(int32_t aWidth, int32_t aHeight, const VnSurfaceMemory* aMemory) {
-  if (aMemory == nullptr || aMemory->Pixel1 == nullptr || aMemory->Pitch1X != 1 || aMemory->Pitch1Y < aWidth)
-    return nullptr;
-  ByteSurface* surface = static_cast<ByteSurface*>(VnAllocVideo(kHeader));
-  if (surface == nullptr) return nullptr;
-  surface->Width = aWidth;
-  surface->Height = aHeight;
-  surface->Pixel = static_cast<uint8_t*>(aMemory->Pixel1);
-  surface->Pitch = aMemory->Pitch1Y;
-  surface->IsConst = 1;
-  surface->Unaccounted = 0;
-  VnCountResourcesMemory(kHeader);
+  if (!vnbytesurface::IsByteMemory(aMemory, aWidth)) return nullptr;
+  ByteSurface* surface = vnbytesurface::WrapByteSurface<ByteSurface>(aWidth, aHeight, aMemory);
+  if (surface != nullptr) surface->Unaccounted = 0;
   return surface;
 }
 
@@ -73,18 +58,7 @@ void VnDestroyNativeSurface(void* aHandle) {
 
 int32_t VnGetNativeSurfaceMemory(void* aHandle, int32_t aX, int32_t aY, int32_t, int32_t aWriteAccess,
                                  VnSurfaceMemory* aMemory) {
-  ByteSurface* surface = static_cast<ByteSurface*>(aHandle);
-  if (aWriteAccess && surface->IsConst) return 0;
-  aMemory->Pixel1 = reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(surface->Pixel) +
-                                               static_cast<uintptr_t>(static_cast<intptr_t>(aX)) +
-                                               static_cast<uintptr_t>(static_cast<intptr_t>(aY) * surface->Pitch));
-  aMemory->Pitch1X = 1;
-  aMemory->Pitch1Y = surface->Pitch;
-  aMemory->Pixel2 = nullptr;
-  aMemory->Pitch2X = 0;
-  aMemory->Pitch2Y = 0;
-  aMemory->Clut = nullptr;
-  return 1;
+  return vnbytesurface::ByteSurfaceMemory(static_cast<ByteSurface*>(aHandle), aX, aY, aWriteAccess, nullptr, aMemory);
 }
 
 /* No RGB565 surfaces in this build. */

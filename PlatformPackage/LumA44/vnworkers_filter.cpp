@@ -98,52 +98,5 @@ vnblur::BlurCache gAlpha8Blur = {-1, 0};
 
 }  // namespace
 
-#define VN_FILTER(aName, aSource, aTint, aMasked)                                                    \
-  void aName(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, const VnSurfaceMemory* aMask, \
-             int32_t aWidth, int32_t aInvert, const VnGradientRow* aColor, int32_t aTintAmount,      \
-             int32_t aOpacity, int32_t aBlend) {                                                     \
-    FilterT<aSource, Tint::aTint, aMasked>(aDst, aSrc, aMask, aWidth, aInvert, aColor, aTintAmount,  \
-                                           aOpacity, aBlend);                                        \
-  }
-
-/* An entry that only fills a slot of the engine's filter table. */
-#define VN_FILTER_EMPTY(aName)                                                                         \
-  void aName(const VnSurfaceMemory*, const VnSurfaceMemory*, const VnSurfaceMemory*, int32_t, int32_t, \
-             const VnGradientRow*, int32_t, int32_t, int32_t) {}
-
-#define VN_FILTER_FAMILY(aPrefix, aSource)                               \
-  VN_FILTER(aPrefix##Mask, aSource, None, true)                          \
-  VN_FILTER(aPrefix##TintByOpacity, aSource, Opacity, false)             \
-  VN_FILTER(aPrefix##TintByLuminance, aSource, Luminance, false)         \
-  VN_FILTER(aPrefix##MaskTintByOpacity, aSource, Opacity, true)          \
-  VN_FILTER(aPrefix##MaskTintByLuminance, aSource, Luminance, true)
-
-#define VN_BLUR_EMPTY(aName)                                                                       \
-  void aName(const VnSurfaceMemory*, const VnSurfaceMemory*, int32_t, int32_t, int32_t, int32_t, \
-             int32_t, int32_t, int32_t, int32_t) {}
-
-VN_FILTER(VnFilterNative, FilterNativeSource, None, false)
-VN_FILTER_FAMILY(VnFilterNative, FilterNativeSource)
-VN_FILTER_FAMILY(VnFilterIndex8, FilterIndex8Source)
-
-VN_FILTER_EMPTY(VnFilterAlpha8Mask)
-VN_FILTER(VnFilterAlpha8TintByOpacity, FilterAlpha8Source, Opacity, false)
-VN_FILTER_EMPTY(VnFilterAlpha8TintByLuminance)
-VN_FILTER(VnFilterAlpha8MaskTintByOpacity, FilterAlpha8Source, Opacity, true)
-VN_FILTER_EMPTY(VnFilterAlpha8MaskTintByLuminance)
-
-VN_FILTER_EMPTY(VnFilterRGB565Mask)
-VN_FILTER_EMPTY(VnFilterRGB565TintByOpacity)
-VN_FILTER_EMPTY(VnFilterRGB565TintByLuminance)
-VN_FILTER_EMPTY(VnFilterRGB565MaskTintByOpacity)
-VN_FILTER_EMPTY(VnFilterRGB565MaskTintByLuminance)
-
-VN_BLUR_EMPTY(VnFilterNativeBlur)
-VN_BLUR_EMPTY(VnFilterIndex8Blur)
-VN_BLUR_EMPTY(VnFilterRGB565Blur)
-
-void VnAlpha8FilterAlpha8Blur(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aCount,
-                              int32_t aLow, int32_t aHigh, int32_t aLeft, int32_t aRight, int32_t aRadius,
-                              int32_t, int32_t) {
-  vnblur::Alpha8BlurPass(gAlpha8Blur, aDst, aSrc, aCount, aLow, aHigh, aLeft, aRight, aRadius);
-}
+// (shared by the one-byte drivers)
+#include "vnworkers_filter_exports.inc"

@@ -18,20 +18,8 @@ namespace {
 
 using namespace vnlum;
 
-/* Where pixel (S, T) samples: the nearest pixel (col, row) and the bilinear
-   position in sixteenths moved half a pixel up and left (x16, y16). The
-   products are 32-bit as on the board. */
-struct SamplePos {
-  int32_t col, row, x16, y16;
-  SamplePos(int32_t aS, int32_t aT, int32_t aWidth, int32_t aHeight) {
-    int32_t px = static_cast<int32_t>(static_cast<uint32_t>(aWidth) * static_cast<uint32_t>(aS >> 12));
-    int32_t py = static_cast<int32_t>(static_cast<uint32_t>(aHeight) * static_cast<uint32_t>(aT >> 12));
-    col = px >> 16;
-    row = py >> 16;
-    x16 = (px >> 12) - 8;
-    y16 = (py >> 12) - 8;
-  }
-};
+/* Where pixel (S, T) samples (vnrowsteps.h). */
+using vnsteps::SamplePos;
 
 inline const uint8_t* PixelAt(const VnSurfaceMemory* aSrc, int32_t aCol, int32_t aRow) {
   return static_cast<const uint8_t*>(
@@ -84,42 +72,14 @@ inline uint32_t Sample(const VnSurfaceMemory* aSrc, const SamplePos& aPos) {
   }
 }
 
-/* The gradient evaluated at a source pixel: the alpha channel (First = 3)
-   or all four (First = 0) as 8-bit values. Without either flag the channels
-   are constant for the whole run. */
+/* The gradient evaluated at a source pixel (vnrowsteps.h), as this
+   driver's values. */
 template <int First>
-class GradientAt {
+class GradientAt : public vnsteps::GradientAt<First> {
  public:
-  explicit GradientAt(const VnGradient* aGradient) : mGradient(aGradient) {
-    mConstant = !aGradient->IsVertical && !aGradient->IsHorizontal;
-    for (int c = First; c < 4; c++) mValue[c] = Channel(static_cast<uint32_t>(aGradient->Channel[c].Left));
-  }
-  void At(int32_t aCol, int32_t aRow) {
-    if (mConstant) return;
-    const VnGradient* g = mGradient;
-    for (int c = First; c < 4; c++) {
-      const VnGradientChannel& ch = g->Channel[c];
-      uint32_t left = static_cast<uint32_t>(ch.Left);
-      uint32_t right = static_cast<uint32_t>(ch.Right);
-      if (g->IsVertical) {
-        left += static_cast<uint32_t>(aRow) * static_cast<uint32_t>(ch.LeftStep);
-        right += static_cast<uint32_t>(aRow) * static_cast<uint32_t>(ch.RightStep);
-      }
-      uint32_t v = left;
-      if (g->IsHorizontal)
-        v = (left & 0x0FF00000u) +
-            static_cast<uint32_t>((static_cast<int32_t>(right) >> 20) - (static_cast<int32_t>(left) >> 20)) *
-                static_cast<uint32_t>(aCol) * static_cast<uint32_t>(g->HorzFactor);
-      mValue[c] = Channel(v);
-    }
-  }
-  uint32_t Weight4() const { return Weight(mValue[3]); }
-  uint32_t Pixel() const { return PixelFromChannels(mValue[0], mValue[1], mValue[2], mValue[3]); }
-
- private:
-  const VnGradient* mGradient;
-  bool mConstant;
-  uint32_t mValue[4] = {0, 0, 0, 0};
+  using vnsteps::GradientAt<First>::GradientAt;
+  uint32_t Weight4() const { return Weight(this->Value(3)); }
+  uint32_t Pixel() const { return PixelFromChannels(this->Value(0), this->Value(1), this->Value(2), this->Value(3)); }
 };
 
 enum class Form { Plain, Blend, Gradient, GradientBlend };

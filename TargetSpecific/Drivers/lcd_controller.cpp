@@ -43,6 +43,8 @@ struct LcdModel {
   std::function<void(const Frame&)> Listener;
   std::function<void()> AddressWriteHook;
   Frame Presented;
+  uint32_t Palette[256] = {};  // of the 8-bit mode, set by the host
+  bool HasPalette = false;
   uint32_t AddressErrors = 0;
   bool AddressErrorReported = false;
 };
@@ -91,6 +93,25 @@ uint16_t PanelPixel(uint16_t aPixel, bool aSwapRedBlue) {
   return (uint16_t)(((aPixel & 0x1F) << 11) | (aPixel & 0x07E0) | (aPixel >> 11));
 }
 
+uint16_t Rgb565Of(const uint8_t* aRgb) {
+  return (uint16_t)((aRgb[0] >> 3) << 11 | (aRgb[1] >> 2) << 5 | aRgb[2] >> 3);
+}
+
+// The picture of the frame buffer at aSource in the configured mode (RGB565
+// or one byte through the palette); with the model's lock held.
+void Scan(const LcdModel& aModel, uintptr_t aSource, Frame* aShown) {
+  const size_t count = aShown->Pixels.size();
+  if (aModel.Config.bpp == kLCDC_16BPP565) {
+    const uint16_t* source = reinterpret_cast<const uint16_t*>(aSource);
+    for (size_t i = 0; i < count; i++) aShown->Pixels[i] = PanelPixel(source[i], aModel.Config.swapRedBlue);
+    Rgb565ToRgb(aShown->Pixels.data(), count, aShown->Rgb.data());
+  } else {
+    OneByteToRgb(reinterpret_cast<const uint8_t*>(aSource), count, aModel.HasPalette ? aModel.Palette : nullptr,
+                 aShown->Rgb.data());
+    for (size_t i = 0; i < count; i++) aShown->Pixels[i] = Rgb565Of(&aShown->Rgb[i * 3]);
+  }
+}
+
 // End of the active lines: present the frame just scanned.
 void Present() {
   LcdModel& l = L();
@@ -101,18 +122,19 @@ void Present() {
     if (!l.Keep && !l.Listener) return;
     int width = l.Config.ppl;
     int height = l.Config.lpp;
-    size_t bytes = (size_t)width * height * sizeof(uint16_t);
+    // The modes modelled: RGB565 and one byte a pixel; any other shows black.
+    const size_t bytesPerPixel = l.Config.bpp == kLCDC_16BPP565 ? 2 : l.Config.bpp == kLCDC_8BPP ? 1 : 0;
+    size_t bytes = (size_t)width * height * bytesPerPixel;
     Frame& shown = l.Presented;
     shown.Width = width;
     shown.Height = height;
     shown.Number = l.Frames;
     shown.Pixels.assign((size_t)width * height, 0);
+    shown.Rgb.assign((size_t)width * height * 3, 0);
     bool powered = StandinLcd.CTRL.Stored() & LCD_CTRL_LCDPWR_MASK;
-    if (powered && l.Config.bpp == kLCDC_16BPP565) {
+    if (powered && bytesPerPixel) {
       if (InSdram(l.Scanned, bytes)) {
-        const uint16_t* source = reinterpret_cast<const uint16_t*>(l.Scanned);
-        for (size_t i = 0; i < shown.Pixels.size(); i++)
-          shown.Pixels[i] = PanelPixel(source[i], l.Config.swapRedBlue);
+        Scan(l, l.Scanned, &shown);
       } else {
         l.AddressErrors++;
         if (!l.AddressErrorReported)
@@ -199,7 +221,8 @@ struct InstallHooks {
 void ResetLcd() {
   LcdModel& l = L();
   {
-    // What the front end asked for (Keep, Listener) survives a reset.
+    // What the front end asked for (Keep, Listener, Palette) survives a
+    // reset.
     std::lock_guard<std::mutex> lock(l.Mutex);
     l.Initialized = false;
     l.Config = lcdc_config_t{};
@@ -384,6 +407,7 @@ Frame LcdPresentedFrame() {
     black.Width = 480;
     black.Height = 272;
     black.Pixels.assign((size_t)black.Width * black.Height, 0);
+    black.Rgb.assign((size_t)black.Width * black.Height * 3, 0);
     return black;
   }
   return L().Presented;
@@ -392,6 +416,12 @@ Frame LcdPresentedFrame() {
 void LcdOnFrame(std::function<void(const Frame&)> aListener) {
   std::lock_guard<std::mutex> lock(L().Mutex);
   L().Listener = std::move(aListener);
+}
+
+void LcdSetPalette(const uint32_t* aEntries) {
+  std::lock_guard<std::mutex> lock(L().Mutex);
+  L().HasPalette = aEntries != nullptr;
+  for (int i = 0; i < 256; i++) L().Palette[i] = aEntries ? aEntries[i] : 0;
 }
 
 uint32_t LcdAddressErrors() {

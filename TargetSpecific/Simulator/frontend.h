@@ -16,8 +16,14 @@ int VnFirmwareMain(void);
 namespace frontend {
 
 // 8-bit RGB from RGB565 (red in bits 11-15), each channel widened by
-// repeating its top bits.
+// repeating its top bits (standin::Rgb565ToRgb).
 void Rgb565ToRgb(const uint16_t* aPixels, size_t aCount, std::vector<uint8_t>* aRgb);
+
+// The palette through which the panel shows a one-byte frame buffer (see
+// standin::LcdSetPalette), loaded by the front ends at start: a program of a
+// one-byte frame-buffer format links the palette of its format
+// (panel_palette.cpp); without it null (RGB565 has none).
+const uint32_t* PanelPalette();
 
 // Writes 8-bit RGB pixels (rows of 3 x aWidth bytes) as a PNG file.
 bool WritePng(const std::string& aPath, int aWidth, int aHeight, const std::vector<uint8_t>& aRgb,

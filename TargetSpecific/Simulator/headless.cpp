@@ -92,6 +92,7 @@ int main(int argc, char** argv) {
   }
 
   standin::Reset(standin::TimeMode::Virtual);
+  standin::LcdSetPalette(frontend::PanelPalette());
   standin::InstallPanicHalt();
   standin::ScheduleTouchScript(steps);
   for (uint64_t t : captures) {

@@ -11,14 +11,10 @@ namespace frontend {
 
 void Rgb565ToRgb(const uint16_t* aPixels, size_t aCount, std::vector<uint8_t>* aRgb) {
   aRgb->resize(aCount * 3);
-  for (size_t i = 0; i < aCount; i++) {
-    uint16_t p = aPixels[i];
-    uint8_t r = (uint8_t)(p >> 11), g = (uint8_t)((p >> 5) & 0x3F), b = (uint8_t)(p & 0x1F);
-    (*aRgb)[i * 3 + 0] = (uint8_t)((r << 3) | (r >> 2));
-    (*aRgb)[i * 3 + 1] = (uint8_t)((g << 2) | (g >> 4));
-    (*aRgb)[i * 3 + 2] = (uint8_t)((b << 3) | (b >> 2));
-  }
+  standin::Rgb565ToRgb(aPixels, aCount, aRgb->data());
 }
+
+__attribute__((weak)) const uint32_t* PanelPalette() { return nullptr; }
 
 bool WritePng(const std::string& aPath, int aWidth, int aHeight, const std::vector<uint8_t>& aRgb,
               std::string* aError) {
@@ -49,9 +45,7 @@ bool WritePng(const std::string& aPath, int aWidth, int aHeight, const std::vect
 }
 
 bool WriteFramePng(const std::string& aPath, const standin::Frame& aFrame, std::string* aError) {
-  std::vector<uint8_t> rgb;
-  Rgb565ToRgb(aFrame.Pixels.data(), aFrame.Pixels.size(), &rgb);
-  return WritePng(aPath, aFrame.Width, aFrame.Height, rgb, aError);
+  return WritePng(aPath, aFrame.Width, aFrame.Height, aFrame.Rgb, aError);
 }
 
 bool ReadFile(const std::string& aPath, std::string* aText) {

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
+      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
                : nullptr;
   if (!texture) {
     std::fprintf(stderr, "window: %s\n", SDL_GetError());
@@ -112,6 +112,7 @@ int main(int argc, char** argv) {
   gFrame = standin::LcdPresentedFrame();
 
   standin::Reset(standin::TimeMode::Real);
+  standin::LcdSetPalette(frontend::PanelPalette());
   standin::InstallPanicHalt();
   standin::LcdOnFrame([](const standin::Frame& aFrame) {
     {
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
     {
       std::lock_guard<std::mutex> lock(gFrameMutex);
       if (gFrameNew) {
-        SDL_UpdateTexture(texture, nullptr, gFrame.Pixels.data(), gFrame.Width * (int)sizeof(uint16_t));
+        SDL_UpdateTexture(texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
         gFrameNew = false;
         redraw = true;
       }
@@ -183,7 +184,7 @@ int main(int argc, char** argv) {
   if (!dump.empty()) {
     {
       std::lock_guard<std::mutex> lock(gFrameMutex);
-      SDL_UpdateTexture(texture, nullptr, gFrame.Pixels.data(), gFrame.Width * (int)sizeof(uint16_t));
+      SDL_UpdateTexture(texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
     }
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     if (!Dump(renderer, width, height, dump) && exitCode == 0) exitCode = 4;

@@ -12,3 +12,7 @@ vn_add_bitmap_resource(vn_rgb565_test_resources NAME ScenePennant FORMAT index8
                        FRAMES ${_vn_scene_art}/pennant.png)
 vn_add_bitmap_resource(vn_rgb565_test_resources NAME SceneGlow FORMAT alpha8
                        FRAMES ${_vn_scene_art}/glow.png)
+# The scenes' font (format-independent glyph data: the one-byte builds' scene
+# tests link the same generated source, tools/CMakeLists.txt).
+vn_add_font_resource(vn_rgb565_test_resources NAME SceneSans FONT ${VN_DEJAVU_SANS}
+                     SIZE 17 BPP 4 RANGES 0x20-0x7E)

@@ -9,6 +9,7 @@
 #include "SceneGlow.h"
 #include "ScenePennant.h"
 #include "ScenePhoto.h"
+#include "SceneSans.h"
 #include "support/vngolden.h"
 #include "support/vnscene.h"
 #include "vngfx.h"
@@ -34,6 +35,7 @@ class Scene : public SceneTest {
     buffers.Resources[2] = &SceneBricks_Descriptor;
     buffers.Resources[3] = &ScenePennant_Descriptor;
     buffers.Resources[4] = &SceneGlow_Descriptor;
+    buffers.Font = &SceneSans_Descriptor;
     buffers.ToRgb = [](const void* aPixels) {
       return vntest::FromRgb565(static_cast<const uint16_t*>(aPixels), kWidth, kHeight, kWidth);
     };

@@ -1,9 +1,12 @@
-// The board stand-in itself: timeline, kernel, registers and touch scripts.
+// The board stand-in itself: timeline, kernel, registers, touch scripts and
+// the panel of the 8-bit mode.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "FreeRTOS.h"
 #include "board_fixture.h"
+#include "fsl_lcdc.h"
 #include "queue.h"
 #include "task.h"
 
@@ -159,3 +162,69 @@ TEST(BoardStandinDeathTest, PanicEndsTheProcessWithItsExitCode) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame of the controller at 8 bits a pixel over the first bytes of the
+// SDRAM, aBytes at its start, with aPalette loaded (null: none).
+standin::Frame EightBitFrame(const std::vector<uint8_t>& aBytes, const uint32_t* aPalette) {
+  uint8_t* buffer = VnBspSdramGetBase();
+  std::copy(aBytes.begin(), aBytes.end(), buffer);
+  lcdc_config_t config;
+  LCDC_GetDefaultConfig(&config);
+  config.panelClock_Hz = 9000000U;
+  config.ppl = 480;
+  config.lpp = 272;
+  config.bpp = kLCDC_8BPP;
+  config.upperPanelAddr = reinterpret_cast<uintptr_t>(buffer);
+  EXPECT_EQ(LCDC_Init(LCD, &config, 90000000U), kStatus_Success);
+  standin::LcdSetPalette(aPalette);
+  standin::LcdKeepFrames(true);
+  LCD->CTRL |= LCD_CTRL_LCDEN_MASK | LCD_CTRL_LCDPWR_MASK;
+  standin::Advance(40);
+  standin::LcdKeepFrames(false);
+  standin::LcdSetPalette(nullptr);
+  return standin::LcdPresentedFrame();
+}
+
+}  // namespace
+
+// At 8 bits a pixel the panel shows each byte through the palette, over
+// black (channel x alpha / 255, rounded); the RGB565 picture is the same
+// colours. LumA44's palette shows the luminance nibble as grey x 17.
+TEST_F(BoardStandin, EightBitFramesShowEachByteThroughThePalette) {
+  uint32_t palette[256] = {};
+  palette[1] = 0xFF3366CCu;  // opaque: red 0xCC, green 0x66, blue 0x33
+  palette[2] = 0x80FF8000u;  // alpha 128: red 0, green 0x80 -> 64, blue 0xFF -> 128
+  palette[3] = 0x00FFFFFFu;  // transparent white: black
+  palette[255] = 0x01FFFFFFu;  // alpha 1: 255 / 255 -> 1
+  struct Case {
+    const uint32_t* Palette;
+    uint8_t Byte;
+    uint8_t Rgb[3];
+  };
+  const uint32_t* grey = standin::LumA44Palette();
+  const Case cases[] = {
+      {palette, 0, {0, 0, 0}},          {palette, 1, {0xCC, 0x66, 0x33}}, {palette, 2, {0, 64, 128}},
+      {palette, 3, {0, 0, 0}},          {palette, 255, {1, 1, 1}},        {grey, 0x00, {0, 0, 0}},
+      {grey, 0xFF, {255, 255, 255}},    {grey, 0x88, {136, 136, 136}},    {grey, 0xF0, {0, 0, 0}},
+      {grey, 0x35, {85, 85, 85}},       {nullptr, 0xFF, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "byte " << int(c.Byte) << (c.Palette == grey ? " (LumA44)" : ""));
+    standin::Reset(standin::TimeMode::Virtual);
+    // The byte at the first pixel, then its neighbour 0 (black in every
+    // palette here): the bytes are read one a pixel.
+    standin::Frame frame = EightBitFrame({c.Byte, 0, c.Byte}, c.Palette);
+    ASSERT_EQ(frame.Rgb.size(), 480u * 272u * 3);
+    ASSERT_EQ(frame.Pixels.size(), 480u * 272u);
+    for (int pixel : {0, 2}) {
+      EXPECT_EQ(frame.Rgb[pixel * 3 + 0], c.Rgb[0]);
+      EXPECT_EQ(frame.Rgb[pixel * 3 + 1], c.Rgb[1]);
+      EXPECT_EQ(frame.Rgb[pixel * 3 + 2], c.Rgb[2]);
+      EXPECT_EQ(frame.Pixels[pixel], (c.Rgb[0] >> 3) << 11 | (c.Rgb[1] >> 2) << 5 | c.Rgb[2] >> 3);
+    }
+    EXPECT_EQ(frame.Rgb[3] | frame.Rgb[4] | frame.Rgb[5], 0);
+  }
+  EXPECT_EQ(standin::TakeConsole(), "");
+}

@@ -3,9 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "gfxdisplay.h"
 #include "support/vntest.h"
+#include "vnstandin.h"
 
 // The board's two display calls the display adaptation makes: the scenes
 // read the shown buffer themselves. Weak, so that a test binary may record
@@ -69,28 +71,30 @@ void Filter(VnBitmap* aDst, VnBitmap* aSrc, int32_t aX, int32_t aY, int32_t aRad
 
 }  // namespace
 
-vntest::RgbaImage FromLumA44(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight) {
+namespace {
+
+// One-byte pixels through a palette as the panel shows them (the LCD
+// model's conversion), as an opaque RGBA image.
+vntest::RgbaImage Shown(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, const uint32_t* aPalette) {
+  const size_t count = static_cast<size_t>(aWidth) * static_cast<size_t>(aHeight);
+  std::vector<uint8_t> rgb(count * 3);
+  standin::OneByteToRgb(aPixels, count, aPalette, rgb.data());
   vntest::RgbaImage image;
   image.Width = aWidth;
   image.Height = aHeight;
-  for (int32_t i = 0; i < aWidth * aHeight; i++) {
-    const uint8_t grey = static_cast<uint8_t>((aPixels[i] & 0x0Fu) * 17u);
-    image.Pixels.insert(image.Pixels.end(), {grey, grey, grey, 255});
-  }
+  image.Pixels.reserve(count * 4);
+  for (size_t i = 0; i < count; i++) image.Pixels.insert(image.Pixels.end(), {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 255});
   return image;
 }
 
+}  // namespace
+
+vntest::RgbaImage FromLumA44(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight) {
+  return Shown(aPixels, aWidth, aHeight, standin::LumA44Palette());
+}
+
 vntest::RgbaImage FromIndex8(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, const uint32_t* aPalette) {
-  vntest::RgbaImage image;
-  image.Width = aWidth;
-  image.Height = aHeight;
-  for (int32_t i = 0; i < aWidth * aHeight; i++) {
-    const uint32_t c = aPalette[aPixels[i]];
-    const uint32_t a = c >> 24;
-    auto over = [a](uint32_t aChannel) { return static_cast<uint8_t>((aChannel * a + 127u) / 255u); };
-    image.Pixels.insert(image.Pixels.end(), {over(c & 0xFFu), over((c >> 8) & 0xFFu), over((c >> 16) & 0xFFu), 255});
-  }
-  return image;
+  return Shown(aPixels, aWidth, aHeight, aPalette);
 }
 
 void SceneTest::SetUp() {
@@ -125,12 +129,15 @@ void SceneTest::SetUp() {
     *bitmaps[i] = VnLoadBitmap(buffers_.Resources[i]);
     ASSERT_NE(*bitmaps[i], nullptr) << "bitmap " << i;
   }
+  font_ = VnLoadFont(buffers_.Font);
+  ASSERT_NE(font_, nullptr);
   EXPECT_EQ(vntest::TakeConsole(), "");
 }
 
 void SceneTest::TearDown() {
   for (VnBitmap* bitmap : {bitmaps_.Badge, bitmaps_.Photo, bitmaps_.Bricks, bitmaps_.Pennant, bitmaps_.Glow})
     if (bitmap) VnFreeBitmap(bitmap);
+  if (font_) VnFreeFont(font_);
   VnDoneViewport(viewport_);
   VnDoneGraphicsEngine();
   VnReleaseDecompressBuffers();  // kept by the decoder between resources
@@ -315,6 +322,107 @@ void FiltersBlurAndTint(VnBitmap* aScreen, const SceneBitmaps& aBitmaps) {
          VnPoint{16, 8});
   // An opacity of 0 with blending draws nothing.
   Filter(aScreen, aBitmaps.Photo, 340, 190, 0, 0, 0.0f, kWhite, 0, true);
+}
+
+namespace {
+
+void Text(VnBitmap* aDst, VnFont* aFont, const char* aText, VnRect aRect, VnColor aTop, VnColor aBottom,
+          int32_t aOrientation = 0, int32_t aJustify = 0, VnRect aClip = kScreen) {
+  std::u16string text(aText, aText + std::strlen(aText));
+  VnDrawText(aDst, aFont, text.c_str(), -1, 0, aClip, aRect, VnPoint{0, -aFont->Ascent}, aJustify, aOrientation,
+             aTop, aTop, aBottom, aBottom, 1);
+}
+
+// A five-pointed star of radius aRadius about (aX, aY), drawn in one go (its
+// edges cross: the winding rules differ in the middle).
+void Star(VnPath* aPath, int32_t aSubPath, float aX, float aY, float aRadius) {
+  VnInitSubPath(aPath, aSubPath, 5);
+  const float kPoints[5][2] = {{0.0f, -1.0f}, {0.5878f, 0.8090f}, {-0.9511f, -0.3090f}, {0.9511f, -0.3090f},
+                               {-0.5878f, 0.8090f}};
+  VnBeginSubPath(aPath, aSubPath, aX + kPoints[0][0] * aRadius, aY + kPoints[0][1] * aRadius);
+  for (int i = 1; i < 5; i++)
+    VnAddSubPathLine(aPath, aSubPath, aX + kPoints[i][0] * aRadius, aY + kPoints[i][1] * aRadius);
+  VnCloseSubPath(aPath, aSubPath);
+}
+
+uint32_t Style(int32_t aCap, int32_t aJoin) {
+  return VN_PATH_START_CAP(aCap) | VN_PATH_END_CAP(aCap) | VN_PATH_JOIN(aJoin);
+}
+
+}  // namespace
+
+void TextAndPaths(VnBitmap* aScreen, VnFont* aFont, const SceneBitmaps& aBitmaps) {
+  Background(aScreen);
+
+  // Text: plain, in a vertical gradient, translucent over a swatch, justified
+  // to a width, turned by 90 and 270 degrees, and cut by a clip and by the
+  // screen's edge.
+  Text(aScreen, aFont, "Sphinx of black quartz, judge my vow.", Box(12, 8, 400, 24), kWhite, kWhite);
+  Text(aScreen, aFont, "GRADIENT 0123456789", Box(12, 34, 300, 24), Rgba(255, 230, 60), Rgba(255, 60, 30));
+  Fill(aScreen, Box(12, 62, 200, 24), Rgba(40, 120, 200));
+  Text(aScreen, aFont, "Translucent text", Box(16, 62, 200, 24), Rgba(255, 255, 255, 128), Rgba(255, 255, 255, 128));
+  Text(aScreen, aFont, "Justified to a width", Box(12, 90, 300, 24), Rgba(160, 255, 160), Rgba(160, 255, 160), 0, 300);
+  Text(aScreen, aFont, "Up the side", Box(440, 8, 24, 150), Rgba(255, 160, 255), Rgba(255, 160, 255), 90);
+  Text(aScreen, aFont, "Down", Box(414, 8, 24, 120), Rgba(160, 220, 255), Rgba(160, 220, 255), 270);
+  Text(aScreen, aFont, "Clipped in half", Box(240, 62, 200, 24), kWhite, kWhite, 0, 0, Box(240, 62, 200, 12));
+  Text(aScreen, aFont, "Over the edge of the screen", Box(330, 248, 300, 24), Rgba(255, 200, 120), Rgba(255, 200, 120));
+
+  // Paths: one star filled by each winding rule, antialiased and in a
+  // gradient; the same star without antialiasing, blended.
+  VnPath* path = VnCreatePath(4);
+  ASSERT_NE(path, nullptr);
+  Star(path, 0, 0.0f, 0.0f, 40.0f);
+  VnFillPath(aScreen, path, 0, kScreen, Box(12, 126, 90, 90), 0, VnPoint{45, 45}, Rgba(255, 220, 0), Rgba(255, 220, 0),
+             Rgba(255, 60, 0), Rgba(255, 60, 0), 1, 1, 1);
+  VnFillPath(aScreen, path, 0, kScreen, Box(106, 126, 90, 90), 0, VnPoint{45, 45}, Rgba(80, 200, 255), Rgba(80, 200, 255),
+             Rgba(80, 200, 255), Rgba(80, 200, 255), 1, 1, 0);
+  VnFillPath(aScreen, path, 0, kScreen, Box(200, 126, 90, 90), 0, VnPoint{45, 45}, Rgba(255, 255, 255, 160),
+             Rgba(255, 255, 255, 160), Rgba(255, 255, 255, 160), Rgba(255, 255, 255, 160), 1, 0, 1);
+  // A flipped triangle with a hole (two sub-paths, even-odd), over the photo.
+  Copy(aScreen, aBitmaps.Photo, 300, 140, kWhite, false);
+  VnInitSubPath(path, 1, 3);
+  VnBeginSubPath(path, 1, 0.0f, 0.0f);
+  VnAddSubPathLine(path, 1, 70.0f, 0.0f);
+  VnAddSubPathLine(path, 1, 35.0f, 60.0f);
+  VnCloseSubPath(path, 1);
+  VnInitSubPath(path, 2, 3);
+  VnBeginSubPath(path, 2, 25.0f, 12.0f);
+  VnAddSubPathLine(path, 2, 45.0f, 12.0f);
+  VnAddSubPathLine(path, 2, 35.0f, 30.0f);
+  VnCloseSubPath(path, 2);
+  VnInitSubPath(path, 0, 0);
+  VnFillPath(aScreen, path, 0, kScreen, Box(296, 130, 72, 64), 0, VnPoint{0, 0}, Rgba(0, 255, 120, 200),
+             Rgba(0, 255, 120, 200), Rgba(0, 120, 255, 200), Rgba(0, 120, 255, 200), 1, 1, 0);
+
+  // Strokes: an open wave of curves with round caps and joins, a zigzag
+  // with miter joins and square caps, a thin arc, a translucent thick arc.
+  VnPath* lines = VnCreatePath(4);
+  ASSERT_NE(lines, nullptr);
+  VnInitSubPath(lines, 0, 64);
+  VnBeginSubPath(lines, 0, 0.0f, 20.0f);
+  VnAddSubPathBezier2(lines, 0, 30.0f, -20.0f, 60.0f, 20.0f, 16);
+  VnAddSubPathBezier3(lines, 0, 80.0f, 50.0f, 110.0f, -10.0f, 140.0f, 20.0f, 16);
+  VnStrokePath(aScreen, lines, 0, kScreen, Box(12, 226, 150, 44), 0, VnPoint{4, 2}, 6.0f,
+               Style(VN_PATH_CAP_ROUND, VN_PATH_JOIN_ROUND), 4.0f, Rgba(255, 120, 200), Rgba(120, 255, 200),
+               Rgba(120, 255, 200), Rgba(255, 120, 200), 1, 1);
+  VnInitSubPath(lines, 1, 8);
+  VnBeginSubPath(lines, 1, 0.0f, 30.0f);
+  for (int i = 1; i <= 5; i++) VnAddSubPathLine(lines, 1, i * 18.0f, (i % 2) ? 0.0f : 30.0f);
+  VnInitSubPath(lines, 0, 0);
+  VnStrokePath(aScreen, lines, 0, kScreen, Box(180, 226, 110, 44), 0, VnPoint{6, 6}, 4.0f,
+               Style(VN_PATH_CAP_SQUARE, VN_PATH_JOIN_MITER), 4.0f, kWhite, kWhite, kWhite, kWhite, 1, 1);
+  VnInitSubPath(lines, 1, 0);
+  VnInitSubPath(lines, 2, 40);
+  VnBeginSubPath(lines, 2, 70.0f, 40.0f);
+  VnAddSubPathArc(lines, 2, 40.0f, 40.0f, 30.0f, 30.0f, 0.0f, 270.0f, 32);
+  VnStrokePath(aScreen, lines, 0, kScreen, Box(380, 150, 90, 90), 0, VnPoint{4, 4}, 1.0f,
+               Style(VN_PATH_CAP_FLAT, VN_PATH_JOIN_BEVEL), 4.0f, Rgba(255, 255, 0), Rgba(255, 255, 0),
+               Rgba(255, 255, 0), Rgba(255, 255, 0), 1, 1);
+  VnStrokePath(aScreen, lines, 0, kScreen, Box(380, 150, 90, 90), 0, VnPoint{4, 4}, 12.0f,
+               Style(VN_PATH_CAP_ROUND, VN_PATH_JOIN_ROUND), 4.0f, Rgba(255, 80, 80, 110), Rgba(255, 80, 80, 110),
+               Rgba(80, 80, 255, 110), Rgba(80, 80, 255, 110), 1, 1);
+  VnFreePath(lines);
+  VnFreePath(path);
 }
 
 void SceneTest::OffScreenCompositionInTheSecondUpdate(const char* aName) {

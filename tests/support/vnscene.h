@@ -1,12 +1,13 @@
 // The engine's scene test, shared by every frame-buffer colour format: the
 // engine started with the firmware's configuration, a viewport on two
 // 480 x 272 frame buffers opened as the main loop opens it, one update drawn
-// with the basic drawing operations and five resource bitmaps (a badge and
-// a photo in the native format, bricks, a pennant in Index8, a glow in
-// Alpha8), ended, and the buffer now shown compared with a golden image.
+// with the basic drawing operations, text, paths and five resource bitmaps
+// (a badge and a photo in the native format, bricks, a pennant in Index8, a
+// glow in Alpha8), ended, and the buffer now shown compared with a golden
+// image.
 //
 // A build's test derives its fixture from vnscene::SceneTest, says where its
-// frame buffers and bitmaps are and how a shown buffer becomes RGB, and runs
+// frame buffers, bitmaps and font are and how a shown buffer becomes RGB, and runs
 // the scenes below. With VN_SCENE_PNG_DIR set in the environment each scene
 // is also written there as <name>.png.
 #ifndef VNSCENE_H
@@ -47,6 +48,7 @@ struct SceneFrameBuffers {
   const void* StalePixel = nullptr;  // one pixel of stale content, every scene covers it
   int32_t BytesPerPixel = 0;
   const VnBitmapResource* Resources[5] = {};  // badge, photo, bricks, pennant, glow
+  const VnFontResource* Font = nullptr;        // 4-bit glyphs of U+0020 to U+007E
   vntest::RgbaImage (*ToRgb)(const void* aPixels) = nullptr;  // a shown buffer as RGB
 };
 
@@ -67,14 +69,16 @@ class SceneTest : public ::testing::Test {
 
   VnViewport* viewport_ = nullptr;
   SceneBitmaps bitmaps_;
+  VnFont* font_ = nullptr;
   SceneFrameBuffers buffers_;
   int32_t resources_ = 0;
   int32_t saved_[6] = {};
 };
 
-// One-byte frame buffers as the display shows them, RGB over black: LumA44
-// as grey (the premultiplied luminance nibble x 17), Index8 through the
-// palette (red in bits 0-7, alpha in 24-31, not premultiplied).
+// One-byte frame buffers as the panel shows them (the conversion of the
+// LCD model, standin::OneByteToRgb), RGB over black: LumA44 as grey (the
+// premultiplied luminance nibble x 17), Index8 through the palette (red in
+// bits 0-7, alpha in 24-31, not premultiplied).
 vntest::RgbaImage FromLumA44(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight);
 vntest::RgbaImage FromIndex8(const uint8_t* aPixels, int32_t aWidth, int32_t aHeight, const uint32_t* aPalette);
 
@@ -83,6 +87,7 @@ void FillsBordersAndLines(VnBitmap* aScreen);
 void CopiesAndTiles(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 void Warps(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 void FiltersBlurAndTint(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
+void TextAndPaths(VnBitmap* aScreen, VnFont* aFont, const SceneBitmaps& aBitmaps);
 
 }  // namespace vnscene
 
@@ -114,6 +119,12 @@ void FiltersBlurAndTint(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
     ASSERT_NE(screen, nullptr);                                                               \
     vnscene::FiltersBlurAndTint(screen, bitmaps_);                                            \
     EndAndCompare("scene_filters");                                                           \
+  }                                                                                           \
+  TEST_F(aFixture, TextAndPaths) {                                                            \
+    VnBitmap* screen = Begin();                                                               \
+    ASSERT_NE(screen, nullptr);                                                               \
+    vnscene::TextAndPaths(screen, font_, bitmaps_);                                           \
+    EndAndCompare("scene_text_paths");                                                        \
   }                                                                                           \
   TEST_F(aFixture, OffScreenCompositionInTheSecondUpdate) {                                   \
     OffScreenCompositionInTheSecondUpdate("scene_composition");                               \

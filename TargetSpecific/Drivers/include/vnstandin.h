@@ -150,13 +150,42 @@ uint64_t LcdFrames();
 /* The address the controller scans out (latched at the last frame start). */
 uintptr_t LcdScannedAddress();
 
-/* One picture as the panel shows it: RGB565, red in bits 11-15. */
+/* One picture as the panel shows it: Rgb, three bytes (red, green, blue) a
+   pixel; Pixels the same as RGB565, red in bits 11-15 (in the 16-bit mode
+   the frame buffer's pixels as they are). */
 struct Frame {
   int Width = 0;
   int Height = 0;
   uint64_t Number = 0; /* the frame it was scanned in; 0: nothing shown yet */
   std::vector<uint16_t> Pixels;
+  std::vector<uint8_t> Rgb;
 };
+
+/* In its 8-bit mode the controller shows each byte of the frame buffer
+   through its palette: 256 entries, red in bits 0-7, green 8-15, blue
+   16-23, alpha 24-31, not premultiplied, shown over black. The front end
+   loads the palette of the firmware's frame-buffer format (the board layer
+   cannot: the palette is the graphics build's); a reset keeps it, null
+   makes every byte black. */
+void LcdSetPalette(const uint32_t* aEntries);
+
+/* A palette entry as the panel shows it: each colour channel times alpha
+   over 255, rounded, into aRgb[0..2]. The one conversion of one-byte pixels
+   (the LCD model, the front ends and the tests use it). */
+void PaletteToRgb(uint32_t aEntry, uint8_t* aRgb);
+
+/* aCount one-byte pixels through aPalette as 8-bit RGB (aRgb gets 3 x
+   aCount bytes). */
+void OneByteToRgb(const uint8_t* aPixels, size_t aCount, const uint32_t* aPalette, uint8_t* aRgb);
+
+/* The palette that shows a LumA44 frame buffer (premultiplied luminance in
+   bits 0-3, alpha in 4-7) as grey over black: byte p is the opaque grey
+   (p & 15) x 17. */
+const uint32_t* LumA44Palette();
+
+/* RGB565 pixels (red in bits 11-15) as 8-bit RGB, each channel widened by
+   repeating its top bits (aRgb gets 3 x aCount bytes). */
+void Rgb565ToRgb(const uint16_t* aPixels, size_t aCount, uint8_t* aRgb);
 
 /* Keeps a copy of every frame at the end of its active lines. */
 void LcdKeepFrames(bool aOn);

@@ -11,6 +11,7 @@
 #include "Index8SceneGlow.h"
 #include "Index8ScenePennant.h"
 #include "Index8ScenePhoto.h"
+#include "SceneSans.h"
 #include "support/vngolden.h"
 #include "support/vnscene.h"
 #include "vngfx.h"
@@ -41,6 +42,7 @@ class Scene : public SceneTest {
     buffers.Resources[2] = &Index8SceneBricks_Descriptor;
     buffers.Resources[3] = &Index8ScenePennant_Descriptor;
     buffers.Resources[4] = &Index8SceneGlow_Descriptor;
+    buffers.Font = &SceneSans_Descriptor;
     buffers.ToRgb = [](const void* aPixels) {
       return vnscene::FromIndex8(static_cast<const uint8_t*>(aPixels), kWidth, kHeight, VnGlobalClut);
     };

@@ -11,6 +11,7 @@
 #include "LumA44SceneGlow.h"
 #include "LumA44ScenePennant.h"
 #include "LumA44ScenePhoto.h"
+#include "SceneSans.h"
 #include "support/vngolden.h"
 #include "support/vnscene.h"
 #include "vngfx.h"
@@ -40,6 +41,7 @@ class Scene : public SceneTest {
     buffers.Resources[2] = &LumA44SceneBricks_Descriptor;
     buffers.Resources[3] = &LumA44ScenePennant_Descriptor;
     buffers.Resources[4] = &LumA44SceneGlow_Descriptor;
+    buffers.Font = &SceneSans_Descriptor;
     buffers.ToRgb = [](const void* aPixels) {
       return vnscene::FromLumA44(static_cast<const uint8_t*>(aPixels), kWidth, kHeight);
     };

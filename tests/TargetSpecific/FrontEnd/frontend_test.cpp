@@ -13,10 +13,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "frontend.h"
+#include "vnindex8.h"
 
 namespace {
 
@@ -245,6 +247,52 @@ TEST_F(BoardFrontEnd, WindowFirmwareShutsDownWhenClosed) {
   ASSERT_EQ(window.ExitCode, 0) << window.Output;
   EXPECT_NE(window.Output.find("Shutting down Application..."), std::string::npos) << window.Output;
   EXPECT_NE(window.Output.find(kLastStep), std::string::npos) << window.Output;
+}
+
+}  // namespace
+
+namespace {
+
+// The firmware on one-byte frame buffers: booted, drawn and shut down like
+// the RGB565 one, its frames shown through the panel's palette of its
+// format: every pixel one of the palette's colours over black (LumA44 a grey
+// of 17 steps, Index8 one of the global palette's), and the views drawn
+// (not one flat colour).
+TEST_F(BoardFrontEnd, OneByteFirmwareIsShownThroughThePaletteOfItsFormat) {
+  struct Case {
+    const char* Name;
+    const char* Program;
+    const uint32_t* Palette;
+  };
+  const Case cases[] = {{"LumA44", VN_HEADLESS_FIRMWARE_LUMA44, standin::LumA44Palette()},
+                        {"Index8", VN_HEADLESS_FIRMWARE_INDEX8, VnGlobalClut}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    if (std::string(c.Program).empty()) GTEST_SKIP() << "no one-byte firmware program in this build";
+    std::set<std::array<int, 3>> shown;
+    for (int i = 0; i < 256; i++) {
+      uint8_t rgb[3];
+      standin::PaletteToRgb(c.Palette[i], rgb);
+      shown.insert({rgb[0], rgb[1], rgb[2]});
+    }
+    const std::string prefix = (Dir / c.Name).string();
+    Result run = Execute(std::string(c.Program) + " --png 250 --run 400 --out " + prefix);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    EXPECT_NE(run.Output.find(kLastStep), std::string::npos) << run.Output;
+    Image frame;
+    ASSERT_TRUE(ReadPng(prefix + "-000250.png", &frame));
+    ASSERT_EQ(frame.Width, 480);
+    ASSERT_EQ(frame.Height, 272);
+    const std::array<int, 3> corner = frame.At(0, 0);
+    int other = 0, outside = 0;
+    for (int y = 0; y < frame.Height; y++)
+      for (int x = 0; x < frame.Width; x++) {
+        other += frame.At(x, y) != corner;
+        outside += shown.count(frame.At(x, y)) == 0;
+      }
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(other, 480 * 272 / 10);
+  }
 }
 
 }  // namespace
