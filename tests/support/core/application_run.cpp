@@ -22,16 +22,20 @@ namespace vntest {
 
 uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds) {
   uint32_t iterations = 0;
+  uint32_t least = 1;
   while (aMilliseconds > 0) {
-    uint32_t step = 1;
+    uint32_t step = least;
     if (!VnAnyPendingSignals()) {
       const int32_t next = VnNextTimerExpiration();
-      if (next > 1) step = (uint32_t)next < aMilliseconds ? (uint32_t)next : aMilliseconds;
+      if (next > 0 && (uint32_t)next > step) step = (uint32_t)next;
     }
+    if (step > aMilliseconds) step = aMilliseconds;
     AdvanceTicks(step);
     aMilliseconds -= step;
+    const int32_t frames = aScreen.Frames();
     aScreen.Iterate();
     iterations++;
+    least = aScreen.Frames() != frames ? kFramePeriod : 1;
   }
   return iterations;
 }

@@ -23,11 +23,17 @@ void ApplicationTestProbe_onSignal(ApplicationTestProbe* _this, XObject* aSender
 
 namespace vntest {
 
+// The panel's refresh period: a frame shown waits for the next vertical
+// sync, so an iteration that drew one is followed by the next at the
+// earliest this much later, as on the board.
+constexpr uint32_t kFramePeriod = 16;
+
 // Advances virtual time by aMilliseconds as the main loop would: while a
-// signal is pending one millisecond at a time, otherwise straight to the
-// next timer's expiry (at most to the end of the run); one iteration
-// (timers, signals, screen update, heap check, collection) after each
-// advance. Returns the iterations run.
+// signal is pending one millisecond at a time (a frame period after an
+// iteration that drew a frame), otherwise straight to the next timer's
+// expiry (at most to the end of the run); one iteration (timers, signals,
+// screen update, heap check, collection) after each advance. Returns the
+// iterations run.
 uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds);
 
 // The children of a group from the bottom up.
