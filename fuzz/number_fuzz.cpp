@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "fuzztext.h"
+#include "number_reference.h"
 #include "rtefuzz_support.h"
 
 namespace {
@@ -25,8 +26,6 @@ namespace {
 void Check(bool aCondition) {
   if (!aCondition) std::abort();
 }
-
-uint32_t Radix(int32_t aRadix) { return aRadix == 2 || aRadix == 8 || aRadix == 16 ? aRadix : 10; }
 
 bool IsBlank(VnChar aChar) { return aChar == ' ' || (aChar >= 9 && aChar <= 13); }
 
@@ -118,23 +117,6 @@ void CheckFloatParsing(const uint8_t* aData, size_t aSize) {
   Check(SameFloat(VnStringParseFloat(string, fallback), ParseFloatReference(text, fallback)));
 }
 
-// The integer field: sign ("-" for a negative value, else "+" with the
-// sign flag), zeros up to min(digits, 128) characters, the digits.
-std::string FormatReference(uint64_t aMagnitude, bool aNegative, int32_t aDigits, int32_t aRadix,
-                            bool aUpper, bool aSign) {
-  const uint32_t radix = Radix(aRadix);
-  const char* symbols = aUpper ? "0123456789ABCDEF" : "0123456789abcdef";
-  std::string digits;
-  do {
-    digits.insert(digits.begin(), symbols[aMagnitude % radix]);
-    aMagnitude /= radix;
-  } while (aMagnitude != 0);
-  std::string sign = aNegative ? "-" : (aSign ? "+" : "");
-  const int32_t field = std::min(aDigits, 128);
-  while ((int32_t)(sign.size() + digits.size()) < field) digits.insert(digits.begin(), '0');
-  return sign + digits;
-}
-
 // Runs one formatter into a heap buffer of exactly 128 bytes (the longest
 // field) and compares what it wrote.
 template <typename Format>
@@ -183,34 +165,6 @@ void CheckIntegerFormatting(const uint8_t* aData, size_t aSize) {
   CheckString(VnNewStringInt(s32, digits, radix), FormatReference(m32, s32 < 0, digits, radix, true, false));
   CheckString(VnNewStringUInt64(value, digits, radix), FormatReference(value, false, digits, radix, true, false));
   CheckString(VnNewStringInt64(s64, digits, radix), FormatReference(m64, s64 < 0, digits, radix, true, false));
-}
-
-// The float field from the exact decimal expansion of |x| (every float has
-// at most 149 binary and so 149 decimal fraction digits).
-std::string FloatReference(float aValue, int32_t aWidth, int32_t aPrecision, bool aSign) {
-  if (!std::isfinite(aValue)) return std::string();
-  const int32_t width = std::min(aWidth, 128);
-  const int32_t places = (int32_t)std::min<int64_t>(std::llabs((int64_t)aPrecision), 32);
-  char exact[400];
-  std::snprintf(exact, sizeof exact, "%.160f", std::fabs((double)aValue));
-  const char* point = std::strchr(exact, '.');
-  std::string digits(exact, (size_t)(point - exact));  // integer digits
-  digits.append(point + 1, (size_t)places);             // and the kept decimals
-  if (point[1 + places] >= '5') {                     // half away from zero
-    size_t i = digits.size();
-    while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
-    if (i == 0) digits.insert(digits.begin(), '1');
-    else digits[i - 1]++;
-  }
-  std::string integer = digits.substr(0, digits.size() - places);
-  std::string decimals = digits.substr(digits.size() - places);
-  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size() - 1));
-  if (aPrecision < 0)
-    while (decimals.size() > 1 && decimals.back() == '0') decimals.pop_back();
-  std::string text = places > 0 ? integer + "." + decimals : integer;
-  std::string sign = std::signbit(aValue) ? "-" : (aSign ? "+" : "");
-  while ((int32_t)(sign.size() + text.size()) < width) text.insert(text.begin(), '0');
-  return sign + text;
 }
 
 void CheckFloatFormatting(const uint8_t* aData, size_t aSize) {

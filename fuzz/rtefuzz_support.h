@@ -43,9 +43,11 @@ void VnCountResourcesMemory(int32_t aBytes) { VnResourcesMemory += aBytes; }
 void VnCountStringsMemory(int32_t aBytes) { VnStringsMemory += aBytes; }
 int32_t VnImmediateReclaimMemory(int32_t) { return 0; }
 void VnStackCheck(void) {}
+#ifndef RTEFUZZ_WITH_CONSOLE  // a target that links the console itself
 void VnError(int32_t) {}
 void VnErrorPD(int32_t, const void*, int32_t) {}
 void VnPrint(const char*, ...) {}
+#endif
 void VnPanic(void) { std::abort(); }
 float VnMathPow(float aBase, float aExponent) { return powf(aBase, aExponent); }
 
