@@ -58,8 +58,9 @@ clean:
 # resource decoder (fuzz), the SVG path parser (fuzz-svg), the attributed-
 # text mark-up (fuzz-attrtext), the flow-text wrapper (fuzz-flowtext), the
 # runtime's number parsing and formatting (fuzz-number) and UTF-8
-# conversions (fuzz-utf8), the console's formatted output (fuzz-print) and
-# the simulator's touch scripts (fuzz-touchscript). Each runs FUZZ_SECONDS
+# conversions (fuzz-utf8), string tables through the string-constant cache
+# (fuzz-strtable), the console's formatted output (fuzz-print) and the
+# simulator's touch scripts (fuzz-touchscript). Each runs FUZZ_SECONDS
 # seconds, or FUZZ_RUNS inputs when that is given (`make fuzz-utf8
 # FUZZ_RUNS=10000000`), over its corpus build/fuzz/<name>-corpus and the
 # seed inputs in fuzz/corpus/<name>; `make test` runs each briefly.
@@ -78,12 +79,14 @@ fuzz-number: FUZZ_NAME = number
 fuzz-number: FUZZ_OPTIONS = -max_len=4096
 fuzz-utf8: FUZZ_NAME = utf8
 fuzz-utf8: FUZZ_OPTIONS = -max_len=8192
+fuzz-strtable: FUZZ_NAME = strtable
+fuzz-strtable: FUZZ_OPTIONS = -max_len=4096
 fuzz-print: FUZZ_NAME = print
 fuzz-print: FUZZ_OPTIONS = -max_len=4096
 fuzz-touchscript: FUZZ_NAME = touchscript
 fuzz-touchscript: FUZZ_OPTIONS = -max_len=8192
-FUZZ_TARGETS = fuzz fuzz-svg fuzz-attrtext fuzz-flowtext fuzz-number fuzz-utf8 fuzz-print \
-  fuzz-touchscript
+FUZZ_TARGETS = fuzz fuzz-svg fuzz-attrtext fuzz-flowtext fuzz-number fuzz-utf8 fuzz-strtable \
+  fuzz-print fuzz-touchscript
 .PHONY: $(FUZZ_TARGETS)
 $(FUZZ_TARGETS): deps
 	@command -v clang++ >/dev/null || { echo "the fuzz targets need clang++"; exit 1; }

@@ -16,9 +16,11 @@
 
 int32_t VnResourcesMemory, VnResourcesMemoryPeak, VnStringsMemory, VnStringsMemoryPeak;
 int32_t VnNoOfStrings;
+#ifndef RTEFUZZ_WITH_DECODER  // a target that links the resource decoder itself
 VnFlashAreaReader VnFlashAreaReaderProc;
 uintptr_t VnFlashAreaStartAddress, VnFlashAreaEndAddress;
 uint32_t VnFlashAreaBlockSize;
+#endif
 static int64_t gLiveBlocks;
 
 void* VnAlloc(int32_t aSize) {
