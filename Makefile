@@ -69,10 +69,17 @@ clean:
 # The fuzz targets (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer),
 # built by CMake with clang from fuzz/CMakeLists.txt in build/fuzz: the
 # resource decoder (fuzz), the SVG path parser (fuzz-svg), the attributed-
-# text mark-up (fuzz-attrtext) and the flow-text wrapper (fuzz-flowtext).
-# Each runs FUZZ_SECONDS seconds over its corpus build/fuzz/<name>-corpus
-# and the seed inputs in fuzz/corpus/<name>; `make test` runs each briefly.
+# text mark-up (fuzz-attrtext), the flow-text wrapper (fuzz-flowtext), the
+# runtime's number parsing and formatting (fuzz-number) and UTF-8
+# conversions (fuzz-utf8), string tables through the string-constant cache
+# (fuzz-strtable), the console's formatted output (fuzz-print) and the
+# simulator's touch scripts (fuzz-touchscript). Each runs FUZZ_SECONDS
+# seconds, or FUZZ_RUNS inputs when that is given (`make fuzz-utf8
+# FUZZ_RUNS=10000000`), over its corpus build/fuzz/<name>-corpus and the
+# seed inputs in fuzz/corpus/<name>; `make test` runs each briefly.
 FUZZ_SECONDS ?= 300
+FUZZ_RUNS ?=
+FUZZ_LENGTH = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
 fuzz: FUZZ_NAME = decomp
 fuzz: FUZZ_OPTIONS = -max_len=16384
 fuzz-svg: FUZZ_NAME = svg
@@ -81,12 +88,24 @@ fuzz-attrtext: FUZZ_NAME = attrtext
 fuzz-attrtext: FUZZ_OPTIONS = -max_len=4096 -dict=fuzz/attrtext.dict
 fuzz-flowtext: FUZZ_NAME = flowtext
 fuzz-flowtext: FUZZ_OPTIONS = -max_len=4096
-.PHONY: fuzz fuzz-svg fuzz-attrtext fuzz-flowtext
-fuzz fuzz-svg fuzz-attrtext fuzz-flowtext: deps
+fuzz-number: FUZZ_NAME = number
+fuzz-number: FUZZ_OPTIONS = -max_len=4096
+fuzz-utf8: FUZZ_NAME = utf8
+fuzz-utf8: FUZZ_OPTIONS = -max_len=8192
+fuzz-strtable: FUZZ_NAME = strtable
+fuzz-strtable: FUZZ_OPTIONS = -max_len=4096
+fuzz-print: FUZZ_NAME = print
+fuzz-print: FUZZ_OPTIONS = -max_len=4096
+fuzz-touchscript: FUZZ_NAME = touchscript
+fuzz-touchscript: FUZZ_OPTIONS = -max_len=8192
+FUZZ_TARGETS = fuzz fuzz-svg fuzz-attrtext fuzz-flowtext fuzz-number fuzz-utf8 fuzz-strtable \
+  fuzz-print fuzz-touchscript
+.PHONY: $(FUZZ_TARGETS)
+$(FUZZ_TARGETS): deps
 	@command -v clang++ >/dev/null || { echo "the fuzz targets need clang++"; exit 1; }
 	@mkdir -p build/fuzz/$(FUZZ_NAME)-corpus
 	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >build/fuzz.configure.log 2>&1 || \
 	  (cat build/fuzz.configure.log; exit 1)
 	@cmake --build build/fuzz -j4 --target $(FUZZ_NAME)_fuzz
-	build/fuzz/$(FUZZ_NAME)_fuzz -max_total_time=$(FUZZ_SECONDS) $(FUZZ_OPTIONS) -print_final_stats=1 \
+	build/fuzz/$(FUZZ_NAME)_fuzz $(FUZZ_LENGTH) $(FUZZ_OPTIONS) -print_final_stats=1 \
 	  -artifact_prefix=build/fuzz/$(FUZZ_NAME)- build/fuzz/$(FUZZ_NAME)-corpus fuzz/corpus/$(FUZZ_NAME)

@@ -4,11 +4,10 @@
 //
 // Input: byte 0 chooses the width (bits 0-5, times 7, +1; bit 6 a width of
 // 1), bit 7 the bidirectional processing; the other bytes are characters
-// (0x80 and above stand for break, formatting and right-to-left
-// characters, see FuzzChar). The laid-out string is checked record by
-// record, its size, direction and every link are queried, it is drawn
-// through argument-checking stand-ins, and after freeing it every block
-// and every counter is back where it started.
+// of the whole 16-bit range (AppendFuzzText in fuzztext.h). The laid-out
+// string is checked record by record, its size, direction and every link
+// are queried, it is drawn through argument-checking stand-ins, and after
+// freeing it every block and every counter is back where it started.
 #include "textfuzz_support.h"
 
 namespace {
@@ -69,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const int32_t width = (aData[0] & 0x40) ? 1 : (aData[0] & 0x3F) * 7 + 1;
   const VnBool bidi = (aData[0] & 0x80) != 0;
   std::vector<VnChar> text;
-  for (size_t i = 1; i < aSize; i++) text.push_back(FuzzChar(aData[i]));
+  AppendFuzzText(aData + 1, aSize - 1, &text);
   text.push_back(0);
 
   const int64_t blocks = gLiveBlocks;

@@ -5,8 +5,8 @@
 // Input: byte 0 chooses the row width (bits 0-5: 0 to 62 times 3, 63 no
 // limit), bit 6 the bidi context, bit 7 a font of twice the size; byte 1
 // the maximum number of rows (0xFF no limit); the other bytes are
-// characters (0x80 and above stand for break, formatting and right-to-left
-// characters, see FuzzChar). The flow string is checked against the text
+// characters of the whole 16-bit range (AppendFuzzText in fuzztext.h). The
+// flow string is checked against the text
 // (row headers, count, every character of a row either the text's own or
 // U+FEFF, nothing lost before the row limit), measured, and freed with
 // every block and counter back where it started.
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   VnFont* font = (aData[0] & 0x80) ? &gLarge.Font : &gSmall.Font;
   const int32_t maxRows = aData[1] == 0xFF ? -1 : aData[1];
   std::vector<VnChar> text;
-  for (size_t i = 2; i < aSize; i++) text.push_back(FuzzChar(aData[i]));
+  AppendFuzzText(aData + 2, aSize - 2, &text);
   text.push_back(0);
   const int32_t length = (int32_t)text.size() - 1;
   if (gBidi == nullptr) gBidi = VnCreateBidi(20000);

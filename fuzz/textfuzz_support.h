@@ -1,9 +1,8 @@
 // What the text fuzz targets (attrtext_fuzz.cpp, flowtext_fuzz.cpp) link
-// instead of the runtime and the drawing core: every heap block straight
-// from the C heap (so that AddressSanitizer sees each one at its exact
-// size), counters that must return to zero, drawing operations that only
-// check their arguments, the text advance measured like the engine's walk,
-// and a small made-up font of two sizes with kerning pairs.
+// instead of the runtime and the drawing core: the runtime services of
+// rtefuzz_support.h, drawing operations that only check their arguments,
+// the text advance measured like the engine's walk, and a small made-up
+// font of two sizes with kerning pairs.
 //
 // Linked with them: the attributed-text, flow-text, bidirectional-text and
 // font-reader modules, and the runtime's strings and number formatting.
@@ -18,45 +17,10 @@
 #include <utility>
 #include <vector>
 
+#include "fuzztext.h"
+#include "rtefuzz_support.h"
 #include "vngfx.h"
 #include "vnresfmt.h"
-#include "vnstring_internal.h"
-
-// --- runtime services ----------------------------------------------------------
-int32_t VnResourcesMemory, VnResourcesMemoryPeak, VnStringsMemory, VnStringsMemoryPeak;
-int32_t VnNoOfStrings;
-VnFlashAreaReader VnFlashAreaReaderProc;
-uintptr_t VnFlashAreaStartAddress, VnFlashAreaEndAddress;
-uint32_t VnFlashAreaBlockSize;
-static int64_t gLiveBlocks;
-
-void* VnAlloc(int32_t aSize) {
-  if (aSize <= 0) return nullptr;
-  void* p = std::malloc(static_cast<size_t>(aSize));
-  if (p != nullptr) gLiveBlocks++;
-  return p;
-}
-void VnFree(void* aAddress) {
-  if (aAddress == nullptr) return;
-  gLiveBlocks--;
-  std::free(aAddress);
-}
-void VnZero(void* aAddress, int32_t aCount) { std::memset(aAddress, 0, static_cast<size_t>(aCount)); }
-void VnCopy(void* aDst, const void* aSrc, int32_t aCount) {
-  std::memcpy(aDst, aSrc, static_cast<size_t>(aCount));
-}
-void VnMove(void* aDst, const void* aSrc, int32_t aCount) {
-  std::memmove(aDst, aSrc, static_cast<size_t>(aCount));
-}
-void VnCountResourcesMemory(int32_t aBytes) { VnResourcesMemory += aBytes; }
-void VnCountStringsMemory(int32_t aBytes) { VnStringsMemory += aBytes; }
-int32_t VnImmediateReclaimMemory(int32_t) { return 0; }
-void VnStackCheck(void) {}
-void VnError(int32_t) {}
-void VnErrorPD(int32_t, const void*, int32_t) {}
-void VnPrint(const char*, ...) {}
-void VnPanic(void) { std::abort(); }
-float VnMathPow(float aBase, float aExponent) { return powf(aBase, aExponent); }
 
 // --- drawing and measuring -------------------------------------------------------
 void VnInitOpacityGradient(int32_t, int32_t, uint32_t, uint32_t, uint32_t, uint32_t, VnGradient*) {}
@@ -165,20 +129,5 @@ struct FuzzFont {
     Font.Name = Resource.Name;
   }
 };
-
-// Characters that the bytes 0x80 to 0xFF of an input stand for: mark-up
-// and break characters, right-to-left and joining letters, controls.
-inline VnChar FuzzChar(uint8_t aByte) {
-  static const VnChar kHigh[] = {
-      0x000A, 0x0020, 0x00A0, 0x00AD, 0x200B, 0xFEFF, 0x200E, 0x200F, 0x202A, 0x202B, 0x202C,
-      0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, 0x061C, 0x05D0, 0x05D1, 0x05D2, 0x05E9,
-      0x0627, 0x0628, 0x0644, 0x0645, 0x064B, 0x0660, 0x0661, 0x0028, 0x0029, 0x005B, 0x005D,
-      0x2026, 0x00E9, 0x0009, 0x000D, 0x200D, 0x200C, 0xFFFF};
-  if (aByte < 0x80) return aByte == 0 ? 0x20 : aByte;
-  return kHigh[(aByte - 0x80) % (sizeof(kHigh) / sizeof(kHigh[0]))];
-}
-
-// Frees every run-time string made since the last call.
-inline void FreeStrings() { VnDisposeRuntimeStrings(); }
 
 #endif  // TEXTFUZZ_SUPPORT_H

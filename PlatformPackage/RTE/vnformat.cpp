@@ -136,7 +136,7 @@ int32_t VnFormatFloatToAnsiString(char* aBuffer, int32_t aWidth, int32_t aPrecis
   if (exponent == 0xFFu) return 0;  /* infinite or not a number */
 
   const bool negative = (bits & 0x80000000u) != 0;
-  const int32_t width = aWidth > kMaxField ? kMaxField : aWidth;
+  const int32_t width = aWidth < 0 ? 0 : (aWidth > kMaxField ? kMaxField : aWidth);
   const bool trim = aPrecision < 0;
   int32_t decimals = trim ? (aPrecision < -kMaxPrecision ? kMaxPrecision : -aPrecision)
                           : (aPrecision > kMaxPrecision ? kMaxPrecision : aPrecision);

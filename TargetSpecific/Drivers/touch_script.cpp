@@ -1,4 +1,8 @@
 // Touch scripts: timed steps for the touch controller.
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -6,6 +10,21 @@
 #include "standin_internal.h"
 
 namespace standin {
+
+namespace {
+
+// A field that is a decimal number with an optional sign, within the range.
+bool WholeNumber(const std::string& aField, long long aMin, long long aMax, long long* aValue) {
+  if (aField.empty() || std::isspace((unsigned char)aField[0])) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long long value = std::strtoll(aField.c_str(), &end, 10);
+  if (errno != 0 || end != aField.c_str() + aField.size() || value < aMin || value > aMax) return false;
+  *aValue = value;
+  return true;
+}
+
+}  // namespace
 
 bool ParseTouchScript(const std::string& aText, std::vector<TouchStep>* aSteps, std::string* aError) {
   std::istringstream lines(aText);
@@ -17,13 +36,13 @@ bool ParseTouchScript(const std::string& aText, std::vector<TouchStep>* aSteps, 
     std::istringstream fields(line);
     std::string first;
     if (!(fields >> first)) continue;  // blank
-    fields.clear();
-    fields.seekg(0);
-    long long time;
-    int finger, x, y;
-    std::string state, rest;
-    bool ok = bool(fields >> time >> finger >> x >> y >> state) && !(fields >> rest) && time >= 0 &&
-              time <= 0xFFFFFFFFLL && finger >= 0 && finger <= 15;
+    // Five fields between blanks, each number a whole field ("9move" is
+    // not a coordinate and a state).
+    std::string fingerField, xField, yField, state, rest;
+    long long time = 0, finger = 0, x = 0, y = 0;
+    bool ok = bool(fields >> fingerField >> xField >> yField >> state) && !(fields >> rest) &&
+              WholeNumber(first, 0, 0xFFFFFFFFLL, &time) && WholeNumber(fingerField, 0, 15, &finger) &&
+              WholeNumber(xField, INT_MIN, INT_MAX, &x) && WholeNumber(yField, INT_MIN, INT_MAX, &y);
     TouchState parsed = TouchState::Down;
     if (ok && state == "down")
       parsed = TouchState::Down;
@@ -38,7 +57,7 @@ bool ParseTouchScript(const std::string& aText, std::vector<TouchStep>* aSteps, 
         *aError = "line " + std::to_string(number) + ": expected \"TIME FINGER X Y down|move|up\" (finger 0-15)";
       return false;
     }
-    steps.push_back(TouchStep{(uint32_t)time, finger, x, y, parsed});
+    steps.push_back(TouchStep{(uint32_t)time, (int)finger, (int)x, (int)y, parsed});
   }
   if (aSteps) *aSteps = std::move(steps);
   return true;

@@ -242,6 +242,10 @@ TEST(FormatFloat, ExtremesFitTheLargestField) {
   const std::string wide = FormatFloat(1.0f, 500, 1, 1);
   EXPECT_EQ(wide.size(), 128u);
   EXPECT_EQ(wide, "+" + std::string(124, '0') + "1.0");
+  // A negative width is no width, down to the smallest one with a sign.
+  EXPECT_EQ(FormatFloat(-1.5f, INT32_MIN, 1, 0), "-1.5");
+  EXPECT_EQ(FormatFloat(1.5f, -3, 1, 1), "+1.5");
+  EXPECT_EQ(FormatFloat(2.0f, INT32_MIN, INT32_MIN, 0), "2.0");
 }
 
 TEST(FormatFloat, AgainstExactDecimalExpansion) {

@@ -114,7 +114,9 @@ TEST_F(BoardStandin, TouchScriptParses) {
 
 TEST_F(BoardStandin, TouchScriptRejectsMalformedLines) {
   const char* bad[] = {"100 0 120 80", "100 0 120 80 press", "x 0 1 2 down", "100 16 1 2 down",
-                       "-1 0 1 2 down", "100 0 1 2 down extra", "100 0 1.5 2 down"};
+                       "-1 0 1 2 down", "100 0 1 2 down extra", "100 0 1.5 2 down",
+                       "100 0 1 2down", "100 0 1 2-3 down", "4294967296 0 1 2 up",
+                       "100 0 2147483648 2 up", "100 0x1 1 2 up"};
   for (const char* line : bad) {
     std::string error;
     EXPECT_FALSE(standin::ParseTouchScript(std::string("0 0 1 1 down\n") + line + "\n", nullptr, &error)) << line;
