@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the three builds of `make test` and prints one summary line per build
+# Runs the three builds of `make test` (the arm build also runs the runtime's
+# tests on the emulated board) and prints one summary line per build
 # and, last, the plain line "N passed, N failed" over all of them.
-# Usage: cmake/test_all.sh [host64] [host32] [arm]   (default: all three)
+# Usage: cmake/test_all.sh [host64] [host32] [arm] [board]   (default: the first three)
 set -u
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -76,6 +77,34 @@ run_arm() {
     record arm 1 1 "forbidden symbols"; return
   fi
   record arm 2 0 "compile, allocator check"
+  run_board
+}
+
+# The runtime's unit tests on the emulated Cortex-M4 board (qemu-system-arm,
+# mps2-an386, semihosting): TargetSpecific/Board/mps2.
+BOARD_QEMU=(qemu-system-arm -M mps2-an386 -display none -serial none -monitor none
+  -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
+run_board() {
+  local dir="$ROOT/build/board"
+  echo "=== board: the runtime's tests on the emulated Cortex-M4 (qemu-system-arm mps2-an386)"
+  if ! cmake -S "$ROOT/TargetSpecific/Board/mps2" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_C_FLAGS_RELEASE="-O2" \
+      >"$ROOT/build/board.configure.log" 2>&1; then
+    cat "$ROOT/build/board.configure.log"; record board 0 1 "configure failed"; return
+  fi
+  if ! cmake --build "$dir" -j"$JOBS" >"$ROOT/build/board.build.log" 2>&1; then
+    tail -60 "$ROOT/build/board.build.log"; record board 0 1 "build failed"; return
+  fi
+  local rc=0 passed failed
+  timeout 600 "${BOARD_QEMU[@]}" -kernel "$dir/board_rte_tests.elf" >"$ROOT/build/board.test.log" 2>&1 || rc=$?
+  grep -E '^\[  (FAILED|SKIPPED) +\]|Failure|^fault:' "$ROOT/build/board.test.log" || true
+  passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$ROOT/build/board.test.log" | tail -1)
+  failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$ROOT/build/board.test.log" | tail -1)
+  passed=${passed:-0}; failed=${failed:-0}
+  if [ "$rc" != 0 ] && [ "$failed" = 0 ]; then
+    tail -20 "$ROOT/build/board.test.log"; record board "$passed" 1 "exit status $rc"; return
+  fi
+  record board "$passed" "$failed" "runtime tests on qemu-system-arm"
 }
 
 for kind in "${KINDS[@]}"; do
@@ -83,6 +112,7 @@ for kind in "${KINDS[@]}"; do
     host64) run_host host64 ;;
     host32) run_host host32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/host32.cmake" ;;
     arm) run_arm ;;
+    board) run_board ;;
     *) echo "unknown build $kind"; exit 2 ;;
   esac
 done

@@ -1,0 +1,66 @@
+/* Memory map of the emulated Cortex-M4 board (mps2-an386): code and
+   read-only data in the 4 MiB at 0 (the vector table at its start), data,
+   the C library's heap and the main stack in the 16 MiB at 0x21000000. */
+MEMORY
+{
+  CODE (rx)  : ORIGIN = 0x00000000, LENGTH = 4M
+  SRAM (rwx) : ORIGIN = 0x20000000, LENGTH = 4M
+  BULK (rwx) : ORIGIN = 0x21000000, LENGTH = 16M
+}
+
+ENTRY(VnBoardReset)
+__stack_top = ORIGIN(BULK) + LENGTH(BULK);
+
+SECTIONS
+{
+  .text :
+  {
+    KEEP(*(.vectors))
+    *(.text .text.*)
+    *(.rodata .rodata.*)
+    . = ALIGN(4);
+    __preinit_array_start = .;
+    KEEP(*(.preinit_array))
+    __preinit_array_end = .;
+    __init_array_start = .;
+    KEEP(*(SORT(.init_array.*)))
+    KEEP(*(.init_array))
+    __init_array_end = .;
+    __fini_array_start = .;
+    KEEP(*(.fini_array))
+    KEEP(*(SORT(.fini_array.*)))
+    __fini_array_end = .;
+    . = ALIGN(4);
+  } > CODE
+
+  .ARM.extab : { *(.ARM.extab* .gnu.linkonce.armextab.*) } > CODE
+  .ARM.exidx :
+  {
+    __exidx_start = .;
+    *(.ARM.exidx* .gnu.linkonce.armexidx.*)
+    __exidx_end = .;
+  } > CODE
+
+  __data_load = LOADADDR(.data);
+  .data : ALIGN(8)
+  {
+    __data_start = .;
+    *(.data .data.*)
+    . = ALIGN(8);
+    __data_end = .;
+  } > BULK AT > CODE
+
+  .bss (NOLOAD) : ALIGN(8)
+  {
+    __bss_start__ = .;
+    *(.bss .bss.*)
+    *(COMMON)
+    . = ALIGN(8);
+    __bss_end__ = .;
+  } > BULK
+
+  /* The C library's heap grows from here towards the stack. */
+  . = ALIGN(8);
+  end = .;
+  _end = .;
+}
