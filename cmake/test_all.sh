@@ -76,7 +76,11 @@ run_arm() {
     echo "firmware references the system allocator or exceptions:"; echo "$forbidden"
     record arm 1 1 "forbidden symbols"; return
   fi
-  record arm 2 0 "compile, allocator check"
+  # The whole firmware image for the board against its two flashes.
+  if ! cmake/board_size.sh "$dir" 2>&1 | tee "$ROOT/build/arm.size.log"; then
+    record arm 2 1 "the image does not fit the board's flash"; run_board; return
+  fi
+  record arm 3 0 "compile, allocator check, image size"
   run_board
 }
 

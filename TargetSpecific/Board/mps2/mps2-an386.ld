@@ -17,6 +17,11 @@ SECTIONS
   {
     KEEP(*(.vectors))
     *(.text .text.*)
+    . = ALIGN(4);
+  } > CODE
+
+  .rodata :
+  {
     *(.rodata .rodata.*)
     . = ALIGN(4);
     __preinit_array_start = .;
@@ -31,6 +36,13 @@ SECTIONS
     KEEP(*(SORT(.fini_array.*)))
     __fini_array_end = .;
     . = ALIGN(4);
+  } > CODE
+
+  /* The resources (bitmaps, fonts, string tables); on the board they live in
+     the memory-mapped QSPI flash at 0x10000000. */
+  .resources : ALIGN(4)
+  {
+    *(.SectionVnResource .SectionVnResource.*)
   } > CODE
 
   .ARM.extab : { *(.ARM.extab* .gnu.linkonce.armextab.*) } > CODE
