@@ -89,11 +89,14 @@ run_arm() {
 BOARD_QEMU=(qemu-system-arm -M mps2-an386 -display none -serial none -monitor none
   -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
 run_board() {
-  local dir="$ROOT/build/board"
+  local dir="$ROOT/build/board" arm_libs=
+  # With the cross build's libraries at hand the frame-count program is built
+  # too (run by `make board-frames` and `make bench`).
+  [ -f "$ROOT/build/arm/libvngenerated.a" ] && arm_libs=1
   echo "=== board: the runtime's tests on the emulated Cortex-M4 (qemu-system-arm mps2-an386)"
   if ! cmake -S "$ROOT/TargetSpecific/Board/mps2" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_C_FLAGS_RELEASE="-O2" \
-      >"$ROOT/build/board.configure.log" 2>&1; then
+      ${arm_libs:+-DVN_ARM_BUILD="$ROOT/build/arm"} >"$ROOT/build/board.configure.log" 2>&1; then
     cat "$ROOT/build/board.configure.log"; record board 0 1 "configure failed"; return
   fi
   if ! cmake --build "$dir" -j"$JOBS" >"$ROOT/build/board.build.log" 2>&1; then
