@@ -84,16 +84,17 @@ run_arm() {
   run_board
 }
 
-# The runtime's unit tests on the emulated Cortex-M4 board (qemu-system-arm,
+# The runtime's and the engine's unit tests on the emulated Cortex-M4 board (qemu-system-arm,
 # mps2-an386, semihosting): TargetSpecific/Board/mps2.
 BOARD_QEMU=(qemu-system-arm -M mps2-an386 -display none -serial none -monitor none
   -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
 run_board() {
   local dir="$ROOT/build/board" arm_libs=
-  # With the cross build's libraries at hand the frame-count program is built
-  # too (run by `make board-frames` and `make bench`).
+  # With the cross build's libraries at hand the engine's tests and the
+  # frame-count program (run by `make board-frames` and `make bench`) are
+  # built too.
   [ -f "$ROOT/build/arm/libvngenerated.a" ] && arm_libs=1
-  echo "=== board: the runtime's tests on the emulated Cortex-M4 (qemu-system-arm mps2-an386)"
+  echo "=== board: the runtime's and the engine's tests on the emulated Cortex-M4 (qemu-system-arm mps2-an386)"
   if ! cmake -S "$ROOT/TargetSpecific/Board/mps2" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_C_FLAGS_RELEASE="-O2" \
       ${arm_libs:+-DVN_ARM_BUILD="$ROOT/build/arm"} >"$ROOT/build/board.configure.log" 2>&1; then
@@ -102,16 +103,24 @@ run_board() {
   if ! cmake --build "$dir" -j"$JOBS" >"$ROOT/build/board.build.log" 2>&1; then
     tail -60 "$ROOT/build/board.build.log"; record board 0 1 "build failed"; return
   fi
-  local rc=0 passed failed
-  timeout 600 "${BOARD_QEMU[@]}" -kernel "$dir/board_rte_tests.elf" >"$ROOT/build/board.test.log" 2>&1 || rc=$?
-  grep -E '^\[  (FAILED|SKIPPED) +\]|Failure|^fault:' "$ROOT/build/board.test.log" || true
-  passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$ROOT/build/board.test.log" | tail -1)
-  failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$ROOT/build/board.test.log" | tail -1)
-  passed=${passed:-0}; failed=${failed:-0}
-  if [ "$rc" != 0 ] && [ "$failed" = 0 ]; then
-    tail -20 "$ROOT/build/board.test.log"; record board "$passed" 1 "exit status $rc"; return
-  fi
-  record board "$passed" "$failed" "runtime tests on qemu-system-arm"
+  # Each program's GoogleTest totals; a run that ends without them (a fault,
+  # a hang) counts as a failure.
+  local program rc passed failed total_passed=0 total_failed=0 programs=rte
+  [ -n "$arm_libs" ] && programs="rte gfx"
+  for program in $programs; do
+    local log="$ROOT/build/board.$program.test.log"
+    rc=0
+    timeout 600 "${BOARD_QEMU[@]}" -kernel "$dir/board_${program}_tests.elf" >"$log" 2>&1 || rc=$?
+    grep -E '^\[  (FAILED|SKIPPED) +\]|: Failure$|^fault:' "$log" || true
+    passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$log" | tail -1)
+    failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$log" | tail -1)
+    passed=${passed:-0}; failed=${failed:-0}
+    if [ "$rc" != 0 ] && [ "$failed" = 0 ]; then
+      echo "board_${program}_tests ended with exit status $rc:"; tail -20 "$log"; failed=1
+    fi
+    total_passed=$((total_passed + passed)); total_failed=$((total_failed + failed))
+  done
+  record board "$total_passed" "$total_failed" "tests of: $programs, on qemu-system-arm"
 }
 
 for kind in "${KINDS[@]}"; do

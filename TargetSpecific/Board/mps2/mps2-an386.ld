@@ -1,6 +1,7 @@
 /* Memory map of the emulated Cortex-M4 board (mps2-an386): code and
-   read-only data in the 4 MiB at 0 (the vector table at its start), data,
-   the C library's heap and the main stack in the 16 MiB at 0x21000000. */
+   read-only data in the 4 MiB at 0 (the vector table at its start), data
+   and bss in the 4 MiB at 0x20000000, the C library's heap and the main
+   stack in the 16 MiB at 0x21000000. */
 MEMORY
 {
   CODE (rx)  : ORIGIN = 0x00000000, LENGTH = 4M
@@ -60,7 +61,7 @@ SECTIONS
     *(.data .data.*)
     . = ALIGN(8);
     __data_end = .;
-  } > BULK AT > CODE
+  } > SRAM AT > CODE
 
   .bss (NOLOAD) : ALIGN(8)
   {
@@ -69,10 +70,10 @@ SECTIONS
     *(COMMON)
     . = ALIGN(8);
     __bss_end__ = .;
-  } > BULK
+  } > SRAM
 
-  /* The C library's heap grows from here towards the stack. */
-  . = ALIGN(8);
-  end = .;
-  _end = .;
+  /* The C library's heap grows from the start of the 16 MiB towards the
+     stack at its end. */
+  end = ORIGIN(BULK);
+  _end = ORIGIN(BULK);
 }
