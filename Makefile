@@ -1,5 +1,5 @@
 # Two commands for a fresh machine: `make run` and `make test`.
-.PHONY: all run test test64 test32 arm bench callgrind deps clean
+.PHONY: all run test test64 test32 arm bench callgrind board-frames deps clean
 
 all: test
 
@@ -57,6 +57,14 @@ bench: deps
 	@for b in build/plain/*_bench; do if [ -x $$b ]; then echo "=== $$b"; $$b || exit 1; fi; done
 	@if command -v valgrind >/dev/null; then echo "=== instructions per home-screen update (callgrind)"; \
 	  bench/application_callgrind.sh; fi
+	@echo "=== instructions per screen update on the board's instruction set"
+	@cmake/board_frames.sh
+
+# Instructions per full redraw of each screen of the tour, counted on the
+# emulated Cortex-M4 (qemu-system-arm, instruction counting), against the
+# 3.0 M cycles of a frame; part of `make bench`.
+board-frames: deps
+	@cmake/board_frames.sh
 
 # Instructions per update of the home screen under callgrind (-O2 build in
 # build/callgrind): a full redraw, a 4-px slide step, a page-indicator change.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Runs the three builds of `make test` and prints one summary line per build
+# Runs the three builds of `make test` (the arm build also runs the runtime's
+# tests on the emulated board) and prints one summary line per build
 # and, last, the plain line "N passed, N failed" over all of them.
-# Usage: cmake/test_all.sh [host64] [host32] [arm]   (default: all three)
+# Usage: cmake/test_all.sh [host64] [host32] [arm] [board]   (default: the first three)
 set -u
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -75,7 +76,51 @@ run_arm() {
     echo "firmware references the system allocator or exceptions:"; echo "$forbidden"
     record arm 1 1 "forbidden symbols"; return
   fi
-  record arm 2 0 "compile, allocator check"
+  # The whole firmware image for the board against its two flashes.
+  if ! cmake/board_size.sh "$dir" 2>&1 | tee "$ROOT/build/arm.size.log"; then
+    record arm 2 1 "the image does not fit the board's flash"; run_board; return
+  fi
+  record arm 3 0 "compile, allocator check, image size"
+  run_board
+}
+
+# The runtime's and the engine's unit tests on the emulated Cortex-M4 board (qemu-system-arm,
+# mps2-an386, semihosting): TargetSpecific/Board/mps2.
+BOARD_QEMU=(qemu-system-arm -M mps2-an386 -display none -serial none -monitor none
+  -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
+run_board() {
+  local dir="$ROOT/build/board" arm_libs=
+  # With the cross build's libraries at hand the engine's tests and the
+  # frame-count program (run by `make board-frames` and `make bench`) are
+  # built too.
+  [ -f "$ROOT/build/arm/libvngenerated.a" ] && arm_libs=1
+  echo "=== board: the runtime's and the engine's tests on the emulated Cortex-M4 (qemu-system-arm mps2-an386)"
+  if ! cmake -S "$ROOT/TargetSpecific/Board/mps2" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
+      -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_C_FLAGS_RELEASE="-O2" \
+      ${arm_libs:+-DVN_ARM_BUILD="$ROOT/build/arm"} >"$ROOT/build/board.configure.log" 2>&1; then
+    cat "$ROOT/build/board.configure.log"; record board 0 1 "configure failed"; return
+  fi
+  if ! cmake --build "$dir" -j"$JOBS" >"$ROOT/build/board.build.log" 2>&1; then
+    tail -60 "$ROOT/build/board.build.log"; record board 0 1 "build failed"; return
+  fi
+  # Each program's GoogleTest totals; a run that ends without them (a fault,
+  # a hang) counts as a failure.
+  local program rc passed failed total_passed=0 total_failed=0 programs=rte
+  [ -n "$arm_libs" ] && programs="rte gfx"
+  for program in $programs; do
+    local log="$ROOT/build/board.$program.test.log"
+    rc=0
+    timeout 600 "${BOARD_QEMU[@]}" -kernel "$dir/board_${program}_tests.elf" >"$log" 2>&1 || rc=$?
+    grep -E '^\[  (FAILED|SKIPPED) +\]|: Failure$|^fault:' "$log" || true
+    passed=$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$log" | tail -1)
+    failed=$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$log" | tail -1)
+    passed=${passed:-0}; failed=${failed:-0}
+    if [ "$rc" != 0 ] && [ "$failed" = 0 ]; then
+      echo "board_${program}_tests ended with exit status $rc:"; tail -20 "$log"; failed=1
+    fi
+    total_passed=$((total_passed + passed)); total_failed=$((total_failed + failed))
+  done
+  record board "$total_passed" "$total_failed" "tests of: $programs, on qemu-system-arm"
 }
 
 for kind in "${KINDS[@]}"; do
@@ -83,6 +128,7 @@ for kind in "${KINDS[@]}"; do
     host64) run_host host64 ;;
     host32) run_host host32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/host32.cmake" ;;
     arm) run_arm ;;
+    board) run_board ;;
     *) echo "unknown build $kind"; exit 2 ;;
   esac
 done

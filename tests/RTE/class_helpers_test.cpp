@@ -258,6 +258,7 @@ TEST_F(ClassHelpers, TypedSlotsAndReferences) {
 }
 
 TEST_F(ClassHelpers, ADowncastToAnotherClassPanics) {
+  if (!VN_CHECK_DOWNCASTS) GTEST_SKIP() << "the board build does not check downcasts";
   HelperShape* shape = VnNew<HelperShape>();
   vntest::ClearConsole();
   VN_EXPECT_PANIC(VnDown<HelperBox>(shape));

@@ -391,7 +391,7 @@ TEST_F(HeapTest, ThresholdOfInitAndDone) {
 
 TEST_F(HeapTest, RequestsOutsideTheRangeYieldNullSilently) {
   PoolView* pool = AddPool(4096);
-  for (int32_t n : {0, -1, INT32_MIN, 0x10000000, INT32_MAX}) EXPECT_EQ(VnAllocHeapBlock(n), nullptr) << n;
+  for (int32_t n : {int32_t{0}, int32_t{-1}, INT32_MIN, int32_t{0x10000000}, INT32_MAX}) EXPECT_EQ(VnAllocHeapBlock(n), nullptr) << n;
   // The largest request is in range but fits no pool: null, no message.
   EXPECT_EQ(VnAllocHeapBlock(0x0FFFFFFF), nullptr);
   EXPECT_EQ(VnAllocHeapBlock(static_cast<int32_t>(pool->TotalSize)), nullptr);
@@ -411,6 +411,7 @@ TEST_F(HeapTest, RequestsOutsideTheRangeYieldNullSilently) {
 // byte beyond them (into the padding, into the next block's header, into a
 // free block) and any byte of a freed block is reported as with the system
 // allocator.
+#if GTEST_HAS_DEATH_TEST  // (a board build has no death tests and no sanitizer)
 TEST_F(HeapTest, TheSanitizerSeesOverrunsInsideThePool) {
   if (!kHeapPoisoned) GTEST_SKIP() << "an AddressSanitizer build shows the reports";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -445,6 +446,7 @@ TEST_F(HeapTest, TheSanitizerSeesOverrunsInsideThePool) {
   VnFreeHeapBlock(p);
   EXPECT_EQ(VnVerifyHeap(), 1);
 }
+#endif
 
 TEST_F(HeapTest, NoPoolReports322) {
   EXPECT_EQ(VnAllocHeapBlock(16), nullptr);

@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#if VN_TEST_HAS_THREADS
 #include <thread>
+#endif
 #include <vector>
 
 namespace {
@@ -177,6 +179,7 @@ void Receive(void* aData) {
 }
 }  // namespace
 
+#if VN_TEST_HAS_THREADS
 TEST_F(InvocationQueue, SeveralProducersDeliverEveryCallOnceInOrder) {
   ASSERT_EQ(VnInitInvocations(64 * kWord), 1);
   const uint32_t kPerProducer = 3000;
@@ -208,3 +211,4 @@ TEST_F(InvocationQueue, SeveralProducersDeliverEveryCallOnceInOrder) {
   EXPECT_FALSE(gOrderBroken.load());
   EXPECT_EQ(vntest::TakeConsole(), "");
 }
+#endif

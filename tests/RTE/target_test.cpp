@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <cstring>
+#if VN_TEST_HAS_THREADS
 #include <thread>
+#endif
 #include <vector>
 
 TEST(Target, ConsoleSendsCarriageReturnBeforeLineFeed) {
@@ -35,6 +37,7 @@ TEST(Target, MemoryPrimitives) {
   VnZero(buffer, -4);  // nothing for counts below 1
 }
 
+#if VN_TEST_HAS_THREADS
 TEST(Target, AtomicFetchAndAddFromManyThreads) {
   volatile uint32_t counter = 0xFFFFFFF0u;
   EXPECT_EQ(VnAtomicFetchAndAdd(&counter, 3), 0xFFFFFFF0u);
@@ -47,6 +50,7 @@ TEST(Target, AtomicFetchAndAddFromManyThreads) {
   for (auto& t : threads) t.join();
   EXPECT_EQ(counter, 0xFFFFFFF0u + 40000u);  // wraps like the board's counter
 }
+#endif
 
 TEST(Target, MathematicsInDegrees) {
   EXPECT_NEAR(VnMathSin(90.0f), 1.0f, 1e-6f);

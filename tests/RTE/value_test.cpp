@@ -107,7 +107,7 @@ TEST(ValueColor, SetChannelReplacesOnlyThatChannelModulo256) {
     int channel;
   } cases[] = {{VnSetColorRed, 0}, {VnSetColorGreen, 1}, {VnSetColorBlue, 2}, {VnSetColorAlpha, 3}};
   for (const Case& c : cases) {
-    for (int32_t value : {0, 255, 300, -1, kMin32, kMax32}) {
+    for (int32_t value : {int32_t{0}, int32_t{255}, int32_t{300}, int32_t{-1}, kMin32, kMax32}) {
       const VnColor result = c.set(base, value);
       for (int i = 0; i < 4; i++) {
         const uint8_t expected = i == c.channel ? (uint8_t)((uint32_t)value & 0xFF) : Channel(base, i);
@@ -127,8 +127,8 @@ TEST(ValueColor, PlusAndMinusSaturatePerChannel) {
       VnColor minus = VnMinusColor(c1, c2);
       for (int i = 0; i < 4; i++) {
         const int32_t x = Channel(c1, i), y = Channel(c2, i);
-        ASSERT_EQ(Channel(plus, i), std::min(x + y, 255)) << a << " " << b << " ch " << i;
-        ASSERT_EQ(Channel(minus, i), std::max(x - y, 0)) << a << " " << b << " ch " << i;
+        ASSERT_EQ(Channel(plus, i), std::min<int32_t>(x + y, 255)) << a << " " << b << " ch " << i;
+        ASSERT_EQ(Channel(minus, i), std::max<int32_t>(x - y, 0)) << a << " " << b << " ch " << i;
       }
     }
   }
@@ -164,7 +164,7 @@ TEST(ValueColor, BlendWithValueScalesEveryChannelAndLimitsValue) {
   for (uint32_t ch = 0; ch < 256; ch++) {
     const VnColor c = Color(ch, 255 - ch, ch ^ 0x5A, (ch * 3) & 0xFF);
     for (int32_t v = -3; v <= 260; v++) {
-      const int32_t limited = std::clamp(v, 0, 255);
+      const int32_t limited = std::clamp<int32_t>(v, 0, 255);
       const VnColor result = VnBlendColorInt(c, v);
       for (int i = 0; i < 4; i++)
         ASSERT_EQ(Channel(result, i), Channel(c, i) * limited / 255) << ch << " " << v << " " << i;

@@ -59,6 +59,10 @@ bool Panics(const std::function<void()>& aBody) {
 
 void InitHeap(size_t aBytes) {
   static std::vector<uint64_t> pool;
+#ifdef VN_TEST_HEAP_LIMIT
+  // A board has less memory than a host: the largest heap it can give.
+  if (aBytes > VN_TEST_HEAP_LIMIT) aBytes = VN_TEST_HEAP_LIMIT;
+#endif
   // The decoder keeps its buffer between calls: give it back to the old
   // heap before that heap's memory goes.
   VnReleaseDecompressBuffers();

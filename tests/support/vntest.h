@@ -13,6 +13,12 @@
 
 #include "vnrte.h"
 
+// Tests that run other threads of the host are built where threads exist
+// (not in the board build).
+#ifndef VN_TEST_HAS_THREADS
+#define VN_TEST_HAS_THREADS 1
+#endif
+
 namespace vntest {
 
 // Console text written since the last take (carriage returns included).
