@@ -21,6 +21,10 @@ VN_DEFINE_CLASS(ApplicationTestProbe, "Test::ApplicationProbe", VN_EMBEDDED(), V
 namespace vntest {
 
 uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds) {
+  return RunFast(aScreen, aMilliseconds, [] {});
+}
+
+uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds, const std::function<void()>& aAfterEach) {
   uint32_t iterations = 0;
   while (aMilliseconds > 0) {
     uint32_t step = 1;
@@ -31,6 +35,7 @@ uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds) {
     AdvanceTicks(step);
     aMilliseconds -= step;
     aScreen.Iterate();
+    aAfterEach();
     iterations++;
   }
   return iterations;
