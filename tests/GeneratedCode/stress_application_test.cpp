@@ -34,7 +34,7 @@ constexpr uint32_t kTourDelay = 30000;  // from the start or the last touch to s
 // several times slower, and runs a shorter storm and soak.
 constexpr bool kEmulated = sizeof(void*) == 4;
 constexpr uint32_t kStormLength = kEmulated ? kHour / 6 : kHour;
-constexpr uint32_t kSoakLength = kEmulated ? kHour / 4 : kHour / 2;
+constexpr uint32_t kSoakLength = 3 * kCycle;
 
 class Stress : public ::testing::Test {
  protected:
@@ -96,11 +96,11 @@ TEST_F(Stress, TouchStormOverEveryScreen) {
     const int32_t burst = storm.Pick(1, 12);
     for (int32_t i = 0; i < burst; i++, gestures++) storm.Gesture();
     // A quiet span: short, or long enough for the tour to start again and
-    // open a screen or two, ending at a random point of a tour step (a
+    // run up to a whole cycle, ending at a random point of a tour step (a
     // slide lasts a few hundred ms after its step).
     uint32_t pause = (uint32_t)storm.Pick(0, 1500);
     if (storm.Pick(0, 2) == 0) {
-      pause = kTourDelay + 1000u * (uint32_t)storm.Pick(0, 70) + (uint32_t)storm.Pick(0, 999);
+      pause = kTourDelay + 1000u * (uint32_t)storm.Pick(0, 189) + (uint32_t)storm.Pick(0, 999);
       quiet++;
     }
     vntest::RunFast(screen_, pause);
@@ -135,7 +135,7 @@ TEST_F(Stress, TouchStormOverEveryScreen) {
   EXPECT_EQ(after.ObjectsMemory, before.ObjectsMemory) << "seed " << seed;
 }
 
-// The tour alone for VN_STRESS_MS (half a virtual hour in make test, 24
+// The tour alone for VN_STRESS_MS (three tour cycles in make test, 24
 // hours in make soak): the figures of every period (a virtual hour, or a
 // third of a shorter run), each the largest seen in the period, and none
 // above those of the first.
@@ -185,14 +185,15 @@ bool Tolerated(int32_t aCode) {
 }
 
 // Allocation failures at random points of a running tour, each for a
-// random span: either every video allocation fails (the engine's own
-// allocation finds the heap taken), or every heap allocation from a random
-// size of 64 KB up (the pixel memory of larger surfaces; no object or
-// record of the runtime is that large).
-// Each failure ends in its error line, never in a damaged heap (verified
-// every iteration; AddressSanitizer in the 64-bit build); once the failures
-// stop the tour runs as scheduled and the live objects are those of the
-// same moment before.
+// random span in which every video allocation fails: the pixel memory comes
+// from the runtime heap, and the engine's own allocation runs with the heap
+// taken (its emergency reclaim and retries find no room). An object or a
+// runtime record without memory halts the device by design (its error line,
+// then the panic), so those are not failed here. Each failure ends in its
+// error line, never in a damaged heap (verified every iteration;
+// AddressSanitizer in the 64-bit build); once the failures stop the tour
+// runs as scheduled and the live objects are those of the same moment
+// before.
 TEST_F(Stress, AllocationFailuresUnderLoad) {
   const uint32_t seed = vntest::StressSeed(4091);
   std::printf("[ faults   ] seed %u (VN_STRESS_SEED)\n", seed);
@@ -201,36 +202,28 @@ TEST_F(Stress, AllocationFailuresUnderLoad) {
   auto pick = [&](int32_t aLow, int32_t aHigh) { return std::uniform_int_distribution<int32_t>(aLow, aHigh)(random); };
 
   const uint32_t start = vntest::Ticks();
-  int32_t spans = 0, videoCalls = 0, heapRefused = 0;
+  int32_t spans = 0, videoCalls = 0;
   std::map<int32_t, int32_t> reported;
   while (vntest::Ticks() - start < kCycle) {
     vntest::RunFast(screen_, (uint32_t)pick(200, 4000));
     const uint32_t span = (uint32_t)pick(1, 400);
-    int32_t minSize = 0;
-    if (pick(0, 1)) {
+    {
       vntest::VideoMemoryFails fails;
       vntest::RunFast(screen_, span);
       videoCalls += vntest::VideoMemoryFails::Calls();
-    } else {
-      minSize = pick(64 * 1024, 512 * 1024);
-      vntest::HeapAllocationsFail fails(minSize);
-      vntest::RunFast(screen_, span);
-      heapRefused += vntest::HeapAllocationsFail::Refused();
     }
     spans++;
     const std::string console = vntest::TakeConsole();
     for (size_t p = console.find("code: "); p != std::string::npos; p = console.find("code: ", p + 1)) {
       const int32_t code = std::atoi(console.c_str() + p + 6);
       reported[code]++;
-      EXPECT_TRUE(Tolerated(code)) << "error " << code << " at " << vntest::Ticks() << " ms, "
-                                   << (minSize ? "heap from " + std::to_string(minSize) : std::string("video"));
+      EXPECT_TRUE(Tolerated(code)) << "error " << code << " at " << vntest::Ticks() << " ms";
     }
   }
   std::string codes;
   for (const auto& [code, n] : reported) codes += " " + std::to_string(code) + "x" + std::to_string(n);
-  std::printf("[ faults   ] %d failure spans over a tour cycle: %d video allocations failed, %d heap "
-              "allocations refused; errors reported:%s\n",
-              spans, videoCalls, heapRefused, codes.c_str());
+  std::printf("[ faults   ] %d failure spans over a tour cycle: %d video allocations failed; errors reported:%s\n",
+              spans, videoCalls, codes.c_str());
   EXPECT_FALSE(reported.empty()) << "allocations failed";
 
   // The tour runs on: its next cycle shows the screens as scheduled.

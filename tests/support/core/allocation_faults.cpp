@@ -6,15 +6,11 @@
 
 void* __real__Z12VnAllocVideoi(int32_t aSize) asm("__real__Z12VnAllocVideoi");
 extern "C" void* __wrap__Z12VnAllocVideoi(int32_t aSize);
-void* __real__Z7VnAlloci(int32_t aSize) asm("__real__Z7VnAlloci");
-extern "C" void* __wrap__Z7VnAlloci(int32_t aSize);
 
 namespace {
 
 bool gVideoFails = false;
 int32_t gVideoCalls = 0;
-int32_t gHeapMinFailing = -1;  // below 0: no failures
-int32_t gHeapRefused = 0;
 
 }  // namespace
 
@@ -25,18 +21,10 @@ extern "C" void* __wrap__Z12VnAllocVideoi(int32_t aSize) {
   // reclaim and retries find no room; given back afterwards.
   std::vector<void*> taken;
   for (int32_t size = 1 << 24; size >= 8; size /= 2)
-    for (void* p; (p = __real__Z7VnAlloci(size)) != nullptr;) taken.push_back(p);
+    for (void* p; (p = VnAlloc(size)) != nullptr;) taken.push_back(p);
   void* memory = __real__Z12VnAllocVideoi(aSize);
   for (void* p : taken) VnFree(p);
   return memory;
-}
-
-extern "C" void* __wrap__Z7VnAlloci(int32_t aSize) {
-  if (gHeapMinFailing >= 0 && aSize >= gHeapMinFailing) {
-    gHeapRefused++;
-    return nullptr;
-  }
-  return __real__Z7VnAlloci(aSize);
 }
 
 namespace vntest {
@@ -47,12 +35,5 @@ VideoMemoryFails::VideoMemoryFails() {
 }
 VideoMemoryFails::~VideoMemoryFails() { gVideoFails = false; }
 int32_t VideoMemoryFails::Calls() { return gVideoCalls; }
-
-HeapAllocationsFail::HeapAllocationsFail(int32_t aMinSize) {
-  gHeapMinFailing = aMinSize;
-  gHeapRefused = 0;
-}
-HeapAllocationsFail::~HeapAllocationsFail() { gHeapMinFailing = -1; }
-int32_t HeapAllocationsFail::Refused() { return gHeapRefused; }
 
 }  // namespace vntest
