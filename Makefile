@@ -1,5 +1,5 @@
 # Two commands for a fresh machine: `make run` and `make test`.
-.PHONY: all run test test64 test32 arm bench callgrind board-frames deps clean
+.PHONY: all run test test64 test32 arm bench callgrind board-frames deps clean storm soak
 
 all: test
 
@@ -73,6 +73,29 @@ callgrind: deps
 
 clean:
 	rm -rf build
+
+# The application under stress in virtual time, in the 64-bit build of
+# `make test` (AddressSanitizer): `make storm` runs the touch storm over
+# every screen for DURATION (default 1h), `make soak` the tour alone for
+# DURATION (default 24h) with its figures every virtual hour. DURATION in
+# virtual time: 90m, 24h, 3600s or plain ms; SEED varies the storm.
+DURATION ?=
+SEED ?=
+storm: STRESS_FILTER = Stress.TouchStormOverEveryScreen
+storm: STRESS_DEFAULT = 1h
+soak: STRESS_FILTER = Stress.SoakPrintsFiguresAndDoesNotGrow
+soak: STRESS_DEFAULT = 24h
+storm soak: deps
+	@mkdir -p build
+	@cmake -S . -B build/host64 -DVN_BUILD_KIND=host64 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" >build/host64.configure.log 2>&1 || \
+	  (cat build/host64.configure.log; exit 1)
+	@cmake --build build/host64 -j4 --target generated_tests >build/host64.stress.log 2>&1 || { tail -30 build/host64.stress.log; exit 1; }
+	@d="$(or $(DURATION),$(STRESS_DEFAULT))"; \
+	case "$$d" in *h) ms=$$(( $${d%h} * 3600000 ));; *m) ms=$$(( $${d%m} * 60000 ));; \
+	  *s) ms=$$(( $${d%s} * 1000 ));; *) ms=$$d;; esac; \
+	ASAN_OPTIONS=detect_stack_use_after_return=0:detect_leaks=0 VN_STRESS_MS=$$ms $(if $(SEED),VN_STRESS_SEED=$(SEED)) \
+	  build/host64/generated_tests --gtest_filter=$(STRESS_FILTER)
 
 # The fuzz targets (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer),
 # built by CMake with clang from fuzz/CMakeLists.txt in build/fuzz: the

@@ -21,6 +21,10 @@ VN_DEFINE_CLASS(ApplicationTestProbe, "Test::ApplicationProbe", VN_EMBEDDED(), V
 namespace vntest {
 
 uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds) {
+  return RunFast(aScreen, aMilliseconds, [] {});
+}
+
+uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds, const std::function<void()>& aAfterEach) {
   uint32_t iterations = 0;
   uint32_t least = 1;
   while (aMilliseconds > 0) {
@@ -34,6 +38,7 @@ uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds) {
     aMilliseconds -= step;
     const int32_t frames = aScreen.Frames();
     aScreen.Iterate();
+    aAfterEach();
     iterations++;
     least = aScreen.Frames() != frames ? kFramePeriod : 1;
   }

@@ -7,6 +7,7 @@
 #define VNTEST_CORE_APPLICATION_RUN_H
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Core.h"
@@ -35,6 +36,8 @@ constexpr uint32_t kFramePeriod = 16;
 // screen update, heap check, collection) after each advance. Returns the
 // iterations run.
 uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds);
+// The same, calling aAfterEach after every iteration.
+uint32_t RunFast(RootScreen& aScreen, uint32_t aMilliseconds, const std::function<void()>& aAfterEach);
 
 // The children of a group from the bottom up.
 std::vector<CoreView*> ChildrenOf(CoreGroup* aGroup);
