@@ -391,7 +391,7 @@ void TextAndPaths(VnBitmap* aScreen, VnFont* aFont, const SceneBitmaps& aBitmaps
   VnAddSubPathLine(path, 2, 35.0f, 30.0f);
   VnCloseSubPath(path, 2);
   VnInitSubPath(path, 0, 0);
-  VnFillPath(aScreen, path, 0, kScreen, Box(296, 130, 72, 64), 0, VnPoint{0, 0}, Rgba(0, 255, 120, 200),
+  VnFillPath(aScreen, path, 0, kScreen, Box(296, 130, 72, 64), 1, VnPoint{0, 0}, Rgba(0, 255, 120, 200),
              Rgba(0, 255, 120, 200), Rgba(0, 120, 255, 200), Rgba(0, 120, 255, 200), 1, 1, 0);
 
   // Strokes: an open wave of curves with round caps and joins, a zigzag
