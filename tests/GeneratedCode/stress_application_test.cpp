@@ -138,12 +138,15 @@ TEST_F(Stress, TouchStormOverEveryScreen) {
 // The tour alone for VN_STRESS_MS (three tour cycles in make test, 24
 // hours in make soak): the figures of every period (a virtual hour, or a
 // third of a shorter run), each the largest seen in the period, and none
-// above those of the first.
+// above those of the first. The periods start where the tour opens the
+// information screen, so that each of them, even one of a single cycle,
+// holds the same screens and the step that closes it again.
 TEST_F(Stress, SoakPrintsFiguresAndDoesNotGrow) {
   const uint32_t length = vntest::StressMilliseconds(kSoakLength);
   const uint32_t period = length >= 3 * kHour ? kHour : std::max(length / 3, kCycle);
   const uint32_t periods = (length + period - 1) / period;
   std::printf("[ soak     ] %u virtual ms (VN_STRESS_MS), figures every %u ms\n", length, period);
+  RunToStep(1000, 182, 0);  // the first cycle, to the information screen
   MemoryFigures first{};
   uint32_t iterations = 0;
   for (uint32_t n = 1; n <= periods; n++) {
