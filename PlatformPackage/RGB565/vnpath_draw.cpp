@@ -42,10 +42,12 @@ struct EdgeSource {
     float* scratch = reinterpret_cast<float*>(aEdges + VnStrokeEdgeListWords(aSubPath, Stroke));
     return PrepareForStrokePath(aSubPath, Stroke, aEdges, scratch, aOffsetX, aOffsetY, aScaleY);
   }
-  /* The issue estimate of the sub-path in bytes. */
-  int64_t EstimateBytes(VnSubPath* aSubPath) const {
-    if (Stroke == nullptr) return 8 * (int64_t)aSubPath->NoOfEdges + (aSubPath->Closed ? 12 : 20);
-    return 4 * ((int64_t)VnStrokeEdgeListWords(aSubPath, Stroke) + VnStrokeScratchFloats(aSubPath));
+  /* The issue room the sub-path's edge list takes while it is recorded:
+     its words as one task data allocation. */
+  int64_t EstimateBytes(VnSubPath* aSubPath) const { return DataBytes(Words(aSubPath)); }
+  /* Words as a task data allocation: bytes rounded up to the alignment. */
+  static int64_t DataBytes(int64_t aWords) {
+    return (4 * aWords + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1);
   }
 };
 
@@ -100,8 +102,10 @@ void RecordPath(const DrawDestination* aDest, VnPath* aPath, VnRect aClip, VnRec
   const int32_t originX = aDest->Frame->OriginX, originY = aDest->Frame->OriginY;
 
   /* The estimate: the polygon fits into the current issue or starts on a
-     fresh one. */
-  int64_t estimate = kHeadSize;
+     fresh one. It is the most the recording below holds at once: the head,
+     each edge list allocated for the most it can need (the lists before it
+     take no more), and the end word. */
+  int64_t estimate = kHeadSize + EdgeSource::DataBytes(1);
   for (int32_t i = 0; i < aPath->MaxNoOfSubPaths; i++)
     if (VnSubPath* sub = DrawnSubPath(aPath, i)) estimate += aSource.EstimateBytes(sub);
   if (estimate > INT32_MAX) estimate = INT32_MAX;

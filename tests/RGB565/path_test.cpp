@@ -1040,6 +1040,41 @@ TEST_F(PathTest, BigPolygonStartsOnAFreshIssue) {
   EXPECT_EQ(PixelOf(dst, 42, 0), 0xFFFF0000u);  // inside the last small triangle
 }
 
+// A polygon behind whatever the issue already holds is drawn wherever the
+// issue's free room ends: the fill of a two-part shape (flipped, even-odd,
+// over an opaque copy) recorded after every amount of task data from none
+// to a full issue, eight bytes at a time, is either recorded in the current
+// issue or starts on a fresh one, never dropped.
+TEST_F(PathTest, PolygonIsDrawnWhereverTheIssueRoomEnds) {
+  VnBitmap* photo = Native(48, 40);
+  VnFillRectangle(photo, 0, kNoClip, R(0, 0, 48, 40), C(0, 0, 255), C(0, 0, 255), C(0, 0, 255), C(0, 0, 255), 0);
+  VnFlushBitmap(photo);
+  VnPath* shape = Build({{MoveTo(0, 0), LineTo(70, 0), LineTo(35, 60), ClosePath()},
+                         {MoveTo(25, 12), LineTo(45, 12), LineTo(35, 30), ClosePath()}});
+  const VnColor green = C(0, 255, 0);
+  for (int32_t pad = 0; pad < IssueSize; pad += 8) {
+    VnBitmap* dst = Native(80, 70);
+    VnFillRectangle(dst, 0, kNoClip, R(0, 0, 80, 70), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), 0);
+    VnCopyBitmap(dst, photo, 0, 0, kNoClip, R(8, 14, 56, 54), P(0, 0), C(255, 255, 255), C(255, 255, 255),
+                 C(255, 255, 255), C(255, 255, 255), 0);
+    VnIssue* issue = IssueOf(dst);
+    ASSERT_NE(issue, nullptr);
+    if (pad > 0 && VnAllocTaskData(issue, pad) == nullptr) break;
+    VnFillPath(dst, shape, 0, kNoClip, R(4, 2, 76, 66), 1, P(0, 0), green, green, green, green, 1, 1, 0);
+    EXPECT_EQ(vntest::TakeConsole(), "") << "after " << pad << " bytes";
+    VnFlushBitmap(dst);
+    // Flipped: path y upwards from y = 66, the apex at (39, 6), the hole's
+    // at (39, 36). The fill inside the outline, over the copy and beside
+    // it; in the hole the copy shows.
+    EXPECT_EQ(PixelOf(dst, 39, 12), 0xFF00FF00u) << "after " << pad << " bytes";
+    EXPECT_EQ(PixelOf(dst, 10, 63), 0xFF00FF00u) << "after " << pad << " bytes";
+    EXPECT_EQ(PixelOf(dst, 20, 50), 0xFF00FF00u) << "after " << pad << " bytes";
+    EXPECT_EQ(PixelOf(dst, 39, 48), 0xFF0000FFu) << "after " << pad << " bytes";
+    bitmaps_.pop_back();
+    VnFreeBitmap(dst);
+  }
+}
+
 class SmallIssuePathTest : public PathTest {
  protected:
   void Configure() override { VnMaxIssueTasks = 4; }
