@@ -197,7 +197,7 @@ void RunCase(const Case& c, Random& rnd, int rounds, bool aRuns = false) {
     for (auto& v : src16) v = rnd.P565();
     for (auto& v : src8) v = c.src == Src::Alpha8 ? rnd.Coverage() : static_cast<uint8_t>(rnd.Word());
     for (size_t i = 0; aRuns && i < src8.size();) {
-      size_t end = std::min(src8.size(), i + 1 + rnd.Below(40));
+      size_t end = std::min<size_t>(src8.size(), i + 1 + rnd.Below(40));
       uint8_t v = rnd.Coverage();
       for (; i < end; i++) src8[i] = v;
     }
