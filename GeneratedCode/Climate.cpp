@@ -5,6 +5,9 @@
 #include "Climate.h"
 
 #include "ClimateStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 /*------------------------------------------------------------------------------
  * Constants and small helpers
@@ -49,33 +52,8 @@ VnString Text(const VnStringConstant& aConstant) { return VnLoadString(&aConstan
 VnRect RectOfSize(VnPoint aSize) { return VnNewRect(0, 0, aSize.X, aSize.Y); }
 
 template <class TView>
-VnRect BoundsOf(TView* aView) {
-  return VnBase<CoreRectView>(aView)->Bounds;
-}
-
-template <class TView>
-void SetBounds(TView* aView, VnRect aBounds) {
-  CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
-}
-
-template <class TView>
 void MoveTo(TView* aView, VnPoint aOrigin) {
   SetBounds(aView, VnSetRectOrigin(VnBase<CoreRectView>(aView)->Bounds, aOrigin));
-}
-
-template <class TView>
-void SetLayout(TView* aView, VnSet aLayout) {
-  CoreView_OnSetLayout(VnBase<CoreView>(aView), aLayout);
-}
-
-template <class TGroup, class TView>
-void AddTo(TGroup* aGroup, TView* aView) {
-  CoreGroup__Add(VnBase<CoreGroup>(aGroup), VnBase<CoreView>(aView), 0);
-}
-
-template <class TGroup>
-void RequestUpdate(TGroup* aGroup) {
-  CoreGroup_InvalidateViewState(VnBase<CoreGroup>(aGroup));
 }
 
 void SetQuad(CoreSimpleTouchHandler* aHandler, VnPoint a1, VnPoint a2, VnPoint a3, VnPoint a4) {
@@ -86,17 +64,10 @@ void SetQuad(CoreSimpleTouchHandler* aHandler, VnPoint a1, VnPoint a2, VnPoint a
   CoreQuadView__OnSetPoint4(quad, a4);
 }
 
-void SetQuadRect(CoreSimpleTouchHandler* aHandler, VnRect aRect) {
-  SetQuad(aHandler, VnNewPoint(aRect.X1, aRect.Y1), VnNewPoint(aRect.X2, aRect.Y1),
-          VnNewPoint(aRect.X2, aRect.Y2), VnNewPoint(aRect.X1, aRect.Y2));
-}
-
-ResourcesFont* FontOf(const VnVariantTable& aFont) { return VnLoadResourceOf<ResourcesFont>(&aFont); }
-
 /* A text view's common settings. */
 void SetUpText(ViewsText* aText, const VnVariantTable& aFont, VnString aString, VnSet aAlignment,
                VnColor aColor) {
-  ViewsText_OnSetFont(aText, FontOf(aFont));
+  ViewsText_OnSetFont(aText, Font(aFont));
   ViewsText_OnSetString(aText, aString);
   ViewsText_OnSetAlignment(aText, aAlignment);
   ViewsText_OnSetColor(aText, aColor);
@@ -142,7 +113,9 @@ VnString PercentText(int32_t aValue) { return VnConcatString(Number(aValue), Tex
 VnString PercentShown(int32_t aValue) { return VnConcatStringChar(Number(aValue), '%'); }
 VnString DegreesText(int32_t aValue) { return VnConcatString(Number(aValue), Text(ClimateDegreesUnit)); }
 
-int32_t Clamp(int32_t aValue, int32_t aMin, int32_t aMax) {
+/* aValue brought up to aMin, then down to aMax: where the range is empty
+   the upper bound wins. */
+int32_t Confine(int32_t aValue, int32_t aMin, int32_t aMax) {
   if (aValue < aMin) aValue = aMin;
   if (aValue > aMax) aValue = aMax;
   return aValue;
@@ -162,15 +135,6 @@ bool Rebind(VnRefOf<T>* aMember, VnRefOf<T> aValue, VnSlot aObserver) {
 template <class T>
 bool IsBound(VnRefOf<T> aRef) {
   return !VnIsRefNull(aRef.Untyped());
-}
-
-/* Pressed inside: the handler's finger is down within its quad. */
-bool PressedInside(const CoreSimpleTouchHandler& aHandler) {
-  return aHandler.Down && aHandler.Inside;
-}
-
-bool ReleasedInside(const CoreSimpleTouchHandler& aHandler) {
-  return !aHandler.Down && aHandler.Inside;
 }
 
 }  // namespace
@@ -256,10 +220,7 @@ VnBool ClimateDeviceClass_OnGetRunning(ClimateDeviceClass* _this) { return _this
 /* Clamp, and on a change store and notify the reference's observers. */
 static void ChangeDeviceValue(int32_t* aMember, int32_t aValue, int32_t aMin, int32_t aMax,
                               VnRefOf<int32_t> aRef) {
-  aValue = Clamp(aValue, aMin, aMax);
-  if (*aMember == aValue) return;
-  *aMember = aValue;
-  VnNotifyRefObservers(aRef.Untyped(), 0);
+  StoreAndNotify(aMember, Confine(aValue, aMin, aMax), aRef);
 }
 
 void ClimateDeviceClass_OnSetDwellTime(ClimateDeviceClass* _this, int32_t aValue) {
@@ -825,7 +786,7 @@ void ClimateSliderItem_onReleaseSlot(ClimateSliderItem* _this, XObject* aSender)
 /* Stores a new value (clamped to the limits) and shows it; the callers
    decide whether the property hears of it. */
 static void ChangeSliderValue(ClimateSliderItem* _this, int32_t aValue) {
-  aValue = Clamp(aValue, _this->MinValue, _this->MaxValue);
+  aValue = Confine(aValue, _this->MinValue, _this->MaxValue);
   if (aValue == _this->Value) return;
   _this->Value = aValue;
   RequestUpdate(_this);
@@ -1706,14 +1667,6 @@ void ClimateClimate_onStartStop(ClimateClimate* _this, XObject* aSender) {
   EffectsEffect_StartEffect(VnBase<EffectsEffect>(&_this->DiagramEffect), VnObj(_this));
 }
 
-/* A device property written directly by the script: notified only when it
-   changes, its setter skipped. */
-static void ScriptWrite(int32_t* aField, int32_t aValue, VnRefOf<int32_t> aRef) {
-  if (*aField == aValue) return;
-  *aField = aValue;
-  VnNotifyRefObservers(aRef.Untyped(), 0);
-}
-
 /* The entry after FirstMenuItem, the first tile of FirstMenuItem. */
 static void PostSelectSecond(ClimateClimate* _this) {
   ClimateMenuItem* first = _this->FirstMenuItem;
@@ -1748,13 +1701,14 @@ void ClimateClimate_AutoDemoSlot(ClimateClimate* _this, XObject* aSender) {
     case 1: case 2: case 3: case 8: case 14: case 19: PostSelectSecond(_this); break;
     case 4: case 9: case 15: PostOpenFirstTile(_this); break;
     case 5: case 6: case 7:
-      ScriptWrite(&device->NominalTemp, kNominal[step - 5], ClimateNominalTempRef(device));
+      /* Written directly, the setter skipped. */
+      StoreAndNotify(&device->NominalTemp, kNominal[step - 5], ClimateNominalTempRef(device));
       break;
     case 10: case 11: case 12: case 13:
-      ScriptWrite(&device->DwellTime, kDwell[step - 10], ClimateDwellTimeRef(device));
+      StoreAndNotify(&device->DwellTime, kDwell[step - 10], ClimateDwellTimeRef(device));
       break;
     case 16: case 17: case 18:
-      ScriptWrite(&device->HeatTime, kHeat[step - 16], ClimateHeatTimeRef(device));
+      StoreAndNotify(&device->HeatTime, kHeat[step - 16], ClimateHeatTimeRef(device));
       break;
     case 20:
     case 29:
