@@ -137,6 +137,37 @@ bool IsBound(VnRefOf<T> aRef) {
   return !VnIsRefNull(aRef.Untyped());
 }
 
+/* The touch handler of a button-like view: presses and releases go to
+   aPressRelease, entering and leaving to aEnterLeave. */
+template <class TItem>
+void ConnectTouch(TItem* _this, VnSlot aPressRelease, VnSlot aEnterLeave) {
+  _this->TouchHandler.OnPress = aPressRelease;
+  _this->TouchHandler.OnRelease = aPressRelease;
+  _this->TouchHandler.OnEnter = aEnterLeave;
+  _this->TouchHandler.OnLeave = aEnterLeave;
+}
+
+/* A button-like view's background: the border colour while pressed
+   inside, aNormal else. */
+template <class TItem>
+void ShowPressed(TItem* _this, VnColor aNormal) {
+  ViewsRectangle_OnSetColor(&_this->Background,
+                            PressedInside(_this->TouchHandler) ? ClimateBorderColor : aNormal);
+}
+
+/* A release inside the handler sends aSlot. */
+template <class TItem>
+void SignalOnRelease(TItem* _this, VnSlot aSlot) {
+  if (ReleasedInside(_this->TouchHandler)) VnSignal(aSlot, VnObj(_this));
+}
+
+/* The caption kept and shown in CaptionText. */
+template <class TItem>
+void ShowCaption(TItem* _this, VnString aValue) {
+  _this->Caption = VnShareString(aValue);
+  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
+}
+
 }  // namespace
 
 /*------------------------------------------------------------------------------
@@ -309,10 +340,8 @@ void ClimateMenuItem__Init(ClimateMenuItem* _this, XObject* aLink, uintptr_t aAr
   AddTo(_this, &_this->TouchHandler);
   AddTo(_this, &_this->Border);
   AddTo(_this, &_this->CaptionText);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateMenuItem_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateMenuItem_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateMenuItem_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateMenuItem_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateMenuItem_pressReleaseSlot),
+               VN_SLOT(_this, ClimateMenuItem_enterLeaveSlot));
 }
 
 void ClimateMenuItem__ReInit(ClimateMenuItem* _this) {
@@ -357,8 +386,7 @@ void ClimateMenuItem_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
 void ClimateMenuItem_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   ClimateMenuItem* _this = VnDown<ClimateMenuItem>(aThis);
   VnSuperSlots<ClimateMenuItem>().UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Background,
-                            PressedInside(_this->TouchHandler) ? ClimateBorderColor : ClimateBackColor);
+  ShowPressed(_this, ClimateBackColor);
 }
 
 void ClimateMenuItem_OnSetDataItem(ClimateMenuItem* _this, ClimateDataItem* aValue) {
@@ -367,13 +395,12 @@ void ClimateMenuItem_OnSetDataItem(ClimateMenuItem* _this, ClimateDataItem* aVal
 }
 
 void ClimateMenuItem_OnSetCaption(ClimateMenuItem* _this, VnString aValue) {
-  _this->Caption = VnShareString(aValue);
-  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
+  ShowCaption(_this, aValue);
 }
 
 void ClimateMenuItem_pressReleaseSlot(ClimateMenuItem* _this, XObject* aSender) {
   (void)aSender;
-  if (ReleasedInside(_this->TouchHandler)) VnSignal(_this->SelectSlot, VnObj(_this));
+  SignalOnRelease(_this, _this->SelectSlot);
 }
 
 void ClimateMenuItem_enterLeaveSlot(ClimateMenuItem* _this, XObject* aSender) {
@@ -426,10 +453,8 @@ void ClimateDataItem__Init(ClimateDataItem* _this, XObject* aLink, uintptr_t aAr
   AddTo(_this, &_this->CaptionText);
   AddTo(_this, &_this->ValueText);
   AddTo(_this, &_this->EdgeImage);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateDataItem_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateDataItem_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateDataItem_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateDataItem_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateDataItem_pressReleaseSlot),
+               VN_SLOT(_this, ClimateDataItem_enterLeaveSlot));
 }
 
 void ClimateDataItem__ReInit(ClimateDataItem* _this) {
@@ -473,9 +498,7 @@ void ClimateDataItem_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
 void ClimateDataItem_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   ClimateDataItem* _this = VnDown<ClimateDataItem>(aThis);
   VnSuperSlots<ClimateDataItem>().UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Background, PressedInside(_this->TouchHandler)
-                                                    ? ClimateBorderColor
-                                                    : ClimateSelectColor);
+  ShowPressed(_this, ClimateSelectColor);
 }
 
 void ClimateDataItem_OnSetDataPoint(ClimateDataItem* _this, VnRefOf<int32_t> aValue) {
@@ -490,8 +513,7 @@ void ClimateDataItem_OnSetFormat(ClimateDataItem* _this, int32_t aValue) {
 }
 
 void ClimateDataItem_OnSetCaption(ClimateDataItem* _this, VnString aValue) {
-  _this->Caption = VnShareString(aValue);
-  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
+  ShowCaption(_this, aValue);
 }
 
 void ClimateDataItem_OnSetColor(ClimateDataItem* _this, VnColor aValue) {
@@ -516,7 +538,7 @@ void ClimateDataItem_onUpdate(ClimateDataItem* _this, XObject* aSender) {
 
 void ClimateDataItem_pressReleaseSlot(ClimateDataItem* _this, XObject* aSender) {
   (void)aSender;
-  if (ReleasedInside(_this->TouchHandler)) VnSignal(_this->SelectSlot, VnObj(_this));
+  SignalOnRelease(_this, _this->SelectSlot);
 }
 
 void ClimateDataItem_enterLeaveSlot(ClimateDataItem* _this, XObject* aSender) {
@@ -553,10 +575,8 @@ void ClimateButton__Init(ClimateButton* _this, XObject* aLink, uintptr_t aArg) {
   AddTo(_this, &_this->Border);
   AddTo(_this, &_this->CaptionText);
   AddTo(_this, &_this->TouchHandler);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateButton_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateButton_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateButton_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateButton_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateButton_pressReleaseSlot),
+               VN_SLOT(_this, ClimateButton_enterLeaveSlot));
   RequestUpdate(_this);
 }
 
@@ -584,18 +604,16 @@ VN_DEFINE_CLASS(ClimateButton, "Climate::Button",
 void ClimateButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   ClimateButton* _this = VnDown<ClimateButton>(aThis);
   VnSuperSlots<ClimateButton>().UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Background,
-                            PressedInside(_this->TouchHandler) ? ClimateBorderColor : ClimateBackColor);
+  ShowPressed(_this, ClimateBackColor);
 }
 
 void ClimateButton_OnSetCaption(ClimateButton* _this, VnString aValue) {
-  _this->Caption = VnShareString(aValue);
-  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
+  ShowCaption(_this, aValue);
 }
 
 void ClimateButton_pressReleaseSlot(ClimateButton* _this, XObject* aSender) {
   (void)aSender;
-  if (ReleasedInside(_this->TouchHandler)) VnSignal(_this->PressSlot, VnObj(_this));
+  SignalOnRelease(_this, _this->PressSlot);
 }
 
 void ClimateButton_enterLeaveSlot(ClimateButton* _this, XObject* aSender) {
@@ -864,10 +882,8 @@ void ClimateStartButton__Init(ClimateStartButton* _this, XObject* aLink, uintptr
   AddTo(_this, &_this->TouchHandler);
   AddTo(_this, &_this->Border);
   AddTo(_this, &_this->CaptionText);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateStartButton_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateStartButton_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateStartButton_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateStartButton_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateStartButton_pressReleaseSlot),
+               VN_SLOT(_this, ClimateStartButton_enterLeaveSlot));
 }
 
 void ClimateStartButton__ReInit(ClimateStartButton* _this) {
