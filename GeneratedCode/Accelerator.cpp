@@ -20,6 +20,9 @@
 #include "AcceleratorImgCopy5.h"
 #include "AcceleratorLogo.h"
 #include "AcceleratorStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 namespace {
 
@@ -275,14 +278,6 @@ constexpr int32_t kNoOfScenes = (int32_t)(sizeof(kScenes) / sizeof(kScenes[0]));
 /* The items of scene 0, whatever the counts say. */
 constexpr int32_t kFillSceneItems = 16;
 
-ResourcesFont* Font(const VnVariantTable* aResource) {
-  return VnLoadResourceOf<ResourcesFont>(aResource);
-}
-
-void SetBounds(CoreRectView* aView, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
-  CoreRectView__OnSetBounds(aView, VnNewRect(aX1, aY1, aX2, aY2));
-}
-
 /* A text view of the screen: bounds, alignment, text and font. */
 void SetUpText(ViewsText* aText, VnRect aBounds, VnSet aAlignment, const VnStringConstant* aString,
                const VnVariantTable* aFont) {
@@ -294,10 +289,6 @@ void SetUpText(ViewsText* aText, VnRect aBounds, VnSet aAlignment, const VnStrin
 
 constexpr VnSet kLeftCentred = ViewsTextAlignHorzLeft | ViewsTextAlignVertCenter;
 constexpr VnSet kCentred = ViewsTextAlignHorzCenter | ViewsTextAlignVertCenter;
-
-void AddView(AcceleratorAccelerator* _this, CoreView* aView) {
-  CoreGroup__Add(VnBase<CoreGroup>(_this), aView, 0);
-}
 
 }  // namespace
 
@@ -333,17 +324,17 @@ static void SetUpMembers(AcceleratorAccelerator* _this) {
       &_this->AcceleratorSwitch,
       VnAutoObject<WidgetSetToggleButtonConfig>(&WidgetSetSwitch_Lime_Medium));
 
-  AddView(_this, VnBase<CoreView>(&_this->Background));
-  AddView(_this, VnBase<CoreView>(&_this->Factory));
-  AddView(_this, VnBase<CoreView>(&_this->FramerateLabel));
-  AddView(_this, VnBase<CoreView>(&_this->FramerateText));
-  AddView(_this, VnBase<CoreView>(&_this->CpuLoadLabel));
-  AddView(_this, VnBase<CoreView>(&_this->CpuLoadText));
-  AddView(_this, VnBase<CoreView>(&_this->ScenarioLabel));
-  AddView(_this, VnBase<CoreView>(&_this->AcceleratorLabel));
-  AddView(_this, VnBase<CoreView>(&_this->SceneTitle));
-  AddView(_this, VnBase<CoreView>(&_this->NextButton));
-  AddView(_this, VnBase<CoreView>(&_this->AcceleratorSwitch));
+  AddTo(_this, VnBase<CoreView>(&_this->Background));
+  AddTo(_this, VnBase<CoreView>(&_this->Factory));
+  AddTo(_this, VnBase<CoreView>(&_this->FramerateLabel));
+  AddTo(_this, VnBase<CoreView>(&_this->FramerateText));
+  AddTo(_this, VnBase<CoreView>(&_this->CpuLoadLabel));
+  AddTo(_this, VnBase<CoreView>(&_this->CpuLoadText));
+  AddTo(_this, VnBase<CoreView>(&_this->ScenarioLabel));
+  AddTo(_this, VnBase<CoreView>(&_this->AcceleratorLabel));
+  AddTo(_this, VnBase<CoreView>(&_this->SceneTitle));
+  AddTo(_this, VnBase<CoreView>(&_this->NextButton));
+  AddTo(_this, VnBase<CoreView>(&_this->AcceleratorSwitch));
 
   _this->PerformanceTimer.OnTrigger = VN_SLOT(_this, AcceleratorAccelerator_PerformanceSlot);
   _this->NextButton.OnActivate = VN_SLOT(_this, AcceleratorAccelerator_NextScene);

@@ -5,34 +5,14 @@
 #include "Application.h"
 
 #include "ApplicationStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 VnClass VnApplicationClass = VN_CLASS(ApplicationApplication);
 extern const VnPoint VnScreenSize = {480, 272};
 
 namespace {
-
-void SetBounds(CoreRectView* aView, VnRect aBounds) { CoreRectView__OnSetBounds(aView, aBounds); }
-
-template <class TView>
-void SetBoundsOf(TView* aView, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
-  SetBounds(VnBase<CoreRectView>(aView), VnNewRect(aX1, aY1, aX2, aY2));
-}
-
-template <class TView>
-void SetLayoutOf(TView* aView, VnSet aLayout) {
-  CoreView_OnSetLayout(VnBase<CoreView>(aView), aLayout);
-}
-
-template <class TGroup, class TView>
-void AddTo(TGroup* aGroup, TView* aView) {
-  CoreGroup__Add(VnBase<CoreGroup>(aGroup), VnBase<CoreView>(aView), 0);
-}
-
-ResourcesBitmap* Bitmap(const VnVariantTable* aResource) {
-  return VnLoadResourceOf<ResourcesBitmap>(aResource);
-}
-
-ResourcesFont* Font(const VnVariantTable* aResource) { return VnLoadResourceOf<ResourcesFont>(aResource); }
 
 /* The snapping step of the tile row. */
 int32_t SnapStep(ApplicationHomeScreen* _this) { return _this->SlideTouchHandler.SnapNext.X; }
@@ -53,25 +33,25 @@ void GlideTo(ApplicationHomeScreen* _this, int32_t aTarget) {
  *----------------------------------------------------------------------------*/
 
 static void InitHomeBars(ApplicationHomeScreen* _this) {
-  SetBoundsOf(&_this->Background, 0, 0, 480, 272);
-  SetLayoutOf(&_this->Background, 63);
+  SetBounds(&_this->Background, 0, 0, 480, 272);
+  SetLayout(&_this->Background, 63);
   ViewsRectangle_OnSetColor(&_this->Background, GalvoraVntrRed);
-  SetBoundsOf(&_this->BottomBar, 0, 222, 480, 272);
+  SetBounds(&_this->BottomBar, 0, 222, 480, 272);
   ViewsRectangle_OnSetColor(&_this->BottomBar, GalvoraVntrGray);
-  SetBoundsOf(&_this->TopBar, 0, 0, 480, 50);
+  SetBounds(&_this->TopBar, 0, 0, 480, 50);
   ViewsRectangle_OnSetColor(&_this->TopBar, GalvoraVntrGray);
 }
 
 static void InitHomeTileRow(ApplicationHomeScreen* _this) {
   CoreSlideTouchHandler* slide = &_this->SlideTouchHandler;
-  SetBoundsOf(slide, 60, 60, 420, 220);
-  SetLayoutOf(slide, 63);
+  SetBounds(slide, 60, 60, 420, 220);
+  SetLayout(slide, 63);
   CoreSlideTouchHandler_OnSetSnapNext(slide, VnNewPoint(120, 0));
   slide->SlideVert = 0;
   CoreSlideTouchHandler_OnSetFriction(slide, 0.5f);
 
   CoreHorizontalList* list = &_this->HorizontalList;
-  SetBoundsOf(list, 30, 60, 450, 190);
+  SetBounds(list, 30, 60, 450, 190);
   CoreHorizontalList_OnSetPaddingRight(list, 150);
   CoreHorizontalList_OnSetScrollOffset(list, -120);
   CoreHorizontalList_OnSetPaddingLeft(list, 150);
@@ -88,23 +68,23 @@ static void InitHomeTileRow(ApplicationHomeScreen* _this) {
       VN_REF(list, CoreHorizontalList_OnGetScrollOffset, CoreHorizontalList_OnSetScrollOffset);
 
   ResourcesBitmap* fader = Bitmap(&GalvoraFader);
-  SetBoundsOf(&_this->FaderLeft, 30, 60, 60, 210);
+  SetBounds(&_this->FaderLeft, 30, 60, 60, 210);
   ViewsImage_OnSetBitmap(&_this->FaderLeft, fader);
   ViewsImage_OnSetFrameNumber(&_this->FaderLeft, 0);
   ViewsImage_OnSetColor(&_this->FaderLeft, GalvoraVntrRed);
-  SetBoundsOf(&_this->FaderRight, 420, 60, 450, 210);
+  SetBounds(&_this->FaderRight, 420, 60, 450, 210);
   ViewsImage_OnSetBitmap(&_this->FaderRight, fader);
   ViewsImage_OnSetFrameNumber(&_this->FaderRight, 1);
   ViewsImage_OnSetColor(&_this->FaderRight, GalvoraVntrRed);
 
-  SetBoundsOf(&_this->ButtonLeft, 0, 50, 40, 230);
+  SetBounds(&_this->ButtonLeft, 0, 50, 40, 230);
   GalvoraNavigationButton_OnSetImageIndex(&_this->ButtonLeft, 2);
   _this->ButtonLeft.PressSlot = VN_SLOT(_this, ApplicationHomeScreen_OnLeft);
-  SetBoundsOf(&_this->ButtonRight, 440, 50, 480, 230);
+  SetBounds(&_this->ButtonRight, 440, 50, 480, 230);
   GalvoraNavigationButton_OnSetImageIndex(&_this->ButtonRight, 3);
   _this->ButtonRight.PressSlot = VN_SLOT(_this, ApplicationHomeScreen_OnRight);
 
-  SetBoundsOf(&_this->PaginationBar, 100, 190, 380, 222);
+  SetBounds(&_this->PaginationBar, 100, 190, 380, 222);
   GalvoraPaginationBar_OnSetNoOfIndicators(&_this->PaginationBar, 6);
 }
 
@@ -117,26 +97,26 @@ static void InitHomeFooter(ApplicationHomeScreen* _this) {
   _this->InfoTouchHandler.OnPress = VN_SLOT(_this, ApplicationHomeScreen_onInfo);
 
   ResourcesFont* description = Font(&GalvoraDescriptionFont);
-  SetBoundsOf(&_this->Logo, 0, 226, 170, 266);
+  SetBounds(&_this->Logo, 0, 226, 170, 266);
   ViewsImage_OnSetBitmap(&_this->Logo, Bitmap(&GalvoraLogo));
-  SetBoundsOf(&_this->InfoText, 190, 240, 290, 270);
+  SetBounds(&_this->InfoText, 190, 240, 290, 270);
   ViewsText_OnSetString(&_this->InfoText, VnLoadString(&ApplicationInfo));
   ViewsText_OnSetFont(&_this->InfoText, description);
-  SetBoundsOf(&_this->WebText, 260, 240, 470, 270);
+  SetBounds(&_this->WebText, 260, 240, 470, 270);
   ViewsText_OnSetAlignment(&_this->WebText, 20);
   ViewsText_OnSetString(&_this->WebText, VnLoadString(&ApplicationWebAddress));
   ViewsText_OnSetFont(&_this->WebText, description);
-  SetBoundsOf(&_this->InfoIcon, 190, 222, 290, 251);
+  SetBounds(&_this->InfoIcon, 190, 222, 290, 251);
   ViewsImage_OnSetBitmap(&_this->InfoIcon, Bitmap(&GalvoraNavigation));
   ViewsImage_OnSetFrameNumber(&_this->InfoIcon, 0);
 
-  SetBoundsOf(&_this->Caption, 10, 10, 470, 40);
+  SetBounds(&_this->Caption, 10, 10, 470, 40);
   ViewsText_OnSetString(&_this->Caption, VnLoadString(&ApplicationCaption));
   ViewsText_OnSetFont(&_this->Caption, Font(&GalvoraCaptionFont));
 
   GalvoraHomeButton* quit = &_this->QuitButton;
-  SetBoundsOf(quit, 440, 0, 480, 40);
-  SetLayoutOf(quit, 0);
+  SetBounds(quit, 440, 0, 480, 40);
+  SetLayout(quit, 0);
   CoreGroup_OnSetEnabled(VnBase<CoreGroup>(quit), 0);
   CoreGroup_OnSetVisible(VnBase<CoreGroup>(quit), 0);
   GalvoraHomeButton_OnSetImageIndex(quit, 1);
@@ -164,7 +144,7 @@ void ApplicationHomeScreen__Init(ApplicationHomeScreen* _this, XObject* aLink, u
   VnInitMember(&_this->InfoIcon, _this);
   VnInitMember(&_this->Caption, _this);
   VnInitMember(&_this->QuitButton, _this);
-  SetBoundsOf(_this, 0, 0, 480, 272);
+  SetBounds(_this, 0, 0, 480, 272);
   InitHomeBars(_this);
   InitHomeTileRow(_this);
   InitHomeFooter(_this);
@@ -323,7 +303,7 @@ void InitDemoScreen(TScreen* _this, TDemo* aDemo, XObject* aLink, uintptr_t aArg
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
   VnInitMember(aDemo, _this);
-  SetBoundsOf(aDemo, 0, 0, 480, 272);
+  SetBounds(aDemo, 0, 0, 480, 272);
 }
 
 /* Adds the demo below the screen's home button: every demo covers the whole
@@ -449,8 +429,8 @@ void ApplicationApplication__Init(ApplicationApplication* _this, XObject* aLink,
   VnInitMember(&_this->HomeScreen, _this);
   VnInitMember(&_this->InfoEffect, _this);
   VnInitMember(&_this->AutoDemoTimer, _this);
-  SetBoundsOf(_this, 0, 0, 480, 272);
-  SetBoundsOf(&_this->HomeScreen, 0, 0, 480, 272);
+  SetBounds(_this, 0, 0, 480, 272);
+  SetBounds(&_this->HomeScreen, 0, 0, 480, 272);
   EffectsEffect* info = VnBase<EffectsEffect>(&_this->InfoEffect);
   EffectsEffect_OnSetTiming(info, 24);
   EffectsEffect_OnSetNoOfCycles(info, 1);

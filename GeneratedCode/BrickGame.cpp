@@ -5,6 +5,9 @@
 #include "BrickGame.h"
 
 #include "BrickGameStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 /* Grey of the displays and captions. */
 static const VnColor CaptionGrey = {0xCC, 0xCC, 0xCC, 0xFF};
@@ -14,14 +17,6 @@ static const VnColor OpaqueBlack = {0x00, 0x00, 0x00, 0xFF};
 /* Bounds of a view with its size kept and its left edge at aX. */
 static void PlaceLeftEdge(CoreRectView* aView, int32_t aX) {
   CoreRectView__OnSetBounds(aView, VnSetRectX(aView->Bounds, aX));
-}
-
-static int32_t Clamp(int32_t aValue, int32_t aMin, int32_t aMax) {
-  return aValue < aMin ? aMin : aValue > aMax ? aMax : aValue;
-}
-
-static float Clamp(float aValue, float aMin, float aMax) {
-  return aValue < aMin ? aMin : aValue > aMax ? aMax : aValue;
 }
 
 /*------------------------------------------------------------------------------

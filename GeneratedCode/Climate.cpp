@@ -5,6 +5,9 @@
 #include "Climate.h"
 
 #include "ClimateStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 /*------------------------------------------------------------------------------
  * Constants and small helpers
@@ -49,33 +52,8 @@ VnString Text(const VnStringConstant& aConstant) { return VnLoadString(&aConstan
 VnRect RectOfSize(VnPoint aSize) { return VnNewRect(0, 0, aSize.X, aSize.Y); }
 
 template <class TView>
-VnRect BoundsOf(TView* aView) {
-  return VnBase<CoreRectView>(aView)->Bounds;
-}
-
-template <class TView>
-void SetBounds(TView* aView, VnRect aBounds) {
-  CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
-}
-
-template <class TView>
 void MoveTo(TView* aView, VnPoint aOrigin) {
   SetBounds(aView, VnSetRectOrigin(VnBase<CoreRectView>(aView)->Bounds, aOrigin));
-}
-
-template <class TView>
-void SetLayout(TView* aView, VnSet aLayout) {
-  CoreView_OnSetLayout(VnBase<CoreView>(aView), aLayout);
-}
-
-template <class TGroup, class TView>
-void AddTo(TGroup* aGroup, TView* aView) {
-  CoreGroup__Add(VnBase<CoreGroup>(aGroup), VnBase<CoreView>(aView), 0);
-}
-
-template <class TGroup>
-void RequestUpdate(TGroup* aGroup) {
-  CoreGroup_InvalidateViewState(VnBase<CoreGroup>(aGroup));
 }
 
 void SetQuad(CoreSimpleTouchHandler* aHandler, VnPoint a1, VnPoint a2, VnPoint a3, VnPoint a4) {
@@ -86,17 +64,10 @@ void SetQuad(CoreSimpleTouchHandler* aHandler, VnPoint a1, VnPoint a2, VnPoint a
   CoreQuadView__OnSetPoint4(quad, a4);
 }
 
-void SetQuadRect(CoreSimpleTouchHandler* aHandler, VnRect aRect) {
-  SetQuad(aHandler, VnNewPoint(aRect.X1, aRect.Y1), VnNewPoint(aRect.X2, aRect.Y1),
-          VnNewPoint(aRect.X2, aRect.Y2), VnNewPoint(aRect.X1, aRect.Y2));
-}
-
-ResourcesFont* FontOf(const VnVariantTable& aFont) { return VnLoadResourceOf<ResourcesFont>(&aFont); }
-
 /* A text view's common settings. */
 void SetUpText(ViewsText* aText, const VnVariantTable& aFont, VnString aString, VnSet aAlignment,
                VnColor aColor) {
-  ViewsText_OnSetFont(aText, FontOf(aFont));
+  ViewsText_OnSetFont(aText, Font(aFont));
   ViewsText_OnSetString(aText, aString);
   ViewsText_OnSetAlignment(aText, aAlignment);
   ViewsText_OnSetColor(aText, aColor);
@@ -142,7 +113,9 @@ VnString PercentText(int32_t aValue) { return VnConcatString(Number(aValue), Tex
 VnString PercentShown(int32_t aValue) { return VnConcatStringChar(Number(aValue), '%'); }
 VnString DegreesText(int32_t aValue) { return VnConcatString(Number(aValue), Text(ClimateDegreesUnit)); }
 
-int32_t Clamp(int32_t aValue, int32_t aMin, int32_t aMax) {
+/* aValue brought up to aMin, then down to aMax: where the range is empty
+   the upper bound wins. */
+int32_t Confine(int32_t aValue, int32_t aMin, int32_t aMax) {
   if (aValue < aMin) aValue = aMin;
   if (aValue > aMax) aValue = aMax;
   return aValue;
@@ -164,13 +137,35 @@ bool IsBound(VnRefOf<T> aRef) {
   return !VnIsRefNull(aRef.Untyped());
 }
 
-/* Pressed inside: the handler's finger is down within its quad. */
-bool PressedInside(const CoreSimpleTouchHandler& aHandler) {
-  return aHandler.Down && aHandler.Inside;
+/* The touch handler of a button-like view: presses and releases go to
+   aPressRelease, entering and leaving to aEnterLeave. */
+template <class TItem>
+void ConnectTouch(TItem* _this, VnSlot aPressRelease, VnSlot aEnterLeave) {
+  _this->TouchHandler.OnPress = aPressRelease;
+  _this->TouchHandler.OnRelease = aPressRelease;
+  _this->TouchHandler.OnEnter = aEnterLeave;
+  _this->TouchHandler.OnLeave = aEnterLeave;
 }
 
-bool ReleasedInside(const CoreSimpleTouchHandler& aHandler) {
-  return !aHandler.Down && aHandler.Inside;
+/* A button-like view's background: the border colour while pressed
+   inside, aNormal else. */
+template <class TItem>
+void ShowPressed(TItem* _this, VnColor aNormal) {
+  ViewsRectangle_OnSetColor(&_this->Background,
+                            PressedInside(_this->TouchHandler) ? ClimateBorderColor : aNormal);
+}
+
+/* A release inside the handler sends aSlot. */
+template <class TItem>
+void SignalOnRelease(TItem* _this, VnSlot aSlot) {
+  if (ReleasedInside(_this->TouchHandler)) VnSignal(aSlot, VnObj(_this));
+}
+
+/* The caption kept and shown in CaptionText. */
+template <class TItem>
+void ShowCaption(TItem* _this, VnString aValue) {
+  _this->Caption = VnShareString(aValue);
+  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
 }
 
 }  // namespace
@@ -256,10 +251,7 @@ VnBool ClimateDeviceClass_OnGetRunning(ClimateDeviceClass* _this) { return _this
 /* Clamp, and on a change store and notify the reference's observers. */
 static void ChangeDeviceValue(int32_t* aMember, int32_t aValue, int32_t aMin, int32_t aMax,
                               VnRefOf<int32_t> aRef) {
-  aValue = Clamp(aValue, aMin, aMax);
-  if (*aMember == aValue) return;
-  *aMember = aValue;
-  VnNotifyRefObservers(aRef.Untyped(), 0);
+  StoreAndNotify(aMember, Confine(aValue, aMin, aMax), aRef);
 }
 
 void ClimateDeviceClass_OnSetDwellTime(ClimateDeviceClass* _this, int32_t aValue) {
@@ -348,10 +340,8 @@ void ClimateMenuItem__Init(ClimateMenuItem* _this, XObject* aLink, uintptr_t aAr
   AddTo(_this, &_this->TouchHandler);
   AddTo(_this, &_this->Border);
   AddTo(_this, &_this->CaptionText);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateMenuItem_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateMenuItem_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateMenuItem_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateMenuItem_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateMenuItem_pressReleaseSlot),
+               VN_SLOT(_this, ClimateMenuItem_enterLeaveSlot));
 }
 
 void ClimateMenuItem__ReInit(ClimateMenuItem* _this) {
@@ -396,8 +386,7 @@ void ClimateMenuItem_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
 void ClimateMenuItem_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   ClimateMenuItem* _this = VnDown<ClimateMenuItem>(aThis);
   VnSuperSlots<ClimateMenuItem>().UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Background,
-                            PressedInside(_this->TouchHandler) ? ClimateBorderColor : ClimateBackColor);
+  ShowPressed(_this, ClimateBackColor);
 }
 
 void ClimateMenuItem_OnSetDataItem(ClimateMenuItem* _this, ClimateDataItem* aValue) {
@@ -406,13 +395,12 @@ void ClimateMenuItem_OnSetDataItem(ClimateMenuItem* _this, ClimateDataItem* aVal
 }
 
 void ClimateMenuItem_OnSetCaption(ClimateMenuItem* _this, VnString aValue) {
-  _this->Caption = VnShareString(aValue);
-  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
+  ShowCaption(_this, aValue);
 }
 
 void ClimateMenuItem_pressReleaseSlot(ClimateMenuItem* _this, XObject* aSender) {
   (void)aSender;
-  if (ReleasedInside(_this->TouchHandler)) VnSignal(_this->SelectSlot, VnObj(_this));
+  SignalOnRelease(_this, _this->SelectSlot);
 }
 
 void ClimateMenuItem_enterLeaveSlot(ClimateMenuItem* _this, XObject* aSender) {
@@ -465,10 +453,8 @@ void ClimateDataItem__Init(ClimateDataItem* _this, XObject* aLink, uintptr_t aAr
   AddTo(_this, &_this->CaptionText);
   AddTo(_this, &_this->ValueText);
   AddTo(_this, &_this->EdgeImage);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateDataItem_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateDataItem_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateDataItem_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateDataItem_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateDataItem_pressReleaseSlot),
+               VN_SLOT(_this, ClimateDataItem_enterLeaveSlot));
 }
 
 void ClimateDataItem__ReInit(ClimateDataItem* _this) {
@@ -512,9 +498,7 @@ void ClimateDataItem_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
 void ClimateDataItem_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   ClimateDataItem* _this = VnDown<ClimateDataItem>(aThis);
   VnSuperSlots<ClimateDataItem>().UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Background, PressedInside(_this->TouchHandler)
-                                                    ? ClimateBorderColor
-                                                    : ClimateSelectColor);
+  ShowPressed(_this, ClimateSelectColor);
 }
 
 void ClimateDataItem_OnSetDataPoint(ClimateDataItem* _this, VnRefOf<int32_t> aValue) {
@@ -529,8 +513,7 @@ void ClimateDataItem_OnSetFormat(ClimateDataItem* _this, int32_t aValue) {
 }
 
 void ClimateDataItem_OnSetCaption(ClimateDataItem* _this, VnString aValue) {
-  _this->Caption = VnShareString(aValue);
-  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
+  ShowCaption(_this, aValue);
 }
 
 void ClimateDataItem_OnSetColor(ClimateDataItem* _this, VnColor aValue) {
@@ -555,7 +538,7 @@ void ClimateDataItem_onUpdate(ClimateDataItem* _this, XObject* aSender) {
 
 void ClimateDataItem_pressReleaseSlot(ClimateDataItem* _this, XObject* aSender) {
   (void)aSender;
-  if (ReleasedInside(_this->TouchHandler)) VnSignal(_this->SelectSlot, VnObj(_this));
+  SignalOnRelease(_this, _this->SelectSlot);
 }
 
 void ClimateDataItem_enterLeaveSlot(ClimateDataItem* _this, XObject* aSender) {
@@ -592,10 +575,8 @@ void ClimateButton__Init(ClimateButton* _this, XObject* aLink, uintptr_t aArg) {
   AddTo(_this, &_this->Border);
   AddTo(_this, &_this->CaptionText);
   AddTo(_this, &_this->TouchHandler);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateButton_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateButton_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateButton_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateButton_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateButton_pressReleaseSlot),
+               VN_SLOT(_this, ClimateButton_enterLeaveSlot));
   RequestUpdate(_this);
 }
 
@@ -623,18 +604,16 @@ VN_DEFINE_CLASS(ClimateButton, "Climate::Button",
 void ClimateButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   ClimateButton* _this = VnDown<ClimateButton>(aThis);
   VnSuperSlots<ClimateButton>().UpdateViewState(aThis, aState);
-  ViewsRectangle_OnSetColor(&_this->Background,
-                            PressedInside(_this->TouchHandler) ? ClimateBorderColor : ClimateBackColor);
+  ShowPressed(_this, ClimateBackColor);
 }
 
 void ClimateButton_OnSetCaption(ClimateButton* _this, VnString aValue) {
-  _this->Caption = VnShareString(aValue);
-  ViewsText_OnSetString(&_this->CaptionText, _this->Caption);
+  ShowCaption(_this, aValue);
 }
 
 void ClimateButton_pressReleaseSlot(ClimateButton* _this, XObject* aSender) {
   (void)aSender;
-  if (ReleasedInside(_this->TouchHandler)) VnSignal(_this->PressSlot, VnObj(_this));
+  SignalOnRelease(_this, _this->PressSlot);
 }
 
 void ClimateButton_enterLeaveSlot(ClimateButton* _this, XObject* aSender) {
@@ -825,7 +804,7 @@ void ClimateSliderItem_onReleaseSlot(ClimateSliderItem* _this, XObject* aSender)
 /* Stores a new value (clamped to the limits) and shows it; the callers
    decide whether the property hears of it. */
 static void ChangeSliderValue(ClimateSliderItem* _this, int32_t aValue) {
-  aValue = Clamp(aValue, _this->MinValue, _this->MaxValue);
+  aValue = Confine(aValue, _this->MinValue, _this->MaxValue);
   if (aValue == _this->Value) return;
   _this->Value = aValue;
   RequestUpdate(_this);
@@ -903,10 +882,8 @@ void ClimateStartButton__Init(ClimateStartButton* _this, XObject* aLink, uintptr
   AddTo(_this, &_this->TouchHandler);
   AddTo(_this, &_this->Border);
   AddTo(_this, &_this->CaptionText);
-  _this->TouchHandler.OnPress = VN_SLOT(_this, ClimateStartButton_pressReleaseSlot);
-  _this->TouchHandler.OnRelease = VN_SLOT(_this, ClimateStartButton_pressReleaseSlot);
-  _this->TouchHandler.OnEnter = VN_SLOT(_this, ClimateStartButton_enterLeaveSlot);
-  _this->TouchHandler.OnLeave = VN_SLOT(_this, ClimateStartButton_enterLeaveSlot);
+  ConnectTouch(_this, VN_SLOT(_this, ClimateStartButton_pressReleaseSlot),
+               VN_SLOT(_this, ClimateStartButton_enterLeaveSlot));
 }
 
 void ClimateStartButton__ReInit(ClimateStartButton* _this) {
@@ -1706,14 +1683,6 @@ void ClimateClimate_onStartStop(ClimateClimate* _this, XObject* aSender) {
   EffectsEffect_StartEffect(VnBase<EffectsEffect>(&_this->DiagramEffect), VnObj(_this));
 }
 
-/* A device property written directly by the script: notified only when it
-   changes, its setter skipped. */
-static void ScriptWrite(int32_t* aField, int32_t aValue, VnRefOf<int32_t> aRef) {
-  if (*aField == aValue) return;
-  *aField = aValue;
-  VnNotifyRefObservers(aRef.Untyped(), 0);
-}
-
 /* The entry after FirstMenuItem, the first tile of FirstMenuItem. */
 static void PostSelectSecond(ClimateClimate* _this) {
   ClimateMenuItem* first = _this->FirstMenuItem;
@@ -1748,13 +1717,14 @@ void ClimateClimate_AutoDemoSlot(ClimateClimate* _this, XObject* aSender) {
     case 1: case 2: case 3: case 8: case 14: case 19: PostSelectSecond(_this); break;
     case 4: case 9: case 15: PostOpenFirstTile(_this); break;
     case 5: case 6: case 7:
-      ScriptWrite(&device->NominalTemp, kNominal[step - 5], ClimateNominalTempRef(device));
+      /* Written directly, the setter skipped. */
+      StoreAndNotify(&device->NominalTemp, kNominal[step - 5], ClimateNominalTempRef(device));
       break;
     case 10: case 11: case 12: case 13:
-      ScriptWrite(&device->DwellTime, kDwell[step - 10], ClimateDwellTimeRef(device));
+      StoreAndNotify(&device->DwellTime, kDwell[step - 10], ClimateDwellTimeRef(device));
       break;
     case 16: case 17: case 18:
-      ScriptWrite(&device->HeatTime, kHeat[step - 16], ClimateHeatTimeRef(device));
+      StoreAndNotify(&device->HeatTime, kHeat[step - 16], ClimateHeatTimeRef(device));
       break;
     case 20:
     case 29:

@@ -4,6 +4,9 @@
 #include "Cutter.h"
 
 #include "CutterStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 /*------------------------------------------------------------------------------
  * Colours and helpers
@@ -22,47 +25,12 @@ namespace {
 
 VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
 
-int32_t Limit(int32_t aValue, int32_t aMin, int32_t aMax) {
-  if (aValue < aMin) return aMin;
-  if (aValue > aMax) return aMax;
-  return aValue;
-}
-
-template <class T>
-VnRect BoundsOf(T* aView) {
-  return VnBase<CoreRectView>(aView)->Bounds;
-}
-
-template <class T>
-void SetBounds(T* aView, VnRect aBounds) {
-  CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
-}
-
-template <class T>
-void SetLayout(T* aView, VnSet aLayout) {
-  CoreView_OnSetLayout(VnBase<CoreView>(aView), aLayout);
-}
-
-template <class G, class T>
-void AddTo(G* aGroup, T* aView) {
-  CoreGroup__Add(VnBase<CoreGroup>(aGroup), VnBase<CoreView>(aView), 0);
-}
-
-template <class G>
-void RequestUpdate(G* aGroup) {
-  CoreGroup_InvalidateViewState(VnBase<CoreGroup>(aGroup));
-}
-
 template <class G>
 VnPoint SizeOf(G* aGroup) {
   const VnRect b = BoundsOf(aGroup);
   return VnPoint{b.X2 - b.X1, b.Y2 - b.Y1};
 }
 
-ResourcesFont* Font(const VnVariantTable& aFont) { return VnLoadResourceOf<ResourcesFont>(&aFont); }
-ResourcesBitmap* Bitmap(const VnVariantTable& aBitmap) {
-  return VnLoadResourceOf<ResourcesBitmap>(&aBitmap);
-}
 
 CutterDeviceClass* Device() { return VnAutoObject<CutterDeviceClass>(&CutterDevice); }
 
@@ -102,22 +70,6 @@ void SetUpRect(ViewsRectangle* aRect, VnRect aBounds, VnSet aLayout, VnColor aCo
   SetBounds(aRect, aBounds);
   SetLayout(aRect, aLayout);
   ViewsRectangle_OnSetColor(aRect, aColor);
-}
-
-/* The touch handler's four corners on a rectangle. */
-void FitQuad(CoreSimpleTouchHandler* aHandler, VnRect aArea) {
-  CoreQuadView* quad = VnBase<CoreQuadView>(aHandler);
-  CoreQuadView__OnSetPoint1(quad, VnNewPoint(aArea.X1, aArea.Y1));
-  CoreQuadView__OnSetPoint2(quad, VnNewPoint(aArea.X2, aArea.Y1));
-  CoreQuadView__OnSetPoint3(quad, VnNewPoint(aArea.X2, aArea.Y2));
-  CoreQuadView__OnSetPoint4(quad, VnNewPoint(aArea.X1, aArea.Y2));
-}
-
-bool PressedInside(const CoreSimpleTouchHandler* aHandler) {
-  return aHandler->Down && aHandler->Inside;
-}
-bool ReleasedInside(const CoreSimpleTouchHandler* aHandler) {
-  return !aHandler->Down && aHandler->Inside;
 }
 
 void SetUpEffect(EffectsEffect* aEffect) {
@@ -198,17 +150,6 @@ void DoneMembers(T*... aMembers) {
  * The machine
  *----------------------------------------------------------------------------*/
 
-namespace {
-
-/* Stores a changed value and notifies the observers of its reference. */
-void StoreAndNotify(int32_t* aField, int32_t aValue, VnRefOf<int32_t> aRef) {
-  if (*aField == aValue) return;
-  *aField = aValue;
-  VnNotifyRefObservers(aRef.Untyped(), 0);
-}
-
-}  // namespace
-
 void CutterDeviceClass__Init(CutterDeviceClass* _this, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
@@ -260,22 +201,22 @@ VnRefOf<int32_t> CutterDeviceRefType(CutterDeviceClass* aDevice) {
 }
 
 void CutterDeviceClass_OnSetPaperBatch(CutterDeviceClass* _this, int32_t aValue) {
-  StoreAndNotify(&_this->PaperBatch, Limit(aValue, 10, 999), CutterDeviceRefBatch(_this));
+  StoreAndNotify(&_this->PaperBatch, Clamp(aValue, 10, 999), CutterDeviceRefBatch(_this));
 }
 void CutterDeviceClass_OnSetPaperSpeed(CutterDeviceClass* _this, int32_t aValue) {
-  StoreAndNotify(&_this->PaperSpeed, Limit(aValue, 600, 3600), CutterDeviceRefSpeed(_this));
+  StoreAndNotify(&_this->PaperSpeed, Clamp(aValue, 600, 3600), CutterDeviceRefSpeed(_this));
 }
 void CutterDeviceClass_OnSetPaperWidth(CutterDeviceClass* _this, int32_t aValue) {
-  StoreAndNotify(&_this->PaperWidth, Limit(aValue, 520, 2970), CutterDeviceRefWidth(_this));
+  StoreAndNotify(&_this->PaperWidth, Clamp(aValue, 520, 2970), CutterDeviceRefWidth(_this));
 }
 void CutterDeviceClass_OnSetPaperHeight(CutterDeviceClass* _this, int32_t aValue) {
-  StoreAndNotify(&_this->PaperHeight, Limit(aValue, 740, 4200), CutterDeviceRefHeight(_this));
+  StoreAndNotify(&_this->PaperHeight, Clamp(aValue, 740, 4200), CutterDeviceRefHeight(_this));
 }
 void CutterDeviceClass_OnSetRemaining(CutterDeviceClass* _this, int32_t aValue) {
-  StoreAndNotify(&_this->Remaining, Limit(aValue, 0, 1000), CutterDeviceRefRemaining(_this));
+  StoreAndNotify(&_this->Remaining, Clamp(aValue, 0, 1000), CutterDeviceRefRemaining(_this));
 }
 void CutterDeviceClass_OnSetPaperType(CutterDeviceClass* _this, int32_t aValue) {
-  StoreAndNotify(&_this->PaperType, Limit(aValue, 0, 3), CutterDeviceRefType(_this));
+  StoreAndNotify(&_this->PaperType, Clamp(aValue, 0, 3), CutterDeviceRefType(_this));
 }
 int32_t CutterDeviceClass_OnGetPaperBatch(CutterDeviceClass* _this) { return _this->PaperBatch; }
 int32_t CutterDeviceClass_OnGetPaperSpeed(CutterDeviceClass* _this) { return _this->PaperSpeed; }
@@ -340,7 +281,7 @@ void CutterPaperFeed_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
 }
 
 void CutterPaperFeed_OnSetType(CutterPaperFeed* _this, int32_t aValue) {
-  _this->Type = Limit(aValue, 0, 3);
+  _this->Type = Clamp(aValue, 0, 3);
   ViewsImage_OnSetFrameNumber(&_this->Stripe, _this->Type);
   ViewsImage_OnSetFrameNumber(&_this->Edge, _this->Type);
 }
@@ -352,7 +293,7 @@ void CutterSpeedButton__Init(CutterSpeedButton* _this, XObject* aLink, uintptr_t
   const VnRect area = R(0, 0, 50, 160);
   SetBounds(_this, area);
   SetLayout(&_this->TouchArea, 0x3F);
-  FitQuad(&_this->TouchArea, area);
+  SetQuadRect(&_this->TouchArea, area);
   SetUpRect(&_this->Face, area, 0x3F, CutterBackColor());
   SetUpImage(&_this->Arrow, area, 0x3F, 0x12, CutterArrows, false);
   ViewsImage_OnSetColor(&_this->Arrow, CutterTextColor());
@@ -429,7 +370,7 @@ namespace {
 template <class C>
 void SetUpTouch(C* _this, VnRect aArea, VnSlot aEnterLeave, VnSlot aPressRelease) {
   SetLayout(&_this->TouchArea, 0x3F);
-  FitQuad(&_this->TouchArea, aArea);
+  SetQuadRect(&_this->TouchArea, aArea);
   _this->TouchArea.OnEnter = aEnterLeave;
   _this->TouchArea.OnLeave = aEnterLeave;
   _this->TouchArea.OnPress = aPressRelease;
@@ -602,7 +543,7 @@ void CutterFeedButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {
 }
 
 void CutterFeedButton_OnSetType(CutterFeedButton* _this, int32_t aValue) {
-  _this->Type = Limit(aValue, 0, 3);
+  _this->Type = Clamp(aValue, 0, 3);
   CutterPaperFeed_OnSetType(&_this->PaperFeed, _this->Type);
   ViewsText_OnSetString(&_this->Description, VnLoadString(kTypeTexts[_this->Type]));
 }
@@ -643,7 +584,7 @@ void SliderInit(S* _this, VnSlot aPress, VnSlot aDrag, VnSlot aRelease) {
   SetUpImage(&_this->Thumb, vertical ? R(0, 60, 35, 95) : R(20, 0, 55, 35), vertical ? 0 : 0x14,
              0x12, CutterThumb, true);
   ViewsImage_OnSetColor(&_this->Thumb, CutterTextColor());
-  FitQuad(&_this->TouchArea, BoundsOf(&_this->Thumb));
+  SetQuadRect(&_this->TouchArea, BoundsOf(&_this->Thumb));
   _this->TouchArea.OnDrag = aDrag;
   _this->TouchArea.OnRelease = aRelease;
   _this->TouchArea.OnPress = aPress;
@@ -704,7 +645,7 @@ void SliderUpdate(S* _this, VnSet aState) {
   const int32_t y = vertical ? size.Y - offset - th : VnDivInt32(size.Y - th, 2);
   const VnRect place = R(x, y, x + tw, y + th);
   SetBounds(&_this->Thumb, place);
-  FitQuad(&_this->TouchArea, place);
+  SetQuadRect(&_this->TouchArea, place);
   ViewsImage_OnSetVisible(&_this->Thumb, IsActive(aState));
   ViewsImage_OnSetColor(&_this->Thumb,
                         _this->TouchArea.Down ? CutterSelectColor() : CutterTextColor());
@@ -713,7 +654,7 @@ void SliderUpdate(S* _this, VnSet aState) {
 template <class S>
 void SliderOutlet(S* _this) {
   if (!_this->Outlet.Object) return;
-  const int32_t value = Limit(VnOnGet(_this->Outlet), _this->MinValue, _this->MaxValue);
+  const int32_t value = Clamp(VnOnGet(_this->Outlet), _this->MinValue, _this->MaxValue);
   if (value == _this->CurrentValue) return;
   _this->CurrentValue = value;
   RequestUpdate(_this);
@@ -773,7 +714,7 @@ void CutterBarGraph__Init(CutterBarGraph* _this, XObject* aLink, uintptr_t aArg)
   InitMembers(_this, &_this->TouchArea, &_this->Bar, &_this->Rest);
   SetBounds(_this, R(0, 0, 698, 118));
   SetLayout(&_this->TouchArea, 0x3F);
-  FitQuad(&_this->TouchArea, R(0, 0, 698, 118));
+  SetQuadRect(&_this->TouchArea, R(0, 0, 698, 118));
   _this->TouchArea.OnDrag = VN_SLOT(_this, CutterBarGraph_onDragSlot);
   _this->TouchArea.OnPress = VN_SLOT(_this, CutterBarGraph_onDragSlot);
   _this->TouchArea.OnRelease = VN_SLOT(_this, CutterBarGraph_onReleaseSlot);
@@ -838,7 +779,7 @@ void CutterBarGraph_onDragSlot(CutterBarGraph* _this, XObject* aSender) {
     if (value < min) value = min;
     if (value > max) value = max;
   } else {
-    value = Limit(min, 0, max);
+    value = Clamp(min, 0, max);
   }
   SliderStore(_this, (int32_t)value);
 }
@@ -1168,7 +1109,7 @@ void CutterWindow__Init(CutterWindow* _this, XObject* aLink, uintptr_t aArg) {
   const VnRect area = R(0, 0, 380, 200);
   SetBounds(_this, area);
   SetLayout(&_this->TouchArea, 0x3F);
-  FitQuad(&_this->TouchArea, area);
+  SetQuadRect(&_this->TouchArea, area);
   _this->TouchArea.OnEnter = VN_SLOT(_this, CutterWindow_enterLeaveSlot);
   _this->TouchArea.OnLeave = VN_SLOT(_this, CutterWindow_enterLeaveSlot);
   _this->TouchArea.OnPress = VN_SLOT(_this, CutterWindow_pressReleaseSlot);
@@ -1674,7 +1615,7 @@ void CutterMainButton_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
   const int32_t x = VnDivInt32(aSize.X, 8), y = VnDivInt32(aSize.Y, 8);
   SetBounds(&_this->Image, R(0, 0, aSize.X, aSize.Y));
   SetBounds(&_this->Text, R(x, y, aSize.X, aSize.Y));
-  FitQuad(&_this->TouchArea, R(x, y, aSize.X, aSize.Y));
+  SetQuadRect(&_this->TouchArea, R(x, y, aSize.X, aSize.Y));
 }
 
 void CutterMainButton_UpdateViewState(CoreGroup* aThis, VnSet aState) {

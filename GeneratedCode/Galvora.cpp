@@ -4,14 +4,15 @@
 #include "Galvora.h"
 
 #include "GalvoraStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 /*------------------------------------------------------------------------------
  * Helpers of the unit
  *----------------------------------------------------------------------------*/
 
 namespace {
-
-void SetBounds(CoreRectView* aView, VnRect aBounds) { CoreRectView__OnSetBounds(aView, aBounds); }
 
 /* A touch handler over the quad (Point1 to Point4). */
 void SetQuad(CoreSimpleTouchHandler* aHandler, VnPoint aPoint1, VnPoint aPoint2, VnPoint aPoint3,
@@ -28,17 +29,6 @@ void SetQuadArea(CoreSimpleTouchHandler* aHandler, int32_t aWidth, int32_t aHeig
   SetQuad(aHandler, VnNewPoint(0, 0), VnNewPoint(aWidth, 0), VnNewPoint(aWidth, aHeight),
           VnNewPoint(0, aHeight));
 }
-
-template <class TGroup, class TView>
-void AddTo(TGroup* aGroup, TView* aView) {
-  CoreGroup__Add(VnBase<CoreGroup>(aGroup), VnBase<CoreView>(aView), 0);
-}
-
-ResourcesBitmap* Bitmap(const VnVariantTable* aResource) {
-  return VnLoadResourceOf<ResourcesBitmap>(aResource);
-}
-
-ResourcesFont* Font(const VnVariantTable* aResource) { return VnLoadResourceOf<ResourcesFont>(aResource); }
 
 /* The buttons' release rule: the finger came up inside the handler. */
 template <class TButton>

@@ -5,6 +5,9 @@
 #include "Washer.h"
 
 #include "WasherStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 namespace {
 
@@ -29,31 +32,8 @@ int32_t CheckedIndex(int32_t aIndex, int32_t aSize, int32_t aLine) {
 #define WASHER_AT(aArray, aIndex) \
   (aArray)[CheckedIndex((aIndex), (int32_t)(sizeof(aArray) / sizeof((aArray)[0])), __LINE__)]
 
-int32_t ClampTo(int32_t aValue, int32_t aMin, int32_t aMax) {
-  return aValue < aMin ? aMin : aValue > aMax ? aMax : aValue;
-}
-
 VnRect Rect(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
   return VnNewRect(aX1, aY1, aX2, aY2);
-}
-
-ResourcesFont* Font(const VnVariantTable* aResource) {
-  return VnLoadResourceOf<ResourcesFont>(aResource);
-}
-
-template <class T>
-void SetBounds(T* aView, VnRect aBounds) {
-  CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
-}
-
-template <class T>
-void Add(CoreGroup* aGroup, T* aView) {
-  CoreGroup__Add(aGroup, VnBase<CoreView>(aView), 0);
-}
-
-template <class T>
-void SetLayout(T* aView, VnSet aLayout) {
-  CoreView_OnSetLayout(VnBase<CoreView>(aView), aLayout);
 }
 
 void SetupRectangle(ViewsRectangle* aRect, VnRect aBounds, VnSet aLayout, VnColor aColor) {
@@ -398,14 +378,14 @@ void DrumInit(D* _this) {
   EffectsEffect_OnSetTiming(VnBase<EffectsEffect>(&_this->AutoEffect), 23);
   EffectsEffect_OnSetCycleDuration(VnBase<EffectsEffect>(&_this->AutoEffect), 300);
 
-  Add(group, &_this->SlideTouchHandler);
-  Add(group, &_this->TouchHandler);
-  Add(group, &_this->Band);
-  Add(group, &_this->BottomList);
-  Add(group, &_this->MainList);
-  Add(group, &_this->TopList);
-  Add(group, &_this->CaptionText);
-  if constexpr (T::kTemp) Add(group, &_this->ValueText);
+  AddTo(group, &_this->SlideTouchHandler);
+  AddTo(group, &_this->TouchHandler);
+  AddTo(group, &_this->Band);
+  AddTo(group, &_this->BottomList);
+  AddTo(group, &_this->MainList);
+  AddTo(group, &_this->TopList);
+  AddTo(group, &_this->CaptionText);
+  if constexpr (T::kTemp) AddTo(group, &_this->ValueText);
 }
 
 /* Embedded members in member order. */
@@ -580,12 +560,8 @@ int32_t WasherDeviceClass_OnGetSpinNumber(WasherDeviceClass* _this) { return _th
 /* Clamps, and on a change stores and notifies the property's observers. */
 #define WASHER_DEVICE_SETTER(aField, aMax)                                                         \
   void WasherDeviceClass_OnSet##aField(WasherDeviceClass* _this, int32_t aValue) {                 \
-    const int32_t value = ClampTo(aValue, 0, aMax);                                                \
-    if (_this->aField == value) return;                                                            \
-    _this->aField = value;                                                                         \
-    VnNotifyRefObservers(                                                                          \
-        VN_REF(_this, WasherDeviceClass_OnGet##aField, WasherDeviceClass_OnSet##aField).Untyped(), \
-        0);                                                                                        \
+    StoreAndNotify(&_this->aField, Clamp(aValue, 0, aMax),                                       \
+                   VN_REF(_this, WasherDeviceClass_OnGet##aField, WasherDeviceClass_OnSet##aField)); \
   }
 WASHER_DEVICE_SETTER(ProgramNumber, 7)
 WASHER_DEVICE_SETTER(TempNumber, 5)
@@ -639,7 +615,7 @@ void ItemEdge(CoreGroup* aItem, ViewsRectangle* aEdge, bool aRight, int32_t aWid
     VnInitMember(&_this->Text, _this);                                                             \
     ItemInit(VnBase<CoreGroup>(_this), aWidth, aHeight, &_this->Text, aTextBounds, aWrap, aAlign,  \
              WasherButtonTextColor, aFont, aText);                                                 \
-    Add(VnBase<CoreGroup>(_this), &_this->Text);                                                   \
+    AddTo(VnBase<CoreGroup>(_this), &_this->Text);                                                   \
   }                                                                                                \
   void aClass##__ReInit(aClass* _this) {                                                           \
     VnReInitSuper(_this);                                                                          \
@@ -677,8 +653,8 @@ void WasherTempItemL__Init(WasherTempItemL* _this, XObject* aLink, uintptr_t aAr
             &WasherItemText);
   _this->TopColor = WasherListTextColor;
   _this->BottomColor = WasherListTextColor;
-  Add(group, &_this->Background);
-  Add(group, &_this->Text);
+  AddTo(group, &_this->Background);
+  AddTo(group, &_this->Text);
 }
 void WasherTempItemL__ReInit(WasherTempItemL* _this) {
   VnReInitSuper(_this);
@@ -713,9 +689,9 @@ VN_DEFINE_CLASS(WasherTempItemL, "Washer::TempItemL", VN_EMBEDDED(Background, Te
     ItemEdge(group, &_this->RightEdge, true, aEdgeWidth, aEdgeColor);                          \
     SetupText(&_this->Text, aTextBounds, 59, 1, aAlign, WasherListTextColor, &WasherListFontS, \
               aAlign == 18 ? &WasherItemDigits : &WasherItemText);                             \
-    Add(group, &_this->Background);                                                            \
-    Add(group, &_this->RightEdge);                                                             \
-    Add(group, &_this->Text);                                                                  \
+    AddTo(group, &_this->Background);                                                            \
+    AddTo(group, &_this->RightEdge);                                                             \
+    AddTo(group, &_this->Text);                                                                  \
   }                                                                                            \
   void aClass##__ReInit(aClass* _this) {                                                       \
     VnReInitSuper(_this);                                                                      \
@@ -760,10 +736,10 @@ WASHER_SMALL_ITEM(WasherHourItemS, "Washer::HourItemS", 63, 24, 1, WasherButtonT
     ItemEdge(group, &_this->RightEdge, true, 2, WasherListBgColor);                              \
     SetupText(&_this->Text, aTextBounds, 59, 1, aAlign, WasherListTextColor, &WasherListFontS,   \
               aText);                                                                            \
-    Add(group, &_this->Background);                                                              \
-    Add(group, &_this->LeftEdge);                                                                \
-    Add(group, &_this->RightEdge);                                                               \
-    Add(group, &_this->Text);                                                                    \
+    AddTo(group, &_this->Background);                                                              \
+    AddTo(group, &_this->LeftEdge);                                                                \
+    AddTo(group, &_this->RightEdge);                                                               \
+    AddTo(group, &_this->Text);                                                                    \
   }                                                                                              \
   void aClass##__ReInit(aClass* _this) {                                                         \
     VnReInitSuper(_this);                                                                        \
@@ -995,20 +971,20 @@ void WasherTimeList__Init(WasherTimeList* _this, XObject* aLink, uintptr_t aArg)
   VnBase<EffectsEffect>(&_this->FadeOutEffect)->OnFinished =
       VN_SLOT(_this, WasherTimeList_onFinished);
 
-  Add(group, &_this->SlideTouchHandlerH);
-  Add(group, &_this->TouchHandlerH);
-  Add(group, &_this->Band);
-  Add(group, &_this->BottomListH);
-  Add(group, &_this->MainListH);
-  Add(group, &_this->TopListH);
-  Add(group, &_this->CaptionText);
-  Add(group, &_this->SlideTouchHandlerM);
-  Add(group, &_this->TouchHandlerM);
-  Add(group, &_this->BottomListM);
-  Add(group, &_this->MainListM);
-  Add(group, &_this->TopListM);
-  Add(group, &_this->ColonText);
-  Add(group, &_this->DurationText);
+  AddTo(group, &_this->SlideTouchHandlerH);
+  AddTo(group, &_this->TouchHandlerH);
+  AddTo(group, &_this->Band);
+  AddTo(group, &_this->BottomListH);
+  AddTo(group, &_this->MainListH);
+  AddTo(group, &_this->TopListH);
+  AddTo(group, &_this->CaptionText);
+  AddTo(group, &_this->SlideTouchHandlerM);
+  AddTo(group, &_this->TouchHandlerM);
+  AddTo(group, &_this->BottomListM);
+  AddTo(group, &_this->MainListM);
+  AddTo(group, &_this->TopListM);
+  AddTo(group, &_this->ColonText);
+  AddTo(group, &_this->DurationText);
 }
 void WasherTimeList__ReInit(WasherTimeList* _this) {
   VnReInitSuper(_this);
@@ -1114,10 +1090,10 @@ void WasherStartButton__Init(WasherStartButton* _this, XObject* aLink, uintptr_t
   SetupRectangle(&_this->Face, Rect(0, 0, 126, 36), 63, WasherStartColor);
   SetupText(&_this->CaptionText, Rect(0, 0, 126, 36), 63, 0, 0x12, VnNewColor(255, 255, 255, 255),
             &WasherListFontM, &WasherStart);
-  Add(group, &_this->Shadow);
-  Add(group, &_this->TouchHandler);
-  Add(group, &_this->Face);
-  Add(group, &_this->CaptionText);
+  AddTo(group, &_this->Shadow);
+  AddTo(group, &_this->TouchHandler);
+  AddTo(group, &_this->Face);
+  AddTo(group, &_this->CaptionText);
 }
 void WasherStartButton__ReInit(WasherStartButton* _this) {
   VnReInitSuper(_this);
@@ -1262,21 +1238,21 @@ void WasherWasher__Init(WasherWasher* _this, XObject* aLink, uintptr_t aArg) {
   WasherViews(_this);
   WasherEffects(_this);
   CoreGroup* group = VnBase<CoreGroup>(_this);
-  Add(group, &_this->Background);
-  Add(group, &_this->BackgroundImage);
-  Add(group, &_this->Shadow);
-  Add(group, &_this->ProgList);
-  Add(group, &_this->TempList);
-  Add(group, &_this->SpinList);
-  Add(group, &_this->OptList);
-  Add(group, &_this->TimeList);
-  Add(group, &_this->Border);
-  Add(group, &_this->Separator1);
-  Add(group, &_this->Separator2);
-  Add(group, &_this->Separator3);
-  Add(group, &_this->Separator4);
-  Add(group, &_this->StartButton);
-  Add(group, &_this->MessageText);
+  AddTo(group, &_this->Background);
+  AddTo(group, &_this->BackgroundImage);
+  AddTo(group, &_this->Shadow);
+  AddTo(group, &_this->ProgList);
+  AddTo(group, &_this->TempList);
+  AddTo(group, &_this->SpinList);
+  AddTo(group, &_this->OptList);
+  AddTo(group, &_this->TimeList);
+  AddTo(group, &_this->Border);
+  AddTo(group, &_this->Separator1);
+  AddTo(group, &_this->Separator2);
+  AddTo(group, &_this->Separator3);
+  AddTo(group, &_this->Separator4);
+  AddTo(group, &_this->StartButton);
+  AddTo(group, &_this->MessageText);
   VnPostSignal(VN_SLOT(_this, WasherWasher_onUpdateProgram), VnObj(_this));
 }
 void WasherWasher__ReInit(WasherWasher* _this) {

@@ -5,6 +5,9 @@
 #include "Waveform.h"
 
 #include "WaveformStrings.h"
+#include "VnUnitHelpers.h"
+
+using namespace VnUnit;
 
 const VnColor WaveformThemeColor = {0xB2, 0xD3, 0x39, 0xFF};
 
@@ -29,10 +32,6 @@ static const int32_t PanelStep = 242;
 static ResourcesFont* FontMedium(void) { return VnLoadResourceOf<ResourcesFont>(&ResourcesFontMedium); }
 static ResourcesFont* FontSmall(void) { return VnLoadResourceOf<ResourcesFont>(&ResourcesFontSmall); }
 
-static void SetBounds(CoreRectView* aView, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
-  CoreRectView__OnSetBounds(aView, VnNewRect(aX1, aY1, aX2, aY2));
-}
-
 /* A text view in the theme colour: bounds, alignment, text (none: left
    empty) and font. */
 static void SetUpText(ViewsText* aText, VnRect aBounds, VnSet aAlignment,
@@ -50,11 +49,6 @@ static void SetUpBorder(ViewsFrame* aFrame, VnRect aBounds) {
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(aFrame), aBounds);
   ViewsFrame_OnSetColor(aFrame, WaveformThemeColor);
   ViewsFrame_OnSetBitmap(aFrame, VnLoadResourceOf<ResourcesBitmap>(&WaveformPanelBorder));
-}
-
-template <class TView>
-static void AddView(CoreGroup* aGroup, TView* aView) {
-  CoreGroup__Add(aGroup, VnBase<CoreView>(aView), 0);
 }
 
 /*------------------------------------------------------------------------------
@@ -168,16 +162,16 @@ void WaveformChannelPanel__Init(WaveformChannelPanel* _this, XObject* aLink, uin
   SetUpWaveButton(_this, &_this->RampButton, 82, 2);
   SetUpWaveButton(_this, &_this->NoiseButton, 117, 3);
 
-  AddView(group, &_this->PanelFrame);
-  AddView(group, &_this->Title);
-  AddView(group, &_this->FrequencySlider);
-  AddView(group, &_this->AmplitudeSlider);
-  AddView(group, &_this->FrequencyLabel);
-  AddView(group, &_this->AmplitudeLabel);
-  AddView(group, &_this->SineButton);
-  AddView(group, &_this->SquareButton);
-  AddView(group, &_this->RampButton);
-  AddView(group, &_this->NoiseButton);
+  AddTo(group, &_this->PanelFrame);
+  AddTo(group, &_this->Title);
+  AddTo(group, &_this->FrequencySlider);
+  AddTo(group, &_this->AmplitudeSlider);
+  AddTo(group, &_this->FrequencyLabel);
+  AddTo(group, &_this->AmplitudeLabel);
+  AddTo(group, &_this->SineButton);
+  AddTo(group, &_this->SquareButton);
+  AddTo(group, &_this->RampButton);
+  AddTo(group, &_this->NoiseButton);
 
   WidgetSetHorizontalSlider_OnSetOutlet(
       &_this->FrequencySlider,
@@ -292,9 +286,9 @@ void WaveformInfoPanel__Init(WaveformInfoPanel* _this, XObject* aLink, uintptr_t
   ViewsText_OnSetWrapText(&_this->InfoText, 1);
   SetUpText(&_this->Title, VnNewRect(5, 0, 145, 30), 0x11, &WaveformInfo, FontMedium());
 
-  AddView(group, &_this->PanelFrame);
-  AddView(group, &_this->InfoText);
-  AddView(group, &_this->Title);
+  AddTo(group, &_this->PanelFrame);
+  AddTo(group, &_this->InfoText);
+  AddTo(group, &_this->Title);
 }
 
 void WaveformInfoPanel__ReInit(WaveformInfoPanel* _this) {
@@ -416,21 +410,21 @@ void WaveformWaveform__Init(WaveformWaveform* _this, XObject* aLink, uintptr_t a
   SetBounds(VnBase<CoreRectView>(_this), 0, 0, 480, 272);
   SetUpScreenMembers(_this);
 
-  AddView(group, &_this->Background);
-  AddView(group, &_this->GraphFrame);
-  AddView(group, &_this->SlideHandler);
-  AddView(group, &_this->Outline);
-  AddView(group, &_this->Channel1);
-  AddView(group, &_this->Channel2);
-  AddView(group, &_this->InfoPanel);
-  AddView(group, &_this->FaderImage);
-  AddView(group, &_this->GridLine1);
-  AddView(group, &_this->GridLine2);
-  AddView(group, &_this->GridLine3);
-  AddView(group, &_this->Curve);
-  AddView(group, &_this->Ch1Text);
-  AddView(group, &_this->Ch2Text);
-  AddView(group, &_this->Title);
+  AddTo(group, &_this->Background);
+  AddTo(group, &_this->GraphFrame);
+  AddTo(group, &_this->SlideHandler);
+  AddTo(group, &_this->Outline);
+  AddTo(group, &_this->Channel1);
+  AddTo(group, &_this->Channel2);
+  AddTo(group, &_this->InfoPanel);
+  AddTo(group, &_this->FaderImage);
+  AddTo(group, &_this->GridLine1);
+  AddTo(group, &_this->GridLine2);
+  AddTo(group, &_this->GridLine3);
+  AddTo(group, &_this->Curve);
+  AddTo(group, &_this->Ch1Text);
+  AddTo(group, &_this->Ch2Text);
+  AddTo(group, &_this->Title);
   CoreGroup__OnSetFocus(group, nullptr);
 
   _this->Channel1.OnChange = VN_SLOT(_this, WaveformWaveform_SettingsChanged);

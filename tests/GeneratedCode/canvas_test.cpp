@@ -20,32 +20,11 @@
 #include "TestSans.h"
 #include "TestSignalLamp.h"
 #include "gfxdisplay.h"
+#include "support/core/counting_probe.h"
 #include "support/vnclass_census.h"
 #include "support/vnclasslib_fixture.h"
 #include "support/vngolden.h"
 #include "vngfx.h"
-
-// What the path's observers reach.
-struct CanvasProbe {
-  XObject _Super;
-  int32_t Count;
-};
-VN_DECLARE_CLASS(CanvasProbe, XObject);
-void CanvasProbe__Init(CanvasProbe* _this, XObject* aLink, uintptr_t aArg) {
-  VnInitSuper(_this, aLink, aArg);
-  VnInitObjectClass(_this);
-}
-void CanvasProbe__ReInit(CanvasProbe* _this) { VnReInitSuper(_this); }
-void CanvasProbe__Done(CanvasProbe* _this) {
-  VnDoneObjectClass(_this);
-  VnDoneSuper(_this);
-}
-void CanvasProbe_onNotify(CanvasProbe* _this, XObject* aSender) {
-  (void)aSender;
-  _this->Count++;
-}
-VN_DEFINE_CLASS(CanvasProbe, "Test::CanvasProbe", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
-                VN_REFS(), VN_STRINGS());
 
 namespace {
 
@@ -642,8 +621,8 @@ TEST_F(Path, MakesItsEngineRecordOnlyForSubPathZeroOrACount) {
 
 TEST_F(Path, EveryChangeNotifiesItsObserversOnce) {
   GraphicsPath* path = Locked(VnNew<GraphicsPath>());
-  CanvasProbe* probe = Locked(VnNew<CanvasProbe>());
-  ASSERT_EQ(VnAttachObjObserver(VN_SLOT(probe, CanvasProbe_onNotify), VnObj(path), 0), 1);
+  CountingProbe* probe = Locked(VnNew<CountingProbe>());
+  ASSERT_EQ(VnAttachObjObserver(VN_SLOT(probe, CountingProbe_onNotify), VnObj(path), 0), 1);
   struct Step {
     const char* Name;
     std::function<void()> Change;

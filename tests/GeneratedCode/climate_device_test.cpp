@@ -10,31 +10,10 @@
 #include <vector>
 
 #include "Climate.h"
+#include "support/core/counting_probe.h"
 #include "support/vnclass_census.h"
 #include "support/vnclasslib_fixture.h"
 #include "support/vntest.h"
-
-// Counts the notifications it receives.
-struct ClimateTestProbe {
-  XObject _Super;
-  int32_t Notified;
-};
-VN_DECLARE_CLASS(ClimateTestProbe, XObject);
-void ClimateTestProbe__Init(ClimateTestProbe* _this, XObject* aLink, uintptr_t aArg) {
-  VnInitSuper(_this, aLink, aArg);
-  VnInitObjectClass(_this);
-}
-void ClimateTestProbe__ReInit(ClimateTestProbe* _this) { VnReInitSuper(_this); }
-void ClimateTestProbe__Done(ClimateTestProbe* _this) {
-  VnDoneObjectClass(_this);
-  VnDoneSuper(_this);
-}
-void ClimateTestProbe_onNotify(ClimateTestProbe* _this, XObject* aSender) {
-  (void)aSender;
-  _this->Notified++;
-}
-VN_DEFINE_CLASS(ClimateTestProbe, "Test::ClimateTestProbe", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
-                VN_REFS(), VN_STRINGS());
 
 namespace {
 
@@ -75,7 +54,7 @@ class ClimateDevice : public vntest::ClassLibraryTest {
     vntest::ClassLibraryTest::SetUp();
     vntest::SetTicks(1000);
     device_ = Locked(VnAutoObject<ClimateDeviceClass>(&::ClimateDevice));
-    probe_ = Locked(VnNew<ClimateTestProbe>());
+    probe_ = Locked(VnNew<CountingProbe>());
   }
   // Virtual time in 1-ms steps: timers, then signals.
   void Run(uint32_t aMilliseconds) {
@@ -87,17 +66,17 @@ class ClimateDevice : public vntest::ClassLibraryTest {
   }
   template <class T>
   void Watch(VnRefOf<T> aRef) {
-    VnAttachRefObserver(VN_SLOT(probe_, ClimateTestProbe_onNotify), aRef.Untyped(), 0);
+    VnAttachRefObserver(VN_SLOT(probe_, CountingProbe_onNotify), aRef.Untyped(), 0);
   }
   int32_t Notifications() {
     VnProcessSignals();
-    const int32_t n = probe_->Notified;
-    probe_->Notified = 0;
+    const int32_t n = probe_->Count;
+    probe_->Count = 0;
     return n;
   }
 
   ClimateDeviceClass* device_ = nullptr;
-  ClimateTestProbe* probe_ = nullptr;
+  CountingProbe* probe_ = nullptr;
 };
 
 TEST_F(ClimateDevice, Defaults) {
@@ -223,7 +202,7 @@ TEST_F(ClimateDevice, ObserversOnlyOnChange) {
   Watch(ClimateHumidityRef(device_));
   ClimateDeviceClass_OnSetHumidity(device_, 60);
   ClimateDeviceClass_OnSetHumidity(device_, 61);
-  EXPECT_EQ(probe_->Notified, 0) << "posted, not called";
+  EXPECT_EQ(probe_->Count, 0) << "posted, not called";
   EXPECT_EQ(Notifications(), 1) << "two posts of one slot in a step are one delivery";
   ClimateDeviceClass_OnSetHumidity(device_, 61);
   EXPECT_EQ(Notifications(), 0);
@@ -246,7 +225,7 @@ TEST_F(ClimateDevice, StartingTwiceKeepsTheCountdown) {
   Notifications();
   ClimateDeviceClass_OnSetRunning(device_, 1);
   EXPECT_EQ(Notifications(), 1);
-  VnDetachRefObserver(VN_SLOT(probe_, ClimateTestProbe_onNotify), ClimateRunningRef(device_).Untyped(), 0);
+  VnDetachRefObserver(VN_SLOT(probe_, CountingProbe_onNotify), ClimateRunningRef(device_).Untyped(), 0);
   Watch(ClimateActualTempRef(device_));
   Watch(ClimateRemainingTimeRef(device_));
   Run(250 * 3);

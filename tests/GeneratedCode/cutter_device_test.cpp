@@ -6,30 +6,9 @@
 
 #include <string>
 
+#include "support/core/counting_probe.h"
 #include "support/core/cutter_screen.h"
 #include "support/vnclass_census.h"
-
-// Counts the notifications of a property reference.
-struct CutterProbe {
-  XObject _Super;
-  int32_t Notified;
-};
-VN_DECLARE_CLASS(CutterProbe, XObject);
-void CutterProbe__Init(CutterProbe* _this, XObject* aLink, uintptr_t aArg) {
-  VnInitSuper(_this, aLink, aArg);
-  VnInitObjectClass(_this);
-}
-void CutterProbe__ReInit(CutterProbe* _this) { VnReInitSuper(_this); }
-void CutterProbe__Done(CutterProbe* _this) {
-  VnDoneObjectClass(_this);
-  VnDoneSuper(_this);
-}
-void CutterProbe_onNotify(CutterProbe* _this, XObject* aSender) {
-  (void)aSender;
-  _this->Notified++;
-}
-VN_DEFINE_CLASS(CutterProbe, "Test::CutterProbe", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
-                VN_REFS(), VN_STRINGS());
 
 namespace {
 
@@ -63,13 +42,13 @@ TEST_F(CutterDevice_, SettersLimitAndNotifyChangesOnly) {
        1000},
       {"PaperType", CutterDeviceClass_OnSetPaperType, CutterDeviceRefType, 0, -1, 0, 4, 3},
   };
-  CutterProbe* probe = VnNew<CutterProbe>();
+  CountingProbe* probe = VnNew<CountingProbe>();
   VnLockObject(VnObj(probe));
   for (const SetterCase& c : cases) {
     SCOPED_TRACE(c.Name);
     CutterDeviceClass* device = VnNew<CutterDeviceClass>();
     const VnRefOf<int32_t> ref = c.Ref(device);
-    VnAttachRefObserver(VN_SLOT(probe, CutterProbe_onNotify), ref.Untyped(), 0);
+    VnAttachRefObserver(VN_SLOT(probe, CountingProbe_onNotify), ref.Untyped(), 0);
     EXPECT_EQ(VnOnGet(ref), c.Default);
     const int32_t writes[][2] = {{c.Below, c.Min},
                                  {c.Min, c.Min},
@@ -78,14 +57,14 @@ TEST_F(CutterDevice_, SettersLimitAndNotifyChangesOnly) {
                                  {c.Default, c.Default}};
     int32_t before = c.Default;
     for (const auto& write : writes) {
-      probe->Notified = 0;
+      probe->Count = 0;
       c.Set(device, write[0]);
       VnProcessSignals();
       EXPECT_EQ(VnOnGet(ref), write[1]) << "write " << write[0];
-      EXPECT_EQ(probe->Notified, write[1] != before ? 1 : 0) << "write " << write[0];
+      EXPECT_EQ(probe->Count, write[1] != before ? 1 : 0) << "write " << write[0];
       before = write[1];
     }
-    VnDetachRefObserver(VN_SLOT(probe, CutterProbe_onNotify), ref.Untyped(), 0);
+    VnDetachRefObserver(VN_SLOT(probe, CountingProbe_onNotify), ref.Untyped(), 0);
   }
   VnUnlockObject(VnObj(probe));
 }

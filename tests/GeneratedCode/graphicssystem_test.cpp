@@ -5,30 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "GraphicsSystem.h"
+#include "support/core/counting_probe.h"
 #include "support/vnclass_census.h"
 #include "support/vnclasslib_fixture.h"
-
-// Counts the notifications of a property reference.
-struct GraphicsSystemProbe {
-  XObject _Super;
-  int32_t Notified;
-};
-VN_DECLARE_CLASS(GraphicsSystemProbe, XObject);
-void GraphicsSystemProbe__Init(GraphicsSystemProbe* _this, XObject* aLink, uintptr_t aArg) {
-  VnInitSuper(_this, aLink, aArg);
-  VnInitObjectClass(_this);
-}
-void GraphicsSystemProbe__ReInit(GraphicsSystemProbe* _this) { VnReInitSuper(_this); }
-void GraphicsSystemProbe__Done(GraphicsSystemProbe* _this) {
-  VnDoneObjectClass(_this);
-  VnDoneSuper(_this);
-}
-void GraphicsSystemProbe_onNotify(GraphicsSystemProbe* _this, XObject* aSender) {
-  (void)aSender;
-  _this->Notified++;
-}
-VN_DEFINE_CLASS(GraphicsSystemProbe, "Test::GraphicsSystemProbe", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
-                VN_REFS(), VN_STRINGS());
 
 namespace {
 
@@ -42,20 +21,20 @@ TEST_F(GraphicsSystem, DeviceSwitchNotifiesAtEveryWrite) {
   EXPECT_EQ(GraphicsSystemDeviceClass_OnGetAcceleratorActive(device), 1);
   EXPECT_EQ(GraphicsSystemDeviceClass_GetCpuLoad(device), 0u);
 
-  GraphicsSystemProbe* probe = Locked(VnNew<GraphicsSystemProbe>());
+  CountingProbe* probe = Locked(VnNew<CountingProbe>());
   const VnRef ref = VN_REF(device, GraphicsSystemDeviceClass_OnGetAcceleratorActive,
                            GraphicsSystemDeviceClass_OnSetAcceleratorActive)
                         .Untyped();
-  ASSERT_EQ(VnAttachRefObserver(VN_SLOT(probe, GraphicsSystemProbe_onNotify), ref, 0), 1);
+  ASSERT_EQ(VnAttachRefObserver(VN_SLOT(probe, CountingProbe_onNotify), ref, 0), 1);
   const VnBool writes[] = {1, 1, 0, 0, 1};
   int32_t expected = 0;
   for (VnBool value : writes) {
     GraphicsSystemDeviceClass_OnSetAcceleratorActive(device, value);
     EXPECT_EQ(GraphicsSystemDeviceClass_OnGetAcceleratorActive(device), value);
     VnProcessSignals();
-    EXPECT_EQ(probe->Notified, ++expected) << "write " << expected;
+    EXPECT_EQ(probe->Count, ++expected) << "write " << expected;
   }
-  VnDetachRefObserver(VN_SLOT(probe, GraphicsSystemProbe_onNotify), ref, 0);
+  VnDetachRefObserver(VN_SLOT(probe, CountingProbe_onNotify), ref, 0);
 }
 
 TEST_F(GraphicsSystem, Census) { vntest::ClassCensus({VN_CENSUS(GraphicsSystemDeviceClass)}); }

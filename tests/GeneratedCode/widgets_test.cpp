@@ -14,31 +14,10 @@
 #include "WidgetSetPushButtonMedium.h"
 #include "WidgetSetSwitchMedium.h"
 #include "WidgetSetThumbKnobSmall.h"
+#include "support/core/counting_probe.h"
 #include "support/vnclass_census.h"
 #include "support/vnclasslib_fixture.h"
 #include "vngfx.h"
-
-// Counts the configuration-changed notifications it receives.
-struct WidgetsProbe {
-  XObject _Super;
-  int32_t Count;
-};
-VN_DECLARE_CLASS(WidgetsProbe, XObject);
-void WidgetsProbe__Init(WidgetsProbe* _this, XObject* aLink, uintptr_t aArg) {
-  VnInitSuper(_this, aLink, aArg);
-  VnInitObjectClass(_this);
-}
-void WidgetsProbe__ReInit(WidgetsProbe* _this) { VnReInitSuper(_this); }
-void WidgetsProbe__Done(WidgetsProbe* _this) {
-  VnDoneObjectClass(_this);
-  VnDoneSuper(_this);
-}
-void WidgetsProbe_onConfigChanged(WidgetsProbe* _this, XObject* aSender) {
-  (void)aSender;
-  _this->Count++;
-}
-VN_DEFINE_CLASS(WidgetsProbe, "Test::WidgetsProbe", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(),
-                VN_REFS(), VN_STRINGS());
 
 namespace {
 
@@ -182,9 +161,9 @@ TEST_F(WidgetSetBitmaps, EachFrameLooksLikeItsState) {
 class WidgetConfigs : public vntest::ClassLibraryTest {
  protected:
   // A probe observing the configuration as a widget does.
-  WidgetsProbe* Observe(XObject* aConfig) {
-    WidgetsProbe* probe = Locked(VnNew<WidgetsProbe>());
-    EXPECT_EQ(VnAttachObjObserver(VN_SLOT(probe, WidgetsProbe_onConfigChanged), aConfig, 0), 1);
+  CountingProbe* Observe(XObject* aConfig) {
+    CountingProbe* probe = Locked(VnNew<CountingProbe>());
+    EXPECT_EQ(VnAttachObjObserver(VN_SLOT(probe, CountingProbe_onNotify), aConfig, 0), 1);
     return probe;
   }
 };
@@ -272,7 +251,7 @@ TEST_F(WidgetConfigs, MinimumSizeIsClampedAndNotifiesOnlyWhenChanged) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    WidgetsProbe* probe = Observe(c.Config);
+    CountingProbe* probe = Observe(c.Config);
     c.Set(VnNewPoint(-5, 10));
     EXPECT_EQ(Point(c.Get()), "(0,10)");
     VnProcessSignals();
@@ -291,8 +270,8 @@ TEST_F(WidgetConfigs, MinimumSizeIsClampedAndNotifiesOnlyWhenChanged) {
 // for each of two observers; the configuration is the signal's sender.
 TEST_F(WidgetConfigs, ChangesInOneStepNotifyEachObserverOnce) {
   WidgetSetRadioButtonConfig* config = Locked(VnNew<WidgetSetRadioButtonConfig>());
-  WidgetsProbe* first = Observe(VnObj(config));
-  WidgetsProbe* second = Observe(VnObj(config));
+  CountingProbe* first = Observe(VnObj(config));
+  CountingProbe* second = Observe(VnObj(config));
   WidgetSetRadioButtonConfig_OnSetLabelOnColorActive(config, ColorOf(0xFF0000FF));
   WidgetSetRadioButtonConfig_OnSetIconOffTintDisabled(config, ColorOf(0x8000FF00));
   WidgetSetRadioButtonConfig_OnSetLabelOffColorDefault(config, ColorOf(0xFFFF0000));
@@ -311,7 +290,7 @@ TEST_F(WidgetConfigs, EveryRadioButtonSetterWritesItsMember) {
   WidgetSetRadioButtonConfig* c = Locked(VnNew<WidgetSetRadioButtonConfig>());
   ResourcesFont* font = Locked(VnLoadResourceOf<ResourcesFont>(&ResourcesFontSmall));
   ResourcesBitmap* box = Locked(VnLoadResourceOf<ResourcesBitmap>(&WidgetSetCheckBoxSmall));
-  WidgetsProbe* probe = Observe(VnObj(c));
+  CountingProbe* probe = Observe(VnObj(c));
   struct Setter {
     const char* Name;
     std::function<void()> Set;
@@ -465,8 +444,8 @@ TEST_F(WidgetConfigs, AnAppearanceIsSharedWhileHeldAndMadeAgainAfterCollection) 
   auto get = [] { return VnAutoObject<WidgetSetToggleButtonConfig>(&WidgetSetSwitch_Lime_Medium); };
   WidgetSetToggleButtonConfig* first = Locked(get());
   EXPECT_EQ(get(), first);
-  WidgetsProbe* a = Observe(VnObj(first));
-  WidgetsProbe* b = Observe(VnObj(get()));
+  CountingProbe* a = Observe(VnObj(first));
+  CountingProbe* b = Observe(VnObj(get()));
   VnProcessSignals();  // what the initialiser posted
   a->Count = b->Count = 0;
   WidgetSetToggleButtonConfig_OnSetWidgetMinSize(get(), VnNewPoint(80, 40));
