@@ -1,5 +1,6 @@
 # Two commands for a fresh machine: `make run` and `make test`.
-.PHONY: all run test test64 test32 arm bench callgrind board-frames deps clean storm soak
+.PHONY: all run test test64 test32 arm bench callgrind board-frames deps clean storm soak \
+  bench-pixel bench-accelerator bench-screens figures-memory bidi-conformance board-size
 
 all: test
 
@@ -140,3 +141,38 @@ $(FUZZ_TARGETS): deps
 	@cmake --build build/fuzz -j4 --target $(FUZZ_NAME)_fuzz
 	build/fuzz/$(FUZZ_NAME)_fuzz $(FUZZ_LENGTH) $(FUZZ_OPTIONS) -print_final_stats=1 \
 	  -artifact_prefix=build/fuzz/$(FUZZ_NAME)- build/fuzz/$(FUZZ_NAME)-corpus fuzz/corpus/$(FUZZ_NAME)
+
+# The figures of the README, one command each. bench-pixel, bench-accelerator
+# and bench-screens build one benchmark of `make bench` (build/plain) and
+# run it: the pixel rows beside memset/memcpy and pixman, the accelerator's
+# scenes beside pixman (and their instructions per frame under callgrind),
+# the ns per update of each screen of the tour. figures-memory runs the soak
+# for three tour cycles and the storm for its virtual hour, as in `make
+# test`. bidi-conformance runs the bidirectional text against Unicode's
+# conformance files (BidiTest.txt, BidiCharacterTest.txt). board-size links
+# the board image of the arm build and prints its size report.
+PLAIN_CONFIGURE = cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release \
+  >build/plain.configure.log 2>&1 || { cat build/plain.configure.log; exit 1; }
+bench-pixel: FIGURE_TARGET = pixel_bench
+bench-accelerator: FIGURE_TARGET = accelerator_bench
+bench-screens: FIGURE_TARGET = application_bench
+bidi-conformance: FIGURE_TARGET = rgb565_tests
+bidi-conformance: FIGURE_ARGS = --gtest_filter='Bidi.ConformsTo*'
+bench-pixel bench-accelerator bench-screens bidi-conformance: deps
+	@mkdir -p build
+	@$(PLAIN_CONFIGURE)
+	@cmake --build build/plain -j4 --target $(FIGURE_TARGET) >build/plain.$(FIGURE_TARGET).log 2>&1 || \
+	  { tail -30 build/plain.$(FIGURE_TARGET).log; exit 1; }
+	@build/plain/$(FIGURE_TARGET) $(FIGURE_ARGS)
+
+figures-memory: deps
+	@$(MAKE) --no-print-directory soak DURATION=570s
+	@$(MAKE) --no-print-directory storm DURATION=1h
+
+board-size: deps
+	@mkdir -p build
+	@cmake -S . -B build/arm -DVN_BUILD_KIND=arm -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/arm-none-eabi.cmake" \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" >build/arm.configure.log 2>&1 || { cat build/arm.configure.log; exit 1; }
+	@cmake --build build/arm -j4 >build/arm.build.log 2>&1 || { tail -40 build/arm.build.log; exit 1; }
+	@cmake/board_size.sh build/arm
