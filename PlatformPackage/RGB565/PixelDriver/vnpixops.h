@@ -151,6 +151,70 @@ inline uint32_t Over565(uint32_t aS, uint32_t aD) {
 }
 
 /*******************************************************************************
+ * RGB565 rows in 16-bit lanes
+ *
+ * The same arithmetic as the half-word forms above, one field at a time in
+ * 16-bit values (every product of a field and a 6-bit weight stays below
+ * 4096), with no branch in the loop: the transparent pixels select D
+ * instead of skipping it. Compilers turn such loops into vector code, eight
+ * pixels per step, on processors with vector units; these forms serve the
+ * 64-bit targets, which all have them. The 32-bit board has none: there the
+ * one-pixel forms with their shortcuts stay faster (kLaneRows false).
+ ******************************************************************************/
+
+constexpr bool kLaneRows = sizeof(void*) == 8;
+
+/* Field (x x h6) >> 6 in 16 bits, for x <= 63 and h6 <= 64. */
+inline uint16_t Weigh6(uint32_t aX, uint32_t aH6) { return static_cast<uint16_t>(static_cast<uint16_t>(aX * aH6) >> 6); }
+
+/* Native words (premultiplied source-over) onto RGB565 half-words: D = S
+   over D with 6-bit alpha, D kept where the 6-bit alpha is 0. */
+inline void OverRow565(uint16_t* __restrict aD, const uint32_t* __restrict aS, int32_t aCount) {
+  for (int32_t i = 0; i < aCount; i++) {
+    const uint32_t s = aS[i];
+    const uint32_t d = aD[i];
+    const uint32_t ia = 64u - (s >> 26);
+    const uint32_t r = (Weigh6(d >> 11, ia) + ((s >> 19) & 0x1Fu)) & 0x1Fu;
+    const uint32_t g = (Weigh6((d >> 5) & 0x3Fu, ia) + ((s >> 10) & 0x3Fu)) & 0x3Fu;
+    const uint32_t b = (Weigh6(d & 0x1Fu, ia) + ((s >> 3) & 0x1Fu)) & 0x1Fu;
+    aD[i] = static_cast<uint16_t>(ia == 64u ? d : (r << 11 | g << 5 | b));
+  }
+}
+
+/* One colour (565 fields X, 6-bit alpha A6 1..63) weighted by an Alpha8
+   coverage onto RGB565 half-words: D = D + (X over D - D) x w6 with
+   w6 = (k >> 2) + 1, D kept where w6 is 1. */
+inline void CoverRow565(uint16_t* __restrict aD, const uint8_t* __restrict aK, int32_t aCount, uint32_t aX565,
+                        uint32_t aA6) {
+  const uint32_t xr = aX565 >> 11, xg = (aX565 >> 5) & 0x3Fu, xb = aX565 & 0x1Fu;
+  if (aA6 == 63) {
+    /* Opaque: X over D is X. */
+    for (int32_t i = 0; i < aCount; i++) {
+      const uint32_t d = aD[i];
+      const uint32_t w = (static_cast<uint32_t>(aK[i]) >> 2) + 1u, iw = 64u - w;
+      const uint32_t r = static_cast<uint16_t>((d >> 11) * iw + xr * w) >> 6;
+      const uint32_t g = static_cast<uint16_t>(((d >> 5) & 0x3Fu) * iw + xg * w) >> 6;
+      const uint32_t b = static_cast<uint16_t>((d & 0x1Fu) * iw + xb * w) >> 6;
+      aD[i] = static_cast<uint16_t>(w == 1u ? d : (r << 11 | g << 5 | b));
+    }
+    return;
+  }
+  const uint32_t ia = 64u - aA6;
+  for (int32_t i = 0; i < aCount; i++) {
+    const uint32_t d = aD[i];
+    const uint32_t dr = d >> 11, dg = (d >> 5) & 0x3Fu, db = d & 0x1Fu;
+    const uint32_t or_ = (Weigh6(dr, ia) + xr) & 0x1Fu;
+    const uint32_t og = (Weigh6(dg, ia) + xg) & 0x3Fu;
+    const uint32_t ob = (Weigh6(db, ia) + xb) & 0x1Fu;
+    const uint32_t w = (static_cast<uint32_t>(aK[i]) >> 2) + 1u, iw = 64u - w;
+    const uint32_t r = static_cast<uint16_t>(dr * iw + or_ * w) >> 6;
+    const uint32_t g = static_cast<uint16_t>(dg * iw + og * w) >> 6;
+    const uint32_t b = static_cast<uint16_t>(db * iw + ob * w) >> 6;
+    aD[i] = static_cast<uint16_t>(w == 1u ? d : (r << 11 | g << 5 | b));
+  }
+}
+
+/*******************************************************************************
  * The store policy
  *
  * Every worker family (fill, copy, warp, mask and tint, blur) fetches a
