@@ -164,8 +164,11 @@ inline uint32_t Over565(uint32_t aS, uint32_t aD) {
 
 constexpr bool kLaneRows = sizeof(void*) == 8;
 
-/* Field (x x h6) >> 6 in 16 bits, for x <= 63 and h6 <= 64. */
-inline uint16_t Weigh6(uint32_t aX, uint32_t aH6) { return static_cast<uint16_t>(static_cast<uint16_t>(aX * aH6) >> 6); }
+/* Field (x x h6) >> 6, the product kept in 16 bits (x <= 63, h6 <= 64), which
+   lets the compiler use 16-bit vector multiplies. */
+inline uint16_t Weigh6(uint32_t aX, uint32_t aH6) {
+  return static_cast<uint16_t>(static_cast<uint16_t>(aX * aH6) >> 6);
+}
 
 /* Native words (premultiplied source-over) onto RGB565 half-words: D = S
    over D with 6-bit alpha, D kept where the 6-bit alpha is 0. */
@@ -203,13 +206,14 @@ inline void CoverRow565(uint16_t* __restrict aD, const uint8_t* __restrict aK, i
   for (int32_t i = 0; i < aCount; i++) {
     const uint32_t d = aD[i];
     const uint32_t dr = d >> 11, dg = (d >> 5) & 0x3Fu, db = d & 0x1Fu;
-    const uint32_t or_ = (Weigh6(dr, ia) + xr) & 0x1Fu;
-    const uint32_t og = (Weigh6(dg, ia) + xg) & 0x3Fu;
-    const uint32_t ob = (Weigh6(db, ia) + xb) & 0x1Fu;
+    /* X over D, each field keeping its low bits. */
+    const uint32_t overR = (Weigh6(dr, ia) + xr) & 0x1Fu;
+    const uint32_t overG = (Weigh6(dg, ia) + xg) & 0x3Fu;
+    const uint32_t overB = (Weigh6(db, ia) + xb) & 0x1Fu;
     const uint32_t w = (static_cast<uint32_t>(aK[i]) >> 2) + 1u, iw = 64u - w;
-    const uint32_t r = static_cast<uint16_t>(dr * iw + or_ * w) >> 6;
-    const uint32_t g = static_cast<uint16_t>(dg * iw + og * w) >> 6;
-    const uint32_t b = static_cast<uint16_t>(db * iw + ob * w) >> 6;
+    const uint32_t r = static_cast<uint16_t>(dr * iw + overR * w) >> 6;
+    const uint32_t g = static_cast<uint16_t>(dg * iw + overG * w) >> 6;
+    const uint32_t b = static_cast<uint16_t>(db * iw + overB * w) >> 6;
     aD[i] = static_cast<uint16_t>(w == 1u ? d : (r << 11 | g << 5 | b));
   }
 }

@@ -148,6 +148,8 @@ struct RGB565Source {
   RGB565Pixel At(int32_t aIndex) const { return RGB565Pixel{mPixel[aIndex]}; }
 };
 
+/* Whether a source is consecutive native words (the RGB565 lane rows read
+   them directly). */
 template <class Source>
 constexpr bool kNativeWords = false;
 template <>
