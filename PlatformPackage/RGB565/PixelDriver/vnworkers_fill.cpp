@@ -148,8 +148,8 @@ struct RGB565Source {
   RGB565Pixel At(int32_t aIndex) const { return RGB565Pixel{mPixel[aIndex]}; }
 };
 
-/* Whether a source is consecutive native words (the RGB565 lane rows read
-   them directly). */
+/* Whether a source is consecutive native words (the RGB565 blend of eight
+   pixels at a time reads them directly). */
 template <class Source>
 constexpr bool kNativeWords = false;
 template <>
@@ -185,10 +185,11 @@ inline void CopyRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, i
   if (aWidth <= 0) return;
   Source src(aSrc);
   Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
-  if constexpr (kLaneRows && Screen && K == Store::Over && kNativeWords<Source>) {
-    OverRow565(d, src.mPixel, aWidth);
-  } else if constexpr (K == Store::Plain || K == Store::Over) {
-    for (int32_t i = 0; i < aWidth; i++) Put<Screen, K>(d[i], src.At(i));
+  if constexpr (K == Store::Plain || K == Store::Over) {
+    int32_t i = 0;
+    if constexpr (kLaneRows && Screen && K == Store::Over && kNativeWords<Source>)
+      i = OverEights565(d, src.mPixel, aWidth);
+    for (; i < aWidth; i++) Put<Screen, K>(d[i], src.At(i));
   } else {
     Opacity<C> opacity(aRow);
     for (int32_t i = 0; i < aWidth; i++, opacity.Step())
@@ -230,10 +231,10 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
     if (Screen ? (colour.Native() >> 26) == 0 : (colour.Native() >> 24) == 0) return;
   }
   Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
-  if constexpr (kLaneRows && Screen && Blend && C == Colour::Solid) {
-    return CoverRow565(d, k, aWidth, To565(colour.Native()), colour.Native() >> 26);
-  }
-  for (int32_t i = 0; i < aWidth; i++, colour.Step())
+  int32_t i = 0;
+  if constexpr (kLaneRows && Screen && Blend && C == Colour::Solid)
+    i = CoverEights565(d, k, aWidth, To565(colour.Native()), colour.Native() >> 26);
+  for (; i < aWidth; i++, colour.Step())
     Put<Screen, kStore, Weight::Coverage>(d[i], NativePixel{colour.Native()}, WeightOf<Screen>(k[i]));
 }
 
