@@ -352,3 +352,42 @@ TEST(FillCopyWorkers, OddScreenFillAtUnalignedHalfWord) {
     for (int i = 0; i < 16; i++) EXPECT_EQ(buf[i], (i >= 1 && i <= width) ? 0xF81F : 0xAAAA) << width;
   }
 }
+
+TEST(FillCopyWorkers, ScreenBlendsOnLongRowsThroughEveryDestinationValue) {
+  // One row of 65536 pixels, the destination taking every 565 value once:
+  // the blends of native words and of a coloured Alpha8 coverage against the
+  // reference with every alpha and coverage value, on rows long enough for
+  // any way the worker may group its pixels.
+  const int n = 65536;
+  Random rnd(13);
+  std::vector<uint16_t> before(n), dst(n);
+  for (int i = 0; i < n; i++) before[i] = static_cast<uint16_t>(i);
+  std::vector<uint32_t> src(n);
+  for (int i = 0; i < n; i++) {
+    uint32_t a = static_cast<uint32_t>(i * 7 + i / 256) & 0xFF;
+    uint32_t w = rnd.Word() & 0x00FFFFFFu;
+    if (i % 3 != 0) {  // premultiplied; every third pixel not
+      uint32_t r = (w >> 16 & 0xFF) * a / 255, g = (w >> 8 & 0xFF) * a / 255, b = (w & 0xFF) * a / 255;
+      w = r << 16 | g << 8 | b;
+    }
+    src[i] = a << 24 | w;
+  }
+  dst = before;
+  VnSurfaceMemory d = Mem(dst.data(), 2), s = Mem(src.data(), 4);
+  VnGradientRow opaque = Row(0, 0, 0, 255);
+  VnScreenCopyNativeRowBlend(&d, &s, n, &opaque);
+  for (int i = 0; i < n; i++)
+    ASSERT_EQ(dst[i], ExpectScreen(Src::Native, Kind::Blend, before[i], src[i], 0, 0)) << i;
+
+  std::vector<uint8_t> cover(n);
+  for (int i = 0; i < n; i++) cover[i] = static_cast<uint8_t>(i * 13 + i / 256);
+  VnSurfaceMemory k = Mem(cover.data(), 1);
+  for (uint32_t col : {0xFF1E78DCu, 0xFFFFFFFFu, 0xFF000000u, 0x80402010u, 0xFC7F3F1Fu, 0x04010101u, 0x03FFFFFFu}) {
+    dst = before;
+    VnGradientRow row = Row(col >> 16 & 0xFF, col >> 8 & 0xFF, col & 0xFF, col >> 24);
+    VnScreenCopyAlpha8RowSolidBlend(&d, &k, n, &row);
+    for (int i = 0; i < n; i++)
+      ASSERT_EQ(dst[i], ExpectScreen(Src::Alpha8, Kind::SolidBlend, before[i], 0, col, cover[i]))
+          << std::hex << col << std::dec << " pixel " << i;
+  }
+}

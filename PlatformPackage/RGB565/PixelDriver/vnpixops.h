@@ -151,6 +151,83 @@ inline uint32_t Over565(uint32_t aS, uint32_t aD) {
 }
 
 /*******************************************************************************
+ * RGB565 blends eight pixels at a time
+ *
+ * The same arithmetic as the half-word forms above, one 565 field at a time
+ * in eight 16-bit lanes (every product of a field and a 6-bit weight stays
+ * below 4096), with no branch: where a pixel is to be left alone its lane
+ * selects D. The lanes are the compiler's generic vectors, which become one
+ * vector register on processors with a vector unit. The 64-bit targets all
+ * have one; the 32-bit board has none and keeps the one-pixel forms with
+ * their shortcuts (kLaneRows false). Each form handles the whole groups of
+ * eight of a row and returns how many pixels it did; the caller does the
+ * rest one pixel at a time.
+ ******************************************************************************/
+
+constexpr bool kLaneRows = sizeof(void*) == 8;
+
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+typedef uint32_t Lanes32 __attribute__((vector_size(32)));
+typedef uint8_t Lanes8 __attribute__((vector_size(8)));
+
+/* Native words (premultiplied source-over) onto RGB565 half-words: D = S
+   over D with 6-bit alpha, D kept where the 6-bit alpha is 0. */
+inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
+  int32_t i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    Lanes32 s;
+    Lanes16 d;
+    memcpy(&s, aS + i, sizeof s);
+    memcpy(&d, aD + i, sizeof d);
+    const Lanes16 ia = 64 - __builtin_convertvector(s >> 26, Lanes16);
+    const Lanes16 sr = __builtin_convertvector((s >> 19) & 0x1F, Lanes16);
+    const Lanes16 sg = __builtin_convertvector((s >> 10) & 0x3F, Lanes16);
+    const Lanes16 sb = __builtin_convertvector((s >> 3) & 0x1F, Lanes16);
+    const Lanes16 r = ((((d >> 11) * ia) >> 6) + sr) & 0x1F;
+    const Lanes16 g = (((((d >> 5) & 0x3F) * ia) >> 6) + sg) & 0x3F;
+    const Lanes16 b = ((((d & 0x1F) * ia) >> 6) + sb) & 0x1F;
+    const Lanes16 keep = reinterpret_cast<Lanes16>(ia == 64);
+    const Lanes16 out = ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
+    memcpy(aD + i, &out, sizeof out);
+  }
+  return i;
+}
+
+/* One colour (565 fields X, 6-bit alpha A6 1..63) weighted by an Alpha8
+   coverage onto RGB565 half-words: D = D + (X over D - D) x w6 with
+   w6 = (k >> 2) + 1, D kept where w6 is 1. */
+inline int32_t CoverEights565(uint16_t* aD, const uint8_t* aK, int32_t aCount, uint32_t aX565, uint32_t aA6) {
+  const Lanes16 xr = Lanes16{} + static_cast<uint16_t>(aX565 >> 11);
+  const Lanes16 xg = Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu);
+  const Lanes16 xb = Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu);
+  const Lanes16 ia = Lanes16{} + static_cast<uint16_t>(64u - aA6);
+  const bool opaque = aA6 == 63;
+  int32_t i = 0;
+  for (; i + 8 <= aCount; i += 8) {
+    Lanes8 k;
+    Lanes16 d;
+    memcpy(&k, aK + i, sizeof k);
+    memcpy(&d, aD + i, sizeof d);
+    const Lanes16 dr = d >> 11, dg = (d >> 5) & 0x3F, db = d & 0x1F;
+    /* X over D, each field keeping its low bits; X itself when opaque. */
+    Lanes16 overR = xr, overG = xg, overB = xb;
+    if (!opaque) {
+      overR = (((dr * ia) >> 6) + xr) & 0x1F;
+      overG = (((dg * ia) >> 6) + xg) & 0x3F;
+      overB = (((db * ia) >> 6) + xb) & 0x1F;
+    }
+    const Lanes16 w = (__builtin_convertvector(k, Lanes16) >> 2) + 1, iw = 64 - w;
+    const Lanes16 r = (dr * iw + overR * w) >> 6;
+    const Lanes16 g = (dg * iw + overG * w) >> 6;
+    const Lanes16 b = (db * iw + overB * w) >> 6;
+    const Lanes16 keep = reinterpret_cast<Lanes16>(w == 1);
+    const Lanes16 out = ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
+    memcpy(aD + i, &out, sizeof out);
+  }
+  return i;
+}
+
+/*******************************************************************************
  * The store policy
  *
  * Every worker family (fill, copy, warp, mask and tint, blur) fetches a

@@ -56,7 +56,8 @@ inline void FillWords(uint8_t* aDst, int32_t aCount, uint32_t aValue) {
 
 /* Opaque RGB565 fill: two pixels per 32-bit store, one leading pixel when the
    row does not start on a 4-byte boundary and one trailing pixel when the
-   rest is odd. */
+   rest is odd. The single pixels are stored first so that the word fill
+   ends the row's work (a short row then costs no more than the fill). */
 inline void FillScreenOpaque(uint16_t* aDst, int32_t aWidth, uint32_t aCol565) {
   uint8_t* p = reinterpret_cast<uint8_t*>(aDst);
   int32_t n = aWidth;
@@ -65,14 +66,13 @@ inline void FillScreenOpaque(uint16_t* aDst, int32_t aWidth, uint32_t aCol565) {
     p += 2;
     n--;
   }
-  int32_t pairs = n >> 1;
+  const int32_t pairs = n >> 1;
+  if (n & 1) Store16(p + 4 * pairs, static_cast<uint16_t>(aCol565));
   if ((reinterpret_cast<uintptr_t>(p) & 3u) == 0) {
     FillWords(p, pairs, aCol565 | aCol565 << 16);
   } else {
     for (int32_t i = 0; i < pairs; i++) Store32(p + 4 * i, aCol565 | aCol565 << 16);
   }
-  p += 4 * pairs;
-  if (n & 1) Store16(p, static_cast<uint16_t>(aCol565));
 }
 
 inline void FillNativeOpaque(uint32_t* aDst, int32_t aWidth, uint32_t aColor) {
@@ -148,6 +148,13 @@ struct RGB565Source {
   RGB565Pixel At(int32_t aIndex) const { return RGB565Pixel{mPixel[aIndex]}; }
 };
 
+/* Whether a source is consecutive native words (the RGB565 blend of eight
+   pixels at a time reads them directly). */
+template <class Source>
+constexpr bool kNativeWords = false;
+template <>
+constexpr bool kNativeWords<NativeSource> = true;
+
 /* The opacity of the record: constant (Solid) or stepped (Gradient). */
 template <Colour C>
 struct Opacity;
@@ -179,7 +186,10 @@ inline void CopyRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, i
   Source src(aSrc);
   Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
   if constexpr (K == Store::Plain || K == Store::Over) {
-    for (int32_t i = 0; i < aWidth; i++) Put<Screen, K>(d[i], src.At(i));
+    int32_t i = 0;
+    if constexpr (kLaneRows && Screen && K == Store::Over && kNativeWords<Source>)
+      i = OverEights565(d, src.mPixel, aWidth);
+    for (; i < aWidth; i++) Put<Screen, K>(d[i], src.At(i));
   } else {
     Opacity<C> opacity(aRow);
     for (int32_t i = 0; i < aWidth; i++, opacity.Step())
@@ -221,7 +231,10 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
     if (Screen ? (colour.Native() >> 26) == 0 : (colour.Native() >> 24) == 0) return;
   }
   Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
-  for (int32_t i = 0; i < aWidth; i++, colour.Step())
+  int32_t i = 0;
+  if constexpr (kLaneRows && Screen && Blend && C == Colour::Solid)
+    i = CoverEights565(d, k, aWidth, To565(colour.Native()), colour.Native() >> 26);
+  for (; i < aWidth; i++, colour.Step())
     Put<Screen, kStore, Weight::Coverage>(d[i], NativePixel{colour.Native()}, WeightOf<Screen>(k[i]));
 }
 
