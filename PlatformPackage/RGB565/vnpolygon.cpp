@@ -383,17 +383,23 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
   return true;
 }
 
-/* Full runs shorter than this are written as coverage. */
-constexpr int32_t kShortestFullRun = 16;
+/* Full and empty runs shorter than this are written as coverage. */
+constexpr int32_t kShortestRun = 16;
+
+/* The kinds of run a row may list instead of writing them: full runs as
+   (start, end), empty ones as (~start, end). */
+constexpr int32_t kFullRuns = 1;
+constexpr int32_t kEmptyRuns = 2;
 
 /* Row aRow of the table (rows in order from 0): the crossings of its lines
    in the work cells, then the walk from crossing pixel to crossing pixel.
-   Same contract as the row entries; with aRunCount, runs of full coverage
-   (255) of kShortestFullRun pixels or more are listed in the table's runs
+   Same contract as the row entries; for the kinds in aRunKinds, runs of
+   full coverage (255) or of none of kShortestRun pixels or more are listed
+   in the table's runs
    in order instead of written. */
 template <class Rule, class Sampling>
 int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth,
-                 int32_t aX, int32_t* aFirst, int32_t* aRunCount) {
+                 int32_t aX, int32_t* aFirst, int32_t aRunKinds, int32_t* aRunCount) {
   using Cell = typename Rule::Cell;
   using State = typename Rule::State;
   constexpr int kShift = Sampling::kCellShift;
@@ -408,14 +414,16 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
   State start = 0;
   State inRow = 0;
   int64_t minCell = count, maxCell = -1;
-  for (int line = 0; line < Sampling::kLines; line++) {
-    const int32_t index = aRow * Sampling::kLines + line;
-    for (int32_t a = 0; a < n;) {
-      TrackedEdge& e = edges[active[a]];
-      if (e.FirstLine > index) {
-        a++;
-        continue;
-      }
+  /* Edge by edge, each over the row's lines: the cells only add, so the
+     order does not tell, and an edge's crossings of one pixel, the common
+     case on steep edges, are listed once. */
+  const int32_t firstIndex = aRow * Sampling::kLines;
+  for (int32_t a = 0; a < n;) {
+    TrackedEdge& e = edges[active[a]];
+    int32_t listed = -1;
+    bool done = false;
+    for (int line = 0; line < Sampling::kLines; line++) {
+      if (e.FirstLine > firstIndex + line) continue;
       int64_t x = static_cast<int64_t>(e.X0) + (e.Negative ? -e.Q : e.Q);
       State delta = Rule::Delta(e.Direction, line);
       int64_t c = Sampling::CellOf(x, aX);
@@ -426,11 +434,12 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
         Rule::AddToCell(cells[c], delta);
         if (c < minCell) minCell = c;
         if (c > maxCell) maxCell = c;
-        crossings[crossingCount++] = static_cast<int32_t>(c >> kShift);
+        const int32_t pixel = static_cast<int32_t>(c >> kShift);
+        if (pixel != listed) crossings[crossingCount++] = listed = pixel;
       }
       if (--e.Lines == 0) {
-        active[a] = active[--n];
-        continue;
+        done = true;
+        break;
       }
       e.Q += e.StepQ;
       e.R += e.StepR;
@@ -438,8 +447,12 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
         e.Q++;
         e.R -= e.D;
       }
-      a++;
     }
+    if (done) {
+      active[a] = active[--n];
+      continue;
+    }
+    a++;
   }
   aTable->ActiveCount = n;
   if (aWidth <= 0) return 0;
@@ -464,8 +477,12 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
   int32_t* runs = aTable->Runs;
   int32_t runCount = 0;
   auto run = [&](int32_t aFrom, int32_t aTo, uint8_t aValue) {
-    if (aValue == 255 && aRunCount && aTo - aFrom >= kShortestFullRun) {
+    if (aValue == 255 && (aRunKinds & kFullRuns) && aTo - aFrom >= kShortestRun) {
       runs[2 * runCount] = aFrom;
+      runs[2 * runCount + 1] = aTo;
+      runCount++;
+    } else if (aValue == 0 && (aRunKinds & kEmptyRuns) && aTo - aFrom >= kShortestRun) {
+      runs[2 * runCount] = ~aFrom;
       runs[2 * runCount + 1] = aTo;
       runCount++;
     } else if (aValue) {
@@ -514,18 +531,21 @@ class RowSource {
   RowSource(const RowSource&) = delete;
   RowSource& operator=(const RowSource&) = delete;
   /* Row aRow (called for 0, 1, 2, ... in order). With aRuns, long runs of
-     full coverage may be listed there (start, end pairs; *aRunCount of
-     them) instead of written. */
+     the kinds in aRunKinds may be listed there (*aRunCount of them, in
+     order) instead of written. */
   int32_t Row(int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t* aFirst,
-              const int32_t** aRuns = nullptr, int32_t* aRunCount = nullptr) {
+              const int32_t** aRuns = nullptr, int32_t* aRunCount = nullptr, int32_t aRunKinds = 0) {
     if (aRunCount) *aRunCount = 0;
     if (aRuns) *aRuns = mTable.Runs;
-    if (mTrack) return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst, aRuns ? aRunCount : nullptr);
+    if (mTrack)
+      return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst, aRuns ? aRunKinds : 0,
+                    aRuns ? aRunCount : nullptr);
     return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
   }
 
  private:
-  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*, int32_t*);
+  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*, int32_t,
+                                int32_t*);
   EdgeTable mTable;
   const int32_t* mEdges;
   int32_t mX16;
@@ -560,6 +580,18 @@ VnFillRowProc FullCoverageFill(VnCopyRowProc aWorker, uint32_t aAlpha) {
   (void)aAlpha;
 #endif
   return nullptr;
+}
+
+/* Whether the worker leaves the destination alone where the coverage is 0
+   and reads the row record's values alone, so that an empty run need not
+   reach it: the blending Solid workers. */
+bool SkipsEmptyCoverage(VnCopyRowProc aWorker) {
+#if VN_COLOR_FORMAT == VN_COLOR_FORMAT_RGB565
+  return aWorker == VnCopyAlpha8RowSolidBlend || aWorker == VnScreenCopyAlpha8RowSolidBlend;
+#else
+  (void)aWorker;
+  return false;
+#endif
 }
 
 /* Bytes of work buffer per pixel of a row. */
@@ -619,12 +651,14 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   source.Pitch1X = 1;
   source.Pitch1Y = aWidth;
   VnGradientRow row;
-  const bool fullRuns = FullCoverageFill(aWorker, 255) != nullptr;
+  const int32_t runKinds = (FullCoverageFill(aWorker, 255) != nullptr ? kFullRuns : 0) |
+                           (SkipsEmptyCoverage(aWorker) ? kEmptyRuns : 0);
   for (int32_t i = 0; i < aHeight; i++) {
     int32_t first = 0;
     const int32_t* runs = nullptr;
     int32_t runCount = 0;
-    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first, fullRuns ? &runs : nullptr, &runCount);
+    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first, runKinds ? &runs : nullptr, &runCount,
+                           runKinds);
     if (n > 0) {
       /* The destination at pixel aOffset of the row. The row record stays
          the span's: only Solid workers, which read its values alone, have
@@ -645,6 +679,13 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
           runCount ? FullCoverageFill(aWorker, (static_cast<uint32_t>(row.Channel[3].Value) >> 20) & 0xFFu) : nullptr;
       for (int32_t r = 0; r < runCount; r++) {
         int32_t from = runs[2 * r], to = runs[2 * r + 1];
+        if (from < 0) {
+          /* Nothing covered: the worker would leave these pixels alone. */
+          from = ~from;
+          if (from > done) copy(done, from - done);
+          done = to;
+          continue;
+        }
         if (fill == nullptr) {
           /* This row's colour is not opaque: the run goes to the worker. */
           memset(coverage + from, 255, static_cast<size_t>(to - from));
