@@ -214,6 +214,14 @@ TEST_F(PolygonRaster, AreaRenderingMatchesTheRowEntriesRowByRow) {
   // A frame: outer square one way, inner the other (a hole under non-zero).
   polygons.push_back(Rects({{2 * 16 + 3, 1 * 16 + 6, 30 * 16 + 11, 25 * 16 + 2, 1},
                             {9 * 16 + 8, 8 * 16 + 10, 20 * 16 + 5, 18 * 16 + 14, -1}}));
+  // Long thin triangles with far points: just within the 32-bit reach of the
+  // edge table (1 << 26 units) on either side, and just beyond it.
+  const int32_t reach = (1 << 26) - 1;
+  for (int32_t far : {reach, -reach, reach + 1}) {
+    polygons.push_back({3, 3 * 16 + 5, 2 * 16 + 1, far, far / 3, 30 * 16 + 7, 27 * 16 + 9, 3 * 16 + 5,
+                        2 * 16 + 1, 0});
+    polygons.push_back({3, 2 * 16, 1 * 16 + 3, -far, 5 * 16, far, 20 * 16 + 6, 2 * 16, 1 * 16 + 3, 0});
+  }
   // Random polygons reaching past every side of the area, some points on
   // sample lines (y = 2 mod 4), several sub-paths.
   for (int k = 0; k < 12; k++) {
