@@ -2,7 +2,8 @@
 # Instructions per full redraw of each screen of the tour on the emulated
 # Cortex-M4 (TargetSpecific/Board/mps2/board_frames.cpp), beside the frame
 # budget of 3.0 M cycles (180 MHz at 60 Hz; instructions are a lower bound of
-# cycles). Builds the cross build (build/arm) and the board programs
+# cycles), and per ordinary update in one second of each screen's automatic
+# demonstration (how many, the median and the largest). Builds the cross build (build/arm) and the board programs
 # (build/board) as `make test` does, then runs the program under qemu's
 # instruction counting.
 # Usage: cmake/board_frames.sh
@@ -20,7 +21,7 @@ cmake -S TargetSpecific/Board/mps2 -B build/board -DCMAKE_TOOLCHAIN_FILE="$ROOT/
   -DVN_ARM_BUILD="$ROOT/build/arm" >build/board.configure.log 2>&1 || { cat build/board.configure.log; exit 1; }
 cmake --build build/board -j4 --target board_frames >build/board.build.log 2>&1 ||
   { tail -40 build/board.build.log; exit 1; }
-echo "instructions per full redraw on the emulated Cortex-M4 (qemu-system-arm mps2-an386, -icount shift=0)"
+echo "instructions per update on the emulated Cortex-M4 (qemu-system-arm mps2-an386, -icount shift=0)"
 qemu-system-arm -M mps2-an386 -icount shift=0,sleep=off -display none -serial none -monitor none \
   -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0 \
   -kernel build/board/board_frames.elf

@@ -100,7 +100,8 @@ struct SingleSampling {
   static constexpr int kCellShift = 0;  /* cells per pixel: 1 << shift */
   static int32_t LineOffset(int) { return 8; }
   /* Pixel index of a crossing, rounded to the nearest pixel boundary. */
-  static int64_t CellOf(int64_t aX, int32_t aRowX) { return (aX - aRowX + 8) >> 4; }
+  template <class T>
+  static T CellOf(T aX, int32_t aRowX) { return (aX - aRowX + 8) >> 4; }
   /* Coverage of a run without crossings. */
   static uint8_t RunCoverage(int32_t aInside) { return aInside != 0 ? 255 : 0; }
   /* Coverage of a pixel with crossings: the state after its cell. */
@@ -120,7 +121,8 @@ struct FourSampling {
     return kOffsets[aLine];
   }
   /* Quarter-pixel index of a crossing relative to the row start (x16 +2). */
-  static int64_t CellOf(int64_t aX, int32_t aRowX) { return (aX - aRowX + 2) >> 2; }
+  template <class T>
+  static T CellOf(T aX, int32_t aRowX) { return (aX - aRowX + 2) >> 2; }
   /* From the number of sample lines inside (0..4). */
   static uint8_t RunCoverage(int32_t aInside) { return aInside >= 4 ? 255 : static_cast<uint8_t>(aInside * 64); }
   /* The lines inside summed over the four quarters (each at most 4). */
@@ -233,18 +235,27 @@ VN_RASTER_ROW(RasterPolygonRow_EO, EvenOddRule, SingleSampling)
  * the same work cells as the row entries use, and their pixels are sorted so
  * that the walk jumps from one crossing pixel to the next and fills the runs
  * between at once. The results are those of the row entries, pixel for
- * pixel.
+ * pixel. The table works in 32-bit arithmetic, which a 32-bit processor
+ * steps in single instructions: its values are bounded by the edges'
+ * extents, so it takes polygons within kTrackedReach units of the origin,
+ * and leaves the rest to the row entries.
  ******************************************************************************/
 
 namespace vnpolygon {
 namespace {
 
+/* Coordinates (1/16 pixel) of the points and of the area's left edge must
+   lie below this in magnitude: then |dx|, |dy| < 2^27, Q <= |dx|, |StepQ| <=
+   16 |dx|, R + StepR < 2 |dy| and every crossing x and its cell fit in 32
+   bits. */
+constexpr int32_t kTrackedReach = 1 << 26;
+
 struct TrackedEdge {
-  int64_t Q;      /* |dx| x |t| / |dy| at the next line */
-  int64_t R;      /* its remainder, 0 <= R < D */
-  int64_t D;      /* |dy| */
-  int64_t StepQ;  /* change of Q per line spacing, floor */
-  int64_t StepR;  /* and its remainder, 0 <= StepR < D */
+  int32_t Q;      /* |dx| x |t| / |dy| at the next line */
+  int32_t R;      /* its remainder, 0 <= R < D */
+  int32_t D;      /* |dy| */
+  int32_t StepQ;  /* change of Q per line spacing, floor */
+  int32_t StepR;  /* and its remainder, 0 <= StepR < D */
   int32_t X0;     /* x of the edge's start point */
   int32_t Negative; /* dx < 0 */
   int32_t FirstLine; /* index of the first sample line crossed */
@@ -302,22 +313,30 @@ inline void LinesOf(const LineGrid& aGrid, int32_t aY0, int32_t aY1, int64_t* aF
   *aEnd = end > aGrid.Count ? aGrid.Count : end;
 }
 
+inline bool WithinReach(int32_t aValue) { return aValue > -kTrackedReach && aValue < kTrackedReach; }
+
 /* Builds the edge table of aHeight rows from aY16 on, for four sample lines
-   a row (aFour) or one; false when its block cannot be had (the caller then
+   a row (aFour) or one; false when its block cannot be had or the polygon
+   or the area's left edge aX16 lies beyond kTrackedReach (the caller then
    uses the row entries). */
-bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int32_t aHeight, bool aFour) {
+bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aHeight,
+                    bool aFour) {
   const int linesPerRow = aFour ? 4 : 1;
   const int spacingShift = aFour ? 2 : 4;
   const int rowShift = aFour ? 2 : 0;
   const int32_t offset = aFour ? FourSampling::LineOffset(0) : SingleSampling::LineOffset(0);
   const LineGrid grid = {static_cast<int64_t>(aY16) + offset, spacingShift, rowShift, aHeight << rowShift};
   int64_t count = 0;
-  ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
+  bool reach = WithinReach(aX16);
+  ForEachEdge(aEdges, [&](int32_t aX0, int32_t aY0, int32_t aX1, int32_t aY1) {
     if (aY0 == aY1) return;
     int64_t first, end;
     LinesOf(grid, aY0, aY1, &first, &end);
-    if (first < end) count++;
+    if (first >= end) return;
+    count++;
+    reach = reach && WithinReach(aX0) && WithinReach(aY0) && WithinReach(aX1) && WithinReach(aY1);
   });
+  if (!reach) return false;
   const int64_t bytes = count * static_cast<int64_t>(sizeof(TrackedEdge)) +
                         4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + linesPerRow) +
                         8 * (count * linesPerRow + 1);
@@ -356,14 +375,14 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
     int64_t ys = base + (first << spacingShift);
     int64_t t = ys - aY0;
     uint64_t m = adx * static_cast<uint64_t>(t < 0 ? -t : t);
-    e.Q = static_cast<int64_t>(m / d);
-    e.R = static_cast<int64_t>(m % d);
-    e.D = static_cast<int64_t>(d);
+    e.Q = static_cast<int32_t>(m / d);
+    e.R = static_cast<int32_t>(m % d);
+    e.D = static_cast<int32_t>(d);
     /* |t| grows by a spacing per line on an edge going down, shrinks on one
        going up. */
     uint64_t step = adx << spacingShift;
-    int64_t q = static_cast<int64_t>(step / d);
-    int64_t r = static_cast<int64_t>(step % d);
+    int32_t q = static_cast<int32_t>(step / d);
+    int32_t r = static_cast<int32_t>(step % d);
     if (dy > 0) {
       e.StepQ = q;
       e.StepR = r;
@@ -383,17 +402,22 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aY16, int3
   return true;
 }
 
-/* Full runs shorter than this are written as coverage. */
-constexpr int32_t kShortestFullRun = 16;
+/* Full and empty runs shorter than this are written as coverage. */
+constexpr int32_t kShortestRun = 16;
+
+/* The kinds of run a row may list instead of writing them: full runs as
+   (start, end), empty ones as (~start, end). */
+constexpr int32_t kFullRuns = 1;
+constexpr int32_t kEmptyRuns = 2;
 
 /* Row aRow of the table (rows in order from 0): the crossings of its lines
    in the work cells, then the walk from crossing pixel to crossing pixel.
-   Same contract as the row entries; with aRunCount, runs of full coverage
-   (255) of kShortestFullRun pixels or more are listed in the table's runs
-   in order instead of written. */
+   Same contract as the row entries; for the kinds in aRunKinds, runs of
+   full coverage (255) or of none of kShortestRun pixels or more are listed
+   in the table's runs in order instead of written. */
 template <class Rule, class Sampling>
 int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth,
-                 int32_t aX, int32_t* aFirst, int32_t* aRunCount) {
+                 int32_t aX, int32_t* aFirst, int32_t aRunKinds, int32_t* aRunCount) {
   using Cell = typename Rule::Cell;
   using State = typename Rule::State;
   constexpr int kShift = Sampling::kCellShift;
@@ -402,23 +426,27 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
   int32_t n = aTable->ActiveCount;
   for (int32_t k = aTable->RowStart[aRow]; k < aTable->RowStart[aRow + 1]; k++) active[n++] = k;
   Cell* cells = static_cast<Cell*>(aWork);
-  const int64_t count = static_cast<int64_t>(aWidth) << kShift;
+  /* Cells lie below 2^29 (kTrackedReach), so a longer row takes them all. */
+  const int64_t cellsInRow = static_cast<int64_t>(aWidth) << kShift;
+  const int32_t count = cellsInRow < INT32_MAX ? static_cast<int32_t>(cellsInRow) : INT32_MAX;
   int32_t* crossings = aTable->Crossings;
   int32_t crossingCount = 0;
   State start = 0;
   State inRow = 0;
-  int64_t minCell = count, maxCell = -1;
-  for (int line = 0; line < Sampling::kLines; line++) {
-    const int32_t index = aRow * Sampling::kLines + line;
-    for (int32_t a = 0; a < n;) {
-      TrackedEdge& e = edges[active[a]];
-      if (e.FirstLine > index) {
-        a++;
-        continue;
-      }
-      int64_t x = static_cast<int64_t>(e.X0) + (e.Negative ? -e.Q : e.Q);
+  int32_t minCell = count, maxCell = -1;
+  /* Edge by edge, each over the row's lines: the cells only add, so the
+     order does not tell, and an edge's crossings of one pixel, the common
+     case on steep edges, are listed once. */
+  const int32_t firstIndex = aRow * Sampling::kLines;
+  for (int32_t a = 0; a < n;) {
+    TrackedEdge& e = edges[active[a]];
+    int32_t listed = -1;
+    bool done = false;
+    for (int line = 0; line < Sampling::kLines; line++) {
+      if (e.FirstLine > firstIndex + line) continue;
+      const int32_t x = e.X0 + (e.Negative ? -e.Q : e.Q);
       State delta = Rule::Delta(e.Direction, line);
-      int64_t c = Sampling::CellOf(x, aX);
+      const int32_t c = Sampling::CellOf(x, aX);
       if (c < 0) {
         Rule::Add(start, delta);
       } else if (c < count) {
@@ -426,11 +454,12 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
         Rule::AddToCell(cells[c], delta);
         if (c < minCell) minCell = c;
         if (c > maxCell) maxCell = c;
-        crossings[crossingCount++] = static_cast<int32_t>(c >> kShift);
+        const int32_t pixel = c >> kShift;
+        if (pixel != listed) crossings[crossingCount++] = listed = pixel;
       }
       if (--e.Lines == 0) {
-        active[a] = active[--n];
-        continue;
+        done = true;
+        break;
       }
       e.Q += e.StepQ;
       e.R += e.StepR;
@@ -438,8 +467,12 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
         e.Q++;
         e.R -= e.D;
       }
-      a++;
     }
+    if (done) {
+      active[a] = active[--n];
+      continue;
+    }
+    a++;
   }
   aTable->ActiveCount = n;
   if (aWidth <= 0) return 0;
@@ -464,8 +497,12 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
   int32_t* runs = aTable->Runs;
   int32_t runCount = 0;
   auto run = [&](int32_t aFrom, int32_t aTo, uint8_t aValue) {
-    if (aValue == 255 && aRunCount && aTo - aFrom >= kShortestFullRun) {
+    if (aValue == 255 && (aRunKinds & kFullRuns) && aTo - aFrom >= kShortestRun) {
       runs[2 * runCount] = aFrom;
+      runs[2 * runCount + 1] = aTo;
+      runCount++;
+    } else if (aValue == 0 && (aRunKinds & kEmptyRuns) && aTo - aFrom >= kShortestRun) {
+      runs[2 * runCount] = ~aFrom;
       runs[2 * runCount + 1] = aTo;
       runCount++;
     } else if (aValue) {
@@ -499,7 +536,7 @@ class RowSource {
       : mEdges(aEdges), mX16(aX16), mY16(aY16) {
     mTable.Block = nullptr;
     mTable.Runs = nullptr;
-    bool tracked = BuildEdgeTable(&mTable, aEdges, aY16, aHeight, aAntialiased != 0);
+    bool tracked = BuildEdgeTable(&mTable, aEdges, aX16, aY16, aHeight, aAntialiased != 0);
     if (aNonZeroWinding) {
       mRow = aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
       if (tracked) mTrack = aAntialiased ? TrackRow<NonZeroRule, FourSampling> : TrackRow<NonZeroRule, SingleSampling>;
@@ -514,18 +551,21 @@ class RowSource {
   RowSource(const RowSource&) = delete;
   RowSource& operator=(const RowSource&) = delete;
   /* Row aRow (called for 0, 1, 2, ... in order). With aRuns, long runs of
-     full coverage may be listed there (start, end pairs; *aRunCount of
-     them) instead of written. */
+     the kinds in aRunKinds may be listed there (*aRunCount of them, in
+     order) instead of written. */
   int32_t Row(int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t* aFirst,
-              const int32_t** aRuns = nullptr, int32_t* aRunCount = nullptr) {
+              const int32_t** aRuns = nullptr, int32_t* aRunCount = nullptr, int32_t aRunKinds = 0) {
     if (aRunCount) *aRunCount = 0;
     if (aRuns) *aRuns = mTable.Runs;
-    if (mTrack) return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst, aRuns ? aRunCount : nullptr);
+    if (mTrack)
+      return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst, aRuns ? aRunKinds : 0,
+                    aRuns ? aRunCount : nullptr);
     return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
   }
 
  private:
-  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*, int32_t*);
+  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*, int32_t,
+                                int32_t*);
   EdgeTable mTable;
   const int32_t* mEdges;
   int32_t mX16;
@@ -560,6 +600,18 @@ VnFillRowProc FullCoverageFill(VnCopyRowProc aWorker, uint32_t aAlpha) {
   (void)aAlpha;
 #endif
   return nullptr;
+}
+
+/* Whether the worker leaves the destination alone where the coverage is 0
+   and reads the row record's values alone, so that an empty run need not
+   reach it: the blending Solid workers. */
+bool SkipsEmptyCoverage(VnCopyRowProc aWorker) {
+#if VN_COLOR_FORMAT == VN_COLOR_FORMAT_RGB565
+  return aWorker == VnCopyAlpha8RowSolidBlend || aWorker == VnScreenCopyAlpha8RowSolidBlend;
+#else
+  (void)aWorker;
+  return false;
+#endif
 }
 
 /* Bytes of work buffer per pixel of a row. */
@@ -619,12 +671,14 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   source.Pitch1X = 1;
   source.Pitch1Y = aWidth;
   VnGradientRow row;
-  const bool fullRuns = FullCoverageFill(aWorker, 255) != nullptr;
+  const int32_t runKinds = (FullCoverageFill(aWorker, 255) != nullptr ? kFullRuns : 0) |
+                           (SkipsEmptyCoverage(aWorker) ? kEmptyRuns : 0);
   for (int32_t i = 0; i < aHeight; i++) {
     int32_t first = 0;
     const int32_t* runs = nullptr;
     int32_t runCount = 0;
-    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first, fullRuns ? &runs : nullptr, &runCount);
+    int32_t n = raster.Row(i, coverage, buffer, aWidth, &first, runKinds ? &runs : nullptr, &runCount,
+                           runKinds);
     if (n > 0) {
       /* The destination at pixel aOffset of the row. The row record stays
          the span's: only Solid workers, which read its values alone, have
@@ -645,6 +699,13 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
           runCount ? FullCoverageFill(aWorker, (static_cast<uint32_t>(row.Channel[3].Value) >> 20) & 0xFFu) : nullptr;
       for (int32_t r = 0; r < runCount; r++) {
         int32_t from = runs[2 * r], to = runs[2 * r + 1];
+        if (from < 0) {
+          /* Nothing covered: the worker would leave these pixels alone. */
+          from = ~from;
+          if (from > done) copy(done, from - done);
+          done = to;
+          continue;
+        }
         if (fill == nullptr) {
           /* This row's colour is not opaque: the run goes to the worker. */
           memset(coverage + from, 255, static_cast<size_t>(to - from));

@@ -214,6 +214,14 @@ TEST_F(PolygonRaster, AreaRenderingMatchesTheRowEntriesRowByRow) {
   // A frame: outer square one way, inner the other (a hole under non-zero).
   polygons.push_back(Rects({{2 * 16 + 3, 1 * 16 + 6, 30 * 16 + 11, 25 * 16 + 2, 1},
                             {9 * 16 + 8, 8 * 16 + 10, 20 * 16 + 5, 18 * 16 + 14, -1}}));
+  // Long thin triangles with far points: just within the 32-bit reach of the
+  // edge table (1 << 26 units) on either side, and just beyond it.
+  const int32_t reach = (1 << 26) - 1;
+  for (int32_t far : {reach, -reach, reach + 1}) {
+    polygons.push_back({3, 3 * 16 + 5, 2 * 16 + 1, far, far / 3, 30 * 16 + 7, 27 * 16 + 9, 3 * 16 + 5,
+                        2 * 16 + 1, 0});
+    polygons.push_back({3, 2 * 16, 1 * 16 + 3, -far, 5 * 16, far, 20 * 16 + 6, 2 * 16, 1 * 16 + 3, 0});
+  }
   // Random polygons reaching past every side of the area, some points on
   // sample lines (y = 2 mod 4), several sub-paths.
   for (int k = 0; k < 12; k++) {
@@ -260,20 +268,40 @@ TEST_F(PolygonRaster, AreaRenderingMatchesTheRowEntriesRowByRow) {
 // The polygon fill against the Alpha8 copy of each row's covered span (the
 // coverage from the row entries, the same worker and the row record at the
 // span's offset): the fill may hand long fully covered runs to the solid
-// fill, and the pixels must not tell. Native and RGB565 destinations, the
-// Solid and Gradient workers, blending and not; colours opaque, opaque
-// only in 6 bits, translucent, and changing from row to row or along it.
+// fill and keep long uncovered runs from the blending workers, and the
+// pixels must not tell. Native and RGB565 destinations, the Solid and
+// Gradient workers, blending and not; colours opaque, opaque only in 6
+// bits, translucent, and changing from row to row or along it. Shapes: an
+// ellipse with a hole, and a thin zigzag band (a stroked curve) whose rows
+// hold uncovered runs of every length between its crossings.
 TEST_F(PolygonRaster, FillPolygonMatchesTheWorkerOverEachRowsSpan) {
   const int w = 70, h = 44, x0 = 3, y0 = 2;
-  std::vector<int32_t> shape;
-  shape.push_back(64);  // an ellipse, then a hole wound the other way
+  std::vector<int32_t> ellipse;
+  ellipse.push_back(64);  // an ellipse, then a hole wound the other way
   for (int i = 0; i <= 64; i++) {
     double t = 2 * 3.14159265358979 * (i % 64) / 64;
-    shape.push_back(static_cast<int32_t>((x0 + 35 + 33 * std::cos(t)) * 16));
-    shape.push_back(static_cast<int32_t>((y0 + 22 + 20 * std::sin(t)) * 16));
+    ellipse.push_back(static_cast<int32_t>((x0 + 35 + 33 * std::cos(t)) * 16));
+    ellipse.push_back(static_cast<int32_t>((y0 + 22 + 20 * std::sin(t)) * 16));
   }
   std::vector<int32_t> hole = Rects({{(x0 + 30) * 16 + 5, (y0 + 15) * 16 + 3, (x0 + 42) * 16, (y0 + 30) * 16, -1}});
-  shape.insert(shape.end(), hole.begin(), hole.end());
+  ellipse.insert(ellipse.end(), hole.begin(), hole.end());
+  // Down along the zigzag's upper side, back along its lower side 2.5
+  // pixels below.
+  const int zx[] = {-4, 6, 20, 23, 45, 47, 74};
+  const int zy[] = {40, 3, 38, 5, 41, 2, 30};
+  std::vector<int32_t> zigzag;
+  zigzag.push_back(14);
+  for (int i = 0; i < 7; i++) {
+    zigzag.push_back((x0 + zx[i]) * 16);
+    zigzag.push_back((y0 + zy[i]) * 16 + 3);
+  }
+  for (int i = 6; i >= 0; i--) {
+    zigzag.push_back((x0 + zx[i]) * 16 + 5);
+    zigzag.push_back((y0 + zy[i]) * 16 + 43);
+  }
+  zigzag.push_back(zigzag[1]);
+  zigzag.push_back(zigzag[2]);
+  zigzag.push_back(0);
   struct Worker {
     const char* name;
     VnCopyRowProc proc;
@@ -296,32 +324,37 @@ TEST_F(PolygonRaster, FillPolygonMatchesTheWorkerOverEachRowsSpan) {
       {Packed(200, 60, 30, 255), Packed(200, 60, 30, 255), Packed(180, 50, 20, 240), Packed(180, 50, 20, 240)},
       {Packed(200, 60, 30, 255), Packed(180, 50, 20, 240), Packed(200, 60, 30, 255), Packed(180, 50, 20, 240)},
   };
-  for (const Worker& worker : workers)
-    for (const Colours& c : colours)
-      for (int aa = 0; aa < 2; aa++)
-        for (int nonzero = 0; nonzero < 2; nonzero++) {
-          VnGradient g;
-          VnInitColorGradient(w, h, c.tl, c.tr, c.bl, c.br, &g);
-          const int bytes = worker.screen ? 2 : 4;
-          const int pitch = (w + 2 * x0) * bytes;
-          std::vector<uint8_t> got(static_cast<size_t>(pitch) * (h + 2 * y0));
-          for (size_t i = 0; i < got.size(); i++) got[i] = static_cast<uint8_t>(i * 7 + 3);
-          std::vector<uint8_t> want = got;
-          VnSurfaceMemory gotMem = Mem(got.data(), bytes, pitch);
-          VnEmulateFillPolygon(&gotMem, shape.data(), x0, y0, w, h, aa, nonzero, &g, 0, 0, worker.proc);
-          const RuleCase& rule = kRules[(nonzero ? 0 : 2) + (aa ? 0 : 1)];
-          std::vector<uint8_t> work(static_cast<size_t>(w) * rule.workPerPixel, 0);
-          std::vector<uint8_t> cov(w, 0);
-          VnSurfaceMemory wantMem = Mem(want.data(), bytes, pitch);
-          for (int y = 0; y < h; y++) {
-            std::fill(cov.begin(), cov.end(), 0);
-            int32_t first = 0;
-            int32_t n = rule.proc(cov.data(), work.data(), w, x0 * 16, (y0 + y) * 16, shape.data(), &first);
-            if (n <= 0) continue;
-            VnSurfaceMemory src = Mem(cov.data(), 1, w);
-            VnEmulateCopy(&wantMem, &src, x0 + first, y0 + y, n, 1, first, 0, &g, first, y, worker.proc);
+  const struct {
+    const char* name;
+    const std::vector<int32_t>* edges;
+  } shapes[] = {{"ellipse", &ellipse}, {"zigzag", &zigzag}};
+  for (const auto& shape : shapes)
+    for (const Worker& worker : workers)
+      for (const Colours& c : colours)
+        for (int aa = 0; aa < 2; aa++)
+          for (int nonzero = 0; nonzero < 2; nonzero++) {
+            VnGradient g;
+            VnInitColorGradient(w, h, c.tl, c.tr, c.bl, c.br, &g);
+            const int bytes = worker.screen ? 2 : 4;
+            const int pitch = (w + 2 * x0) * bytes;
+            std::vector<uint8_t> got(static_cast<size_t>(pitch) * (h + 2 * y0));
+            for (size_t i = 0; i < got.size(); i++) got[i] = static_cast<uint8_t>(i * 7 + 3);
+            std::vector<uint8_t> want = got;
+            VnSurfaceMemory gotMem = Mem(got.data(), bytes, pitch);
+            VnEmulateFillPolygon(&gotMem, shape.edges->data(), x0, y0, w, h, aa, nonzero, &g, 0, 0, worker.proc);
+            const RuleCase& rule = kRules[(nonzero ? 0 : 2) + (aa ? 0 : 1)];
+            std::vector<uint8_t> work(static_cast<size_t>(w) * rule.workPerPixel, 0);
+            std::vector<uint8_t> cov(w, 0);
+            VnSurfaceMemory wantMem = Mem(want.data(), bytes, pitch);
+            for (int y = 0; y < h; y++) {
+              std::fill(cov.begin(), cov.end(), 0);
+              int32_t first = 0;
+              int32_t n = rule.proc(cov.data(), work.data(), w, x0 * 16, (y0 + y) * 16, shape.edges->data(), &first);
+              if (n <= 0) continue;
+              VnSurfaceMemory src = Mem(cov.data(), 1, w);
+              VnEmulateCopy(&wantMem, &src, x0 + first, y0 + y, n, 1, first, 0, &g, first, y, worker.proc);
+            }
+            ASSERT_EQ(got, want) << worker.name << " colours " << (&c - colours) << " aa " << aa << " nonzero "
+                                 << nonzero << " shape " << shape.name;
           }
-          ASSERT_EQ(got, want) << worker.name << " colours " << (&c - colours) << " aa " << aa << " nonzero "
-                               << nonzero;
-        }
 }

@@ -1,9 +1,12 @@
 // Instructions per screen update on the emulated Cortex-M4: the demo program
 // on its root in virtual time, each screen of the tour opened and settled,
-// then one full redraw of it counted. Run under qemu's instruction counting
+// then one full redraw of it counted, then the ordinary updates of one
+// second of the main loop with the screen's automatic demonstration on, as
+// the tour shows it (the median and the largest). Run under qemu's instruction counting
 // (-icount shift=0: one instruction is one nanosecond of emulated time), the
 // count is read from the first CMSDK timer, which runs at the 25 MHz
 // peripheral clock (40 instructions a timer step).
+#include <algorithm>
 #include <cstdio>
 
 #include "Application.h"
@@ -43,6 +46,29 @@ uint32_t CountLoop(uint32_t aIterations) {
   return (before - CounterNow()) * kInstructionsPerStep;
 }
 
+// The updates drawn in aMilliseconds of the main loop (one iteration a
+// millisecond, as RootScreen::Run), each counted: at most kMaxUpdates,
+// sorted.
+constexpr int kMaxUpdates = 1000;
+int CountUpdates(vntest::RootScreen& aScreen, uint32_t aMilliseconds, uint32_t* aCounts) {
+  int n = 0;
+  for (uint32_t ms = 0; ms < aMilliseconds; ms++) {
+    vntest::AdvanceTicks(1);
+    bool work = VnProcessTimers() != 0;
+    work |= VnProcessSignals() != 0;
+    if (!work) continue;
+    if (CoreRoot__DoesNeedUpdate(aScreen.Root())) {
+      const uint32_t before = CounterNow();
+      const VnRect drawn = aScreen.Update();
+      const uint32_t count = (before - CounterNow()) * kInstructionsPerStep;
+      if (!VnIsRectEmpty(drawn) && n < kMaxUpdates) aCounts[n++] = count;
+    }
+    VnReclaimMemory();
+  }
+  std::sort(aCounts, aCounts + n);
+  return n;
+}
+
 }  // namespace
 
 int main() {
@@ -65,17 +91,20 @@ int main() {
   struct Screen {
     const char* Name;
     Opener Open;
-  } screens[] = {{"Application::HomeScreen", ApplicationApplication_goHome},
-                 {"Galvora::InfoScreen", ApplicationApplication_onShowInfo},
-                 {"Application::ClimaticScreen", ApplicationApplication_goClima},
-                 {"Application::WasherScreen", ApplicationApplication_goWasher},
-                 {"Application::CutterScreen", ApplicationApplication_goCutter},
-                 {"Application::WaveformScreen", ApplicationApplication_goWaveform},
-                 {"Application::AcceleratorScreen", ApplicationApplication_goAccelerator},
-                 {"Application::BrickGame", ApplicationApplication_goBrickGame}};
+    bool Demo;  // a demo screen, with an automatic demonstration of its own
+  } screens[] = {{"Application::HomeScreen", ApplicationApplication_goHome, false},
+                 {"Galvora::InfoScreen", ApplicationApplication_onShowInfo, false},
+                 {"Application::ClimaticScreen", ApplicationApplication_goClima, true},
+                 {"Application::WasherScreen", ApplicationApplication_goWasher, true},
+                 {"Application::CutterScreen", ApplicationApplication_goCutter, true},
+                 {"Application::WaveformScreen", ApplicationApplication_goWaveform, true},
+                 {"Application::AcceleratorScreen", ApplicationApplication_goAccelerator, true},
+                 {"Application::BrickGame", ApplicationApplication_goBrickGame, true}};
   const uint32_t kBudget = 3000000;  // cycles of a frame: 180 MHz at 60 Hz
+  static uint32_t updates[kMaxUpdates];
   int over = 0;
-  std::printf("%-30s %12s %12s\n", "full redraw of", "instructions", "budget");
+  std::printf("%-30s %12s %12s  %s\n", "full redraw of", "instructions", "budget",
+              "ordinary updates in 1 s of its demonstration: count, median, largest");
   for (const Screen& s : screens) {
     s.Open(app, nullptr);
     screen.Run(500);
@@ -89,8 +118,17 @@ int main() {
     }
     const bool fits = count <= kBudget;
     over += fits ? 0 : 1;
-    std::printf("%-30s %12lu %12lu %s\n", s.Name, static_cast<unsigned long>(count),
+    std::printf("%-30s %12lu %12lu %-4s", s.Name, static_cast<unsigned long>(count),
                 static_cast<unsigned long>(kBudget), fits ? "fits" : "OVER");
+    GalvoraDemoScreen* demo = s.Demo ? VnDown<GalvoraDemoScreen>(app->CurrentScreen) : nullptr;
+    if (demo) GalvoraDemoScreen__OnSetAutoDemo(demo, 1);
+    const int n = CountUpdates(screen, 1000, updates);
+    if (demo) GalvoraDemoScreen__OnSetAutoDemo(demo, 0);
+    if (n == 0)
+      std::printf("  none\n");
+    else
+      std::printf("  %4d %10lu %10lu\n", n, static_cast<unsigned long>(updates[n / 2]),
+                  static_cast<unsigned long>(updates[n - 1]));
     ApplicationApplication_goHome(app, nullptr);
     screen.Run(500);
   }
