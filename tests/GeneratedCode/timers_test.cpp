@@ -362,7 +362,7 @@ TEST_F(CoreTimes, CurrentTimeIsANewObjectOfTheBoardClock) {
   EXPECT_EQ(VnClassOf(VnObj(now)), VN_CLASS(CoreTime));
   EXPECT_EQ(FieldsOf(now), (Fields{2023, 11, 14, 22, 13, 20}));
   EXPECT_EQ(FieldsOf(time_), (Fields{0, 0, 0, 0, 0, 0}));
-  vntest::SetClock(1669042800);
+  vntest::SetClock(vntest::kStartClock);
 }
 
 // --- CorePropertyObserver --------------------------------------------------

@@ -20,7 +20,7 @@
 #include "TestMarkedFrame.h"
 #include "TestSpinner.h"
 #include "Views.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
 #include "support/vnclasslib_fixture.h"
 #include "support/vncore_viewtest.h"
@@ -922,26 +922,16 @@ TEST_F(FrameAnimation, ANewBitmapRestartsARunningAnimation) {
 
 // --- golden screen -------------------------------------------------------------------
 
-class PlainViewScreen : public ::testing::Test {
+class PlainViewScreen : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
   template <class T>
   T* Add(VnRect aBounds) {
     T* view = VnNew<T>();
     if constexpr (VnDerivesFrom<T, CoreRectView>())
       CoreRectView__OnSetBounds(VnBase<CoreRectView>(view), aBounds);
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(view), 0);
+    CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(view), 0);
     return view;
   }
-  vntest::RootScreen screen_{vntest::AdvanceTicks};
 };
 
 TEST_F(PlainViewScreen, EveryPlainView) {
@@ -1017,8 +1007,7 @@ TEST_F(PlainViewScreen, EveryPlainView) {
   VnProcessSignals();
   VnProcessSignals();
   EXPECT_FALSE(VnIsRectEmpty(screen_.Update()));
-  vntest::ExpectGolden("views_plain_screen", screen_.Front(), vntest::RootScreen::kWidth,
-                       vntest::RootScreen::kHeight, vntest::RootScreen::kWidth);
+  Golden("views_plain_screen");
 }
 
 // --- census --------------------------------------------------------------------------

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "Waveform.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
 #include "support/vncore_viewtest.h"
 #include "support/vngolden.h"
@@ -37,20 +37,11 @@ VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1
 
 std::string Text(const ViewsText& aText) { return vntest::Utf8(aText.String); }
 
-class Waveform : public ::testing::Test {
+class Waveform : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    wave_ = VnNew<WaveformWaveform>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(wave_), R(0, 0, kW, kH));
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(wave_), 0);
+  void SetUpScreen() override {
+    wave_ = Place(VnNew<WaveformWaveform>(), R(0, 0, kW, kH));
     screen_.Run(20);
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
 
   // The 81 wave values of the curve (nodes 1 to 81; node 0 is the start).
@@ -89,7 +80,6 @@ class Waveform : public ::testing::Test {
     screen_.Run(1500);
   }
 
-  RootScreen screen_{vntest::AdvanceTicks};
   WaveformWaveform* wave_ = nullptr;
 };
 
