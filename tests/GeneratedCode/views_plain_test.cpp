@@ -22,8 +22,7 @@
 #include "Views.h"
 #include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
-#include "support/vnclasslib_fixture.h"
-#include "support/vncore_viewtest.h"
+#include "support/vnsink_fixture.h"
 #include "support/vngolden.h"
 
 inline bool operator==(VnColor a, VnColor b) { return VnCompColor(a, b) == 0; }
@@ -43,24 +42,9 @@ const VnColor kGround = {40, 40, 40, 255};
 const VnRect kAll = {-10000, -10000, 10000, 10000};
 constexpr uint32_t kStart = 10000;
 
-void RunSignals() {
-  for (int i = 0; i < 20 && VnProcessSignals(); i++) {
-  }
-}
-
-class PlainViews : public vntest::ClassLibraryTest {
+class PlainViews : public vncoretest::SinkViewTest {
  protected:
-  void SetUp() override {
-    ClassLibraryTest::SetUp();
-    vntest::SetTicks(kStart);
-    vncoretest::gCalls.clear();
-    sink_ = Locked(vncoretest::NewSink(R(0, 0, 400, 300)));
-  }
-  void TearDown() override {
-    VnDiscardSignals();
-    vncoretest::gCalls.clear();
-    ClassLibraryTest::TearDown();
-  }
+  PlainViews() : SinkViewTest(kStart) {}
 
   // A view of class T (Bounds given to rectangle views), kept by a lock.
   template <class T>
@@ -69,14 +53,6 @@ class PlainViews : public vntest::ClassLibraryTest {
     if constexpr (VnDerivesFrom<T, CoreRectView>())
       CoreRectView__OnSetBounds(VnBase<CoreRectView>(view), aBounds);
     return view;
-  }
-  // Adds the view to the sink and forgets what that invalidated.
-  template <class T>
-  T* Shown(T* aView) {
-    CoreGroup__Add(VnBase<CoreGroup>(sink_), VnBase<CoreView>(aView), 0);
-    RunSignals();
-    vncoretest::gCalls.clear();
-    return aView;
   }
 
   // A native canvas of the size, filled with aGround.
@@ -94,8 +70,6 @@ class PlainViews : public vntest::ClassLibraryTest {
   ResourcesBitmap* Load(const VnVariantTable* aResource) {
     return Locked(VnLoadResourceOf<ResourcesBitmap>(aResource));
   }
-
-  TestSinkGroup* sink_ = nullptr;
 };
 
 // --- defaults -------------------------------------------------------------------
