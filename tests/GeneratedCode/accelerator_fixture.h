@@ -41,7 +41,7 @@ class AcceleratorFixture : public ScreenTest {
   // A stress view in no group, kept alive by the test, with the bounds it
   // has in the demo screen.
   AcceleratorGraphicsFactory* NewFactory() {
-    AcceleratorGraphicsFactory* factory = Keep(VnNew<AcceleratorGraphicsFactory>());
+    AcceleratorGraphicsFactory* factory = Locked(VnNew<AcceleratorGraphicsFactory>());
     CoreRectView__OnSetBounds(VnBase<CoreRectView>(factory), VnNewRect(0, 40, kW, 40 + kH));
     return factory;
   }

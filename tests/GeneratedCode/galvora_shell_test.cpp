@@ -28,7 +28,7 @@ TEST(GalvoraClasses, Census) {
 
 class Shell : public vntest::ScreenTest {
  protected:
-  void SetUpScreen() override { probe_ = Keep(VnNew<ApplicationTestProbe>()); }
+  void SetUpScreen() override { probe_ = Locked(VnNew<ApplicationTestProbe>()); }
   // Placed in the root, and its first signals run.
   template <class T>
   T* Place(T* aView, VnRect aBounds) {

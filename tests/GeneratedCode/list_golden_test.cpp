@@ -56,7 +56,7 @@ constexpr int32_t kH = vntest::RootScreen::kHeight;
 
 class ListGolden : public vntest::ScreenTest {
  protected:
-  void SetUpScreen() override { loader_ = Keep(VnNew<TestGoldenListLoader>()); }
+  void SetUpScreen() override { loader_ = Locked(VnNew<TestGoldenListLoader>()); }
 
   TestGoldenListLoader* loader_ = nullptr;
 };

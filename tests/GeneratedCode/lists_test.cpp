@@ -113,7 +113,7 @@ class Lists : public vntest::ScreenTest {
     gItemsMade = 0;
     gLoads.clear();
     gFinished = 0;
-    loader_ = Keep(VnNew<TestListLoader>());
+    loader_ = Locked(VnNew<TestListLoader>());
   }
   template <class TView>
   void Add(TView* aView) {

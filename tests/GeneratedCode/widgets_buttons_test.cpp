@@ -58,7 +58,7 @@ std::string Rect(VnRect r) {
 
 class Buttons : public vntest::ScreenTest {
  protected:
-  void SetUpScreen() override { probe_ = Keep(VnNew<ButtonProbe>()); }
+  void SetUpScreen() override { probe_ = Locked(VnNew<ButtonProbe>()); }
   // Placed in the root, and one iteration run.
   template <class T>
   T* Place(T* aWidget, VnRect aBounds) {

@@ -57,7 +57,7 @@ std::string Rect(VnRect r) {
 class Slider : public vntest::ScreenTest {
  protected:
   void SetUpScreen() override {
-    probe_ = Keep(VnNew<SliderProbe>());
+    probe_ = Locked(VnNew<SliderProbe>());
     probe_->Value = 50;
     s_ = VnNew<WidgetSetHorizontalSlider>();
     WidgetSetHorizontalSlider_OnSetAppearance(

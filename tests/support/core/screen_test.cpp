@@ -23,8 +23,8 @@ void ScreenTest::SetUp() {
 
 void ScreenTest::TearDown() {
   TearDownScreen();
-  for (XObject* object : kept_) VnUnlockObject(object);
-  kept_.clear();
+  for (XObject* object : locked_) VnUnlockObject(object);
+  locked_.clear();
   screen_.Stop();
   EXPECT_EQ(TakeConsole(), "");
 }

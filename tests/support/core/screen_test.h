@@ -37,11 +37,11 @@ class ScreenTest : public ::testing::Test {
   virtual void SetUpScreen() {}
   virtual void TearDownScreen() {}
 
-  // An object kept alive (locked) until the test ends.
+  // Locks the object until the test ends.
   template <class T>
-  T* Keep(T* aObject) {
+  T* Locked(T* aObject) {
     VnLockObject(VnObj(aObject));
-    kept_.push_back(VnObj(aObject));
+    locked_.push_back(VnObj(aObject));
     return aObject;
   }
   // A view given its bounds and added to the root.
@@ -60,7 +60,7 @@ class ScreenTest : public ::testing::Test {
  private:
   VnClass rootClass_;
   uint16_t stale_;
-  std::vector<XObject*> kept_;
+  std::vector<XObject*> locked_;
 };
 
 }  // namespace vntest
