@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -242,11 +241,10 @@ TEST_F(Waveform, NoiseDrawsChannel1First) {
   wave_->Channel1.WaveType = 5;
   wave_->Channel2.WaveType = 5;
   wave_->Channel1.Amplitude = 20;
-  (void)VnMathRandInt32(0, 1);  // the generator seeded from the clock first, then fixed
-  std::srand(7);
+  vntest::SeedRandom(7);
   std::vector<int32_t> draws;
   for (int i = 0; i < 2 * kPoints; i++) draws.push_back(VnMathRandInt32(-100, 100));
-  std::srand(7);
+  vntest::SeedRandom(7);
   WaveformWaveform_CalculatePath(wave_);
   const std::vector<float> values = Values();
   for (int i = 0; i < kPoints; i++)
@@ -453,8 +451,7 @@ TEST_F(Waveform, GoldenPerWave) {
                         {3, "waveform_noise"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Golden);
-    (void)VnMathRandInt32(0, 1);  // the generator seeded from the clock first, then fixed
-    std::srand(19);
+    vntest::SeedRandom(19);
     TapWave(c.Button);
     screen_.Run(100);
     vntest::ExpectGolden(c.Golden, screen_.Front(), kW, kH, kW);

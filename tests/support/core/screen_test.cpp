@@ -6,10 +6,12 @@
 
 namespace vntest {
 
-void RestartRandom() {
+void SeedRandom(uint32_t aSeed) {
   (void)VnMathRandFloat(0.0f, 1.0f);  // the runtime's own seeding, once per program
-  std::srand(kStartClock);
+  std::srand(aSeed);
 }
+
+void RestartRandom() { SeedRandom(kStartClock); }
 
 void ScreenTest::SetUp() {
   SetTicks(1000);

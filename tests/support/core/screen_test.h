@@ -21,10 +21,12 @@
 
 namespace vntest {
 
-// The runtime's random generator started again as a fresh test program
-// finds it: seeded from the board's start clock at the first draw. A test
-// that draws from it then sees the same numbers alone and after any other
-// tests in the same program.
+// The runtime's random generator in a known state: its own seeding (from
+// the clock, at the first draw of the program) done, then seeded with aSeed.
+void SeedRandom(uint32_t aSeed);
+// The generator as a fresh test program finds it: seeded from the board's
+// start clock. A test that draws from it then sees the same numbers alone
+// and after any other tests in the same program.
 void RestartRandom();
 
 class ScreenTest : public ::testing::Test {
