@@ -180,7 +180,6 @@ class Handlers : public vntest::ScreenTest {
                       std::to_string(e.StrikeCount) + (e.AutoDeflected ? " deflected" : ""));
     return out;
   }
-
 };
 
 // --- simple handler ----------------------------------------------------------------------
