@@ -11,51 +11,27 @@
 
 #include "vnidxops.h"
 #include "vnpixdrv.h"
+#include "vnrecordcolour.h"
 
 namespace {
 
 using namespace vnidx;
 
-enum class Colour { Solid, Gradient };
+using vnbyte::Colour;
+
+/* The driver's form of the record's values: its colour as a colour word,
+   its opacity as the 8-bit alpha. */
+struct IdxRecord {
+  using ColourStepper = ColorStepper;
+  static uint32_t FromRow(const VnGradientRow* aRow) { return ColourFromRow(aRow); }
+  static uint32_t FromStepper(const ColorStepper& aStepper) { return aStepper.Colour(); }
+  static uint32_t FromOpacity(uint32_t aAlpha) { return aAlpha; }
+};
 
 template <Colour C>
-struct RecordColour;
-
-template <>
-struct RecordColour<Colour::Solid> {
-  uint32_t mColour;
-  explicit RecordColour(const VnGradientRow* aRow) : mColour(ColourFromRow(aRow)) {}
-  uint32_t Colour() const { return mColour; }
-  void Step() {}
-};
-
-template <>
-struct RecordColour<Colour::Gradient> {
-  ColorStepper mStepper;
-  explicit RecordColour(const VnGradientRow* aRow) : mStepper(aRow) {}
-  uint32_t Colour() const { return mStepper.Colour(); }
-  void Step() { mStepper.Step(); }
-};
-
-/* The record's opacity: constant (Solid) or stepped (Gradient). */
+using RecordColour = vnbyte::RecordColour<IdxRecord, C>;
 template <Colour C>
-struct Opacity;
-
-template <>
-struct Opacity<Colour::Solid> {
-  uint32_t mAlpha;
-  explicit Opacity(const VnGradientRow* aRow) : mAlpha(Channel(static_cast<uint32_t>(aRow->Channel[3].Value))) {}
-  uint32_t Alpha() const { return mAlpha; }
-  void Step() {}
-};
-
-template <>
-struct Opacity<Colour::Gradient> {
-  AlphaStepper mStepper;
-  explicit Opacity(const VnGradientRow* aRow) : mStepper(aRow) {}
-  uint32_t Alpha() const { return mStepper.Alpha(); }
-  void Step() { mStepper.Step(); }
-};
+using Opacity = vnbyte::RecordOpacity<IdxRecord, C>;
 
 /*******************************************************************************
  * Fill and set-pixel
@@ -89,9 +65,9 @@ inline void FillRowT(uint8_t* aDst, int32_t aWidth, const VnGradientRow* aRow) {
     if (a == 0) return;
     for (int32_t i = 0; i < aWidth; i++) aDst[i] = static_cast<uint8_t>(BlendPixel(colour, aDst[i]));
   } else {
-    ColorStepper colour(aRow);
+    RecordColour<C> colour(aRow);
     for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
-      uint32_t c = colour.Colour();
+      uint32_t c = colour.Value();
       aDst[i] = static_cast<uint8_t>(Blend ? BlendPixel(c, aDst[i]) : Index(c));
     }
   }
@@ -142,7 +118,7 @@ inline void CopyRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, i
   } else {
     Opacity<C> opacity(aRow);
     for (int32_t i = 0; i < aWidth; i++, opacity.Step()) {
-      uint32_t w = opacity.Alpha() + 1;
+      uint32_t w = opacity.Value() + 1;
       if constexpr (K == Copy::Weighted)
         d[i] = static_cast<uint8_t>(vnidx::Index(Scaled(src.Colour(i), w)));
       else
@@ -187,10 +163,10 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
   RecordColour<C> colour(aRow);
   if constexpr (C == Colour::Solid && Blend) {
     /* One colour: a transparent one leaves the whole row alone. */
-    if (Alpha(colour.Colour()) == 0) return;
+    if (Alpha(colour.Value()) == 0) return;
   }
   for (int32_t i = 0; i < aWidth; i++, colour.Step())
-    d[i] = static_cast<uint8_t>(Covered<Blend>(colour.Colour(), k[i], d[i]));
+    d[i] = static_cast<uint8_t>(Covered<Blend>(colour.Value(), k[i], d[i]));
 }
 
 }  // namespace

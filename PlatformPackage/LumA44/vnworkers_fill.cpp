@@ -10,52 +10,27 @@
 
 #include "vnlumops.h"
 #include "vnpixdrv.h"
+#include "vnrecordcolour.h"
 
 namespace {
 
 using namespace vnlum;
 
-enum class Colour { Solid, Gradient };
+using vnbyte::Colour;
 
-/* The record's colour as a pixel: constant (Solid) or stepped (Gradient). */
+/* The driver's form of the record's values: its colour as a pixel, its
+   opacity as the weight (o >> 4) + 1. */
+struct LumRecord {
+  using ColourStepper = ColorStepper;
+  static uint32_t FromRow(const VnGradientRow* aRow) { return PixelFromRow(aRow); }
+  static uint32_t FromStepper(const ColorStepper& aStepper) { return aStepper.Pixel(); }
+  static uint32_t FromOpacity(uint32_t aAlpha) { return Weight(aAlpha); }
+};
+
 template <Colour C>
-struct RecordColour;
-
-template <>
-struct RecordColour<Colour::Solid> {
-  uint32_t mPixel;
-  explicit RecordColour(const VnGradientRow* aRow) : mPixel(PixelFromRow(aRow)) {}
-  uint32_t Pixel() const { return mPixel; }
-  void Step() {}
-};
-
-template <>
-struct RecordColour<Colour::Gradient> {
-  ColorStepper mStepper;
-  explicit RecordColour(const VnGradientRow* aRow) : mStepper(aRow) {}
-  uint32_t Pixel() const { return mStepper.Pixel(); }
-  void Step() { mStepper.Step(); }
-};
-
-/* The record's opacity weight (o >> 4) + 1: constant or stepped. */
+using RecordColour = vnbyte::RecordColour<LumRecord, C>;
 template <Colour C>
-struct Opacity;
-
-template <>
-struct Opacity<Colour::Solid> {
-  uint32_t mWeight;
-  explicit Opacity(const VnGradientRow* aRow) : mWeight(Weight(Channel(static_cast<uint32_t>(aRow->Channel[3].Value)))) {}
-  uint32_t Weight4() const { return mWeight; }
-  void Step() {}
-};
-
-template <>
-struct Opacity<Colour::Gradient> {
-  AlphaStepper mStepper;
-  explicit Opacity(const VnGradientRow* aRow) : mStepper(aRow) {}
-  uint32_t Weight4() const { return Weight(mStepper.Alpha()); }
-  void Step() { mStepper.Step(); }
-};
+using Opacity = vnbyte::RecordOpacity<LumRecord, C>;
 
 /*******************************************************************************
  * Fill and set-pixel
@@ -85,9 +60,9 @@ inline void FillRowT(uint8_t* aDst, int32_t aWidth, const VnGradientRow* aRow) {
     if (a == 0) return;
     for (int32_t i = 0; i < aWidth; i++) aDst[i] = static_cast<uint8_t>(aDst[i] == 0 ? color : Over4Raw(color, aDst[i]));
   } else {
-    ColorStepper colour(aRow);
+    RecordColour<C> colour(aRow);
     for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
-      uint32_t c = colour.Pixel();
+      uint32_t c = colour.Value();
       aDst[i] = static_cast<uint8_t>(Blend ? Over4(c, aDst[i]) : c);
     }
   }
@@ -138,10 +113,10 @@ inline void CopyRowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, i
     for (int32_t i = 0; i < aWidth; i++, opacity.Step()) {
       uint32_t s = src.Pixel(i);
       if constexpr (K == Copy::Weighted) {
-        d[i] = static_cast<uint8_t>(Mul4(s, opacity.Weight4()));
+        d[i] = static_cast<uint8_t>(Mul4(s, opacity.Value()));
       } else {
         if (A4(s) == 0) continue;
-        d[i] = static_cast<uint8_t>(Lerp4(d[i], Over4(s, d[i]), opacity.Weight4()));
+        d[i] = static_cast<uint8_t>(Lerp4(d[i], Over4(s, d[i]), opacity.Value()));
       }
     }
   }
@@ -168,11 +143,11 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
   RecordColour<C> colour(aRow);
   if constexpr (C == Colour::Solid && Blend) {
     /* One colour: a transparent one leaves the whole row alone. */
-    if (A4(colour.Pixel()) == 0) return;
+    if (A4(colour.Value()) == 0) return;
   }
   for (int32_t i = 0; i < aWidth; i++, colour.Step()) {
     uint32_t k4 = k[i] >> 4;
-    uint32_t col = colour.Pixel();
+    uint32_t col = colour.Value();
     if constexpr (!Blend) {
       d[i] = static_cast<uint8_t>(k4 == 0 ? 0 : (k4 == 15 ? col : Mul4(col, k4 + 1)));
     } else {

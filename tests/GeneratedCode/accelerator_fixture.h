@@ -11,7 +11,7 @@
 
 #include "Accelerator.h"
 #include "random_source.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vntest.h"
 
 namespace vntest {
@@ -32,49 +32,28 @@ inline std::string Item(const AcceleratorGraphicsFactory* aFactory, int aIndex) 
          Pt(aFactory->ItemSpeed[aIndex]) + " kind " + std::to_string(aFactory->ItemKind[aIndex]);
 }
 
-class AcceleratorFixture : public ::testing::Test {
+class AcceleratorFixture : public ScreenTest {
  protected:
   // The stress view's area inside the demo screen: 360 x 232.
   static constexpr int32_t kW = 360;
   static constexpr int32_t kH = 232;
 
-  void SetUp() override {
-    SetTicks(1000);
-    ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    root_ = screen_.Root();
-  }
-  void TearDown() override {
-    for (XObject* object : locked_) VnUnlockObject(object);
-    locked_.clear();
-    screen_.Stop();
-    EXPECT_EQ(TakeConsole(), "");
-  }
-
   // A stress view in no group, kept alive by the test, with the bounds it
   // has in the demo screen.
   AcceleratorGraphicsFactory* NewFactory() {
-    AcceleratorGraphicsFactory* factory = VnNew<AcceleratorGraphicsFactory>();
-    VnLockObject(VnObj(factory));
-    locked_.push_back(VnObj(factory));
+    AcceleratorGraphicsFactory* factory = Locked(VnNew<AcceleratorGraphicsFactory>());
     CoreRectView__OnSetBounds(VnBase<CoreRectView>(factory), VnNewRect(0, 40, kW, 40 + kH));
     return factory;
   }
 
   // The demo screen as the application places it; its first layout done.
   AcceleratorAccelerator* NewDemo() {
-    AcceleratorAccelerator* demo = VnNew<AcceleratorAccelerator>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(demo), VnNewRect(0, 0, 480, 272));
-    CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(demo), 0);
+    AcceleratorAccelerator* demo = Place(VnNew<AcceleratorAccelerator>(), VnNewRect(0, 0, 480, 272));
     screen_.Iterate();
     return demo;
   }
 
   static std::string Text(const ViewsText& aText) { return Utf8(aText.String); }
-
-  RootScreen screen_{AdvanceTicks};
-  CoreRoot* root_ = nullptr;
-  std::vector<XObject*> locked_;
 };
 
 }  // namespace vntest

@@ -12,29 +12,22 @@
 
 #include "Application.h"
 #include "support/core/application_run.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
-#include "support/vngolden.h"
 #include "support/vntest.h"
 
 namespace {
 
-using vntest::RootScreen;
+using vntest::ScreenTest;
 
-class Home : public ::testing::Test {
+class Home : public ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(ApplicationApplication)));
-    app_ = VnDown<ApplicationApplication>(screen_.Root());
+  Home() : ScreenTest(VN_CLASS(ApplicationApplication)) {}
+  void SetUpScreen() override {
+    app_ = VnDown<ApplicationApplication>(root_);
     home_ = &app_->HomeScreen;
     screen_.Update();  // the main loop's first frame
     screen_.Run(20);
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
   bool Tap(int32_t aX, int32_t aY) {
     const bool down = screen_.Touch(0, aX, aY, 1);
@@ -75,9 +68,7 @@ class Home : public ::testing::Test {
     EXPECT_EQ(children[0], VnBase<CoreView>(home_));
     if (app_->CurrentScreen) EXPECT_EQ(children[1], VnBase<CoreView>(app_->CurrentScreen));
   }
-  void Golden(const char* aName) { vntest::ExpectGolden(aName, screen_.Front(), 480, 272, 480); }
 
-  RootScreen screen_{vntest::AdvanceTicks};
   ApplicationApplication* app_ = nullptr;
   ApplicationHomeScreen* home_ = nullptr;
 };

@@ -13,13 +13,12 @@
 
 #include "Application.h"
 #include "support/core/application_run.h"
-#include "support/core/root_screen.h"
-#include "support/vngolden.h"
+#include "support/core/screen_test.h"
 #include "support/vntest.h"
 
 namespace {
 
-using vntest::RootScreen;
+using vntest::ScreenTest;
 
 // The schedule as a person watching it would write it down: which screen
 // each second of the 190-second cycle shows (counted from the tour's first
@@ -41,18 +40,17 @@ const Showing* ShowingAt(int32_t aStep) {
   return nullptr;
 }
 
-class Tour : public ::testing::Test {
+// The application as the main loop starts it (its first frame drawn), on
+// the board's start clock (the cutter's status bar shows it) and with the
+// runtime's random numbers as a fresh program draws them (the accelerator's
+// items, the brick game's ball): every screen is the same alone and after
+// any other tests.
+class Tour : public ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(ApplicationApplication)));
-    app_ = VnDown<ApplicationApplication>(screen_.Root());
+  Tour() : ScreenTest(VN_CLASS(ApplicationApplication)) {}
+  void SetUpScreen() override {
+    app_ = VnDown<ApplicationApplication>(root_);
     screen_.Update();
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
   // Runs to aMs after the tour's step aStep (step 0 fires 30 s after the
   // start, then one step a second).
@@ -69,9 +67,7 @@ class Tour : public ::testing::Test {
     screen_.Touch(0, aX, aY, 3);
     screen_.Run(30);
   }
-  void Golden(const char* aName) { vntest::ExpectGolden(aName, screen_.Front(), 480, 272, 480); }
 
-  RootScreen screen_{vntest::AdvanceTicks};
   ApplicationApplication* app_ = nullptr;
 };
 

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "BrickGame.h"
@@ -29,10 +28,7 @@ class BrickGamePlay : public BrickGameScreen {
  protected:
   // The random generator in a known state (after the runtime's own seeding
   // from the clock), so that the automatic player's draws repeat.
-  static void SeedRandom() {
-    (void)VnMathRandFloat(0.0f, 1.0f);
-    std::srand(20261216u);
-  }
+  static void SeedRandom() { vntest::SeedRandom(20261216u); }
   int32_t Standing() {
     int32_t n = 0;
     for (int i = 1; i <= 5; i++) n += Row(i)->NoOfBricks;

@@ -9,9 +9,8 @@
 #include <vector>
 
 #include "Charts.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
-#include "support/vngolden.h"
 #include "support/vntest.h"
 
 namespace {
@@ -29,23 +28,9 @@ std::vector<float> Xs(ChartsCoordList* aList) {
   return xs;
 }
 
-class Charts : public ::testing::Test {
+class Charts : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
-  ChartsGraph* AddGraph(VnRect aBounds) {
-    ChartsGraph* graph = VnNew<ChartsGraph>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(graph), aBounds);
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(graph), 0);
-    return graph;
-  }
+  ChartsGraph* AddGraph(VnRect aBounds) { return Place(VnNew<ChartsGraph>(), aBounds); }
   // The posted signals run and every invalid area drawn (the root's updates
   // come only from iterations that did work).
   void Draw() {
@@ -65,8 +50,6 @@ class Charts : public ::testing::Test {
   }
   uint16_t Pixel(int32_t aX, int32_t aY) const { return screen_.Front()[aY * kW + aX]; }
   static int32_t Red(uint16_t aPixel) { return ((aPixel >> 11) & 31) * 255 / 31; }
-
-  RootScreen screen_{vntest::AdvanceTicks};
 };
 
 // Up to ten points are made; from the eleventh on the oldest node is
@@ -223,7 +206,7 @@ TEST_F(Charts, GoldenGraph) {
   for (const auto& p : points) ChartsCoordList_AddCoord(list, p[0], p[1]);
   ChartsGraph_OnSetCoordinates(g, list);
   Draw();
-  vntest::ExpectGolden("charts_graph", screen_.Front(), kW, kH, kW);
+  Golden("charts_graph");
 }
 
 // Opacity 128 on the group and a drawing opacity of 255 give o = 129: an

@@ -12,9 +12,8 @@
 #include <vector>
 
 #include "Climate.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
-#include "support/vngolden.h"
 #include "support/vntest.h"
 
 namespace {
@@ -39,21 +38,12 @@ std::string Rect(VnRect r) {
          std::to_string(r.Y2) + ")";
 }
 
-class ClimateScreen : public ::testing::Test {
+class ClimateScreen : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    demo_ = VnNew<ClimateClimate>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(demo_), VnNewRect(0, 0, kW, kH));
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(demo_), 0);
+  void SetUpScreen() override {
+    demo_ = Place(VnNew<ClimateClimate>(), VnNewRect(0, 0, kW, kH));
     device_ = demo_->Device;
     screen_.Run(1000);
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
   // A tap: pressed for 60 ms, then 1 s to settle (effects last 500 ms at
   // most).
@@ -76,11 +66,7 @@ class ClimateScreen : public ::testing::Test {
     for (int32_t i = 0; i < aIndex && tile; i++) tile = tile->Next;
     return tile;
   }
-  void Golden(const char* aName) {
-    vntest::ExpectGolden(aName, screen_.Front(), kW, kH, kW);
-  }
 
-  RootScreen screen_{vntest::AdvanceTicks};
   ClimateClimate* demo_ = nullptr;
   ClimateDeviceClass* device_ = nullptr;
 };

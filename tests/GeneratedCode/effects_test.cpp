@@ -17,6 +17,7 @@
 
 #include "Effects.h"
 #include "support/vnclass_census.h"
+#include "support/vnobjects_fixture.h"
 #include "support/vntest.h"
 
 namespace {
@@ -160,34 +161,16 @@ uint32_t Bits(float aValue) {
 
 constexpr uint32_t kStart = 10000;
 
-class Effects : public ::testing::Test {
+class Effects : public vntest::ObjectsTest {
  protected:
+  Effects() : ObjectsTest(kStart, "the shared timer, its runtime timer or observers left") {}
   void SetUp() override {
-    vntest::InitHeap();
-    vntest::ClearConsole();
-    vntest::SetTicks(kStart);
+    ObjectsTest::SetUp();
     gEvents.clear();
     gWrites.clear();
     gRectWrites.clear();
     gCurve.clear();
-    objects_ = VnObjectsMemory;
     probe_ = Locked(VnNew<EffectProbe>());
-  }
-
-  void TearDown() override {
-    for (XObject* object : locked_) VnUnlockObject(object);
-    VnReclaimMemory();
-    EXPECT_EQ(VnObjectsMemory, objects_) << "the shared timer, its runtime timer or observers left";
-    EXPECT_EQ(VnNextTimerExpiration(), 0x7FFFFFFF);
-    EXPECT_EQ(VnVerifyHeap(), 1);
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
-
-  template <class T>
-  T* Locked(T* aObject) {
-    VnLockObject(VnObj(aObject));
-    locked_.push_back(VnObj(aObject));
-    return aObject;
   }
 
   // A locked effect of class T whose signals and outlet reach the probe.
@@ -231,10 +214,8 @@ class Effects : public ::testing::Test {
   // The values written since the last take.
   static std::vector<int32_t> TakeWrites() { return std::exchange(gWrites, {}); }
 
-  int32_t objects_ = 0;
   EffectProbe* probe_ = nullptr;
   CoreTimer* timer_ = nullptr;
-  std::vector<XObject*> locked_;
 };
 
 TEST_F(Effects, StartWithTheirDefaultsAndClampTheirSettings) {

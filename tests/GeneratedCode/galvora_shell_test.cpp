@@ -10,13 +10,12 @@
 
 #include "Galvora.h"
 #include "support/core/application_run.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
 #include "support/vntest.h"
 
 namespace {
 
-using vntest::RootScreen;
 
 TEST(GalvoraClasses, Census) {
   vntest::InitHeap();
@@ -27,30 +26,18 @@ TEST(GalvoraClasses, Census) {
   VnReclaimMemory();
 }
 
-class Shell : public ::testing::Test {
+class Shell : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    probe_ = VnNew<ApplicationTestProbe>();
-    VnLockObject(VnObj(probe_));
-  }
-  void TearDown() override {
-    VnUnlockObject(VnObj(probe_));
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
+  void SetUpScreen() override { probe_ = Locked(VnNew<ApplicationTestProbe>()); }
+  // Placed in the root, and its first signals run.
   template <class T>
   T* Place(T* aView, VnRect aBounds) {
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(aView), 0);
+    ScreenTest::Place(aView, aBounds);
     screen_.Run(5);
     return aView;
   }
   VnSlot Probe() { return VN_SLOT(probe_, ApplicationTestProbe_onSignal); }
 
-  RootScreen screen_{vntest::AdvanceTicks};
   ApplicationTestProbe* probe_ = nullptr;
 };
 

@@ -14,7 +14,7 @@
 
 #include "Core.h"
 #include "Effects.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/core/test_views.h"
 #include "support/vnclass_census.h"
 #include "support/vncore_viewtest.h"
@@ -105,19 +105,12 @@ int Count(const Signals& aSignals, const std::string& aWhat) {
 }
 bool Has(const Signals& aSignals, const std::string& aWhat) { return Count(aSignals, aWhat) > 0; }
 
-class Handlers : public ::testing::Test {
+class Handlers : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    gSignals.clear();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    root_ = screen_.Root();
-  }
+  void SetUpScreen() override { gSignals.clear(); }
   void TearDown() override {
-    screen_.Stop();
-    gSignals.clear();
-    EXPECT_EQ(vntest::TakeConsole(), "");
+    ScreenTest::TearDown();
+    gSignals.clear();  // what the screen's end signalled
   }
 
   TestTouchLog* NewLog(int32_t aId) {
@@ -187,9 +180,6 @@ class Handlers : public ::testing::Test {
                       std::to_string(e.StrikeCount) + (e.AutoDeflected ? " deflected" : ""));
     return out;
   }
-
-  vntest::RootScreen screen_{vntest::AdvanceTicks};
-  CoreRoot* root_ = nullptr;
 };
 
 // --- simple handler ----------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "Resources.h"
 #include "ResourcesFontMedium.h"
 #include "Views.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vngolden.h"
 #include "support/vntest.h"
 
@@ -54,28 +54,10 @@ namespace {
 constexpr int32_t kW = vntest::RootScreen::kWidth;
 constexpr int32_t kH = vntest::RootScreen::kHeight;
 
-class ListGolden : public ::testing::Test {
+class ListGolden : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    loader_ = VnNew<TestGoldenListLoader>();
-    VnLockObject(VnObj(loader_));
-  }
-  void TearDown() override {
-    VnUnlockObject(VnObj(loader_));
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
-  template <class TView>
-  TView* Add(TView* aView, VnRect aBounds) {
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(aView), 0);
-    return aView;
-  }
+  void SetUpScreen() override { loader_ = Locked(VnNew<TestGoldenListLoader>()); }
 
-  vntest::RootScreen screen_{vntest::AdvanceTicks};
   TestGoldenListLoader* loader_ = nullptr;
 };
 
@@ -84,11 +66,11 @@ class ListGolden : public ::testing::Test {
 // bottom; nothing of the list spills over its bounds (the backdrop is
 // larger by 10 pixels all round).
 TEST_F(ListGolden, TextListMidScroll) {
-  ViewsRectangle* screen = Add(VnNew<ViewsRectangle>(), VnRect{0, 0, kW, kH});
+  ViewsRectangle* screen = Place(VnNew<ViewsRectangle>(), VnRect{0, 0, kW, kH});
   ViewsRectangle_OnSetColor(screen, VnColor{20, 30, 60, 255});
-  ViewsRectangle* backdrop = Add(VnNew<ViewsRectangle>(), VnRect{30, 20, 450, 260});
+  ViewsRectangle* backdrop = Place(VnNew<ViewsRectangle>(), VnRect{30, 20, 450, 260});
   ViewsRectangle_OnSetColor(backdrop, VnColor{60, 90, 150, 255});
-  CoreVerticalList* list = Add(VnNew<CoreVerticalList>(), VnRect{40, 30, 440, 250});
+  CoreVerticalList* list = Place(VnNew<CoreVerticalList>(), VnRect{40, 30, 440, 250});
   list->OnLoadItem = VN_SLOT(loader_, TestGoldenListLoader_Load);
   CoreVerticalList_OnSetItemHeight(list, 30);
   CoreVerticalList_OnSetNoOfItems(list, 50);

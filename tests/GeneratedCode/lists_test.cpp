@@ -13,7 +13,7 @@
 
 #include "Core.h"
 #include "Effects.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/core/test_views.h"
 #include "support/vnclass_census.h"
 #include "support/vncore_viewtest.h"
@@ -107,23 +107,13 @@ std::vector<int32_t> Range(int32_t aFirst, int32_t aLast) {
   return out;
 }
 
-class Lists : public ::testing::Test {
+class Lists : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
+  void SetUpScreen() override {
     gItemsMade = 0;
     gLoads.clear();
     gFinished = 0;
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    root_ = screen_.Root();
-    loader_ = VnNew<TestListLoader>();
-    VnLockObject(VnObj(loader_));
-  }
-  void TearDown() override {
-    VnUnlockObject(VnObj(loader_));
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
+    loader_ = Locked(VnNew<TestListLoader>());
   }
   template <class TView>
   void Add(TView* aView) {
@@ -175,8 +165,6 @@ class Lists : public ::testing::Test {
     }
   }
 
-  vntest::RootScreen screen_{vntest::AdvanceTicks};
-  CoreRoot* root_ = nullptr;
   TestListLoader* loader_ = nullptr;
 };
 

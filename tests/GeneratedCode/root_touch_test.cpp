@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/core/test_views.h"
 #include "support/vntest.h"
 
 namespace {
 
-using vntest::RootScreen;
 using vntest::ViewEvent;
 
 VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
@@ -40,13 +39,9 @@ Events Take(bool aGrabs = false) {
 // and in that two touch views A (1) and B (2): A covers the screen from
 // (70, 50) to (170, 130), B from (210, 50) to (310, 130). A position on the
 // screen is (x - 60, y - 40) in the inner group.
-class RootTouch : public ::testing::Test {
+class RootTouch : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    root_ = screen_.Root();
+  void SetUpScreen() override {
     outer_ = vntest::NewGroup(R(40, 30, 440, 250));
     inner_ = vntest::NewGroup(R(20, 10, 300, 200));
     a_ = vntest::NewTestView(1, R(10, 10, 110, 90), kRed, true);
@@ -58,17 +53,11 @@ class RootTouch : public ::testing::Test {
     screen_.Iterate(true);
     (void)vntest::TakeViewEvents();
   }
-  void TearDown() override {
-    vntest::gOnViewEvent = nullptr;
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
+  void TearDownScreen() override { vntest::gOnViewEvent = nullptr; }
   bool Down(int32_t aFinger, int32_t aX, int32_t aY) { return screen_.Touch(aFinger, aX, aY, 1); }
   bool Move(int32_t aFinger, int32_t aX, int32_t aY) { return screen_.Touch(aFinger, aX, aY, 2); }
   bool Up(int32_t aFinger, int32_t aX, int32_t aY) { return screen_.Touch(aFinger, aX, aY, 3); }
 
-  RootScreen screen_{vntest::AdvanceTicks};
-  CoreRoot* root_ = nullptr;
   CoreGroup* outer_ = nullptr;
   CoreGroup* inner_ = nullptr;
   TestView* a_ = nullptr;

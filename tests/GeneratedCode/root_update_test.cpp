@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/core/test_views.h"
 #include "support/vnclass_census.h"
 #include "support/vngolden.h"
@@ -38,23 +38,21 @@ uint16_t Rgb565(VnColor aColor) {
   return (uint16_t)(((aColor.Red >> 3) << 11) | ((aColor.Green >> 2) << 5) | (aColor.Blue >> 3));
 }
 
-class RootUpdate : public ::testing::Test {
+// The two update settings the tests change are restored after the screen
+// has stopped.
+class RootUpdate : public vntest::ScreenTest {
  protected:
   void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
     preserve_ = VnPreserveFramebufferContent;
     full_ = VnFullScreenUpdate;
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    root_ = screen_.Root();
-    (void)vntest::TakeViewEvents();
+    ScreenTest::SetUp();
   }
+  void SetUpScreen() override { (void)vntest::TakeViewEvents(); }
   void TearDown() override {
-    screen_.Stop();
+    ScreenTest::TearDown();
     VnPreserveFramebufferContent = preserve_;
     VnFullScreenUpdate = full_;
     vntest::gOnViewDraw = nullptr;
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
 
   // The regions pending, slot by slot (the slots of merged regions too).
@@ -75,8 +73,6 @@ class RootUpdate : public ::testing::Test {
   void Invalidate(VnRect aArea) { CoreGroup__InvalidateArea(VnBase<CoreGroup>(root_), aArea); }
   CoreGroup* RootGroup() { return VnBase<CoreGroup>(root_); }
 
-  RootScreen screen_{vntest::AdvanceTicks};
-  CoreRoot* root_ = nullptr;
   int32_t preserve_ = 0;
   int32_t full_ = 0;
 };

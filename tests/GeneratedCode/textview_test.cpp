@@ -15,7 +15,7 @@
 
 #include "TextViewSans.h"
 #include "Views.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/core/test_views.h"
 #include "support/vnclass_census.h"
 #include "support/vnclasslib_fixture.h"
@@ -724,18 +724,10 @@ TEST_F(TextView, DrawsNothingWithoutLayoutOrFont) {
 
 namespace {
 
-class TextViewScreen : public ::testing::Test {
+// Over frame buffers of black.
+class TextViewScreen : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot), 0x0000));
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
-  vntest::RootScreen screen_{vntest::AdvanceTicks};
+  TextViewScreen() : ScreenTest(VN_CLASS(CoreRoot), 0x0000) {}
 };
 
 // Texts in several alignments over panels that show their Bounds: the two
@@ -792,8 +784,7 @@ TEST_F(TextViewScreen, TextsInSeveralAlignments) {
   VnProcessSignals();
   ASSERT_TRUE(CoreRoot__DoesNeedUpdate(screen_.Root()));
   EXPECT_FALSE(VnIsRectEmpty(screen_.Update()));
-  vntest::ExpectGolden("textview_screen", screen_.Front(), vntest::RootScreen::kWidth,
-                       vntest::RootScreen::kHeight, vntest::RootScreen::kWidth);
+  Golden("textview_screen");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "Core.h"
 #include "support/vnclass_census.h"
+#include "support/vnobjects_fixture.h"
 #include "support/vntest.h"
 
 // What a timer's OnTrigger reaches: the count, the senders and the ticks.
@@ -74,24 +75,13 @@ VN_DEFINE_CLASS(CountingTimer, "Test::CountingTimer", VN_EMBEDDED(), VN_OBJECTS(
 
 namespace {
 
-class CoreTimers : public ::testing::Test {
+class CoreTimers : public vntest::ObjectsTest {
  protected:
+  CoreTimers() : ObjectsTest(10000, "runtime timers or observers left behind") {}
   void SetUp() override {
-    vntest::InitHeap();
-    vntest::ClearConsole();
-    vntest::SetTicks(10000);
+    ObjectsTest::SetUp();
     gTriggerTicks.clear();
-    objects_ = VnObjectsMemory;
     probe_ = Locked(VnNew<TimerProbe>());
-  }
-
-  void TearDown() override {
-    for (XObject* object : locked_) VnUnlockObject(object);
-    VnReclaimMemory();  // no lock left: every object goes, its __Done runs
-    EXPECT_EQ(VnObjectsMemory, objects_) << "runtime timers or observers left behind";
-    EXPECT_EQ(VnNextTimerExpiration(), 0x7FFFFFFF);
-    EXPECT_EQ(VnVerifyHeap(), 1);
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
 
   // A timer signalling the probe.
@@ -105,17 +95,6 @@ class CoreTimers : public ::testing::Test {
     return Locked(timer);
   }
 
-  // Locks the object for the test's time.
-  template <class T>
-  T* Locked(T* aObject) {
-    VnLockObject(VnObj(aObject));
-    locked_.push_back(VnObj(aObject));
-    return aObject;
-  }
-  void Unlock(XObject* aObject) {
-    VnUnlockObject(aObject);
-    std::erase(locked_, aObject);
-  }
 
   // Advances the tick one millisecond at a time up to aTo, firing timers as
   // the main loop does.
@@ -126,9 +105,7 @@ class CoreTimers : public ::testing::Test {
     }
   }
 
-  int32_t objects_ = 0;
   TimerProbe* probe_ = nullptr;
-  std::vector<XObject*> locked_;
 };
 
 TEST_F(CoreTimers, StartsIdleWithItsDefaults) {
@@ -362,7 +339,7 @@ TEST_F(CoreTimes, CurrentTimeIsANewObjectOfTheBoardClock) {
   EXPECT_EQ(VnClassOf(VnObj(now)), VN_CLASS(CoreTime));
   EXPECT_EQ(FieldsOf(now), (Fields{2023, 11, 14, 22, 13, 20}));
   EXPECT_EQ(FieldsOf(time_), (Fields{0, 0, 0, 0, 0, 0}));
-  vntest::SetClock(1669042800);
+  vntest::SetClock(vntest::kStartClock);
 }
 
 // --- CorePropertyObserver --------------------------------------------------

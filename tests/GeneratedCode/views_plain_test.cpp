@@ -20,10 +20,9 @@
 #include "TestMarkedFrame.h"
 #include "TestSpinner.h"
 #include "Views.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
-#include "support/vnclasslib_fixture.h"
-#include "support/vncore_viewtest.h"
+#include "support/vnsink_fixture.h"
 #include "support/vngolden.h"
 
 inline bool operator==(VnColor a, VnColor b) { return VnCompColor(a, b) == 0; }
@@ -43,24 +42,9 @@ const VnColor kGround = {40, 40, 40, 255};
 const VnRect kAll = {-10000, -10000, 10000, 10000};
 constexpr uint32_t kStart = 10000;
 
-void RunSignals() {
-  for (int i = 0; i < 20 && VnProcessSignals(); i++) {
-  }
-}
-
-class PlainViews : public vntest::ClassLibraryTest {
+class PlainViews : public vncoretest::SinkViewTest {
  protected:
-  void SetUp() override {
-    ClassLibraryTest::SetUp();
-    vntest::SetTicks(kStart);
-    vncoretest::gCalls.clear();
-    sink_ = Locked(vncoretest::NewSink(R(0, 0, 400, 300)));
-  }
-  void TearDown() override {
-    VnDiscardSignals();
-    vncoretest::gCalls.clear();
-    ClassLibraryTest::TearDown();
-  }
+  PlainViews() : SinkViewTest(kStart) {}
 
   // A view of class T (Bounds given to rectangle views), kept by a lock.
   template <class T>
@@ -69,14 +53,6 @@ class PlainViews : public vntest::ClassLibraryTest {
     if constexpr (VnDerivesFrom<T, CoreRectView>())
       CoreRectView__OnSetBounds(VnBase<CoreRectView>(view), aBounds);
     return view;
-  }
-  // Adds the view to the sink and forgets what that invalidated.
-  template <class T>
-  T* Shown(T* aView) {
-    CoreGroup__Add(VnBase<CoreGroup>(sink_), VnBase<CoreView>(aView), 0);
-    RunSignals();
-    vncoretest::gCalls.clear();
-    return aView;
   }
 
   // A native canvas of the size, filled with aGround.
@@ -94,8 +70,6 @@ class PlainViews : public vntest::ClassLibraryTest {
   ResourcesBitmap* Load(const VnVariantTable* aResource) {
     return Locked(VnLoadResourceOf<ResourcesBitmap>(aResource));
   }
-
-  TestSinkGroup* sink_ = nullptr;
 };
 
 // --- defaults -------------------------------------------------------------------
@@ -922,26 +896,16 @@ TEST_F(FrameAnimation, ANewBitmapRestartsARunningAnimation) {
 
 // --- golden screen -------------------------------------------------------------------
 
-class PlainViewScreen : public ::testing::Test {
+class PlainViewScreen : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
   template <class T>
   T* Add(VnRect aBounds) {
     T* view = VnNew<T>();
     if constexpr (VnDerivesFrom<T, CoreRectView>())
       CoreRectView__OnSetBounds(VnBase<CoreRectView>(view), aBounds);
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(view), 0);
+    CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(view), 0);
     return view;
   }
-  vntest::RootScreen screen_{vntest::AdvanceTicks};
 };
 
 TEST_F(PlainViewScreen, EveryPlainView) {
@@ -1017,8 +981,7 @@ TEST_F(PlainViewScreen, EveryPlainView) {
   VnProcessSignals();
   VnProcessSignals();
   EXPECT_FALSE(VnIsRectEmpty(screen_.Update()));
-  vntest::ExpectGolden("views_plain_screen", screen_.Front(), vntest::RootScreen::kWidth,
-                       vntest::RootScreen::kHeight, vntest::RootScreen::kWidth);
+  Golden("views_plain_screen");
 }
 
 // --- census --------------------------------------------------------------------------

@@ -15,10 +15,9 @@
 #include "TestLandscape.h"
 #include "TestSpinner.h"
 #include "Views.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
-#include "support/vnclasslib_fixture.h"
-#include "support/vncore_viewtest.h"
+#include "support/vnsink_fixture.h"
 #include "support/vngolden.h"
 
 namespace {
@@ -33,32 +32,13 @@ VnColor C(int r, int g, int b, int a = 255) {
 const VnRect kAll = {-10000, -10000, 10000, 10000};
 constexpr uint32_t kStart = 20000;
 
-void RunSignals() {
-  for (int i = 0; i < 20 && VnProcessSignals(); i++) {
-  }
-}
-
-class WarpViews : public vntest::ClassLibraryTest {
+class WarpViews : public vncoretest::SinkViewTest {
  protected:
-  void SetUp() override {
-    ClassLibraryTest::SetUp();
-    vntest::SetTicks(kStart);
-    vncoretest::gCalls.clear();
-    sink_ = Locked(vncoretest::NewSink(R(0, 0, 400, 300)));
-  }
-  void TearDown() override {
-    VnDiscardSignals();
-    vncoretest::gCalls.clear();
-    ClassLibraryTest::TearDown();
-  }
+  WarpViews() : SinkViewTest(kStart) {}
 
   template <class T>
   T* NewShown() {
-    T* view = Locked(VnNew<T>());
-    CoreGroup__Add(VnBase<CoreGroup>(sink_), VnBase<CoreView>(view), 0);
-    RunSignals();
-    vncoretest::gCalls.clear();
-    return view;
+    return Shown(Locked(VnNew<T>()));
   }
   // Sets the four points (one step) and runs the posted update.
   static void SetQuad(ViewsWarpView* aView, VnPoint a1, VnPoint a2, VnPoint a3, VnPoint a4,
@@ -73,8 +53,6 @@ class WarpViews : public vntest::ClassLibraryTest {
   static std::vector<float> Weights(const ViewsWarpView* aView) {
     return {aView->Corner1Z, aView->Corner2Z, aView->Corner3Z, aView->Corner4Z};
   }
-
-  TestSinkGroup* sink_ = nullptr;
 };
 
 TEST_F(WarpViews, StartWithTheirDefaults) {
@@ -298,12 +276,10 @@ TEST_F(WarpViews, Census) {
 
 // A picture lying in perspective like a poster on the floor, and one tilted
 // away to the right, over a dark ground.
-TEST(WarpScreen, APictureInPerspective) {
-  vntest::SetTicks(1000);
-  vntest::ClearConsole();
-  vntest::RootScreen screen(vntest::AdvanceTicks);
-  ASSERT_TRUE(screen.Start(VN_CLASS(CoreRoot)));
-  CoreGroup* root = VnBase<CoreGroup>(screen.Root());
+class WarpScreen : public vntest::ScreenTest {};
+
+TEST_F(WarpScreen, APictureInPerspective) {
+  CoreGroup* root = VnBase<CoreGroup>(root_);
   ViewsRectangle* ground = VnNew<ViewsRectangle>();
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(ground), R(0, 0, 480, 272));
   ViewsRectangle_OnSetColorTL(ground, C(20, 24, 48));
@@ -327,11 +303,8 @@ TEST(WarpScreen, APictureInPerspective) {
   ViewsWarpImage* tilted = add(P(280, 30), P(440, 70), P(440, 190), P(280, 240));
   ViewsWarpImage_OnSetOpacity(tilted, 220);
   for (int i = 0; i < 3; i++) VnProcessSignals();
-  EXPECT_FALSE(VnIsRectEmpty(screen.Update()));
-  vntest::ExpectGolden("warp_perspective", screen.Front(), vntest::RootScreen::kWidth,
-                       vntest::RootScreen::kHeight, vntest::RootScreen::kWidth);
-  screen.Stop();
-  EXPECT_EQ(vntest::TakeConsole(), "");
+  EXPECT_FALSE(VnIsRectEmpty(screen_.Update()));
+  Golden("warp_perspective");
 }
 
 }  // namespace

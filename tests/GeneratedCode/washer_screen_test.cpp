@@ -15,8 +15,7 @@ using vntest::ExpectWasherGolden;
 
 class WasherScreen : public vntest::WasherFixture {
  protected:
-  void SetUp() override {
-    WasherFixture::SetUp();
+  void SetUpScreen() override {
     washer_ = Place<WasherWasher>(VnNewRect(0, 0, 480, 272));
     screen_.Run(1000);
   }

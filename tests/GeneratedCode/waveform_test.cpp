@@ -8,12 +8,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Waveform.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
 #include "support/vncore_viewtest.h"
 #include "support/vngolden.h"
@@ -37,20 +36,11 @@ VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1
 
 std::string Text(const ViewsText& aText) { return vntest::Utf8(aText.String); }
 
-class Waveform : public ::testing::Test {
+class Waveform : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    wave_ = VnNew<WaveformWaveform>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(wave_), R(0, 0, kW, kH));
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(wave_), 0);
+  void SetUpScreen() override {
+    wave_ = Place(VnNew<WaveformWaveform>(), R(0, 0, kW, kH));
     screen_.Run(20);
-  }
-  void TearDown() override {
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
 
   // The 81 wave values of the curve (nodes 1 to 81; node 0 is the start).
@@ -89,7 +79,6 @@ class Waveform : public ::testing::Test {
     screen_.Run(1500);
   }
 
-  RootScreen screen_{vntest::AdvanceTicks};
   WaveformWaveform* wave_ = nullptr;
 };
 
@@ -252,11 +241,10 @@ TEST_F(Waveform, NoiseDrawsChannel1First) {
   wave_->Channel1.WaveType = 5;
   wave_->Channel2.WaveType = 5;
   wave_->Channel1.Amplitude = 20;
-  (void)VnMathRandInt32(0, 1);  // the generator seeded from the clock first, then fixed
-  std::srand(7);
+  vntest::SeedRandom(7);
   std::vector<int32_t> draws;
   for (int i = 0; i < 2 * kPoints; i++) draws.push_back(VnMathRandInt32(-100, 100));
-  std::srand(7);
+  vntest::SeedRandom(7);
   WaveformWaveform_CalculatePath(wave_);
   const std::vector<float> values = Values();
   for (int i = 0; i < kPoints; i++)
@@ -463,8 +451,7 @@ TEST_F(Waveform, GoldenPerWave) {
                         {3, "waveform_noise"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Golden);
-    (void)VnMathRandInt32(0, 1);  // the generator seeded from the clock first, then fixed
-    std::srand(19);
+    vntest::SeedRandom(19);
     TapWave(c.Button);
     screen_.Run(100);
     vntest::ExpectGolden(c.Golden, screen_.Front(), kW, kH, kW);

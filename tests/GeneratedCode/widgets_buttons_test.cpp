@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "WidgetSet.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vnclass_census.h"
 #include "support/vngolden.h"
 #include "support/vntest.h"
@@ -49,7 +49,6 @@ VN_DEFINE_CLASS(ButtonProbe, "Test::ButtonProbe", VN_EMBEDDED(), VN_OBJECTS(), V
 
 namespace {
 
-using vntest::RootScreen;
 
 VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
 std::string Rect(VnRect r) {
@@ -57,25 +56,13 @@ std::string Rect(VnRect r) {
          std::to_string(r.Y2) + ")";
 }
 
-class Buttons : public ::testing::Test {
+class Buttons : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    root_ = screen_.Root();
-    probe_ = VnNew<ButtonProbe>();
-    VnLockObject(VnObj(probe_));
-  }
-  void TearDown() override {
-    VnUnlockObject(VnObj(probe_));
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
-  }
+  void SetUpScreen() override { probe_ = Locked(VnNew<ButtonProbe>()); }
+  // Placed in the root, and one iteration run.
   template <class T>
   T* Place(T* aWidget, VnRect aBounds) {
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(aWidget), aBounds);
-    CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(aWidget), 0);
+    ScreenTest::Place(aWidget, aBounds);
     screen_.Iterate(true);
     return aWidget;
   }
@@ -100,8 +87,6 @@ class Buttons : public ::testing::Test {
     screen_.Iterate(true);
   }
 
-  RootScreen screen_{vntest::AdvanceTicks};
-  CoreRoot* root_ = nullptr;
   ButtonProbe* probe_ = nullptr;
 };
 
@@ -445,8 +430,7 @@ TEST_F(Buttons, GoldenWidgetScreen) {
   EXPECT_EQ(held->StateCode, 'A');
   EXPECT_EQ(off->StateCode, 'D');
   screen_.Update();
-  vntest::ExpectGolden("widgets_screen", screen_.Front(), RootScreen::kWidth, RootScreen::kHeight,
-                       RootScreen::kWidth);
+  Golden("widgets_screen");
   VnUnlockObject(VnObj(radioLook));
 }
 

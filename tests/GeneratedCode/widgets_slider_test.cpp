@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "WidgetSet.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/core/test_views.h"
 #include "support/vnclass_census.h"
 #include "support/vntest.h"
@@ -45,7 +45,6 @@ VN_DEFINE_CLASS(SliderProbe, "Test::SliderProbe", VN_EMBEDDED(), VN_OBJECTS(), V
 
 namespace {
 
-using vntest::RootScreen;
 
 VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
 std::string Rect(VnRect r) {
@@ -55,30 +54,19 @@ std::string Rect(VnRect r) {
 
 // A Lime slider at (100, 100)-(300, 150), 0 to 100 at 50, its outlet and
 // OnChange on the probe.
-class Slider : public ::testing::Test {
+class Slider : public vntest::ScreenTest {
  protected:
-  void SetUp() override {
-    vntest::SetTicks(1000);
-    vntest::ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    root_ = screen_.Root();
-    probe_ = VnNew<SliderProbe>();
-    VnLockObject(VnObj(probe_));
+  void SetUpScreen() override {
+    probe_ = Locked(VnNew<SliderProbe>());
     probe_->Value = 50;
     s_ = VnNew<WidgetSetHorizontalSlider>();
     WidgetSetHorizontalSlider_OnSetAppearance(
         s_, VnAutoObject<WidgetSetHorizontalSliderConfig>(&WidgetSetHorizontalSlider_Lime_Small));
     s_->OnChange = VN_SLOT(probe_, SliderProbe_onChange);
     WidgetSetHorizontalSlider_OnSetOutlet(s_, Outlet());
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(s_), R(100, 100, 300, 150));
-    CoreGroup__Add(VnBase<CoreGroup>(root_), VnBase<CoreView>(s_), 0);
+    Place(s_, R(100, 100, 300, 150));
     screen_.Iterate(true);
     probe_->Writes = 0;
-  }
-  void TearDown() override {
-    VnUnlockObject(VnObj(probe_));
-    screen_.Stop();
-    EXPECT_EQ(vntest::TakeConsole(), "");
   }
   VnRefOf<int32_t> Outlet() { return VN_REF(probe_, SliderProbe_OnGetValue, SliderProbe_OnSetValue); }
   // The thumb's centre x in slider coordinates.
@@ -101,8 +89,6 @@ class Slider : public ::testing::Test {
     screen_.Iterate();
   }
 
-  RootScreen screen_{vntest::AdvanceTicks};
-  CoreRoot* root_ = nullptr;
   SliderProbe* probe_ = nullptr;
   WidgetSetHorizontalSlider* s_ = nullptr;
 };

@@ -4,7 +4,7 @@
 
 namespace {
 uint32_t gTicks = 0;
-uint32_t gClock = 1669042800;
+uint32_t gClock = vntest::kStartClock;
 }  // namespace
 
 namespace vntest {

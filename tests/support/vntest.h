@@ -28,7 +28,9 @@ void ClearConsole();
 // Appends one console byte (the board double and the board tests feed it).
 void ConsolePut(uint8_t aCharacter);
 
-// Ticks and clock of the board double.
+// Ticks and clock of the board double; the clock a test program starts
+// with.
+constexpr uint32_t kStartClock = 1669042800u;
 void SetTicks(uint32_t aTicks);
 void AdvanceTicks(uint32_t aMilliseconds);
 uint32_t Ticks();

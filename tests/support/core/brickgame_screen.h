@@ -11,28 +11,21 @@
 #include <string>
 
 #include "BrickGame.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vntest.h"
 
 namespace vntest {
 
-class BrickGameScreen : public ::testing::Test {
+class BrickGameScreen : public ScreenTest {
  protected:
-  void SetUp() override {
-    SetTicks(1000);
-    ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    game_ = VnNew<BrickGameBrickGame>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(game_), VnRect{0, 0, 480, 272});
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(game_), 0);
+  void SetUpScreen() override {
+    game_ = Place(VnNew<BrickGameBrickGame>(), VnRect{0, 0, 480, 272});
     screen_.Iterate(true);
     data_ = game_->Device;
   }
-  void TearDown() override {
+  void TearDownScreen() override {
     game_ = nullptr;
     data_ = nullptr;
-    screen_.Stop();
-    EXPECT_EQ(TakeConsole(), "");
   }
 
   BrickGameBrickRow* Row(int aNumber) {
@@ -85,7 +78,6 @@ class BrickGameScreen : public ::testing::Test {
   // VnProcessSignals alone) the state changes only by what a test does.
   void Freeze() { CoreTimer_OnSetEnabled(&game_->AutoPlayTimer, 0); }
 
-  RootScreen screen_{AdvanceTicks};
   BrickGameBrickGame* game_ = nullptr;
   BrickGameDataClass* data_ = nullptr;
 };

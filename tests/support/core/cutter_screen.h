@@ -9,34 +9,27 @@
 #include <string>
 
 #include "Cutter.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vntest.h"
 
 namespace vntest {
 
-class CutterScreen : public ::testing::Test {
+class CutterScreen : public ScreenTest {
  protected:
   static constexpr int32_t kW = RootScreen::kWidth;
   static constexpr int32_t kH = RootScreen::kHeight;
   // The windows' animations and fades take 300 ms; this lets them end.
   static constexpr uint32_t kSettle = 400;
 
-  void SetUp() override {
-    SetTicks(1000);
+  void SetUpScreen() override {
     SetClock(12 * 3600 + 34 * 60);
-    ClearConsole();
-    ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-    cutter_ = VnNew<CutterCutter>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(cutter_), VnRect{0, 0, kW, kH});
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(cutter_), 0);
+    cutter_ = Place(VnNew<CutterCutter>(), VnRect{0, 0, kW, kH});
     device_ = cutter_->Device;
     screen_.Run(kSettle);
   }
-  void TearDown() override {
+  void TearDownScreen() override {
     cutter_ = nullptr;
     device_ = nullptr;
-    screen_.Stop();
-    EXPECT_EQ(TakeConsole(), "");
   }
 
   // A tap at (aX, aY): press, 50 ms, release, then the signals it posts.
@@ -78,7 +71,6 @@ class CutterScreen : public ::testing::Test {
     screen_.Run(kSettle);
   }
 
-  RootScreen screen_{AdvanceTicks};
   CutterCutter* cutter_ = nullptr;
   CutterDeviceClass* device_ = nullptr;
 };

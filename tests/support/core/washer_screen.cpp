@@ -4,17 +4,6 @@
 
 namespace vntest {
 
-void WasherFixture::SetUp() {
-  SetTicks(1000);
-  ClearConsole();
-  ASSERT_TRUE(screen_.Start(VN_CLASS(CoreRoot)));
-}
-
-void WasherFixture::TearDown() {
-  screen_.Stop();
-  EXPECT_EQ(TakeConsole(), "");
-}
-
 WasherDeviceClass* WasherFixture::Device() const {
   return VnAutoObject<WasherDeviceClass>(&WasherDevice);
 }

@@ -9,23 +9,18 @@
 #include <string>
 
 #include "Washer.h"
-#include "support/core/root_screen.h"
+#include "support/core/screen_test.h"
 #include "support/vntest.h"
 
 namespace vntest {
 
-class WasherFixture : public ::testing::Test {
+class WasherFixture : public ScreenTest {
  protected:
-  void SetUp() override;
-  void TearDown() override;
-
   // A new object of class T at aBounds, the top view of the root; the
   // posted signals of its construction have run.
   template <class T>
   T* Place(VnRect aBounds) {
-    T* object = VnNew<T>();
-    CoreRectView__OnSetBounds(VnBase<CoreRectView>(object), aBounds);
-    CoreGroup__Add(VnBase<CoreGroup>(screen_.Root()), VnBase<CoreView>(object), 0);
+    T* object = ScreenTest::Place(VnNew<T>(), aBounds);
     screen_.Iterate(true);
     return object;
   }
@@ -39,8 +34,6 @@ class WasherFixture : public ::testing::Test {
   // A drag from (aX, aY1) to (aX, aY2) in 2-pixel steps of 5 ms, then the
   // release.
   void Fling(int32_t aX, int32_t aY1, int32_t aY2);
-
-  RootScreen screen_{vntest::AdvanceTicks};
 };
 
 // The screen's front buffer as its golden image.
