@@ -229,9 +229,9 @@ template <bool Opaque>
 inline void CoverSolidBlend565T(uint16_t* aD, const uint8_t* aK, int32_t aFrom, int32_t aWidth,
                                 uint32_t aColour) {
   const uint16_t full = static_cast<uint16_t>(To565(aColour));
-  /* The destination pixel and weight last blended as one word, the weight
-     above the half-word; weight 0 matches none. */
-  uint32_t lastKey = 0;
+  /* The weight and destination pixel last blended; weight 0 matches none. */
+  uint32_t lastW = 0;
+  uint32_t lastD = 0;
   uint16_t last = 0;
   for (int32_t i = aFrom; i < aWidth; i++) {
     const uint32_t w = WeightOf<true>(aK[i]);
@@ -241,21 +241,21 @@ inline void CoverSolidBlend565T(uint16_t* aD, const uint8_t* aK, int32_t aFrom, 
       continue;
     }
     uint16_t d = aD[i];
-    const uint32_t key = d | w << 16;
-    /* With an opaque colour the blend is short enough that the compiler
-       would work it out before the comparison; the hint keeps it after. */
+    /* The hint keeps the repeat on the straight path: with an opaque
+       colour the blend is short enough that the compiler favours it. */
     if constexpr (Opaque) {
-      if (key == lastKey) [[likely]] {
+      if (w == lastW && d == lastD) [[likely]] {
         aD[i] = last;
         continue;
       }
     } else {
-      if (key == lastKey) {
+      if (w == lastW && d == lastD) {
         aD[i] = last;
         continue;
       }
     }
-    lastKey = key;
+    lastW = w;
+    lastD = d;
     Put<true, Store::WeightedOver, Weight::Coverage>(d, NativePixel{aColour}, w);
     last = d;
     aD[i] = d;
