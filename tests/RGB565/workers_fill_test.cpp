@@ -181,8 +181,10 @@ VnGradientRow RandomRecord(Random& rnd, bool gradient) {
 }
 
 // aRuns: coverage in runs of one value (1 to 40 bytes each), as rasterised
-// shapes give, instead of independent bytes.
-void RunCase(const Case& c, Random& rnd, int rounds, bool aRuns = false) {
+// shapes give, instead of independent bytes. aFlat: destination and coverage
+// both in short runs of a few values each (flat art under even coverage),
+// the runs of one starting and ending inside the runs of the other.
+void RunCase(const Case& c, Random& rnd, int rounds, bool aRuns = false, bool aFlat = false) {
   const int kMax = 70;
   for (int r = 0; r < rounds; r++) {
     int width = static_cast<int>(rnd.Below(kMax)) - 3;  // some widths <= 0
@@ -205,6 +207,27 @@ void RunCase(const Case& c, Random& rnd, int rounds, bool aRuns = false) {
     std::vector<uint16_t> dst16(kMax + 8);
     for (auto& v : dst32) v = rnd.Pixel();
     for (auto& v : dst16) v = rnd.P565();
+    if (aFlat) {
+      // Three destination values and three coverages a round; two of the
+      // coverages differ only in the bits the RGB565 weight drops.
+      const uint32_t pal32[3] = {rnd.Pixel(), rnd.Pixel(), 0};
+      const uint16_t pal16[3] = {rnd.P565(), rnd.P565(), 0};
+      const uint8_t k0 = rnd.Coverage();
+      const uint8_t cov[3] = {k0, static_cast<uint8_t>(k0 ^ 1), rnd.Coverage()};
+      for (size_t i = 0; i < dst32.size();) {
+        size_t end = std::min<size_t>(dst32.size(), i + 1 + rnd.Below(12));
+        uint32_t v = rnd.Below(3);
+        for (; i < end; i++) {
+          dst32[i] = pal32[v];
+          dst16[i] = pal16[v];
+        }
+      }
+      for (size_t i = 0; i < src8.size();) {
+        size_t end = std::min<size_t>(src8.size(), i + 1 + rnd.Below(12));
+        uint8_t v = cov[rnd.Below(3)];
+        for (; i < end; i++) src8[i] = v;
+      }
+    }
     std::vector<uint32_t> before32 = dst32;
     std::vector<uint16_t> before16 = dst16;
 
@@ -260,6 +283,12 @@ TEST(FillCopyWorkers, Alpha8WorkersMatchTheReferenceOnCoverageRuns) {
   Random rnd(77);
   for (const Case& c : kCases)
     if (c.src == Src::Alpha8) RunCase(c, rnd, 3000, true);
+}
+
+TEST(FillCopyWorkers, Alpha8WorkersMatchTheReferenceOnFlatDestinations) {
+  Random rnd(91);
+  for (const Case& c : kCases)
+    if (c.src == Src::Alpha8) RunCase(c, rnd, 3000, false, true);
 }
 
 TEST(FillCopyWorkers, ScreenTwinsEqualNativeWorkerThenPacking) {
