@@ -294,7 +294,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     }
   }
 
-  if (bitmap != nullptr) {
+  const bool drew = bitmap != nullptr;
+  if (drew) {
     const int32_t w = bitmap->FrameSize.X;
     const int32_t h = bitmap->FrameSize.Y;
     Check(bitmap->NoOfVirtFrames == (mapping.empty() ? frames : (int32_t)mapping.size()),
@@ -342,7 +343,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
 
   VnCleanSurfaceCache(resource);
   VnReleaseDecompressBuffers();
-  enginefuzz::CheckAtRest();
+  enginefuzz::CheckAtRest(drew);
   std::free(resource);
   std::free(mappingTable);
   std::free(colors);

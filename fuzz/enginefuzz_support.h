@@ -69,9 +69,9 @@ inline void Start() {
 }
 
 // After every input, with everything the input made freed: the engine's
-// surfaces, records and heap blocks where the first input left them (the
-// engine makes some of its buffers on first use).
-inline void CheckAtRest() {
+// surfaces, records and heap blocks where the first input that drew left
+// them (the engine makes some of its buffers on first use).
+inline void CheckAtRest(bool aDrew) {
   static bool measured = false;
   static int64_t video = 0, blocks = 0;
   static int32_t resources = 0;
@@ -79,6 +79,7 @@ inline void CheckAtRest() {
   VnGetHeapInfo(nullptr, nullptr, nullptr, &used, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
   Check(VnVerifyHeap() == 1, "the runtime heap intact");
   if (!measured) {
+    if (!aDrew) return;
     measured = true;
     video = gVideoBlocks;
     resources = VnResourcesMemory;

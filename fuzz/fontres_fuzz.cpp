@@ -224,7 +224,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     }
   }
 
-  if (font != nullptr) {
+  const bool drew = font != nullptr;
+  if (drew) {
     const VnFontResource* reader = font->Font;
     bool missing = false;
     for (VnChar c : text) missing |= VnFntGetGlyphId(reader, c) == 0;
@@ -301,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
 
   DropGlyphs();
   VnCleanSurfaceCache(resource);
-  enginefuzz::CheckAtRest();
+  enginefuzz::CheckAtRest(drew);
   Check(VnNoOfGlyphs == 0, "the glyph cache empty again");
   std::free(resource);
   std::free(kerningValues);
