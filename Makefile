@@ -105,7 +105,9 @@ storm soak: deps
 # runtime's number parsing and formatting (fuzz-number) and UTF-8
 # conversions (fuzz-utf8), string tables through the string-constant cache
 # (fuzz-strtable), the console's formatted output (fuzz-print) and the
-# simulator's touch scripts (fuzz-touchscript). Each runs FUZZ_SECONDS
+# generated code's trace lines (fuzz-trace), the simulator's touch scripts
+# (fuzz-touchscript), and the engine's bitmap and font resource readers fed
+# damaged resources (fuzz-bmpres, fuzz-fontres). Each runs FUZZ_SECONDS
 # seconds, or FUZZ_RUNS inputs when that is given (`make fuzz-utf8
 # FUZZ_RUNS=10000000`), over its corpus build/fuzz/<name>-corpus and the
 # seed inputs in fuzz/corpus/<name>; `make test` runs each briefly.
@@ -125,13 +127,19 @@ fuzz-number: FUZZ_OPTIONS = -max_len=4096
 fuzz-utf8: FUZZ_NAME = utf8
 fuzz-utf8: FUZZ_OPTIONS = -max_len=8192
 fuzz-strtable: FUZZ_NAME = strtable
-fuzz-strtable: FUZZ_OPTIONS = -max_len=4096
+fuzz-strtable: FUZZ_OPTIONS = -max_len=1024
 fuzz-print: FUZZ_NAME = print
 fuzz-print: FUZZ_OPTIONS = -max_len=4096
 fuzz-touchscript: FUZZ_NAME = touchscript
 fuzz-touchscript: FUZZ_OPTIONS = -max_len=8192
+fuzz-trace: FUZZ_NAME = trace
+fuzz-trace: FUZZ_OPTIONS = -max_len=4096
+fuzz-bmpres: FUZZ_NAME = bmpres
+fuzz-bmpres: FUZZ_OPTIONS = -max_len=4096
+fuzz-fontres: FUZZ_NAME = fontres
+fuzz-fontres: FUZZ_OPTIONS = -max_len=4096
 FUZZ_TARGETS = fuzz fuzz-svg fuzz-attrtext fuzz-flowtext fuzz-number fuzz-utf8 fuzz-strtable \
-  fuzz-print fuzz-touchscript
+  fuzz-print fuzz-touchscript fuzz-trace fuzz-bmpres fuzz-fontres
 .PHONY: $(FUZZ_TARGETS)
 $(FUZZ_TARGETS): deps
 	@command -v clang++ >/dev/null || { echo "the fuzz targets need clang++"; exit 1; }

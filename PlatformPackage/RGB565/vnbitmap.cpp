@@ -94,6 +94,20 @@ void RepeatEdgePixels(const VnSurfaceMemory& aArea, int32_t aWidth, int32_t aHei
   }
 }
 
+/* The opaque rectangle of a frame's opaque area (x, y, width, height), kept
+   within the frame: an area of a damaged resource reaching beyond it, or
+   whose far edge does not fit 32 bits, is cut at the frame's edges. */
+VnRect OpaqueRectOf(int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight, int32_t aFrameWidth,
+                    int32_t aFrameHeight) {
+  auto clamp = [](int64_t aValue, int64_t aLow, int64_t aHigh) {
+    return (int32_t)(aValue < aLow ? aLow : aValue > aHigh ? aHigh : aValue);
+  };
+  const int32_t x1 = clamp(aX, 0, aFrameWidth);
+  const int32_t y1 = clamp(aY, 0, aFrameHeight);
+  return VnRect{x1, y1, clamp((int64_t)aX + aWidth, x1, aFrameWidth),
+                clamp((int64_t)aY + aHeight, y1, aFrameHeight)};
+}
+
 /* Loads the frames aFirst..aLast of a resource bitmap into their surface.
    A frame that fails is reported and left with undefined pixels. */
 void LoadFrames(VnBitmap* aBitmap, const VnBitmapResource* aResource, VnSurface* aSurface,
@@ -394,7 +408,7 @@ VnBitmap* VnLoadBitmap(const VnBitmapResource* aResource) {
       VnBmpClose(resource);
       return nullptr;
     }
-    bitmap->Frames[i].OpaqueRect = VnRect{x, y, x + w, y + h};
+    bitmap->Frames[i].OpaqueRect = OpaqueRectOf(x, y, w, h, width, height);
   }
   VnBmpClose(resource);
   bitmap->Resource = resource;

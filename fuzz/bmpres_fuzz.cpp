@@ -1,0 +1,353 @@
+// libFuzzer target of the bitmap resource reader driven as the runtime
+// drives it (VnLoadBitmap, frames mapped and loaded into surfaces, copied
+// into a destination, read back through VnLockBitmap), built with
+// AddressSanitizer and UndefinedBehaviorSanitizer by `make fuzz-bmpres`.
+//
+// Input: byte 0 the format (bits 0-1: native, RGB565, Index8, Alpha8),
+// bit 2 a mapping table, bit 3 blending, bits 4-7 where the frames land;
+// byte 1 the frame width - 1, byte 2 the height - 1 (both modulo 24);
+// byte 3 the frames - 1 (bits 0-1) and the delay (bits 2-7, times 10 ms);
+// byte 4 the virtual frames of the mapping table; byte 5 the number of
+// edits (modulo 8), then five bytes each; the rest are the pixels. The
+// bitmap converter's builder makes a valid resource of these pixels, which
+// is copied into heap blocks of exactly its tables' sizes; the edits then
+// corrupt it the way a damaged resource would while its sizes still agree
+// with its data: stream bytes, frame offsets and sizes inside the pixel
+// data, opaque areas, mapping entries, colour-table count (up to the
+// table's own) and entries, frame size, delay, magic and format.
+//
+// Checked: a resource the reader refuses stops the system with the
+// documented error (233 magic, 234 format, 235 another build) and only
+// then; a valid resource loads without an error line and every virtual
+// frame reads back as its pixels (native premultiplied, RGB565, Alpha8, an
+// Index8 pixel through its colour table); a corrupt one prints only the
+// documented loading and copying errors; the drawing never changes the
+// destination outside its clip rectangle; every surface, heap block and
+// counter is back after the bitmap is freed and the cache cleaned.
+#include <cstring>
+
+#include "bitmap_builder.h"
+#include "enginefuzz_support.h"
+
+using enginefuzz::Check;
+
+namespace {
+
+constexpr int32_t kFormats[4] = {VnColorFormatRGBA8888, VnColorFormatRGB565, VnColorFormatIndex8,
+                                 VnColorFormatAlpha8};
+constexpr int32_t kDestination = 64;
+constexpr VnRect kClip{8, 8, 56, 56};
+
+// Colours of Index8 frames: opaque, half and fully transparent ones.
+constexpr uint32_t kPalette[16] = {0xFF000000u, 0xFFFFFFFFu, 0xFFFF0000u, 0xFF00FF00u,
+                                   0xFF0000FFu, 0x80FF8040u, 0x00000000u, 0x00FFFFFFu,
+                                   0x40102030u, 0xC0A0B0C0u, 0xFF123456u, 0x01FFFFFFu,
+                                   0xFE808080u, 0x7F7F7F7Fu, 0xFF00FFFFu, 0x20FF00FFu};
+
+NO_COVERAGE uint32_t Premultiply(uint32_t aArgb) {
+  const uint32_t a = aArgb >> 24;
+  auto p = [a](uint32_t c) { return (c * (a + 1)) >> 8; };
+  return a << 24 | p(aArgb >> 16 & 0xFF) << 16 | p(aArgb >> 8 & 0xFF) << 8 | p(aArgb & 0xFF);
+}
+
+// A copy in a heap block of exactly its bytes.
+template <class T>
+T* Block(const std::vector<T>& aItems) {
+  if (aItems.empty()) return nullptr;
+  T* block = static_cast<T*>(std::malloc(aItems.size() * sizeof(T)));
+  std::memcpy(block, aItems.data(), aItems.size() * sizeof(T));
+  return block;
+}
+
+uint32_t Word(const uint8_t* aBytes) {
+  return (uint32_t)aBytes[0] | (uint32_t)aBytes[1] << 8 | (uint32_t)aBytes[2] << 16 |
+         (uint32_t)aBytes[3] << 24;
+}
+
+// The codes VnLoadBitmap, the frame mapping and loading and VnCopyBitmap
+// document for a resource they accept.
+bool IsLoadOrCopyError(int32_t aCode) {
+  switch (aCode) {
+    case 111: case 112: case 113: case 114:  // no surface for a frame
+    case 127:                                // no issue
+    case 133: case 134:                      // metrics
+    case 135: case 136: case 142:            // frame load, load lock, colour table
+    case 163:                                // a source frame that cannot be had
+    case 179:                                // frame size
+    case 318: case 321:                      // surface slot, mapping at load
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The frames of the input's pixels (cycled; a fixed pattern without any),
+// each pixel as the format holds it. The target's own loops are left out
+// of the coverage the fuzzer follows.
+NO_COVERAGE void MakeFrames(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_t aFrames,
+                            const uint8_t* aPixels, size_t aCount, bmpconv::BitmapInput* aInput,
+                            std::vector<std::vector<uint32_t>>* aArgb) {
+  aInput->Format = aFormat;
+  aArgb->assign((size_t)aFrames, {});
+  size_t next = 0;
+  auto byte = [&]() NO_COVERAGE -> uint32_t {
+    const uint8_t b = aCount ? aPixels[next % aCount] : (uint8_t)(next * 37);
+    next++;
+    return b;
+  };
+  for (int32_t f = 0; f < aFrames; f++) {
+    bmpconv::Image image;
+    image.Width = aWidth;
+    image.Height = aHeight;
+    image.Rgba.resize((size_t)aWidth * aHeight * 4);
+    std::vector<uint32_t>& colors = (*aArgb)[f];
+    colors.resize((size_t)aWidth * aHeight);
+    for (int32_t i = 0; i < aWidth * aHeight; i++) {
+      uint32_t c;
+      switch (aFormat) {
+        case VnColorFormatRGB565: c = 0xFF000000u | byte() << 16 | byte() << 8 | byte(); break;
+        case VnColorFormatIndex8: c = kPalette[byte() & 15]; break;
+        case VnColorFormatAlpha8: c = byte() << 24 | 0xFFFFFFu; break;
+        default: c = byte() << 24 | byte() << 16 | byte() << 8 | byte(); break;
+      }
+      colors[i] = c;
+      uint8_t* rgba = &image.Rgba[(size_t)i * 4];
+      rgba[0] = (uint8_t)(c >> 16);
+      rgba[1] = (uint8_t)(c >> 8);
+      rgba[2] = (uint8_t)c;
+      rgba[3] = (uint8_t)(c >> 24);
+    }
+    aInput->Frames.push_back(std::move(image));
+  }
+}
+
+// The locked frame holds the colours as the format keeps them.
+NO_COVERAGE void CheckFrame(const VnBitmapLock* lock, int32_t format, int32_t w, int32_t h,
+                            const std::vector<uint32_t>& aColors) {
+  for (int32_t y = 0; y < h; y++) {
+    const uint8_t* row = static_cast<const uint8_t*>(lock->Pixel1) + (intptr_t)y * lock->PitchY1;
+    for (int32_t x = 0; x < w; x++) {
+      const uint32_t c = aColors[(size_t)y * w + x];
+      switch (format) {
+        case VnColorFormatRGB565: {
+          uint16_t p;
+          std::memcpy(&p, row + 2 * x, 2);
+          Check(p == (uint16_t)((c >> 19 & 0x1F) << 11 | (c >> 10 & 0x3F) << 5 | (c >> 3 & 0x1F)),
+                "an RGB565 pixel as made");
+          break;
+        }
+        case VnColorFormatIndex8:
+          Check(lock->Lock.Memory.Clut != nullptr &&
+                    lock->Lock.Memory.Clut[row[x]] == ((c >> 24) ? Premultiply(c) : 0u),
+                "an Index8 pixel's colour as made");
+          break;
+        case VnColorFormatAlpha8: Check(row[x] == c >> 24, "an Alpha8 pixel as made"); break;
+        default: {
+          uint32_t p;
+          std::memcpy(&p, row + 4 * x, 4);
+          Check(p == Premultiply(c), "a native pixel premultiplied");
+          break;
+        }
+      }
+    }
+  }
+}
+
+// The destination outside the clip rectangle is as it was filled.
+NO_COVERAGE void CheckOutsideClip(const VnBitmapLock* lock) {
+  uint32_t outside = 0;
+  std::memcpy(&outside, lock->Pixel1, 4);
+  for (int32_t y = 0; y < kDestination; y++)
+    for (int32_t x = 0; x < kDestination; x++) {
+      if (x >= kClip.X1 && x < kClip.X2 && y >= kClip.Y1 && y < kClip.Y2) continue;
+      uint32_t p;
+      std::memcpy(&p, static_cast<const uint8_t*>(lock->Pixel1) + (intptr_t)y * lock->PitchY1 + 4 * x, 4);
+      Check(p == outside, "nothing drawn outside the clip rectangle");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
+  if (aSize < 6 || aSize > 20000) return 0;
+  enginefuzz::Start();
+  const int32_t format = kFormats[aData[0] & 3];
+  const bool mapped = (aData[0] & 4) != 0;
+  const VnBool blend = (aData[0] & 8) != 0;
+  const int32_t place = aData[0] >> 4;
+  const int32_t width = 1 + aData[1] % 24;
+  const int32_t height = 1 + aData[2] % 24;
+  const int32_t frames = 1 + (aData[3] & 3);
+  const int32_t delay = (aData[3] >> 2) * 10;
+  size_t at = 6;
+  std::vector<uint16_t> mapping;
+  if (mapped) {
+    const int32_t virtualFrames = 1 + aData[4] % 8;
+    for (int32_t v = 0; v < virtualFrames; v++, at++)
+      mapping.push_back((uint16_t)(at < aSize ? aData[at] % frames : 0));
+  }
+  struct Edit {
+    uint8_t Kind;
+    uint32_t Value;
+  };
+  std::vector<Edit> edits;
+  for (int32_t e = 0; e < aData[5] % 8 && at + 5 <= aSize; e++, at += 5)
+    edits.push_back(Edit{aData[at], Word(aData + at + 1)});
+  if (at > aSize) at = aSize;
+  const uint8_t* pixels = aData + at;
+  const size_t pixelBytes = aSize - at;
+
+  // The frames' pixels, as the converter reads them from its images.
+  bmpconv::BitmapInput input;
+  std::vector<std::vector<uint32_t>> argb;  // the colours, alpha << 24 | r, g, b
+  MakeFrames(format, width, height, frames, pixels, pixelBytes, &input, &argb);
+  input.Name = "Fuzz::Bitmap";
+  input.Delay = delay;
+  input.Mapping = mapping;
+  bmpconv::BitmapData data;
+  std::string error;
+  Check(bmpconv::BuildBitmap(input, &data, &error), "the converter builds the bitmap");
+
+  // The resource in blocks of its exact sizes.
+  VnBitmapFrameEntry* frameTable = Block(data.Frames);
+  uint32_t* words = Block(data.PixelWords);
+  uint32_t* colors = Block(data.ColorTable);
+  uint16_t* mappingTable = Block(data.Mapping);
+  VnBitmapResource* resource = static_cast<VnBitmapResource*>(std::malloc(sizeof(VnBitmapResource)));
+  *resource = bmpconv::BitmapResourceOf(input, data);
+  resource->FrameTable = frameTable;
+  resource->PixelData = words;
+  resource->ColorTable = colors;
+  resource->MappingTable = mappingTable;
+  const uint32_t streamBytes = (uint32_t)(data.PixelWords.size() * 4);
+  uint8_t* stream = reinterpret_cast<uint8_t*>(words);
+
+  // The edits. Those that leave the pixels as made keep the reference.
+  bool clean = true;
+  for (const Edit& edit : edits) {
+    const uint32_t v = edit.Value;
+    VnBitmapFrameEntry& entry = frameTable[(edit.Kind >> 4) % frames];
+    switch (edit.Kind % 12) {
+      case 0: stream[v % streamBytes] ^= (uint8_t)((v >> 24) | 1); clean = false; break;
+      case 1: stream[v % streamBytes] = (uint8_t)(v >> 24); clean = false; break;
+      case 2:
+        entry.Offset = v % streamBytes;
+        if (entry.Size > streamBytes - entry.Offset) entry.Size = streamBytes - entry.Offset;
+        clean = false;
+        break;
+      case 3: entry.Size = 1 + v % (streamBytes - entry.Offset); clean = false; break;
+      case 4: (&entry.OpaqueX)[(edit.Kind >> 6) & 3] = (int32_t)v; break;
+      case 5:
+        if (mapping.empty()) break;
+        mappingTable[v % mapping.size()] = (uint16_t)((v >> 16) == 0xFFFF ? 0xFFFE : v >> 16);
+        clean = false;
+        break;
+      case 6:
+        if (colors == nullptr) break;
+        colors[0] = v % (uint32_t)data.ColorTable.size();  // at most the entries it has
+        clean = false;
+        break;
+      case 7:
+        if (data.ColorTable.size() < 2) break;
+        colors[1 + v % (data.ColorTable.size() - 1)] = v;
+        clean = false;
+        break;
+      case 8:
+        if (edit.Kind & 0x10)
+          resource->FrameWidth = 1 + (int32_t)(v % 64);
+        else
+          resource->FrameHeight = 1 + (int32_t)(v % 64);
+        clean = false;
+        break;
+      case 9: resource->FrameDelay = (int32_t)v; break;
+      case 10:
+        resource->Magic = (v & 1) ? VN_BITMAP_MAGIC - 1 + (v >> 1) % 6 : v;
+        clean = false;
+        break;
+      default: resource->Format = (int32_t)(v % 14); clean = false; break;
+    }
+  }
+
+  enginefuzz::gConsole.clear();
+
+  // Opening: refused exactly where the reader's checks say, with the code.
+  int32_t refusal = 0;
+  if (resource->Magic < VN_BITMAP_MAGIC || resource->Magic > VN_BITMAP_MAGIC_LAST)
+    refusal = 233;
+  else if (vnresfmt::BytesPerPixel(resource->Format) == 0)
+    refusal = 234;
+  else if (resource->Magic != VN_BITMAP_MAGIC)
+    refusal = 235;
+  VnBitmap* bitmap = nullptr;
+  {
+    std::jmp_buf trap;
+    enginefuzz::gTrap = &trap;
+    if (setjmp(trap) == 0) {
+      bitmap = VnLoadBitmap(resource);
+      enginefuzz::gTrap = nullptr;
+      Check(refusal == 0, "a refused resource stops the system");
+    } else {
+      enginefuzz::gTrap = nullptr;
+      const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+      Check(refusal != 0 && codes.size() == 1 && codes[0] == refusal,
+            "a panic only for a refused resource, with its code");
+    }
+  }
+
+  const bool drew = bitmap != nullptr;
+  if (drew) {
+    const int32_t w = bitmap->FrameSize.X;
+    const int32_t h = bitmap->FrameSize.Y;
+    Check(bitmap->NoOfVirtFrames == (mapping.empty() ? frames : (int32_t)mapping.size()),
+          "virtual frames as the mapping table says");
+    // The frames read back as their pixels.
+    if (clean)
+      for (int32_t v = 0; v < bitmap->NoOfVirtFrames; v++) {
+        const int32_t f = bitmap->NoOfVirtFrames > frames ? mapping[v] : v;
+        VnBitmapLock* lock = VnLockBitmap(bitmap, v, VnRect{0, 0, w, h}, 1, 0);
+        Check(lock != nullptr, "a loaded frame can be locked");
+        CheckFrame(lock, format, w, h, argb[f]);
+        VnUnlockBitmap(lock);
+      }
+
+    // Every virtual frame (and one past them) copied into the destination,
+    // partly outside its clip rectangle.
+    VnBitmap* destination = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{kDestination, kDestination}, 0, 1);
+    Check(destination != nullptr, "the destination");
+    const VnColor mark{0x12, 0x34, 0x56, 0xFF};
+    const VnRect whole{0, 0, kDestination, kDestination};
+    VnFillRectangle(destination, 0, whole, whole, mark, mark, mark, mark, 0);
+    const VnColor white{0xFF, 0xFF, 0xFF, 0xFF};
+    const VnColor tint{0x80, 0xC0, 0xFF, 0xC0};
+    for (int32_t v = 0; v <= bitmap->NoOfVirtFrames; v++) {
+      const int32_t x = (place * 7 + v * 23) % 80 - 20;
+      const int32_t y = (place * 13 + v * 11) % 80 - 20;
+      VnCopyBitmap(destination, bitmap, 0, v, kClip, VnRect{x, y, x + w, y + h}, VnPoint{0, 0},
+                   white, tint, white, tint, blend);
+    }
+    VnBitmapLock* lock = VnLockBitmap(destination, 0, whole, 1, 0);
+    Check(lock != nullptr, "the destination can be read");
+    CheckOutsideClip(lock);
+    VnUnlockBitmap(lock);
+    VnFreeBitmap(destination);
+    VnFreeBitmap(bitmap);
+
+    // Errors: none for a valid resource; the documented ones otherwise.
+    for (int32_t code : enginefuzz::ErrorCodes())
+      Check(code == 163 || (!clean && IsLoadOrCopyError(code)), "only documented errors");
+  } else if (refusal == 0) {
+    for (int32_t code : enginefuzz::ErrorCodes())
+      Check(!clean && IsLoadOrCopyError(code), "a failed load reports a documented error");
+    Check(!enginefuzz::ErrorCodes().empty(), "a failed load is reported");
+  }
+
+  VnCleanSurfaceCache(resource);
+  VnReleaseDecompressBuffers();
+  enginefuzz::CheckAtRest(drew);
+  std::free(resource);
+  std::free(mappingTable);
+  std::free(colors);
+  std::free(words);
+  std::free(frameTable);
+  return 0;
+}

@@ -1,0 +1,313 @@
+// libFuzzer target of the font resource reader driven as the runtime drives
+// it (VnLoadFont, glyph numbers, kerning, glyphs decoded into the glyph
+// cache by VnDrawText), built with AddressSanitizer and
+// UndefinedBehaviorSanitizer by `make fuzz-fontres`.
+//
+// Input: byte 0 the pixel encoding (modulo 3: 1, 2, 4 bits), the text's
+// orientation (bits 2-3) and blending (bit 4); byte 1 the glyphs - 1
+// (modulo 24); byte 2 the kerning pairs (modulo 16); byte 3 the edits
+// (modulo 8); byte 4 the length of the text (modulo 32); then four bytes a
+// glyph (the step to its character, width, height, origin and advance),
+// three bytes a kerning pair, five bytes an edit, the text (a byte picks
+// one of the font's characters or one it lacks), and the glyph pixels. The
+// font converter's builder encodes a valid resource, which is copied into
+// heap blocks of exactly its tables' sizes; the edits then corrupt it while
+// its sizes still agree with its data: pixel words, glyph metrics, bit
+// offsets inside the pixel words, character codes, the numbers of glyphs
+// and searched entries (up to the table's entries), kerning codes, values
+// and count (up to the table's own), font metrics, encoding and magic.
+//
+// Checked: a first word other than the font magic stops the system with
+// error 207 and only then; a valid font maps every character to its glyph
+// (a soft hyphen and a no-break space to "-" and the space when missing),
+// gives the kerning of every pair and decodes every glyph to its pixels; a
+// corrupt one decodes each glyph within its own width x height (an exact
+// block) and draws with the documented per-glyph errors only; the drawing
+// never changes the destination outside its clip rectangle; the glyph
+// cache, heap and counters are back after the font is freed.
+#include <cstring>
+#include <map>
+
+#include "enginefuzz_support.h"
+#include "font_builder.h"
+#include "glyph_coder.h"
+
+using enginefuzz::Check;
+
+namespace {
+
+constexpr int32_t kEncodings[3] = {VN_FONT_ENCODING_1BPP, VN_FONT_ENCODING_2BPP, VN_FONT_ENCODING_4BPP};
+constexpr int32_t kWidth = 96, kHeight = 40;
+constexpr VnRect kClip{8, 4, 88, 36};
+// Characters a font may lack: the fallbacks' sources and targets, the
+// ellipsis, a letter beyond every table.
+constexpr VnChar kSpecial[8] = {0xA0, 0xAD, 0x2026, 0x20, 0x2D, 0x2E, 0x4E00, 0xFFFF};
+
+uint32_t Word(const uint8_t* aBytes) {
+  return (uint32_t)aBytes[0] | (uint32_t)aBytes[1] << 8 | (uint32_t)aBytes[2] << 16 |
+         (uint32_t)aBytes[3] << 24;
+}
+
+template <class T>
+T* Block(const std::vector<T>& aItems) {
+  if (aItems.empty()) return nullptr;
+  T* block = static_cast<T*>(std::malloc(aItems.size() * sizeof(T)));
+  std::memcpy(block, aItems.data(), aItems.size() * sizeof(T));
+  return block;
+}
+
+// Glyph pixels of the input's bytes (cycled), each one of the encoding's
+// levels.
+NO_COVERAGE void MakePixels(fontconv::Glyph* aGlyph, int32_t aEncoding, const uint8_t* aPixels,
+                            size_t aCount, size_t* aNext) {
+  aGlyph->Pixels.resize((size_t)aGlyph->Width * aGlyph->Height);
+  for (uint8_t& p : aGlyph->Pixels) {
+    const uint8_t b = aCount ? aPixels[*aNext % aCount] : (uint8_t)(*aNext * 53);
+    ++*aNext;
+    p = fontconv::Quantize(b, aEncoding);
+  }
+}
+
+// The glyph's pixels decoded into a block of exactly width x height bytes.
+NO_COVERAGE bool DecodeGlyph(const VnFontResource* aFont, int32_t aGlyph, int32_t* aResult,
+                             std::vector<uint8_t>* aPixels) {
+  int32_t ox, oy, w, h, advance;
+  if (!VnFntGetGlyphMetrics(aFont, aGlyph, &ox, &oy, &w, &h, &advance)) return false;
+  const size_t count = w > 0 && h > 0 ? (size_t)w * (size_t)h : 0;
+  uint8_t* block = static_cast<uint8_t*>(std::malloc(count ? count : 1));
+  VnSurfaceLock lock{};
+  lock.Memory.Pixel1 = block;
+  lock.Memory.Pitch1X = 1;
+  lock.Memory.Pitch1Y = w;
+  *aResult = VnFntLoadGlyph(aFont, aGlyph, &lock);
+  aPixels->assign(block, block + count);
+  std::free(block);
+  return true;
+}
+
+// Every glyph of the cache dropped (fonts of later inputs may lie at the
+// same address).
+void DropGlyphs() {
+  while (VnGlyphCacheHead != nullptr) {
+    const int32_t before = VnNoOfGlyphs;
+    VnDiscardGlyph(VnGlyphCacheHead);
+    if (VnNoOfGlyphs == before) break;  // a glyph still locked: left for the check
+  }
+}
+
+NO_COVERAGE void CheckOutsideClip(const VnBitmapLock* lock) {
+  uint32_t outside = 0;
+  std::memcpy(&outside, lock->Pixel1, 4);
+  for (int32_t y = 0; y < kHeight; y++)
+    for (int32_t x = 0; x < kWidth; x++) {
+      if (x >= kClip.X1 && x < kClip.X2 && y >= kClip.Y1 && y < kClip.Y2) continue;
+      uint32_t p;
+      std::memcpy(&p, static_cast<const uint8_t*>(lock->Pixel1) + (intptr_t)y * lock->PitchY1 + 4 * x, 4);
+      Check(p == outside, "nothing drawn outside the clip rectangle");
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
+  if (aSize < 5 || aSize > 20000) return 0;
+  enginefuzz::Start();
+  const int32_t encoding = kEncodings[aData[0] % 3];
+  const int32_t orientation = ((aData[0] >> 2) & 3) * 90;
+  const VnBool blend = (aData[0] & 0x10) != 0;
+  const int32_t glyphs = 1 + aData[1] % 24;
+  const int32_t pairs = aData[2] % 16;
+  const int32_t editCount = aData[3] % 8;
+  const int32_t textLength = aData[4] % 32;
+  size_t at = 5;
+  auto next = [&]() -> uint8_t { return at < aSize ? aData[at++] : 0; };
+
+  fontconv::FontInput input;
+  input.Name = "Fuzz::Font";
+  input.Ascent = 12;
+  input.Descent = 4;
+  input.Leading = 2;
+  input.Encoding = encoding;
+  uint32_t code = 0x20;
+  std::vector<uint8_t> shapes;
+  for (int32_t g = 0; g < glyphs; g++) {
+    const uint8_t step = next(), size = next(), origin = next(), advance = next();
+    fontconv::Glyph glyph;
+    if (g > 0) code += 1 + step % 8;
+    glyph.Code = (uint16_t)code;
+    glyph.Width = size % 20;
+    glyph.Height = (size / 20) % 13 + (step >> 4);
+    glyph.OriginX = (int8_t)origin % 4;
+    glyph.OriginY = -(int32_t)(origin >> 2) % 20;
+    glyph.Advance = advance % 24;
+    input.Glyphs.push_back(std::move(glyph));
+  }
+  std::map<std::pair<int32_t, int32_t>, int32_t> kerning;
+  for (int32_t k = 0; k < pairs; k++) {
+    const int32_t first = next() % glyphs, second = next() % glyphs;
+    kerning[{first, second}] = (int8_t)next();
+  }
+  for (const auto& [pair, value] : kerning)
+    input.Kerning.push_back(fontconv::KerningPair{pair.first, pair.second, value});
+  struct Edit {
+    uint8_t Kind;
+    uint32_t Value;
+  };
+  std::vector<Edit> edits;
+  for (int32_t e = 0; e < editCount && at + 5 <= aSize; e++, at += 5)
+    edits.push_back(Edit{aData[at], Word(aData + at + 1)});
+  std::vector<VnChar> text;
+  for (int32_t i = 0; i < textLength; i++) {
+    const uint8_t b = next();
+    text.push_back(b >= 0xF8 || glyphs == 1 ? kSpecial[b & 7] : input.Glyphs[1 + b % (glyphs - 1)].Code);
+  }
+  size_t pixel = 0;
+  for (fontconv::Glyph& glyph : input.Glyphs) MakePixels(&glyph, encoding, aData + at, aSize - at, &pixel);
+
+  fontconv::FontData data;
+  std::string error;
+  Check(fontconv::BuildFont(input, &data, &error), "the converter builds the font");
+  VnFontGlyphEntry* entries = Block(data.Entries);
+  uint32_t* words = Block(data.PixelWords);
+  uint32_t* kerningCodes = Block(data.KerningCodes);
+  uint8_t* kerningValues = Block(data.KerningValues);
+  VnFontResource* resource = static_cast<VnFontResource*>(std::malloc(sizeof(VnFontResource)));
+  *resource = fontconv::FontResourceOf(input, data);
+  resource->GlyphTable = entries;
+  resource->PixelWords = words;
+  resource->KerningCodes = kerningCodes;
+  resource->KerningValues = kerningValues;
+  const uint32_t wordCount = (uint32_t)data.PixelWords.size();
+  const uint32_t kerningCount = data.KerningCodes.empty() ? 0 : data.KerningCodes[0];
+
+  bool clean = true;
+  for (const Edit& edit : edits) {
+    const uint32_t v = edit.Value;
+    VnFontGlyphEntry& entry = entries[(edit.Kind >> 4) % (glyphs + 1)];
+    clean = false;
+    switch (edit.Kind % 12) {
+      case 0: words[v % wordCount] ^= 1u << (v >> 27); break;
+      case 1: (&entry.OriginX)[v % 5] = (int16_t)(v >> 16); break;
+      case 2: entry.BitOffset = v % (wordCount * 32 + 1); break;
+      case 3: entry.Code = (uint16_t)v; break;
+      case 4: resource->NoOfSearchedGlyphs = (int32_t)(v % (uint32_t)(glyphs + 2)); break;
+      case 5: resource->NoOfGlyphs = (int32_t)(v % (uint32_t)(glyphs + 1)); break;
+      case 6:
+        if (kerningCount > 1) kerningValues[v % (kerningCount - 1)] = (uint8_t)(v >> 24);
+        break;
+      case 7:
+        if (kerningCount > 1) kerningCodes[1 + v % (kerningCount - 1)] = v;
+        break;
+      case 8:
+        if (kerningCount > 0) kerningCodes[0] = v % (kerningCount + 1);  // at most its own
+        break;
+      case 9: (&resource->Ascent)[v % 3] = (int16_t)(v >> 16); break;
+      case 10: resource->PixelEncoding = (int32_t)(v % 20); break;
+      default: resource->Magic = (v & 1) ? VN_FONT_MAGIC : v; break;
+    }
+  }
+
+  enginefuzz::gConsole.clear();
+  const bool refused = resource->Magic != VN_FONT_MAGIC;
+  VnFont* font = nullptr;
+  {
+    std::jmp_buf trap;
+    enginefuzz::gTrap = &trap;
+    if (setjmp(trap) == 0) {
+      font = VnLoadFont(resource);
+      enginefuzz::gTrap = nullptr;
+      Check(!refused && font != nullptr, "a font of the right magic loads");
+    } else {
+      enginefuzz::gTrap = nullptr;
+      const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+      Check(refused && codes.size() == 1 && codes[0] == 207, "a panic only for another magic, with 207");
+    }
+  }
+
+  const bool drew = font != nullptr;
+  if (drew) {
+    const VnFontResource* reader = font->Font;
+    bool missing = false;
+    for (VnChar c : text) missing |= VnFntGetGlyphId(reader, c) == 0;
+    // Characters, kerning and pixels against what was encoded.
+    if (clean) {
+      int32_t hyphen = 0, space = 0;
+      for (int32_t g = 1; g < glyphs; g++) {
+        Check(VnFntGetGlyphId(reader, input.Glyphs[g].Code) == g, "a character maps to its glyph");
+        if (input.Glyphs[g].Code == 0x2D) hyphen = g;
+        if (input.Glyphs[g].Code == 0x20) space = g;
+      }
+      bool hasSoftHyphen = false, hasNoBreakSpace = false;
+      for (const fontconv::Glyph& g : input.Glyphs) {
+        hasSoftHyphen |= g.Code == 0xAD;
+        hasNoBreakSpace |= g.Code == 0xA0;
+      }
+      if (!hasSoftHyphen) Check(VnFntGetGlyphId(reader, 0xAD) == hyphen, "a soft hyphen as \"-\"");
+      if (!hasNoBreakSpace) Check(VnFntGetGlyphId(reader, 0xA0) == space, "a no-break space as a space");
+      Check(VnFntGetGlyphId(reader, 0x4E00) == 0 && VnFntGetGlyphId(reader, 0x1F) == 0,
+            "a missing character maps to the default glyph");
+      for (int32_t a = -1; a <= glyphs; a++)
+        for (int32_t b = -1; b <= glyphs; b++) {
+          const auto found = kerning.find({a, b});
+          const int32_t expected = found == kerning.end() ? 0 : found->second;
+          Check(VnFntGetKerning(reader, a, b) == expected, "kerning of a pair as encoded");
+        }
+      for (int32_t g = 0; g < glyphs; g++) {
+        int32_t result = 0;
+        std::vector<uint8_t> decoded;
+        Check(DecodeGlyph(reader, g, &result, &decoded) && result == 1, "every glyph decodes");
+        Check(decoded == input.Glyphs[g].Pixels, "a glyph decodes to its pixels");
+      }
+    } else {
+      // Whatever the damage: each glyph decodes inside its own block.
+      for (int32_t g = -1; g <= resource->NoOfGlyphs; g++) {
+        int32_t result = 0;
+        std::vector<uint8_t> decoded;
+        int32_t w = 0, h = 0;
+        if (!VnFntGetGlyphMetrics(reader, g, nullptr, nullptr, &w, &h, nullptr)) continue;
+        if ((int64_t)w * h > (1 << 16)) continue;  // larger than the cache ever holds
+        DecodeGlyph(reader, g, &result, &decoded);
+        const bool encodingKnown = resource->PixelEncoding == 2 || resource->PixelEncoding == 4 ||
+                                   resource->PixelEncoding == 16;
+        Check(result == (w <= 0 || h <= 0 || encodingKnown ? 1 : 0), "a glyph loads unless its encoding is unknown");
+      }
+      for (int32_t a = -1; a <= glyphs; a++) (void)VnFntGetKerning(reader, a, a + 1);
+    }
+
+    // The text drawn into the destination, partly outside the clip.
+    VnBitmap* destination = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{kWidth, kHeight}, 0, 1);
+    Check(destination != nullptr, "the destination");
+    const VnColor mark{0x12, 0x34, 0x56, 0xFF};
+    const VnRect whole{0, 0, kWidth, kHeight};
+    VnFillRectangle(destination, 0, whole, whole, mark, mark, mark, mark, 0);
+    const VnColor ink{0x20, 0x40, 0xFF, 0xFF}, fade{0xFF, 0x80, 0x00, 0x80};
+    const VnRect rect = orientation % 180 ? VnRect{2, -4, 40, 44} : VnRect{-6, 2, 100, 34};
+    VnDrawText(destination, font, text.data(), (int32_t)text.size(), 0, kClip, rect,
+               VnPoint{0, -font->Ascent}, 0, orientation, ink, fade, ink, fade, blend);
+    (void)VnGetTextAdvance(font, text.data(), (int32_t)text.size());
+    VnBitmapLock* lock = VnLockBitmap(destination, 0, whole, 1, 0);
+    Check(lock != nullptr, "the destination can be read");
+    CheckOutsideClip(lock);
+    VnUnlockBitmap(lock);
+    VnFreeBitmap(destination);
+    VnFreeFont(font);
+
+    // Errors: per glyph only; for a valid font only a character the shaper
+    // cannot consume (one the font lacks), and none for a text it has.
+    for (int32_t e : enginefuzz::ErrorCodes())
+      Check(clean ? e == 180 && missing
+                  : e == 148 || e == 180 || e == 181 || e == 184 || e == 185,
+            "only the documented per-glyph errors");
+  }
+
+  DropGlyphs();
+  VnCleanSurfaceCache(resource);
+  enginefuzz::CheckAtRest(drew);
+  Check(VnNoOfGlyphs == 0, "the glyph cache empty again");
+  std::free(resource);
+  std::free(kerningValues);
+  std::free(kerningCodes);
+  std::free(words);
+  std::free(entries);
+  return 0;
+}
