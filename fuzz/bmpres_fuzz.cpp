@@ -29,7 +29,9 @@
 #include "bitmap_builder.h"
 #include "enginefuzz_support.h"
 
+using enginefuzz::Block;
 using enginefuzz::Check;
+using enginefuzz::Edit;
 
 namespace {
 
@@ -48,20 +50,6 @@ NO_COVERAGE uint32_t Premultiply(uint32_t aArgb) {
   const uint32_t a = aArgb >> 24;
   auto p = [a](uint32_t c) { return (c * (a + 1)) >> 8; };
   return a << 24 | p(aArgb >> 16 & 0xFF) << 16 | p(aArgb >> 8 & 0xFF) << 8 | p(aArgb & 0xFF);
-}
-
-// A copy in a heap block of exactly its bytes.
-template <class T>
-T* Block(const std::vector<T>& aItems) {
-  if (aItems.empty()) return nullptr;
-  T* block = static_cast<T*>(std::malloc(aItems.size() * sizeof(T)));
-  std::memcpy(block, aItems.data(), aItems.size() * sizeof(T));
-  return block;
-}
-
-uint32_t Word(const uint8_t* aBytes) {
-  return (uint32_t)aBytes[0] | (uint32_t)aBytes[1] << 8 | (uint32_t)aBytes[2] << 16 |
-         (uint32_t)aBytes[3] << 24;
 }
 
 // The codes VnLoadBitmap, the frame mapping and loading and VnCopyBitmap
@@ -153,19 +141,6 @@ NO_COVERAGE void CheckFrame(const VnBitmapLock* lock, int32_t format, int32_t w,
   }
 }
 
-// The destination outside the clip rectangle is as it was filled.
-NO_COVERAGE void CheckOutsideClip(const VnBitmapLock* lock) {
-  uint32_t outside = 0;
-  std::memcpy(&outside, lock->Pixel1, 4);
-  for (int32_t y = 0; y < kDestination; y++)
-    for (int32_t x = 0; x < kDestination; x++) {
-      if (x >= kClip.X1 && x < kClip.X2 && y >= kClip.Y1 && y < kClip.Y2) continue;
-      uint32_t p;
-      std::memcpy(&p, static_cast<const uint8_t*>(lock->Pixel1) + (intptr_t)y * lock->PitchY1 + 4 * x, 4);
-      Check(p == outside, "nothing drawn outside the clip rectangle");
-    }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
@@ -186,13 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     for (int32_t v = 0; v < virtualFrames; v++, at++)
       mapping.push_back((uint16_t)(at < aSize ? aData[at] % frames : 0));
   }
-  struct Edit {
-    uint8_t Kind;
-    uint32_t Value;
-  };
-  std::vector<Edit> edits;
-  for (int32_t e = 0; e < aData[5] % 8 && at + 5 <= aSize; e++, at += 5)
-    edits.push_back(Edit{aData[at], Word(aData + at + 1)});
+  const std::vector<Edit> edits = enginefuzz::ReadEdits(aData, aSize, aData[5] % 8, &at);
   if (at > aSize) at = aSize;
   const uint8_t* pixels = aData + at;
   const size_t pixelBytes = aSize - at;
@@ -279,19 +248,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   else if (resource->Magic != VN_BITMAP_MAGIC)
     refusal = 235;
   VnBitmap* bitmap = nullptr;
-  {
-    std::jmp_buf trap;
-    enginefuzz::gTrap = &trap;
-    if (setjmp(trap) == 0) {
-      bitmap = VnLoadBitmap(resource);
-      enginefuzz::gTrap = nullptr;
-      Check(refusal == 0, "a refused resource stops the system");
-    } else {
-      enginefuzz::gTrap = nullptr;
-      const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
-      Check(refusal != 0 && codes.size() == 1 && codes[0] == refusal,
-            "a panic only for a refused resource, with its code");
-    }
+  if (!enginefuzz::Panics([&] { bitmap = VnLoadBitmap(resource); })) {
+    Check(refusal == 0, "a refused resource stops the system");
+  } else {
+    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+    Check(refusal != 0 && codes.size() == 1 && codes[0] == refusal,
+          "a panic only for a refused resource, with its code");
   }
 
   const bool drew = bitmap != nullptr;
@@ -312,11 +274,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
 
     // Every virtual frame (and one past them) copied into the destination,
     // partly outside its clip rectangle.
-    VnBitmap* destination = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{kDestination, kDestination}, 0, 1);
-    Check(destination != nullptr, "the destination");
-    const VnColor mark{0x12, 0x34, 0x56, 0xFF};
-    const VnRect whole{0, 0, kDestination, kDestination};
-    VnFillRectangle(destination, 0, whole, whole, mark, mark, mark, mark, 0);
+    VnBitmap* destination = enginefuzz::Destination(VnPoint{kDestination, kDestination});
     const VnColor white{0xFF, 0xFF, 0xFF, 0xFF};
     const VnColor tint{0x80, 0xC0, 0xFF, 0xC0};
     for (int32_t v = 0; v <= bitmap->NoOfVirtFrames; v++) {
@@ -325,11 +283,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       VnCopyBitmap(destination, bitmap, 0, v, kClip, VnRect{x, y, x + w, y + h}, VnPoint{0, 0},
                    white, tint, white, tint, blend);
     }
-    VnBitmapLock* lock = VnLockBitmap(destination, 0, whole, 1, 0);
-    Check(lock != nullptr, "the destination can be read");
-    CheckOutsideClip(lock);
-    VnUnlockBitmap(lock);
-    VnFreeBitmap(destination);
+    enginefuzz::CheckOutsideClipAndFree(destination, kClip);
     VnFreeBitmap(bitmap);
 
     // Errors: none for a valid resource; the documented ones otherwise.

@@ -4,7 +4,10 @@
 // video memory straight from the C heap (every surface an allocation of its
 // exact size, so that AddressSanitizer sees a write past it), a panic that
 // returns to the target where it expects one, and the engine started once
-// on a runtime heap of its own.
+// on a runtime heap of its own; and what both targets do alike: resource
+// tables copied into blocks of their exact sizes, the edits read from the
+// input, the load under the panic trap, the destination drawn into and
+// checked outside its clip rectangle.
 #ifndef ENGINEFUZZ_SUPPORT_H
 #define ENGINEFUZZ_SUPPORT_H
 
@@ -12,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,80 @@ inline void PanicHook() {
   if (gTrap != nullptr) std::longjmp(*gTrap, 1);
   std::fprintf(stderr, "unexpected panic; console:\n%s\n", gConsole.c_str());
   std::abort();
+}
+
+// The little-endian word at aBytes.
+inline uint32_t Word(const uint8_t* aBytes) {
+  return (uint32_t)aBytes[0] | (uint32_t)aBytes[1] << 8 | (uint32_t)aBytes[2] << 16 |
+         (uint32_t)aBytes[3] << 24;
+}
+
+// A copy in a heap block of exactly its bytes (null for none).
+template <class T>
+T* Block(const std::vector<T>& aItems) {
+  if (aItems.empty()) return nullptr;
+  T* block = static_cast<T*>(std::malloc(aItems.size() * sizeof(T)));
+  std::memcpy(block, aItems.data(), aItems.size() * sizeof(T));
+  return block;
+}
+
+// An edit of a resource: its kind and a value, five bytes of the input.
+struct Edit {
+  uint8_t Kind;
+  uint32_t Value;
+};
+
+// Up to aCount edits from aData[*aAt ..), as many as there are bytes for;
+// *aAt moves past them.
+inline std::vector<Edit> ReadEdits(const uint8_t* aData, size_t aSize, int32_t aCount, size_t* aAt) {
+  std::vector<Edit> edits;
+  for (int32_t e = 0; e < aCount && *aAt + 5 <= aSize; e++, *aAt += 5)
+    edits.push_back(Edit{aData[*aAt], Word(aData + *aAt + 1)});
+  return edits;
+}
+
+// Runs aLoad; true when it stopped the system (the panic returns here),
+// false when it returned.
+template <class Load>
+bool Panics(Load aLoad) {
+  std::jmp_buf trap;
+  gTrap = &trap;
+  if (setjmp(trap) == 0) {
+    aLoad();
+    gTrap = nullptr;
+    return false;
+  }
+  gTrap = nullptr;
+  return true;
+}
+
+// A native destination of aSize filled with one colour.
+inline VnBitmap* Destination(VnPoint aSize) {
+  VnBitmap* destination = VnCreateBitmap(VnSurfaceFormatNative, aSize, 0, 1);
+  Check(destination != nullptr, "the destination");
+  const VnColor mark{0x12, 0x34, 0x56, 0xFF};
+  const VnRect whole{0, 0, aSize.X, aSize.Y};
+  VnFillRectangle(destination, 0, whole, whole, mark, mark, mark, mark, 0);
+  return destination;
+}
+
+// The destination outside aClip is still as Destination() filled it; then
+// it is freed.
+NO_COVERAGE inline void CheckOutsideClipAndFree(VnBitmap* aDestination, VnRect aClip) {
+  const VnPoint size = aDestination->FrameSize;
+  VnBitmapLock* lock = VnLockBitmap(aDestination, 0, VnRect{0, 0, size.X, size.Y}, 1, 0);
+  Check(lock != nullptr, "the destination can be read");
+  uint32_t outside = 0;
+  std::memcpy(&outside, lock->Pixel1, 4);
+  for (int32_t y = 0; y < size.Y; y++)
+    for (int32_t x = 0; x < size.X; x++) {
+      if (x >= aClip.X1 && x < aClip.X2 && y >= aClip.Y1 && y < aClip.Y2) continue;
+      uint32_t p;
+      std::memcpy(&p, static_cast<const uint8_t*>(lock->Pixel1) + (intptr_t)y * lock->PitchY1 + 4 * x, 4);
+      Check(p == outside, "nothing drawn outside the clip rectangle");
+    }
+  VnUnlockBitmap(lock);
+  VnFreeBitmap(aDestination);
 }
 
 // The runtime heap, the configuration of the firmware's tests and the

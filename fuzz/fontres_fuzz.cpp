@@ -32,7 +32,9 @@
 #include "font_builder.h"
 #include "glyph_coder.h"
 
+using enginefuzz::Block;
 using enginefuzz::Check;
+using enginefuzz::Edit;
 
 namespace {
 
@@ -42,19 +44,6 @@ constexpr VnRect kClip{8, 4, 88, 36};
 // Characters a font may lack: the fallbacks' sources and targets, the
 // ellipsis, a letter beyond every table.
 constexpr VnChar kSpecial[8] = {0xA0, 0xAD, 0x2026, 0x20, 0x2D, 0x2E, 0x4E00, 0xFFFF};
-
-uint32_t Word(const uint8_t* aBytes) {
-  return (uint32_t)aBytes[0] | (uint32_t)aBytes[1] << 8 | (uint32_t)aBytes[2] << 16 |
-         (uint32_t)aBytes[3] << 24;
-}
-
-template <class T>
-T* Block(const std::vector<T>& aItems) {
-  if (aItems.empty()) return nullptr;
-  T* block = static_cast<T*>(std::malloc(aItems.size() * sizeof(T)));
-  std::memcpy(block, aItems.data(), aItems.size() * sizeof(T));
-  return block;
-}
 
 // Glyph pixels of the input's bytes (cycled), each one of the encoding's
 // levels.
@@ -93,18 +82,6 @@ void DropGlyphs() {
     VnDiscardGlyph(VnGlyphCacheHead);
     if (VnNoOfGlyphs == before) break;  // a glyph still locked: left for the check
   }
-}
-
-NO_COVERAGE void CheckOutsideClip(const VnBitmapLock* lock) {
-  uint32_t outside = 0;
-  std::memcpy(&outside, lock->Pixel1, 4);
-  for (int32_t y = 0; y < kHeight; y++)
-    for (int32_t x = 0; x < kWidth; x++) {
-      if (x >= kClip.X1 && x < kClip.X2 && y >= kClip.Y1 && y < kClip.Y2) continue;
-      uint32_t p;
-      std::memcpy(&p, static_cast<const uint8_t*>(lock->Pixel1) + (intptr_t)y * lock->PitchY1 + 4 * x, 4);
-      Check(p == outside, "nothing drawn outside the clip rectangle");
-    }
 }
 
 }  // namespace
@@ -149,13 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   }
   for (const auto& [pair, value] : kerning)
     input.Kerning.push_back(fontconv::KerningPair{pair.first, pair.second, value});
-  struct Edit {
-    uint8_t Kind;
-    uint32_t Value;
-  };
-  std::vector<Edit> edits;
-  for (int32_t e = 0; e < editCount && at + 5 <= aSize; e++, at += 5)
-    edits.push_back(Edit{aData[at], Word(aData + at + 1)});
+  const std::vector<Edit> edits = enginefuzz::ReadEdits(aData, aSize, editCount, &at);
   std::vector<VnChar> text;
   for (int32_t i = 0; i < textLength; i++) {
     const uint8_t b = next();
@@ -210,18 +181,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   enginefuzz::gConsole.clear();
   const bool refused = resource->Magic != VN_FONT_MAGIC;
   VnFont* font = nullptr;
-  {
-    std::jmp_buf trap;
-    enginefuzz::gTrap = &trap;
-    if (setjmp(trap) == 0) {
-      font = VnLoadFont(resource);
-      enginefuzz::gTrap = nullptr;
-      Check(!refused && font != nullptr, "a font of the right magic loads");
-    } else {
-      enginefuzz::gTrap = nullptr;
-      const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
-      Check(refused && codes.size() == 1 && codes[0] == 207, "a panic only for another magic, with 207");
-    }
+  if (!enginefuzz::Panics([&] { font = VnLoadFont(resource); })) {
+    Check(!refused && font != nullptr, "a font of the right magic loads");
+  } else {
+    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+    Check(refused && codes.size() == 1 && codes[0] == 207, "a panic only for another magic, with 207");
   }
 
   const bool drew = font != nullptr;
@@ -275,21 +239,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     }
 
     // The text drawn into the destination, partly outside the clip.
-    VnBitmap* destination = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{kWidth, kHeight}, 0, 1);
-    Check(destination != nullptr, "the destination");
-    const VnColor mark{0x12, 0x34, 0x56, 0xFF};
-    const VnRect whole{0, 0, kWidth, kHeight};
-    VnFillRectangle(destination, 0, whole, whole, mark, mark, mark, mark, 0);
+    VnBitmap* destination = enginefuzz::Destination(VnPoint{kWidth, kHeight});
     const VnColor ink{0x20, 0x40, 0xFF, 0xFF}, fade{0xFF, 0x80, 0x00, 0x80};
     const VnRect rect = orientation % 180 ? VnRect{2, -4, 40, 44} : VnRect{-6, 2, 100, 34};
     VnDrawText(destination, font, text.data(), (int32_t)text.size(), 0, kClip, rect,
                VnPoint{0, -font->Ascent}, 0, orientation, ink, fade, ink, fade, blend);
     (void)VnGetTextAdvance(font, text.data(), (int32_t)text.size());
-    VnBitmapLock* lock = VnLockBitmap(destination, 0, whole, 1, 0);
-    Check(lock != nullptr, "the destination can be read");
-    CheckOutsideClip(lock);
-    VnUnlockBitmap(lock);
-    VnFreeBitmap(destination);
+    enginefuzz::CheckOutsideClipAndFree(destination, kClip);
     VnFreeFont(font);
 
     // Errors: per glyph only; for a valid font only a character the shaper

@@ -19,42 +19,24 @@
 #include "fuzztext.h"
 #include "number_reference.h"
 #include "rtefuzz_support.h"
+#include "consolefuzz_support.h"
 
 namespace {
 
-std::string gOutput;
+using consolefuzz::Wide;
 
-void Check(bool aCondition) {
-  if (!aCondition) std::abort();
-}
-
-struct Arguments {
+struct Arguments : consolefuzz::ArgumentBytes {
   uint64_t Words[5] = {};
   double Doubles[8] = {};
   int NoOfWords = 0, NoOfDoubles = 0;
-  const uint8_t* Data;
-  size_t Size, Next = 0;
-  std::vector<std::string> Texts;          // kept alive for the call
-  std::vector<std::vector<VnChar>> WideTexts;
+  std::vector<std::string> Texts;  // kept alive for the call
 
-  uint64_t Bytes(int aCount) {
-    uint64_t value = 0;
-    for (int i = 0; i < aCount; i++) value = value << 8 | (Next < Size ? Data[Next++] : 0);
-    return value;
-  }
   bool Word(uint64_t aValue) {
     if (NoOfWords == 5) return false;
     Words[NoOfWords++] = aValue;
     return true;
   }
 };
-
-std::string Wide(VnChar aChar) {
-  if (aChar >= 32 && aChar <= 127) return std::string(1, (char)aChar);
-  char text[8];
-  std::snprintf(text, sizeof text, "\\x%04X", aChar);
-  return text;
-}
 
 std::string Padded(const std::string& aText, int32_t aWidth) {
   return (int32_t)aText.size() < aWidth ? std::string(aWidth - aText.size(), ' ') + aText : aText;
@@ -174,20 +156,10 @@ bool Reference(const std::string& aFormat, Arguments* aArgs, std::string* aOut) 
         break;
       }
       case 'S': {
-        const uint64_t length = aArgs->Bytes(1);
-        if (length == 0xFF) {
-          if (!aArgs->Word(0)) return false;
-          break;
-        }
-        std::vector<uint8_t> bytes;
-        for (uint64_t k = 0; k < length % 80; k++) bytes.push_back((uint8_t)aArgs->Bytes(1));
-        std::vector<VnChar> chars;
-        AppendFuzzText(bytes.data(), bytes.size(), &chars);
-        chars.push_back(0);
-        aArgs->WideTexts.push_back(chars);
-        if (!aArgs->Word((uint64_t)(uintptr_t)aArgs->WideTexts.back().data())) return false;
-        for (VnChar ch : chars)
-          if (ch != 0) text += Wide(ch);
+        const VnChar* chars = aArgs->WideText();
+        if (!aArgs->Word((uint64_t)(uintptr_t)chars)) return false;
+        if (chars == nullptr) break;
+        for (; *chars != 0; chars++) text += Wide(*chars);
         *aOut += Padded(text, width);
         break;
       }
@@ -200,32 +172,13 @@ bool Reference(const std::string& aFormat, Arguments* aArgs, std::string* aOut) 
 
 }  // namespace
 
-void VnConsoleOutput(const char* aText) {
-  const size_t length = std::strlen(aText);
-  Check(length >= 1 && length <= 63);
-  gOutput += aText;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
-  if (aSize > 4096) return 0;
-  size_t end = 0;
-  while (end < aSize && aData[end] != 0) end++;
-  const std::string format(reinterpret_cast<const char*>(aData), end);
   Arguments args;
-  args.Data = aData + std::min(end + 1, aSize);
-  args.Size = aSize - std::min(end + 1, aSize);
   args.Texts.reserve(16);
   args.WideTexts.reserve(16);
-  std::string expected;
-  if (!Reference(format, &args, &expected)) return 0;
-  // An exact copy of the format, so that a read past its end is caught.
-  char* copy = static_cast<char*>(std::malloc(end + 1));
-  std::memcpy(copy, format.c_str(), end + 1);
-  gOutput.clear();
-  const uint64_t* w = args.Words;
-  const double* d = args.Doubles;
-  VnPrint(copy, w[0], w[1], w[2], w[3], w[4], d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
-  std::free(copy);
-  Check(gOutput == expected);
-  return 0;
+  return consolefuzz::RunFormat(aData, aSize, &args, Reference, [&](const char* aFormat) {
+    const uint64_t* w = args.Words;
+    const double* d = args.Doubles;
+    VnPrint(aFormat, w[0], w[1], w[2], w[3], w[4], d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
+  });
 }

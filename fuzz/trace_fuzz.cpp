@@ -28,6 +28,7 @@
 #include "fuzztext.h"
 #include "number_reference.h"
 #include "rtefuzz_support.h"
+#include "consolefuzz_support.h"
 
 #if !defined(__x86_64__)
 #error "trace_fuzz lays out variable arguments as on x86-64"
@@ -35,11 +36,7 @@
 
 namespace {
 
-std::string gOutput;
-
-void Check(bool aCondition) {
-  if (!aCondition) std::abort();
-}
+using consolefuzz::Wide;
 
 // A few classes and objects of them (only the class word is read).
 const VnMethodTable kClasses[3] = {{0, "Core::View", nullptr, nullptr, 0, {}, nullptr, nullptr, nullptr},
@@ -52,20 +49,12 @@ void SlotProc(XObject*, XObject*) {}
 void GetProc() {}
 void SetProc() {}
 
-struct Arguments {
+struct Arguments : consolefuzz::ArgumentBytes {
   uint64_t Registers[5] = {};
   double Doubles[8] = {};
   uint64_t Stack[16] = {};
   int NoOfRegisters = 0, NoOfDoubles = 0, NoOfStack = 0;
-  const uint8_t* Data;
-  size_t Size, Next = 0;
-  std::vector<std::vector<VnChar>> Texts;  // kept alive for the call
 
-  uint64_t Bytes(int aCount) {
-    uint64_t value = 0;
-    for (int i = 0; i < aCount; i++) value = value << 8 | (Next < Size ? Data[Next++] : 0);
-    return value;
-  }
   // A record of aCount words (1 or 2 in registers while they last; 3 always
   // on the stack).
   bool Record(const uint64_t* aWords, int aCount) {
@@ -100,11 +89,6 @@ std::string Hex(uint64_t aValue, int aDigits) {
   char text[24];
   std::snprintf(text, sizeof text, "%0*llX", aDigits, (unsigned long long)aValue);
   return text;
-}
-
-std::string Wide(VnChar aChar) {
-  if (aChar >= 32 && aChar <= 127) return std::string(1, (char)aChar);
-  return "\\x" + Hex(aChar, 4);
 }
 
 std::string Address(const void* aAddress) { return Hex((uint64_t)(uintptr_t)aAddress, 16); }
@@ -171,24 +155,11 @@ bool Reference(const std::string& aFormat, Arguments* aArgs, std::string* aOut) 
         break;
       }
       case 's': {
-        // A length byte (0xFF: null), then the text's bytes.
-        const uint64_t length = aArgs->Bytes(1);
-        if (length == 0xFF) {
-          if (!aArgs->Word(0)) return false;
-          *aOut += "\"\"";
-          break;
-        }
-        std::vector<uint8_t> bytes;
-        for (uint64_t k = 0; k < length % 80; k++) bytes.push_back((uint8_t)aArgs->Bytes(1));
-        std::vector<VnChar> chars;
-        AppendFuzzText(bytes.data(), bytes.size(), &chars);
-        chars.push_back(0);
-        aArgs->Texts.push_back(chars);
-        if (!aArgs->Word((uint64_t)(uintptr_t)aArgs->Texts.back().data())) return false;
+        // A null text prints as an empty one.
+        const VnChar* chars = aArgs->WideText();
+        if (!aArgs->Word((uint64_t)(uintptr_t)chars)) return false;
         *aOut += "\"";
-        for (VnChar ch : chars)
-          if (ch != 0) *aOut += Wide(ch);
-          else break;
+        for (; chars != nullptr && *chars != 0; chars++) *aOut += Wide(*chars);
         *aOut += "\"";
         break;
       }
@@ -287,36 +258,14 @@ bool Reference(const std::string& aFormat, Arguments* aArgs, std::string* aOut) 
 
 }  // namespace
 
-void VnConsoleOutput(const char* aText) {
-  const size_t length = std::strlen(aText);
-  Check(length >= 1 && length <= 63);
-  gOutput += aText;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
-  if (aSize > 4096) return 0;
-  size_t end = 0;
-  while (end < aSize && aData[end] != 0) end++;
-  const std::string format(reinterpret_cast<const char*>(aData), end);
   Arguments args;
-  args.Data = aData + std::min(end + 1, aSize);
-  args.Size = aSize - std::min(end + 1, aSize);
-  args.Texts.reserve(64);
-  std::string expected;
-  if (!Reference(format, &args, &expected)) return 0;
-  // An exact copy of the format, so that a read past its end is caught.
-  char* copy = static_cast<char*>(std::malloc(end + 1));
-  std::memcpy(copy, format.c_str(), end + 1);
-  gOutput.clear();
-  const uint64_t* r = args.Registers;
-  const double* d = args.Doubles;
-  const uint64_t* s = args.Stack;
-  VnTrace(copy, r[0], r[1], r[2], r[3], r[4], d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], s[0], s[1],
-          s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12], s[13], s[14], s[15]);
-  std::free(copy);
-  if (gOutput != expected) {
-    std::fprintf(stderr, "expected: %s\nprinted:  %s\n", expected.c_str(), gOutput.c_str());
-    std::abort();
-  }
-  return 0;
+  args.WideTexts.reserve(64);
+  return consolefuzz::RunFormat(aData, aSize, &args, Reference, [&](const char* aFormat) {
+    const uint64_t* r = args.Registers;
+    const double* d = args.Doubles;
+    const uint64_t* s = args.Stack;
+    VnTrace(aFormat, r[0], r[1], r[2], r[3], r[4], d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7], s[0],
+            s[1], s[2], s[3], s[4], s[5], s[6], s[7], s[8], s[9], s[10], s[11], s[12], s[13], s[14], s[15]);
+  });
 }
