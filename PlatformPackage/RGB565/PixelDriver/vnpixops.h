@@ -15,6 +15,7 @@
 #include <string.h>
 
 #include "vnpixdrv.h"
+#include "vnrowsteps.h"
 
 namespace vnpix {
 
@@ -392,35 +393,15 @@ inline void PutAt(uint8_t* aPixel, P aS, uint32_t aW = 0) {
 
 /* The four channel values of a colour record, stepped per pixel in 32-bit
    wrap-around (the 8-bit channel sits in bits 20-27). */
-struct ColorStepper {
-  uint32_t V[4];
-  uint32_t S[4];
-  explicit ColorStepper(const VnGradientRow* aRow) {
-    for (int i = 0; i < 4; i++) {
-      V[i] = static_cast<uint32_t>(aRow->Channel[i].Value);
-      S[i] = static_cast<uint32_t>(aRow->Channel[i].Step);
-    }
-  }
+struct ColorStepper : vnsteps::ChannelSteps {
+  using ChannelSteps::ChannelSteps;
   uint32_t Native() const { return NativeFromChannels(Channel(V[0]), Channel(V[1]), Channel(V[2]), Channel(V[3])); }
   uint32_t Col565() const { return Col565FromChannels(Channel(V[0]), Channel(V[1]), Channel(V[2])); }
   uint32_t Alpha() const { return Channel(V[3]); }
-  void Step() {
-    for (int i = 0; i < 4; i++) V[i] += S[i];
-  }
   void StepAlpha() { V[3] += S[3]; }
 };
 
-/* The alpha channel alone, carried shifted left by 4 so that the 8-bit value
-   is the top byte and wraps like the 12.20 values. */
-struct AlphaStepper {
-  uint32_t V;
-  uint32_t S;
-  explicit AlphaStepper(const VnGradientRow* aRow)
-      : V(static_cast<uint32_t>(aRow->Channel[3].Value) << 4),
-        S(static_cast<uint32_t>(aRow->Channel[3].Step) << 4) {}
-  uint32_t Alpha() const { return V >> 24; }
-  void Step() { V += S; }
-};
+using vnsteps::AlphaStepper;
 
 }  // namespace vnpix
 
