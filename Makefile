@@ -111,9 +111,13 @@ storm soak: deps
 # seconds, or FUZZ_RUNS inputs when that is given (`make fuzz-utf8
 # FUZZ_RUNS=10000000`), over its corpus build/fuzz/<name>-corpus and the
 # seed inputs in fuzz/corpus/<name>; `make test` runs each briefly.
+# FUZZ_JOBS=N runs one campaign in N worker processes that share the corpus
+# (libFuzzer's fork mode); FUZZ_RUNS then counts the inputs of all of them.
 FUZZ_SECONDS ?= 300
 FUZZ_RUNS ?=
-FUZZ_LENGTH = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS))
+FUZZ_JOBS ?=
+FUZZ_LENGTH = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECONDS)) \
+  $(if $(FUZZ_JOBS),-fork=$(FUZZ_JOBS))
 fuzz: FUZZ_NAME = decomp
 fuzz: FUZZ_OPTIONS = -max_len=16384
 fuzz-svg: FUZZ_NAME = svg

@@ -136,7 +136,7 @@ void OursFill(benchmark::State& s) {
   VnSurfaceMemory m = Memory(P().fb.data(), 2, kW);
   VnGradient g = Colour(0xFF4080C0u);
   for (auto _ : s) {
-    VnEmulateFill(&m, 0, 0, kW, kH, &g, 0, 0, VnScreenFillRowSolid);
+    VnEmulateFill(&m, 0, 0, kW, kH, &g, 0, 0, VnScreenFillRowSolid, VnScreenFillAreaSolid);
     benchmark::ClobberMemory();
   }
 }
@@ -327,7 +327,8 @@ void OursFillRows(benchmark::State& s) {
   VnSurfaceMemory m = Memory(P().fb.data(), 2, kW);
   VnGradient g = Colour(0xFF4080C0u);
   for (auto _ : s) {
-    for (int y = 0; y < kH; y++) VnEmulateFill(&m, 0, y, kW, 1, &g, 0, 0, VnScreenFillRowSolid);
+    for (int y = 0; y < kH; y++)
+      VnEmulateFill(&m, 0, y, kW, 1, &g, 0, 0, VnScreenFillRowSolid, VnScreenFillAreaSolid);
     benchmark::ClobberMemory();
   }
 }
@@ -339,7 +340,8 @@ void PixmanFillRows(benchmark::State& s) {
   }
 }
 
-// Opaque solid fill of 100 widgets of 120 x 40, one call each.
+// Opaque solid fill of 100 widgets of 120 x 40, one call each, with the
+// row and area workers the engine's fill task passes.
 constexpr int kWidgets = 100, kWidgetW = 120, kWidgetH = 40;
 int WidgetX(int aI) { return (aI * 37) % (kW - kWidgetW); }
 int WidgetY(int aI) { return (aI * 23) % (kH - kWidgetH); }
@@ -348,7 +350,8 @@ void OursFillWidgets(benchmark::State& s) {
   VnGradient g = Colour(0xFF4080C0u);
   for (auto _ : s) {
     for (int i = 0; i < kWidgets; i++)
-      VnEmulateFill(&m, WidgetX(i), WidgetY(i), kWidgetW, kWidgetH, &g, 0, 0, VnScreenFillRowSolid);
+      VnEmulateFill(&m, WidgetX(i), WidgetY(i), kWidgetW, kWidgetH, &g, 0, 0, VnScreenFillRowSolid,
+                    VnScreenFillAreaSolid);
     benchmark::ClobberMemory();
   }
 }

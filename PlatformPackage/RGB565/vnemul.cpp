@@ -192,7 +192,7 @@ void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2,
 
 void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight,
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
-                   VnFillRowProc aWorker) {
+                   VnFillRowProc aWorker, VnFillAreaProc aAreaWorker) {
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::MoveTo(aDst, aX, aY);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
@@ -204,6 +204,10 @@ void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth
   }
   if (!rows.IsVertical()) {
     /* The same record for every row. */
+    if (aAreaWorker != nullptr) {
+      aAreaWorker(aDst, aWidth, aHeight, &row);
+      return;
+    }
     for (int32_t i = 0; i < aHeight; i++) {
       aWorker(aDst, aWidth, &row);
       vnemul::NextRow(aDst);
@@ -221,7 +225,7 @@ void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth
 void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
                    int32_t aWidth, int32_t aHeight, int32_t aSrcX, int32_t aSrcY,
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
-                   VnCopyRowProc aWorker) {
+                   VnCopyRowProc aWorker, VnCopyAreaProc aAreaWorker) {
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::PlaneKeeper keepSrc(aSrc);
   vnemul::MoveTo(aDst, aX, aY);
@@ -234,6 +238,10 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
     return;
   }
   if (!rows.IsVertical()) {
+    if (aAreaWorker != nullptr) {
+      aAreaWorker(aDst, aSrc, aWidth, aHeight, &row);
+      return;
+    }
     for (int32_t i = 0; i < aHeight; i++) {
       aWorker(aDst, aSrc, aWidth, &row);
       vnemul::NextRow(aDst);

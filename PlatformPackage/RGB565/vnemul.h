@@ -51,16 +51,19 @@ void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2,
                    const VnGradient* aGradient, VnSetPixelProc aWorker);
 
 /* Fills width x height pixels at (x, y), the gradient sampled from
-   (x offset, y offset) on. */
+   (x offset, y offset) on. The area worker, where given, does the same as
+   the row worker over a whole area, and is used when every row has the
+   same colour record. */
 void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight,
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
-                   VnFillRowProc aWorker);
+                   VnFillRowProc aWorker, VnFillAreaProc aAreaWorker = nullptr);
 
-/* Copies width x height pixels from (source x, source y) to (x, y). */
+/* Copies width x height pixels from (source x, source y) to (x, y); the
+   area worker as for the fill. */
 void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
                    int32_t aWidth, int32_t aHeight, int32_t aSrcX, int32_t aSrcY,
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
-                   VnCopyRowProc aWorker);
+                   VnCopyRowProc aWorker, VnCopyAreaProc aAreaWorker = nullptr);
 
 /* Maps the source area (source x, y, width, height) onto the quadrilateral
    of the four corners (x, y in 1/8 pixel, z in 16.16; corner 1 takes the

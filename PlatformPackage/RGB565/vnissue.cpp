@@ -59,9 +59,21 @@ void MoveIssue(VnIssueList* aList, VnIssue* aIssue) {
   VnLinkIssue(aList, aIssue);
 }
 
-bool Overlap(const VnTask* aA, const VnTask* aB) {
-  return aA->X1 < aB->X2 && aB->X1 < aA->X2 && aA->Y1 < aB->Y2 && aB->Y1 < aA->Y2;
+/* 1 where the areas share a pixel, else 0; the four comparisons are
+   combined without a branch, as whether two tasks meet is hard to predict. */
+int32_t Overlap(const VnTask* aA, const VnTask* aB) {
+  return (int32_t)(aA->X1 < aB->X2) & (int32_t)(aB->X1 < aA->X2) & (int32_t)(aA->Y1 < aB->Y2) &
+         (int32_t)(aB->Y1 < aA->Y2);
 }
+
+/* A task wholly hidden by a cover keeps its place in the list until every
+   cover has been applied, with an area no other task can overlap or that
+   can cover anything; then it is unlinked (it is still completed by
+   address). */
+const int16_t kHiddenX1 = INT16_MAX;
+const int16_t kHiddenX2 = INT16_MIN;
+
+bool IsHidden(const VnTask* aTask) { return aTask->X1 == kHiddenX1 && aTask->X2 == kHiddenX2; }
 
 /* The pieces of an older task T around a cover K, by the sides of T that
    stick out beyond K. Each piece changes some of T's coordinates to one of
@@ -83,7 +95,7 @@ struct SplitCase {
 #define P3(a, b, c, d, e, f) {{{a, b}, {c, d}, {e, f}}}
 
 /* Indexed by the sides out: left 1, top 2, right 4, bottom 8. */
-const SplitCase kSplitCases[16] = {
+constexpr SplitCase kSplitCases[16] = {
     /* none                 */ {0, {}},
     /* left                 */ {1, {P1(kX2, kX1)}},
     /* top                  */ {1, {P1(kY2, kY1)}},
@@ -107,65 +119,96 @@ const SplitCase kSplitCases[16] = {
 #undef P2
 #undef P3
 
-int16_t* Coordinate(VnTask* aTask, int32_t aIndex) {
-  switch (aIndex) {
-    case kX1: return &aTask->X1;
-    case kY1: return &aTask->Y1;
-    case kX2: return &aTask->X2;
-    default: return &aTask->Y2;
-  }
+/* The same cases as where each coordinate of a piece comes from: 0 to 3
+   T's x1, y1, x2, y2 (the coordinate kept), 4 to 7 K's, 8 and 9 the hidden
+   area's x1 and x2. A wholly hidden task (no side out) is its own one
+   piece, the hidden area, so that a cut to one piece and a hiding take the
+   same way. */
+enum { kFromCover = 4, kFromHiddenX1 = 8, kFromHiddenX2 = 9, kNoOfSources = 10 };
+
+struct SplitSources {
+  int8_t From[4][4];  /* per piece, per coordinate */
+};
+
+struct SplitTable {
+  SplitSources Cases[16];
+};
+
+constexpr SplitTable MakeSplitTable() {
+  SplitTable table{};
+  for (int c = 0; c < 16; c++)
+    for (int p = 0; p < 4; p++) {
+      int8_t* from = table.Cases[c].From[p];
+      for (int i = 0; i < 4; i++) from[i] = (int8_t)i;
+      for (const auto& set : kSplitCases[c].Pieces[p].Set)
+        if (set[0] != kNone) from[set[0]] = (int8_t)(kFromCover + set[1]);
+    }
+  table.Cases[0].From[0][kX1] = kFromHiddenX1;
+  table.Cases[0].From[0][kX2] = kFromHiddenX2;
+  return table;
 }
 
-/* Gives the piece its area: T's original one with the piece's changes. */
-void ShapePiece(VnTask* aPiece, const VnTask& aOriginal, const VnTask* aCover, const SplitPiece& aShape) {
-  aPiece->X1 = aOriginal.X1;
-  aPiece->Y1 = aOriginal.Y1;
-  aPiece->X2 = aOriginal.X2;
-  aPiece->Y2 = aOriginal.Y2;
-  for (int i = 0; i < 3; i++) {
-    if (aShape.Set[i][0] == kNone) break;
-    *Coordinate(aPiece, aShape.Set[i][0]) = *Coordinate(const_cast<VnTask*>(aCover), aShape.Set[i][1]);
-  }
+constexpr SplitTable kSplitSources = MakeSplitTable();
+
+/* Gives the piece its area from the sources (T's original coordinates, K's
+   and the hidden area's). */
+void ShapePiece(VnTask* aPiece, const int16_t* aValues, const int8_t* aFrom) {
+  aPiece->X1 = aValues[aFrom[kX1]];
+  aPiece->Y1 = aValues[aFrom[kY1]];
+  aPiece->X2 = aValues[aFrom[kX2]];
+  aPiece->Y2 = aValues[aFrom[kY2]];
 }
 
+/* Branch-free like the overlap test: the tasks of a list alternate between
+   covers and the rest in no order a predictor learns. */
 bool IsCover(const VnTask* aTask) {
-  return (aTask->Flags & (VN_TASK_COVERS | VN_TASK_BLEND)) == VN_TASK_COVERS &&
-         aTask->X2 - aTask->X1 >= 16 && aTask->Y2 - aTask->Y1 >= 16;
+  return ((int32_t)((aTask->Flags & (VN_TASK_COVERS | VN_TASK_BLEND)) == VN_TASK_COVERS) &
+          (int32_t)(aTask->X2 - aTask->X1 >= 16) & (int32_t)(aTask->Y2 - aTask->Y1 >= 16)) != 0;
 }
 
-/* Applies the cover to every task behind it. */
-void EliminateBehind(VnIssue* aIssue, VnTask* aCover) {
-  VnTask* prev = aCover;
+/* Cuts a task that overlaps the cover down to the pieces of it that stick
+   out; returns 1 when the task is wholly hidden. */
+int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover) {
+  int32_t sides = (aTask->X1 < aCover->X1 ? kSideLeft : 0) | (aTask->Y1 < aCover->Y1 ? kSideTop : 0) |
+                  (aTask->X2 > aCover->X2 ? kSideRight : 0) | (aTask->Y2 > aCover->Y2 ? kSideBottom : 0);
+  const int32_t pieces = kSplitCases[sides].NoOfPieces;
+  const SplitSources& from = kSplitSources.Cases[sides];
+  const int16_t values[kNoOfSources] = {aTask->X1,  aTask->Y1,  aTask->X2,  aTask->Y2, aCover->X1,
+                                        aCover->Y1, aCover->X2, aCover->Y2, kHiddenX1, kHiddenX2};
+  if (pieces <= 1) {
+    ShapePiece(aTask, values, from.From[0]);
+    return 1 - pieces;
+  }
+  int32_t coveredW = (aTask->X2 < aCover->X2 ? aTask->X2 : aCover->X2) -
+                     (aTask->X1 > aCover->X1 ? aTask->X1 : aCover->X1);
+  int32_t coveredH = (aTask->Y2 < aCover->Y2 ? aTask->Y2 : aCover->Y2) -
+                     (aTask->Y1 > aCover->Y1 ? aTask->Y1 : aCover->Y1);
+  if (coveredW >= 16 && coveredH >= 16 && VnAllocTasks(aIssue, pieces - 1, aTask)) {
+    VnTask* piece = aTask;
+    for (int32_t i = 0; i < pieces; i++, piece = piece->Next) ShapePiece(piece, values, from.From[i]);
+  }
+  return 0;
+}
+
+/* Applies the cover to every task behind it; returns the number of tasks
+   it hid. The tasks it overlaps are listed first, a few at a time, by a
+   walk with no branch on the test, and then cut: the pieces of a cut go in
+   right behind their task, where the walk has passed already (they lie
+   outside the cover). */
+int32_t EliminateBehind(VnIssue* aIssue, const VnTask* aCover) {
+  const int32_t kBatch = 32;
+  VnTask* hits[kBatch];
+  int32_t hidden = 0;
   VnTask* t = aCover->Next;
   while (t) {
-    if (!Overlap(t, aCover)) {
-      prev = t;
-      t = t->Next;
-      continue;
+    int32_t count = 0;
+    for (; t && count < kBatch; t = t->Next) {
+      hits[count] = t;
+      count += Overlap(t, aCover);
     }
-    int32_t sides = (t->X1 < aCover->X1 ? kSideLeft : 0) | (t->Y1 < aCover->Y1 ? kSideTop : 0) |
-                    (t->X2 > aCover->X2 ? kSideRight : 0) | (t->Y2 > aCover->Y2 ? kSideBottom : 0);
-    const SplitCase& split = kSplitCases[sides];
-    if (split.NoOfPieces == 0) {
-      prev->Next = t->Next;  /* wholly hidden; still completed by address */
-      t = t->Next;
-      continue;
-    }
-    VnTask original = *t;
-    if (split.NoOfPieces == 1) {
-      ShapePiece(t, original, aCover, split.Pieces[0]);
-    } else {
-      int32_t coveredW = (t->X2 < aCover->X2 ? t->X2 : aCover->X2) - (t->X1 > aCover->X1 ? t->X1 : aCover->X1);
-      int32_t coveredH = (t->Y2 < aCover->Y2 ? t->Y2 : aCover->Y2) - (t->Y1 > aCover->Y1 ? t->Y1 : aCover->Y1);
-      if (coveredW >= 16 && coveredH >= 16 && VnAllocTasks(aIssue, split.NoOfPieces - 1, t)) {
-        VnTask* piece = t;
-        for (int32_t i = 0; i < split.NoOfPieces; i++, piece = piece->Next)
-          ShapePiece(piece, original, aCover, split.Pieces[i]);
-      }
-    }
-    prev = t;
-    t = t->Next;
+    for (int32_t i = 0; i < count; i++) hidden += CutBehind(aIssue, hits[i], aCover);
   }
+  return hidden;
 }
 
 }  // namespace
@@ -419,8 +462,17 @@ void vnissue::VnProcessAllIssues(void) {
 
 void VnEliminateTasks(VnIssue* aIssue) {
   if (aIssue == nullptr) return;
+  int32_t hidden = 0;
   for (VnTask* cover = aIssue->Tasks; cover; cover = cover->Next)
-    if (IsCover(cover)) EliminateBehind(aIssue, cover);
+    if (IsCover(cover)) hidden += EliminateBehind(aIssue, cover);
+  for (VnTask** link = &aIssue->Tasks; hidden > 0 && *link;) {
+    if (IsHidden(*link)) {
+      *link = (*link)->Next;
+      hidden--;
+    } else {
+      link = &(*link)->Next;
+    }
+  }
 }
 
 void VnReverseTasks(VnIssue* aIssue) {

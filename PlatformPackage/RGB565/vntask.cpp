@@ -262,14 +262,33 @@ int32_t BlockIndex(int32_t aIndex, const char* aName) {
 int32_t ToEighths(float aValue) { return VnFloatToInt32(aValue * 8.0f + 0.5f); }
 int32_t ToFixed16(float aValue) { return VnFloatToInt32(aValue * 65536.0f); }
 
+/* The row workers the driver also has for a whole area: the frame
+   buffer's opaque Solid fill and its plain copy of RGB565 sources (RGB565
+   screens). */
+VnFillAreaProc AreaWorkerOf(VnFillRowProc aWorker) {
+#if VN_SEPARATE_SCREEN_FORMAT
+  if (aWorker == VnScreenFillRowSolid) return VnScreenFillAreaSolid;
+#endif
+  (void)aWorker;
+  return nullptr;
+}
+
+VnCopyAreaProc AreaWorkerOf(VnCopyRowProc aWorker) {
+#if VN_SEPARATE_SCREEN_FORMAT
+  if (aWorker == VnScreenCopyRGB565Row) return VnScreenCopyRGB565Area;
+#endif
+  (void)aWorker;
+  return nullptr;
+}
+
 void ExecuteFill(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnFillTaskData* data = static_cast<VnFillTaskData*>(aTask->Data);
   int32_t i = BlockIndex(ReducedIndex(aTask, data->Colors), "Worker bits of a fill:");
   VnGradient gradient;
   Gradient(data->Rect, data->Colors, &gradient);
+  VnFillRowProc worker = Worker(FillWorkers, i + 8 * aScreen, "FillWorkers");
   VnEmulateFill(&aDst->Memory, aTask->X1, aTask->Y1, Width(aTask), Height(aTask), &gradient,
-                aTask->X1 - data->Rect.X1, aTask->Y1 - data->Rect.Y1,
-                Worker(FillWorkers, i + 8 * aScreen, "FillWorkers"));
+                aTask->X1 - data->Rect.X1, aTask->Y1 - data->Rect.Y1, worker, AreaWorkerOf(worker));
 }
 
 void ExecuteCopy(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
@@ -281,9 +300,9 @@ void ExecuteCopy(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnGradient gradient;
   Gradient(data->Rect, data->Colors, &gradient);
   int32_t dx = aTask->X1 - data->Rect.X1, dy = aTask->Y1 - data->Rect.Y1;
+  VnCopyRowProc worker = Worker(CopyWorkers, i + 8 * data->Source->Format + 32 * aScreen, "CopyWorkers");
   VnEmulateCopy(&aDst->Memory, &src->Memory, aTask->X1, aTask->Y1, Width(aTask), Height(aTask),
-                data->SrcX + dx, data->SrcY + dy, &gradient, dx, dy,
-                Worker(CopyWorkers, i + 8 * data->Source->Format + 32 * aScreen, "CopyWorkers"));
+                data->SrcX + dx, data->SrcY + dy, &gradient, dx, dy, worker, AreaWorkerOf(worker));
 }
 
 void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {

@@ -79,6 +79,32 @@ TEST(Gradient, VerticalOnlyGradientIsConstantAlongRows) {
   EXPECT_EQ(img.at(0, 0), 0xFFFF0000u);
 }
 
+TEST(Gradient, FillTakesTheAreaWorkerOnlyWhereEveryRowHasTheSameRecord) {
+  static int sAreaCalls, sRowCalls;
+  const VnFillAreaProc area = [](const VnSurfaceMemory*, int32_t, int32_t, const VnGradientRow*) {
+    sAreaCalls++;
+  };
+  const VnFillRowProc rowWorker = [](const VnSurfaceMemory* aDst, int32_t aWidth, const VnGradientRow* aRow) {
+    sRowCalls++;
+    VnFillRowSolid(aDst, aWidth, aRow);
+  };
+  const uint32_t red = Packed(255, 0, 0, 255), blue = Packed(0, 0, 255, 255);
+  const struct {
+    uint32_t Bottom;  // the bottom corners; the top ones are red
+    int32_t Width;    // 10: the rows are one run of memory
+    int32_t Areas, Rows;
+  } cases[] = {{red, 6, 1, 0}, {blue, 6, 0, 4}, {red, 10, 0, 1}};
+  for (const auto& c : cases) {
+    VnGradient g;
+    VnInitColorGradient(10, 4, red, red, c.Bottom, c.Bottom, &g);
+    Image img(10, 4);
+    sAreaCalls = sRowCalls = 0;
+    VnEmulateFill(&img.mem, 0, 0, c.Width, 4, &g, 0, 0, rowWorker, area);
+    EXPECT_EQ(sAreaCalls, c.Areas) << c.Width;
+    EXPECT_EQ(sRowCalls, c.Rows) << c.Width;
+  }
+}
+
 TEST(Gradient, RowRecordsOfFillMatchTheGradientAtEveryPixel) {
   VnGradient g;
   VnInitColorGradient(40, 30, Packed(10, 200, 30, 255), Packed(250, 20, 130, 128),

@@ -325,6 +325,33 @@ TEST_F(Issues, EliminationThresholds) {
   VnFreeSurface(s);
 }
 
+TEST_F(Issues, OneCoverOverManyTasks) {
+  // 90 tasks in a grid of 10 x 9 cells under one cover of the top 45 rows:
+  // more overlapping tasks than the elimination looks at in one go. The
+  // first four grid rows are hidden, the fifth cut at the cover's bottom,
+  // the rest left alone; the order of what stays is kept.
+  VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 8, 8, nullptr, 0, 0);
+  VnIssue* issue = VnInitIssue(s, nullptr);
+  std::vector<VnTask*> tasks;
+  for (int32_t i = 0; i < 90; i++) {
+    int32_t x = (i % 10) * 10, y = (i / 10) * 10;
+    tasks.push_back(AddTask(issue, x, y, x + 8, y + (i % 3 == 0 ? 14 : 8), 0x102));
+  }
+  VnTask* cover = AddTask(issue, 0, 0, 100, 45, 0x102);
+  VnEliminateTasks(issue);
+  std::vector<VnTask*> expected = {cover};
+  for (int32_t i = 89; i >= 40; i--) expected.push_back(tasks[i]);
+  EXPECT_EQ(TaskList(issue), expected);
+  for (int32_t i = 40; i < 90; i++) {
+    int32_t y = (i / 10) * 10;
+    EXPECT_EQ(tasks[i]->X1, (i % 10) * 10) << i;
+    EXPECT_EQ(tasks[i]->Y1, i < 50 ? 45 : y) << i;
+    EXPECT_EQ(tasks[i]->Y2, y + (i % 3 == 0 ? 14 : 8)) << i;
+  }
+  VnDropOpenIssue(s);
+  VnFreeSurface(s);
+}
+
 TEST_F(Issues, EachCoverAppliesToOlderTasksOnly) {
   VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 8, 8, nullptr, 0, 0);
   VnIssue* issue = VnInitIssue(s, nullptr);

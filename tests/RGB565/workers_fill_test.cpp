@@ -382,6 +382,46 @@ TEST(FillCopyWorkers, OddScreenFillAtUnalignedHalfWord) {
   }
 }
 
+TEST(FillCopyWorkers, ScreenAreaWorkersMatchTheRowWorkersRowByRow) {
+  // The opaque fill and the RGB565 copy over whole areas: every start
+  // within 16 bytes, widths around the 8-pixel blocks and the seven-pixel
+  // heads and tails, pitches that keep the rows' start within 16 bytes
+  // alike (64, 72 pixels) or not (61, 66), sources starting anywhere.
+  const int32_t pitches[] = {64, 72, 61, 66};
+  const int32_t widths[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 23, 31, 32, 33, 40, 47, 55};
+  const int32_t heights[] = {0, 1, 3};
+  const VnGradientRow row = Row(0x5A, 0xC3, 0x99, 0x40);  // not opaque: the Solid fill overwrites
+  constexpr size_t kSize = 4 * 72 + 16;
+  alignas(16) uint16_t source[kSize];
+  Random rnd(29);
+  for (uint16_t& v : source) v = static_cast<uint16_t>(rnd.Word());
+  for (int32_t pitch : pitches)
+    for (int32_t start = 0; start < 8; start++)
+      for (int32_t width : widths)
+        for (int32_t height : heights)
+          for (int copy = 0; copy < 2; copy++) {
+            const int32_t srcStart = (start * 3 + width) % 8, srcPitch = copy ? 70 - start : 0;
+            SCOPED_TRACE(testing::Message() << (copy ? "copy" : "fill") << " pitch " << pitch << " start "
+                                            << start << " width " << width << " height " << height);
+            alignas(16) uint16_t area[kSize], rows[kSize];
+            for (size_t i = 0; i < kSize; i++) area[i] = rows[i] = static_cast<uint16_t>(0x1111 * (i % 7));
+            VnSurfaceMemory m = Mem(area + start, 2, pitch * 2), src = Mem(source + srcStart, 2, srcPitch * 2);
+            if (copy)
+              VnScreenCopyRGB565Area(&m, &src, width, height, &row);
+            else
+              VnScreenFillAreaSolid(&m, width, height, &row);
+            for (int32_t y = 0; y < height; y++) {
+              VnSurfaceMemory r = Mem(rows + start + y * pitch, 2, pitch * 2);
+              VnSurfaceMemory s = Mem(source + srcStart + y * srcPitch, 2, srcPitch * 2);
+              if (copy)
+                VnScreenCopyRGB565Row(&r, &s, width, &row);
+              else
+                VnScreenFillRowSolid(&r, width, &row);
+            }
+            ASSERT_EQ(0, std::memcmp(area, rows, sizeof area));
+          }
+}
+
 TEST(FillCopyWorkers, ScreenBlendsOnLongRowsThroughEveryDestinationValue) {
   // One row of 65536 pixels, the destination taking every 565 value once:
   // the blends of native words and of a coloured Alpha8 coverage against the

@@ -191,6 +191,14 @@ typedef void (*VnSetPixelProc)(const VnSurfaceMemory* aDst, int32_t aX, int32_t 
 /* Fills width pixels from plane 1 (0 or less writes nothing). */
 typedef void (*VnFillRowProc)(const VnSurfaceMemory* aDst, int32_t aWidth,
                               const VnGradientRow* aColor);
+/* Fills height rows of width pixels from plane 1, one y pitch apart, with
+   one colour record: a row worker's whole area in one call. */
+typedef void (*VnFillAreaProc)(const VnSurfaceMemory* aDst, int32_t aWidth, int32_t aHeight,
+                               const VnGradientRow* aColor);
+/* Copies height rows of width pixels, each plane 1 advancing by its y
+   pitch, with one colour record: a copy row worker's whole area. */
+typedef void (*VnCopyAreaProc)(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
+                               int32_t aHeight, const VnGradientRow* aColor);
 /* Copies width consecutive source pixels to consecutive destination pixels;
    the colour record gives the opacity (Native, Index8, RGB565 sources) or
    the colour (Alpha8 sources), and is ignored by the plain copies. */
@@ -250,6 +258,11 @@ VN_DECLARE_FILL_ROW(VnScreenFillRowSolid)
 VN_DECLARE_FILL_ROW(VnScreenFillRowSolidBlend)
 VN_DECLARE_FILL_ROW(VnScreenFillRowGradient)
 VN_DECLARE_FILL_ROW(VnScreenFillRowGradientBlend)
+/* The opaque Solid fill of a whole area of the screen: height rows of width
+   pixels from plane 1, a y pitch apart; the same pixels as the row worker
+   row by row. */
+void VnScreenFillAreaSolid(const VnSurfaceMemory* aDst, int32_t aWidth, int32_t aHeight,
+                           const VnGradientRow* aColor);
 
 /* Copy workers. Native and Index8 (through its CLUT) sources: plain copy,
    Blend (source-over), Solid/Gradient (scaled by the opacity o + 1) and
@@ -294,6 +307,10 @@ VN_DECLARE_COPY_ROW(VnScreenCopyAlpha8RowSolidBlend)
 VN_DECLARE_COPY_ROW(VnScreenCopyAlpha8RowGradient)
 VN_DECLARE_COPY_ROW(VnScreenCopyAlpha8RowGradientBlend)
 VN_DECLARE_COPY_ROW(VnScreenCopyRGB565Row)
+/* The plain RGB565 copy onto the screen over a whole area: the same pixels
+   as VnScreenCopyRGB565Row row by row. */
+void VnScreenCopyRGB565Area(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
+                            int32_t aHeight, const VnGradientRow* aColor);
 VN_DECLARE_COPY_ROW(VnScreenCopyRGB565RowSolid)
 VN_DECLARE_COPY_ROW(VnScreenCopyRGB565RowSolidBlend)
 VN_DECLARE_COPY_ROW(VnScreenCopyRGB565RowGradient)

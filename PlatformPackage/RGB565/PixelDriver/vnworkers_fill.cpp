@@ -54,6 +54,15 @@ inline void FillWords(uint8_t* aDst, int32_t aCount, uint32_t aValue) {
   }
 }
 
+/* The 565 fields of a Solid record straight from its 8-bit channels (bits
+   20-27): red's top 5 bits to 11-15, green's top 6 to 5-10, blue's top 5
+   to 0-4. */
+inline uint32_t Col565FromRow(const VnGradientRow* aRow) {
+  return ((static_cast<uint32_t>(aRow->Channel[0].Value) >> 12) & 0xF800u) |
+         ((static_cast<uint32_t>(aRow->Channel[1].Value) >> 17) & 0x07E0u) |
+         ((static_cast<uint32_t>(aRow->Channel[2].Value) >> 23) & 0x001Fu);
+}
+
 /* Opaque RGB565 fill: two pixels per 32-bit store, one leading pixel when the
    row does not start on a 4-byte boundary and one trailing pixel when the
    rest is odd. The single pixels are stored first so that the word fill
@@ -75,6 +84,77 @@ inline void FillScreenOpaque(uint16_t* aDst, int32_t aWidth, uint32_t aCol565) {
   }
 }
 
+/* How the rows of an RGB565 area split at the destination's 16-byte
+   boundaries: up to seven pixels up to the first, whole aligned 16-byte
+   blocks of eight pixels, up to seven pixels after them. Where the y pitch
+   is a multiple of 16 bytes every row starts at the same place within 16
+   bytes and splits alike, so that the rows of the area take the same
+   branches one after the other. */
+struct RowCut {
+  int32_t Head, Blocks, Tail;
+  RowCut(const uint8_t* aRow, int32_t aWidth) {
+    Head = (int32_t)(((16u - (reinterpret_cast<uintptr_t>(aRow) & 15u)) & 15u) >> 1);
+    if (Head > aWidth) Head = aWidth;
+    Blocks = (aWidth - Head) >> 3;
+    Tail = (aWidth - Head) & 7;
+  }
+};
+
+/* Walks one row by its cut: aPiece(offset, bytes) stores bytes (2, 4, 8 or
+   16) at the byte offset of the row, every store aligned to its size. */
+template <class Piece>
+inline void WalkRowCut(const RowCut& aCut, Piece&& aPiece) {
+  int32_t at = 0;
+  if (aCut.Head & 1) aPiece(at, 2), at += 2;
+  if (aCut.Head & 2) aPiece(at, 4), at += 4;
+  if (aCut.Head & 4) aPiece(at, 8), at += 8;
+  int32_t i = aCut.Blocks;
+  for (; i >= 4; i -= 4, at += 64) {
+    aPiece(at, 16);
+    aPiece(at + 16, 16);
+    aPiece(at + 32, 16);
+    aPiece(at + 48, 16);
+  }
+  for (; i > 0; i--, at += 16) aPiece(at, 16);
+  if (aCut.Tail & 4) aPiece(at, 8), at += 8;
+  if (aCut.Tail & 2) aPiece(at, 4), at += 4;
+  if (aCut.Tail & 1) aPiece(at, 2);
+}
+
+/* Opaque RGB565 fill of a whole area: rows cut alike where they can be (on
+   targets with a vector unit), else the row fill row by row. */
+inline void FillScreenOpaqueArea(uint8_t* aDst, int32_t aPitch, int32_t aWidth, int32_t aHeight,
+                                 uint32_t aCol565) {
+  if constexpr (kLaneRows) {
+    if ((aPitch & 15) == 0) {
+      const uint16_t c = (uint16_t)aCol565;
+      const Lanes16 block = {c, c, c, c, c, c, c, c};
+      const RowCut cut(aDst, aWidth);
+      for (int32_t y = 0; y < aHeight; y++, aDst += aPitch)
+        WalkRowCut(cut, [&](int32_t aAt, int32_t aBytes) { memcpy(aDst + aAt, &block, (size_t)aBytes); });
+      return;
+    }
+  }
+  for (int32_t y = 0; y < aHeight; y++, aDst += aPitch)
+    FillScreenOpaque(reinterpret_cast<uint16_t*>(aDst), aWidth, aCol565);
+}
+
+/* Block copy of an RGB565 area onto the screen, cut like the fill by the
+   destination's rows; else row by row through the C library. */
+inline void CopyScreenArea(uint8_t* aDst, int32_t aDstPitch, const uint8_t* aSrc, int32_t aSrcPitch,
+                           int32_t aWidth, int32_t aHeight) {
+  if constexpr (kLaneRows) {
+    if ((aDstPitch & 15) == 0) {
+      const RowCut cut(aDst, aWidth);
+      for (int32_t y = 0; y < aHeight; y++, aDst += aDstPitch, aSrc += aSrcPitch)
+        WalkRowCut(cut, [&](int32_t aAt, int32_t aBytes) { memcpy(aDst + aAt, aSrc + aAt, (size_t)aBytes); });
+      return;
+    }
+  }
+  for (int32_t y = 0; y < aHeight; y++, aDst += aDstPitch, aSrc += aSrcPitch)
+    memcpy(aDst, aSrc, static_cast<size_t>(aWidth) * 2u);
+}
+
 inline void FillNativeOpaque(uint32_t* aDst, int32_t aWidth, uint32_t aColor) {
   FillWords(reinterpret_cast<uint8_t*>(aDst), aWidth, aColor);
 }
@@ -89,13 +169,7 @@ inline void FillRowT(void* aPixel, int32_t aWidth, const VnGradientRow* aRow) {
     /* One colour: an opaque one (or no blending) fills the row with one
        value, a transparent one blended leaves it alone. */
     if constexpr (Screen && !Blend) {
-      /* The 565 fields straight from the record's 8-bit channels (bits
-         20-27): red's top 5 bits to 11-15, green's top 6 to 5-10, blue's
-         top 5 to 0-4. */
-      const uint32_t col565 = ((static_cast<uint32_t>(aRow->Channel[0].Value) >> 12) & 0xF800u) |
-                              ((static_cast<uint32_t>(aRow->Channel[1].Value) >> 17) & 0x07E0u) |
-                              ((static_cast<uint32_t>(aRow->Channel[2].Value) >> 23) & 0x001Fu);
-      return FillScreenOpaque(d, aWidth, col565);
+      return FillScreenOpaque(d, aWidth, Col565FromRow(aRow));
     }
     uint32_t color = NativeFromRow(aRow);
     uint32_t a = Screen ? color >> 26 : color >> 24;
@@ -358,6 +432,19 @@ VN_FILL_ROW(VnScreenFillRowSolid, true, Solid, false)
 VN_FILL_ROW(VnScreenFillRowSolidBlend, true, Solid, true)
 VN_FILL_ROW(VnScreenFillRowGradient, true, Gradient, false)
 VN_FILL_ROW(VnScreenFillRowGradientBlend, true, Gradient, true)
+
+void VnScreenFillAreaSolid(const VnSurfaceMemory* aDst, int32_t aWidth, int32_t aHeight,
+                           const VnGradientRow* aRow) {
+  if (aWidth <= 0 || aHeight <= 0) return;
+  FillScreenOpaqueArea(static_cast<uint8_t*>(aDst->Pixel1), aDst->Pitch1Y, aWidth, aHeight, Col565FromRow(aRow));
+}
+
+void VnScreenCopyRGB565Area(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
+                            int32_t aHeight, const VnGradientRow*) {
+  if (aWidth <= 0 || aHeight <= 0) return;
+  CopyScreenArea(static_cast<uint8_t*>(aDst->Pixel1), aDst->Pitch1Y, static_cast<const uint8_t*>(aSrc->Pixel1),
+                 aSrc->Pitch1Y, aWidth, aHeight);
+}
 
 VN_COPY_FAMILY(VnCopyNative, NativeSource, false)
 VN_COPY_FAMILY(VnCopyIndex8, Index8Source, false)
