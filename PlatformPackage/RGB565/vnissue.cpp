@@ -167,8 +167,10 @@ bool IsCover(const VnTask* aTask) {
 }
 
 /* Cuts a task that overlaps the cover down to the pieces of it that stick
-   out; returns 1 when the task is wholly hidden. */
-int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover) {
+   out, with at most aRoom pieces more than the one it keeps (more needed:
+   it stays whole). Returns the number of pieces added behind it, or -1 when
+   the task is wholly hidden. */
+int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover, int32_t aRoom) {
   int32_t sides = (aTask->X1 < aCover->X1 ? kSideLeft : 0) | (aTask->Y1 < aCover->Y1 ? kSideTop : 0) |
                   (aTask->X2 > aCover->X2 ? kSideRight : 0) | (aTask->Y2 > aCover->Y2 ? kSideBottom : 0);
   const int32_t pieces = kSplitCases[sides].NoOfPieces;
@@ -177,36 +179,77 @@ int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover) {
                                         aCover->Y1, aCover->X2, aCover->Y2, kHiddenX1, kHiddenX2};
   if (pieces <= 1) {
     ShapePiece(aTask, values, from.From[0]);
-    return 1 - pieces;
+    return pieces - 1;
   }
   int32_t coveredW = (aTask->X2 < aCover->X2 ? aTask->X2 : aCover->X2) -
                      (aTask->X1 > aCover->X1 ? aTask->X1 : aCover->X1);
   int32_t coveredH = (aTask->Y2 < aCover->Y2 ? aTask->Y2 : aCover->Y2) -
                      (aTask->Y1 > aCover->Y1 ? aTask->Y1 : aCover->Y1);
-  if (coveredW >= 16 && coveredH >= 16 && VnAllocTasks(aIssue, pieces - 1, aTask)) {
-    VnTask* piece = aTask;
-    for (int32_t i = 0; i < pieces; i++, piece = piece->Next) ShapePiece(piece, values, from.From[i]);
-  }
-  return 0;
+  if (coveredW < 16 || coveredH < 16 || pieces - 1 > aRoom || !VnAllocTasks(aIssue, pieces - 1, aTask)) return 0;
+  VnTask* piece = aTask;
+  for (int32_t i = 0; i < pieces; i++, piece = piece->Next) ShapePiece(piece, values, from.From[i]);
+  return pieces - 1;
 }
 
-/* Applies the cover to every task behind it; returns the number of tasks
-   it hid. The tasks it overlaps are listed first, a few at a time, by a
-   walk with no branch on the test, and then cut: the pieces of a cut go in
-   right behind their task, where the walk has passed already (they lie
-   outside the cover). */
-int32_t EliminateBehind(VnIssue* aIssue, const VnTask* aCover) {
-  const int32_t kBatch = 32;
-  VnTask* hits[kBatch];
+/* The tasks one cover overlaps are listed first, a few at a time, by a walk
+   with no branch on the test, and then cut. */
+const int32_t kBatch = 32;
+
+/* The list in an array: the walks behind the covers then step through the
+   array rather than along the list, each step free of the one before.
+   Pieces of a cut go into the array right behind their task, as into the
+   list, while there is room. */
+const int32_t kOrderSize = 128;
+
+/* Applies every cover of the array, newest first, to the tasks behind it;
+   returns the number of tasks hidden. */
+int32_t EliminateInOrder(VnIssue* aIssue, VnTask** aOrder, int32_t aCount) {
   int32_t hidden = 0;
-  VnTask* t = aCover->Next;
-  while (t) {
-    int32_t count = 0;
-    for (; t && count < kBatch; t = t->Next) {
-      hits[count] = t;
-      count += Overlap(t, aCover);
+  for (int32_t c = 0; c < aCount; c++) {
+    const VnTask* cover = aOrder[c];
+    if (!IsCover(cover)) continue;
+    for (int32_t i = c + 1; i < aCount;) {
+      int32_t hits[kBatch];
+      int32_t count = 0;
+      for (; i < aCount && count < kBatch; i++) {
+        hits[count] = i;
+        count += Overlap(aOrder[i], cover);
+      }
+      int32_t added = 0;
+      for (int32_t k = 0; k < count; k++) {
+        const int32_t at = hits[k] + added;
+        const int32_t pieces = CutBehind(aIssue, aOrder[at], cover, kOrderSize - aCount);
+        if (pieces < 0) {
+          hidden++;
+        } else if (pieces > 0) {
+          VnMove(&aOrder[at + 1 + pieces], &aOrder[at + 1], (aCount - at - 1) * (int32_t)sizeof(VnTask*));
+          for (int32_t j = 1; j <= pieces; j++) aOrder[at + j] = aOrder[at + j - 1]->Next;
+          aCount += pieces;
+          added += pieces;
+        }
+      }
+      i += added;
     }
-    for (int32_t i = 0; i < count; i++) hidden += CutBehind(aIssue, hits[i], aCover);
+  }
+  return hidden;
+}
+
+/* The same along the list, for lists longer than the array. */
+int32_t EliminateAlongList(VnIssue* aIssue) {
+  int32_t hidden = 0;
+  for (const VnTask* cover = aIssue->Tasks; cover; cover = cover->Next) {
+    if (!IsCover(cover)) continue;
+    for (VnTask* t = cover->Next; t;) {
+      VnTask* hits[kBatch];
+      int32_t count = 0;
+      for (; t && count < kBatch; t = t->Next) {
+        hits[count] = t;
+        count += Overlap(t, cover);
+      }
+      /* The pieces of a cut go in right behind their task, where the walk
+         has passed already (they lie outside the cover). */
+      for (int32_t k = 0; k < count; k++) hidden += CutBehind(aIssue, hits[k], cover, 3) < 0;
+    }
   }
   return hidden;
 }
@@ -462,9 +505,11 @@ void vnissue::VnProcessAllIssues(void) {
 
 void VnEliminateTasks(VnIssue* aIssue) {
   if (aIssue == nullptr) return;
-  int32_t hidden = 0;
-  for (VnTask* cover = aIssue->Tasks; cover; cover = cover->Next)
-    if (IsCover(cover)) hidden += EliminateBehind(aIssue, cover);
+  VnTask* order[kOrderSize];
+  int32_t count = 0;
+  VnTask* rest = aIssue->Tasks;
+  for (; rest && count < kOrderSize; rest = rest->Next) order[count++] = rest;
+  int32_t hidden = rest == nullptr ? EliminateInOrder(aIssue, order, count) : EliminateAlongList(aIssue);
   for (VnTask** link = &aIssue->Tasks; hidden > 0 && *link;) {
     if (IsHidden(*link)) {
       *link = (*link)->Next;

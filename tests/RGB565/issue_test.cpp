@@ -326,28 +326,52 @@ TEST_F(Issues, EliminationThresholds) {
 }
 
 TEST_F(Issues, OneCoverOverManyTasks) {
-  // 90 tasks in a grid of 10 x 9 cells under one cover of the top 45 rows:
-  // more overlapping tasks than the elimination looks at in one go. The
-  // first four grid rows are hidden, the fifth cut at the cover's bottom,
-  // the rest left alone; the order of what stays is kept.
+  // Tasks in a grid of 10 cells a row under one cover of the top 45 pixel
+  // rows: more overlapping tasks than the elimination looks at in one go,
+  // in a list that fits its array (90 tasks) and in one that does not
+  // (200). The first four grid rows are hidden, the fifth cut at the
+  // cover's bottom, the rest left alone; the order of what stays is kept.
+  VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 8, 8, nullptr, 0, 0);
+  for (int32_t n : {90, 200}) {
+    SCOPED_TRACE(n);
+    VnIssue* issue = VnInitIssue(s, nullptr);
+    std::vector<VnTask*> tasks;
+    for (int32_t i = 0; i < n; i++) {
+      int32_t x = (i % 10) * 10, y = (i / 10) * 10;
+      tasks.push_back(AddTask(issue, x, y, x + 8, y + (i % 3 == 0 ? 14 : 8), 0x102));
+    }
+    VnTask* cover = AddTask(issue, 0, 0, 100, 45, 0x102);
+    VnEliminateTasks(issue);
+    std::vector<VnTask*> expected = {cover};
+    for (int32_t i = n - 1; i >= 40; i--) expected.push_back(tasks[i]);
+    EXPECT_EQ(TaskList(issue), expected);
+    for (int32_t i = 40; i < n; i++) {
+      int32_t y = (i / 10) * 10;
+      EXPECT_EQ(tasks[i]->X1, (i % 10) * 10) << i;
+      EXPECT_EQ(tasks[i]->Y1, i < 50 ? 45 : y) << i;
+      EXPECT_EQ(tasks[i]->Y2, y + (i % 3 == 0 ? 14 : 8)) << i;
+    }
+    VnDropOpenIssue(s);
+  }
+  VnFreeSurface(s);
+}
+
+TEST_F(Issues, PiecesStopWhereTheArrayIsFull) {
+  // 120 blending tasks of 100 x 100 under a cover of 20 x 20 in their
+  // middle: each would be cut into four, three more tasks each, but the
+  // elimination's array holds 128. The two newest behind the cover are cut,
+  // the rest stay whole, and nothing is lost.
   VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 8, 8, nullptr, 0, 0);
   VnIssue* issue = VnInitIssue(s, nullptr);
   std::vector<VnTask*> tasks;
-  for (int32_t i = 0; i < 90; i++) {
-    int32_t x = (i % 10) * 10, y = (i / 10) * 10;
-    tasks.push_back(AddTask(issue, x, y, x + 8, y + (i % 3 == 0 ? 14 : 8), 0x102));
-  }
-  VnTask* cover = AddTask(issue, 0, 0, 100, 45, 0x102);
+  for (int32_t i = 0; i < 120; i++) tasks.push_back(AddTask(issue, 0, 0, 100, 100, 0x03));
+  AddTask(issue, 40, 40, 60, 60, 0x102);
   VnEliminateTasks(issue);
-  std::vector<VnTask*> expected = {cover};
-  for (int32_t i = 89; i >= 40; i--) expected.push_back(tasks[i]);
-  EXPECT_EQ(TaskList(issue), expected);
-  for (int32_t i = 40; i < 90; i++) {
-    int32_t y = (i / 10) * 10;
-    EXPECT_EQ(tasks[i]->X1, (i % 10) * 10) << i;
-    EXPECT_EQ(tasks[i]->Y1, i < 50 ? 45 : y) << i;
-    EXPECT_EQ(tasks[i]->Y2, y + (i % 3 == 0 ? 14 : 8)) << i;
-  }
+  std::vector<VnTask*> list = TaskList(issue);
+  ASSERT_EQ(list.size(), 1u + 120u + 6u);
+  EXPECT_EQ(tasks[119]->Y2, 40);  // the newest behind the cover: its top piece
+  EXPECT_EQ(tasks[118]->Y2, 40);
+  for (int32_t i = 0; i < 118; i++) EXPECT_EQ(tasks[i]->Y2 - tasks[i]->Y1, 100) << i;
   VnDropOpenIssue(s);
   VnFreeSurface(s);
 }
