@@ -193,6 +193,22 @@ void VnEmulateLine(VnSurfaceMemory* aDst, int32_t aX1, int32_t aY1, int32_t aX2,
 void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight,
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
                    VnFillRowProc aWorker, VnFillAreaProc aAreaWorker) {
+  if (!aGradient->IsVertical && !aGradient->IsHorizontal) {
+    /* One colour, the most frequent fill: its record once, the planes
+       moved in a copy of the memory record. */
+    VnGradientRow row;
+    vnemul::RowRecordBuilder::BuildUniform(aGradient, &row);
+    VnSurfaceMemory dst = *aDst;
+    vnemul::MoveTo(&dst, aX, aY);
+    if (AsOneRow(aGradient, aWidth, aHeight) && IsContiguous(&dst, aWidth)) {
+      aWorker(&dst, aWidth * aHeight, &row);
+    } else if (aAreaWorker != nullptr && aHeight > 1) {
+      aAreaWorker(&dst, aWidth, aHeight, &row);
+    } else {
+      for (int32_t i = 0; i < aHeight; i++, vnemul::NextRow(&dst)) aWorker(&dst, aWidth, &row);
+    }
+    return;
+  }
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::MoveTo(aDst, aX, aY);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
@@ -204,7 +220,7 @@ void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth
   }
   if (!rows.IsVertical()) {
     /* The same record for every row. */
-    if (aAreaWorker != nullptr) {
+    if (aAreaWorker != nullptr && aHeight > 1) {
       aAreaWorker(aDst, aWidth, aHeight, &row);
       return;
     }

@@ -86,6 +86,14 @@ class RowRecordBuilder {
       aRow->Channel[c].Step = static_cast<int32_t>(step);
     }
   }
+  /* The record of a gradient of one colour (neither flag set), the same
+     for every row and pixel: what Build gives for it. */
+  static void BuildUniform(const VnGradient* aGradient, VnGradientRow* aRow) {
+    for (int c = 0; c < 4; c++) {
+      aRow->Channel[c].Value = static_cast<int32_t>(static_cast<uint32_t>(aGradient->Channel[c].Left) & 0x0FF00000u);
+      aRow->Channel[c].Step = 0;
+    }
+  }
   /* Moves on to the next row. */
   void Next() {
     if (!mGradient->IsVertical) return;
