@@ -119,14 +119,16 @@ constexpr SplitCase kSplitCases[16] = {
 #undef P2
 #undef P3
 
-/* The same cases as where each coordinate of a piece comes from: 0 to 3
-   T's x1, y1, x2, y2 (the coordinate kept), 4 to 7 K's, 8 and 9 the hidden
-   area's x1 and x2. A wholly hidden task (no side out) is its own one
-   piece, the hidden area, so that a cut to one piece and a hiding take the
-   same way. */
+/* The cases above as the elimination reads them, built from them when
+   compiling: per case the number of pieces and where each coordinate of a
+   piece comes from: 0 to 3 T's x1, y1, x2, y2 (the coordinate kept), 4 to 7
+   K's, 8 and 9 the hidden area's x1 and x2. A wholly hidden task (no side
+   out) is its own one piece, the hidden area, so that a cut to one piece
+   and a hiding take the same way. */
 enum { kFromCover = 4, kFromHiddenX1 = 8, kFromHiddenX2 = 9, kNoOfSources = 10 };
 
 struct SplitSources {
+  int8_t NoOfPieces;
   int8_t From[4][4];  /* per piece, per coordinate */
 };
 
@@ -136,13 +138,15 @@ struct SplitTable {
 
 constexpr SplitTable MakeSplitTable() {
   SplitTable table{};
-  for (int c = 0; c < 16; c++)
+  for (int c = 0; c < 16; c++) {
+    table.Cases[c].NoOfPieces = kSplitCases[c].NoOfPieces;
     for (int p = 0; p < 4; p++) {
       int8_t* from = table.Cases[c].From[p];
       for (int i = 0; i < 4; i++) from[i] = (int8_t)i;
       for (const auto& set : kSplitCases[c].Pieces[p].Set)
         if (set[0] != kNone) from[set[0]] = (int8_t)(kFromCover + set[1]);
     }
+  }
   table.Cases[0].From[0][kX1] = kFromHiddenX1;
   table.Cases[0].From[0][kX2] = kFromHiddenX2;
   return table;
@@ -173,8 +177,8 @@ bool IsCover(const VnTask* aTask) {
 int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover, int32_t aRoom) {
   int32_t sides = (aTask->X1 < aCover->X1 ? kSideLeft : 0) | (aTask->Y1 < aCover->Y1 ? kSideTop : 0) |
                   (aTask->X2 > aCover->X2 ? kSideRight : 0) | (aTask->Y2 > aCover->Y2 ? kSideBottom : 0);
-  const int32_t pieces = kSplitCases[sides].NoOfPieces;
   const SplitSources& from = kSplitSources.Cases[sides];
+  const int32_t pieces = from.NoOfPieces;
   const int16_t values[kNoOfSources] = {aTask->X1,  aTask->Y1,  aTask->X2,  aTask->Y2, aCover->X1,
                                         aCover->Y1, aCover->X2, aCover->Y2, kHiddenX1, kHiddenX2};
   if (pieces <= 1) {
