@@ -194,18 +194,17 @@ void VnEmulateFill(VnSurfaceMemory* aDst, int32_t aX, int32_t aY, int32_t aWidth
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
                    VnFillRowProc aWorker, VnFillAreaProc aAreaWorker) {
   if (!aGradient->IsVertical && !aGradient->IsHorizontal) {
-    /* One colour, the most frequent fill: its record once, the planes
-       moved in a copy of the memory record. */
+    /* One colour, the most frequent fill: its record once. */
     VnGradientRow row;
     vnemul::RowRecordBuilder::BuildUniform(aGradient, &row);
-    VnSurfaceMemory dst = *aDst;
-    vnemul::MoveTo(&dst, aX, aY);
-    if (AsOneRow(aGradient, aWidth, aHeight) && IsContiguous(&dst, aWidth)) {
-      aWorker(&dst, aWidth * aHeight, &row);
+    vnemul::PlaneKeeper keepDst(aDst);
+    vnemul::MoveTo(aDst, aX, aY);
+    if (AsOneRow(aGradient, aWidth, aHeight) && IsContiguous(aDst, aWidth)) {
+      aWorker(aDst, aWidth * aHeight, &row);
     } else if (aAreaWorker != nullptr && aHeight > 1) {
-      aAreaWorker(&dst, aWidth, aHeight, &row);
+      aAreaWorker(aDst, aWidth, aHeight, &row);
     } else {
-      for (int32_t i = 0; i < aHeight; i++, vnemul::NextRow(&dst)) aWorker(&dst, aWidth, &row);
+      for (int32_t i = 0; i < aHeight; i++, vnemul::NextRow(aDst)) aWorker(aDst, aWidth, &row);
     }
     return;
   }
