@@ -170,10 +170,16 @@ bool IsCover(const VnTask* aTask) {
           (int32_t)(aTask->X2 - aTask->X1 >= 16) & (int32_t)(aTask->Y2 - aTask->Y1 >= 16)) != 0;
 }
 
+/* What CutBehind gives for a task wholly hidden and for a cut that needs
+   more pieces than it may add. */
+const int32_t kCutHidden = -1;
+const int32_t kNoRoom = -2;
+static_assert(kCutHidden == 0 - 1, "a case of no piece gives its count less one");
+
 /* Cuts a task that overlaps the cover down to the pieces of it that stick
-   out, with at most aRoom pieces more than the one it keeps (more needed:
-   it stays whole). Returns the number of pieces added behind it, or -1 when
-   the task is wholly hidden. */
+   out, adding at most aRoom pieces behind the one it keeps. Returns the
+   number of pieces added, kCutHidden when the task is wholly hidden, or kNoRoom
+   (and leaves the task alone) when the cut needs more. */
 int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover, int32_t aRoom) {
   int32_t sides = (aTask->X1 < aCover->X1 ? kSideLeft : 0) | (aTask->Y1 < aCover->Y1 ? kSideTop : 0) |
                   (aTask->X2 > aCover->X2 ? kSideRight : 0) | (aTask->Y2 > aCover->Y2 ? kSideBottom : 0);
@@ -183,13 +189,15 @@ int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover, int32_t 
                                         aCover->Y1, aCover->X2, aCover->Y2, kHiddenX1, kHiddenX2};
   if (pieces <= 1) {
     ShapePiece(aTask, values, from.From[0]);
-    return pieces - 1;
+    return pieces - 1;  /* none added, or kCutHidden */
   }
   int32_t coveredW = (aTask->X2 < aCover->X2 ? aTask->X2 : aCover->X2) -
                      (aTask->X1 > aCover->X1 ? aTask->X1 : aCover->X1);
   int32_t coveredH = (aTask->Y2 < aCover->Y2 ? aTask->Y2 : aCover->Y2) -
                      (aTask->Y1 > aCover->Y1 ? aTask->Y1 : aCover->Y1);
-  if (coveredW < 16 || coveredH < 16 || pieces - 1 > aRoom || !VnAllocTasks(aIssue, pieces - 1, aTask)) return 0;
+  if (coveredW < 16 || coveredH < 16) return 0;
+  if (pieces - 1 > aRoom) return kNoRoom;
+  if (!VnAllocTasks(aIssue, pieces - 1, aTask)) return 0;
   VnTask* piece = aTask;
   for (int32_t i = 0; i < pieces; i++, piece = piece->Next) ShapePiece(piece, values, from.From[i]);
   return pieces - 1;
@@ -202,13 +210,14 @@ const int32_t kBatch = 32;
 /* The list in an array: the walks behind the covers then step through the
    array rather than along the list, each step free of the one before.
    Pieces of a cut go into the array right behind their task, as into the
-   list, while there is room. */
+   list. */
 const int32_t kOrderSize = 128;
 
-/* Applies every cover of the array, newest first, to the tasks behind it;
-   returns the number of tasks hidden. */
-int32_t EliminateInOrder(VnIssue* aIssue, VnTask** aOrder, int32_t aCount) {
-  int32_t hidden = 0;
+/* Applies every cover of the array, newest first, to the tasks behind it,
+   counting the tasks hidden. Returns null, or the cover it stopped at when
+   a cut needs more room than the array has left: the walk along the list
+   then goes on from that cover. */
+const VnTask* EliminateInOrder(VnIssue* aIssue, VnTask** aOrder, int32_t aCount, int32_t* aHidden) {
   for (int32_t c = 0; c < aCount; c++) {
     const VnTask* cover = aOrder[c];
     if (!IsCover(cover)) continue;
@@ -223,8 +232,9 @@ int32_t EliminateInOrder(VnIssue* aIssue, VnTask** aOrder, int32_t aCount) {
       for (int32_t k = 0; k < count; k++) {
         const int32_t at = hits[k] + added;
         const int32_t pieces = CutBehind(aIssue, aOrder[at], cover, kOrderSize - aCount);
-        if (pieces < 0) {
-          hidden++;
+        if (pieces == kNoRoom) return cover;
+        if (pieces == kCutHidden) {
+          (*aHidden)++;
         } else if (pieces > 0) {
           VnMove(&aOrder[at + 1 + pieces], &aOrder[at + 1], (aCount - at - 1) * (int32_t)sizeof(VnTask*));
           for (int32_t j = 1; j <= pieces; j++) aOrder[at + j] = aOrder[at + j - 1]->Next;
@@ -235,13 +245,14 @@ int32_t EliminateInOrder(VnIssue* aIssue, VnTask** aOrder, int32_t aCount) {
       i += added;
     }
   }
-  return hidden;
+  return nullptr;
 }
 
-/* The same along the list, for lists longer than the array. */
-int32_t EliminateAlongList(VnIssue* aIssue) {
+/* The same along the list from the cover given on, for lists longer than
+   the array and what the array has no room for. */
+int32_t EliminateAlongList(VnIssue* aIssue, const VnTask* aFrom) {
   int32_t hidden = 0;
-  for (const VnTask* cover = aIssue->Tasks; cover; cover = cover->Next) {
+  for (const VnTask* cover = aFrom; cover; cover = cover->Next) {
     if (!IsCover(cover)) continue;
     for (VnTask* t = cover->Next; t;) {
       VnTask* hits[kBatch];
@@ -252,7 +263,7 @@ int32_t EliminateAlongList(VnIssue* aIssue) {
       }
       /* The pieces of a cut go in right behind their task, where the walk
          has passed already (they lie outside the cover). */
-      for (int32_t k = 0; k < count; k++) hidden += CutBehind(aIssue, hits[k], cover, 3) < 0;
+      for (int32_t k = 0; k < count; k++) hidden += CutBehind(aIssue, hits[k], cover, 3) == kCutHidden;
     }
   }
   return hidden;
@@ -513,7 +524,9 @@ void VnEliminateTasks(VnIssue* aIssue) {
   int32_t count = 0;
   VnTask* rest = aIssue->Tasks;
   for (; rest && count < kOrderSize; rest = rest->Next) order[count++] = rest;
-  int32_t hidden = rest == nullptr ? EliminateInOrder(aIssue, order, count) : EliminateAlongList(aIssue);
+  int32_t hidden = 0;
+  const VnTask* from = rest != nullptr ? aIssue->Tasks : EliminateInOrder(aIssue, order, count, &hidden);
+  if (from != nullptr) hidden += EliminateAlongList(aIssue, from);
   for (VnTask** link = &aIssue->Tasks; hidden > 0 && *link;) {
     if (IsHidden(*link)) {
       *link = (*link)->Next;

@@ -356,22 +356,22 @@ TEST_F(Issues, OneCoverOverManyTasks) {
   VnFreeSurface(s);
 }
 
-TEST_F(Issues, PiecesStopWhereTheArrayIsFull) {
+TEST_F(Issues, WhatTheArrayHasNoRoomForIsCutAlongTheList) {
   // 120 blending tasks of 100 x 100 under a cover of 20 x 20 in their
-  // middle: each would be cut into four, three more tasks each, but the
-  // elimination's array holds 128. The two newest behind the cover are cut,
-  // the rest stay whole, and nothing is lost.
+  // middle: each is cut into four, three more tasks each, far more than the
+  // elimination's array of 128 holds. The cuts go on along the list until
+  // the issue itself has no room: the newest tasks behind the cover are cut,
+  // as many as the issue has room for, the rest stay whole.
   VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 8, 8, nullptr, 0, 0);
   VnIssue* issue = VnInitIssue(s, nullptr);
   std::vector<VnTask*> tasks;
   for (int32_t i = 0; i < 120; i++) tasks.push_back(AddTask(issue, 0, 0, 100, 100, 0x03));
   AddTask(issue, 40, 40, 60, 60, 0x102);
+  const int32_t cuts = std::min<int32_t>(120, (int32_t)((issue->TaskPtr - issue->DataPtr) / sizeof(VnTask)) / 3);
+  ASSERT_GT(cuts, 2);  // more than the array's room
   VnEliminateTasks(issue);
-  std::vector<VnTask*> list = TaskList(issue);
-  ASSERT_EQ(list.size(), 1u + 120u + 6u);
-  EXPECT_EQ(tasks[119]->Y2, 40);  // the newest behind the cover: its top piece
-  EXPECT_EQ(tasks[118]->Y2, 40);
-  for (int32_t i = 0; i < 118; i++) EXPECT_EQ(tasks[i]->Y2 - tasks[i]->Y1, 100) << i;
+  EXPECT_EQ(TaskList(issue).size(), 1u + 120u + 3u * (uint32_t)cuts);
+  for (int32_t i = 0; i < 120; i++) EXPECT_EQ(tasks[i]->Y2 - tasks[i]->Y1, i >= 120 - cuts ? 40 : 100) << i;
   VnDropOpenIssue(s);
   VnFreeSurface(s);
 }
