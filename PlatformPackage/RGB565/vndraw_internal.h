@@ -101,8 +101,18 @@ inline uint32_t PackDrawColor(VnColor aColor) {
 
 /* The four corner colours packed, in the order top-left, top-right,
    bottom-right, bottom-left. */
+inline bool SameColor(VnColor aA, VnColor aB) {
+  return aA.Red == aB.Red && aA.Green == aB.Green && aA.Blue == aB.Blue && aA.Alpha == aB.Alpha;
+}
+
 inline void PackCornerColors(VnColor aColor1, VnColor aColor2, VnColor aColor3, VnColor aColor4,
                              uint32_t aPacked[4]) {
+  /* One colour, the usual case: packed once. */
+  if (SameColor(aColor1, aColor2) && SameColor(aColor1, aColor3) && SameColor(aColor1, aColor4)) {
+    aPacked[VN_CORNER_TL] = aPacked[VN_CORNER_TR] = aPacked[VN_CORNER_BR] = aPacked[VN_CORNER_BL] =
+        PackDrawColor(aColor1);
+    return;
+  }
   aPacked[VN_CORNER_TL] = PackDrawColor(aColor1);
   aPacked[VN_CORNER_TR] = PackDrawColor(aColor2);
   aPacked[VN_CORNER_BR] = PackDrawColor(aColor3);
