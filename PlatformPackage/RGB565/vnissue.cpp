@@ -170,17 +170,9 @@ bool IsCover(const VnTask* aTask) {
           (int32_t)(aTask->X2 - aTask->X1 >= 16) & (int32_t)(aTask->Y2 - aTask->Y1 >= 16)) != 0;
 }
 
-/* What CutBehind gives for a task wholly hidden and for a cut that needs
-   more pieces than it may add. */
-const int32_t kCutHidden = -1;
-const int32_t kNoRoom = -2;
-static_assert(kCutHidden == 0 - 1, "a case of no piece gives its count less one");
-
 /* Cuts a task that overlaps the cover down to the pieces of it that stick
-   out, adding at most aRoom pieces behind the one it keeps. Returns the
-   number of pieces added, kCutHidden when the task is wholly hidden, or kNoRoom
-   (and leaves the task alone) when the cut needs more. */
-int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover, int32_t aRoom) {
+   out; returns 1 when the task is wholly hidden. */
+int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover) {
   int32_t sides = (aTask->X1 < aCover->X1 ? kSideLeft : 0) | (aTask->Y1 < aCover->Y1 ? kSideTop : 0) |
                   (aTask->X2 > aCover->X2 ? kSideRight : 0) | (aTask->Y2 > aCover->Y2 ? kSideBottom : 0);
   const SplitSources& from = kSplitSources.Cases[sides];
@@ -189,82 +181,35 @@ int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover, int32_t 
                                         aCover->Y1, aCover->X2, aCover->Y2, kHiddenX1, kHiddenX2};
   if (pieces <= 1) {
     ShapePiece(aTask, values, from.From[0]);
-    return pieces - 1;  /* none added, or kCutHidden */
+    return 1 - pieces;
   }
   int32_t coveredW = (aTask->X2 < aCover->X2 ? aTask->X2 : aCover->X2) -
                      (aTask->X1 > aCover->X1 ? aTask->X1 : aCover->X1);
   int32_t coveredH = (aTask->Y2 < aCover->Y2 ? aTask->Y2 : aCover->Y2) -
                      (aTask->Y1 > aCover->Y1 ? aTask->Y1 : aCover->Y1);
-  if (coveredW < 16 || coveredH < 16) return 0;
-  if (pieces - 1 > aRoom) return kNoRoom;
-  if (!VnAllocTasks(aIssue, pieces - 1, aTask)) return 0;
-  VnTask* piece = aTask;
-  for (int32_t i = 0; i < pieces; i++, piece = piece->Next) ShapePiece(piece, values, from.From[i]);
-  return pieces - 1;
-}
-
-/* The tasks one cover overlaps are listed first, a few at a time, by a walk
-   with no branch on the test, and then cut. */
-const int32_t kBatch = 32;
-
-/* The list in an array: the walks behind the covers then step through the
-   array rather than along the list, each step free of the one before.
-   Pieces of a cut go into the array right behind their task, as into the
-   list. */
-const int32_t kOrderSize = 128;
-
-/* Applies every cover of the array, newest first, to the tasks behind it,
-   counting the tasks hidden. Returns null, or the cover it stopped at when
-   a cut needs more room than the array has left: the walk along the list
-   then goes on from that cover. */
-const VnTask* EliminateInOrder(VnIssue* aIssue, VnTask** aOrder, int32_t aCount, int32_t* aHidden) {
-  for (int32_t c = 0; c < aCount; c++) {
-    const VnTask* cover = aOrder[c];
-    if (!IsCover(cover)) continue;
-    for (int32_t i = c + 1; i < aCount;) {
-      int32_t hits[kBatch];
-      int32_t count = 0;
-      for (; i < aCount && count < kBatch; i++) {
-        hits[count] = i;
-        count += Overlap(aOrder[i], cover);
-      }
-      int32_t added = 0;
-      for (int32_t k = 0; k < count; k++) {
-        const int32_t at = hits[k] + added;
-        const int32_t pieces = CutBehind(aIssue, aOrder[at], cover, kOrderSize - aCount);
-        if (pieces == kNoRoom) return cover;
-        if (pieces == kCutHidden) {
-          (*aHidden)++;
-        } else if (pieces > 0) {
-          VnMove(&aOrder[at + 1 + pieces], &aOrder[at + 1], (aCount - at - 1) * (int32_t)sizeof(VnTask*));
-          for (int32_t j = 1; j <= pieces; j++) aOrder[at + j] = aOrder[at + j - 1]->Next;
-          aCount += pieces;
-          added += pieces;
-        }
-      }
-      i += added;
-    }
+  if (coveredW >= 16 && coveredH >= 16 && VnAllocTasks(aIssue, pieces - 1, aTask)) {
+    VnTask* piece = aTask;
+    for (int32_t i = 0; i < pieces; i++, piece = piece->Next) ShapePiece(piece, values, from.From[i]);
   }
-  return nullptr;
+  return 0;
 }
 
-/* The same along the list from the cover given on, for lists longer than
-   the array and what the array has no room for. */
-int32_t EliminateAlongList(VnIssue* aIssue, const VnTask* aFrom) {
+/* Applies the cover to every task behind it; returns the number of tasks
+   it hid. The tasks it overlaps are listed first, a few at a time, by a
+   walk with no branch on the test, and then cut: the pieces of a cut go in
+   right behind their task, where the walk has passed already (they lie
+   outside the cover). */
+int32_t EliminateBehind(VnIssue* aIssue, const VnTask* aCover) {
+  const int32_t kBatch = 32;
+  VnTask* hits[kBatch];
   int32_t hidden = 0;
-  for (const VnTask* cover = aFrom; cover; cover = cover->Next) {
-    if (!IsCover(cover)) continue;
-    for (VnTask* t = cover->Next; t;) {
-      VnTask* hits[kBatch];
-      int32_t count = 0;
-      for (; t && count < kBatch; t = t->Next) {
-        hits[count] = t;
-        count += Overlap(t, cover);
-      }
-      /* The pieces of a cut go in right behind their task, where the walk
-         has passed already (they lie outside the cover). */
-      for (int32_t k = 0; k < count; k++) hidden += CutBehind(aIssue, hits[k], cover, 3) == kCutHidden;
+  for (VnTask* t = aCover->Next; t;) {
+    int32_t count = 0;
+    for (; t && count < kBatch; t = t->Next) {
+      hits[count] = t;
+      count += Overlap(t, aCover);
     }
+    for (int32_t k = 0; k < count; k++) hidden += CutBehind(aIssue, hits[k], aCover);
   }
   return hidden;
 }
@@ -520,13 +465,9 @@ void vnissue::VnProcessAllIssues(void) {
 
 void VnEliminateTasks(VnIssue* aIssue) {
   if (aIssue == nullptr) return;
-  VnTask* order[kOrderSize];
-  int32_t count = 0;
-  VnTask* rest = aIssue->Tasks;
-  for (; rest && count < kOrderSize; rest = rest->Next) order[count++] = rest;
   int32_t hidden = 0;
-  const VnTask* from = rest != nullptr ? aIssue->Tasks : EliminateInOrder(aIssue, order, count, &hidden);
-  if (from != nullptr) hidden += EliminateAlongList(aIssue, from);
+  for (const VnTask* cover = aIssue->Tasks; cover; cover = cover->Next)
+    if (IsCover(cover)) hidden += EliminateBehind(aIssue, cover);
   for (VnTask** link = &aIssue->Tasks; hidden > 0 && *link;) {
     if (IsHidden(*link)) {
       *link = (*link)->Next;

@@ -327,10 +327,10 @@ TEST_F(Issues, EliminationThresholds) {
 
 TEST_F(Issues, OneCoverOverManyTasks) {
   // Tasks in a grid of 10 cells a row under one cover of the top 45 pixel
-  // rows: more overlapping tasks than the elimination looks at in one go,
-  // in a list that fits its array (90 tasks) and in one that does not
-  // (200). The first four grid rows are hidden, the fifth cut at the
-  // cover's bottom, the rest left alone; the order of what stays is kept.
+  // rows: more overlapping tasks than the elimination looks at in one go
+  // (90 and 200 tasks). The first four grid rows are hidden, the fifth cut
+  // at the cover's bottom, the rest left alone; the order of what stays is
+  // kept.
   VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 8, 8, nullptr, 0, 0);
   for (int32_t n : {90, 200}) {
     SCOPED_TRACE(n);
@@ -356,11 +356,10 @@ TEST_F(Issues, OneCoverOverManyTasks) {
   VnFreeSurface(s);
 }
 
-TEST_F(Issues, WhatTheArrayHasNoRoomForIsCutAlongTheList) {
+TEST_F(Issues, CutsGoOnWhileTheIssueHasRoom) {
   // 120 blending tasks of 100 x 100 under a cover of 20 x 20 in their
-  // middle: each is cut into four, three more tasks each, far more than the
-  // elimination's array of 128 holds. The cuts go on along the list until
-  // the issue itself has no room: the newest tasks behind the cover are cut,
+  // middle: each is cut into four, three more tasks each. The cuts go on
+  // until the issue has no room: the newest tasks behind the cover are cut,
   // as many as the issue has room for, the rest stay whole.
   VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 8, 8, nullptr, 0, 0);
   VnIssue* issue = VnInitIssue(s, nullptr);
@@ -368,7 +367,7 @@ TEST_F(Issues, WhatTheArrayHasNoRoomForIsCutAlongTheList) {
   for (int32_t i = 0; i < 120; i++) tasks.push_back(AddTask(issue, 0, 0, 100, 100, 0x03));
   AddTask(issue, 40, 40, 60, 60, 0x102);
   const int32_t cuts = std::min<int32_t>(120, (int32_t)((issue->TaskPtr - issue->DataPtr) / sizeof(VnTask)) / 3);
-  ASSERT_GT(cuts, 2);  // more than the array's room
+  ASSERT_GT(cuts, 2);
   VnEliminateTasks(issue);
   EXPECT_EQ(TaskList(issue).size(), 1u + 120u + 3u * (uint32_t)cuts);
   for (int32_t i = 0; i < 120; i++) EXPECT_EQ(tasks[i]->Y2 - tasks[i]->Y1, i >= 120 - cuts ? 40 : 100) << i;
