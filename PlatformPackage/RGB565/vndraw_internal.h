@@ -99,12 +99,12 @@ inline uint32_t PackDrawColor(VnColor aColor) {
   return VnPackColor(aColor.Red, aColor.Green, aColor.Blue, aColor.Alpha);
 }
 
-/* The four corner colours packed, in the order top-left, top-right,
-   bottom-right, bottom-left. */
 inline bool SameColor(VnColor aA, VnColor aB) {
   return aA.Red == aB.Red && aA.Green == aB.Green && aA.Blue == aB.Blue && aA.Alpha == aB.Alpha;
 }
 
+/* The four corner colours packed, in the order top-left, top-right,
+   bottom-right, bottom-left. */
 inline void PackCornerColors(VnColor aColor1, VnColor aColor2, VnColor aColor3, VnColor aColor4,
                              uint32_t aPacked[4]) {
   /* One colour, the usual case: packed once. */
