@@ -89,7 +89,7 @@ soak: STRESS_DEFAULT = 24h
 storm soak: deps
 	@mkdir -p build
 	@cmake -S . -B build/host64 -DVN_BUILD_KIND=host64 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" >build/host64.configure.log 2>&1 || \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" >build/host64.configure.log 2>&1 || \
 	  (cat build/host64.configure.log; exit 1)
 	@cmake --build build/host64 -j4 --target generated_tests >build/host64.stress.log 2>&1 || { tail -30 build/host64.stress.log; exit 1; }
 	@d="$(or $(DURATION),$(STRESS_DEFAULT))"; \
@@ -184,7 +184,7 @@ figures-memory: deps
 board-size: deps
 	@mkdir -p build
 	@cmake -S . -B build/arm -DVN_BUILD_KIND=arm -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/arm-none-eabi.cmake" \
-	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" >build/arm.configure.log 2>&1 || { cat build/arm.configure.log; exit 1; }
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" >build/arm.configure.log 2>&1 || { cat build/arm.configure.log; exit 1; }
 	@cmake --build build/arm -j4 >build/arm.build.log 2>&1 || { tail -40 build/arm.build.log; exit 1; }
 	@cmake/board_size.sh build/arm

@@ -12,8 +12,8 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 mkdir -p build
 cmake -S . -B build/arm -DVN_BUILD_KIND=arm -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" >build/arm.configure.log 2>&1 ||
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
+  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" >build/arm.configure.log 2>&1 ||
   { cat build/arm.configure.log; exit 1; }
 cmake --build build/arm -j4 >build/arm.build.log 2>&1 || { tail -40 build/arm.build.log; exit 1; }
 cmake -S TargetSpecific/Board/mps2 -B build/board -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \

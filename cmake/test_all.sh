@@ -9,6 +9,9 @@ ROOT=$PWD
 JOBS=$(nproc 2>/dev/null || echo 2)
 KINDS=("$@")
 [ ${#KINDS[@]} -eq 0 ] && KINDS=(host64 host32 arm)
+# The resource pipeline's programs for the build machine, built once for
+# the cross builds (tools/VnHostTools.cmake).
+HOST_TOOLS=$ROOT/build/host-tools
 SUMMARY=()
 TOTAL_PASSED=0
 TOTAL_FAILED=0
@@ -16,8 +19,8 @@ TOTAL_FAILED=0
 configure() {  # kind, extra cmake args...
   local kind=$1; shift
   cmake -S "$ROOT" -B "$ROOT/build/$kind" -DVN_BUILD_KIND="$kind" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" \
-    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" "$@" >"$ROOT/build/$kind.configure.log" 2>&1
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
+    -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" "$@" >"$ROOT/build/$kind.configure.log" 2>&1
 }
 
 record() {  # kind, passed, failed, detail
@@ -41,23 +44,51 @@ run_host() {  # kind, extra cmake args...
   echo "=== $kind: tests"
   ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 2>&1 | tee "$ROOT/build/$kind.test.log" | \
     grep -vE '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )' || true
-  local line passed failed total
-  line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$ROOT/build/$kind.test.log" | tail -1)
-  if [ -z "$line" ]; then
+  if ! grep -qE 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$ROOT/build/$kind.test.log"; then
     if grep -q "No tests were found" "$ROOT/build/$kind.test.log"; then record "$kind" 0 0 "no tests"; else record "$kind" 0 1 "ctest did not finish"; fi
     return
   fi
-  failed=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/')
-  total=$(echo "$line" | sed -E 's/.*out of ([0-9]+).*/\1/')
-  passed=$((total - failed))
-  record "$kind" "$passed" "$failed"
+  local counts
+  counts=$(count_cases "$dir" "$ROOT/build/$kind.test.log")
+  record "$kind" ${counts% *} ${counts#* }
+}
+
+# Passed and failed test cases of one ctest run, from its log: a test
+# <program>:<suite> (cmake/VnGTestSuites.cmake) counts the GoogleTest cases
+# of its results file (a skipped case counts as passed, as a skipped test
+# always has here), and every case of the suite as failed where the run
+# left no results; any other test counts as one.
+count_cases() {  # build dir, ctest log
+  local dir=$1 log=$2 passed=0 failed=0 name status file tests failures errors disabled
+  while read -r name status; do
+    case $name in
+      *:*)
+        file="$dir/gtest-results/${name%%:*}/$(printf '%s' "${name#*:}" | sed 's/[^A-Za-z0-9_.-]/_/g')"
+        if [ -f "$file.xml" ]; then
+          # The first element of the results is the program's totals.
+          read -r tests failures errors disabled < <(grep -m1 '<testsuites ' "$file.xml" |
+            sed -E 's/.* tests="([0-9]+)" failures="([0-9]+)" disabled="([0-9]+)" errors="([0-9]+)".*/\1 \2 \4 \3/')
+          failures=$((failures + errors))
+          passed=$((passed + tests - disabled - failures))
+          # (a run that failed after its cases passed, e.g. at exit, fails one)
+          [ "$status" != Passed ] && [ "$failures" = 0 ] && failures=1
+          failed=$((failed + failures))
+        elif [ "$status" = Passed ]; then
+          echo "$name passed without its results file $file.xml" >&2; failed=$((failed + 1))
+        else
+          failed=$((failed + $(cat "$file.count" 2>/dev/null || echo 1)))
+        fi ;;
+      *) if [ "$status" = Passed ] || [ "$status" = Skipped ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi ;;
+    esac
+  done < <(sed -nE 's/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: ([^ ]+) \.*( |\*\*\*)*([A-Za-z]+).*/\1 \3/p' "$log")
+  echo "$passed $failed"
 }
 
 run_arm() {
   local dir="$ROOT/build/arm"
   mkdir -p "$ROOT/build"
   echo "=== arm: Cortex-M4F compile of the firmware"
-  if ! configure arm -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake"; then
+  if ! configure arm -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" -DVN_HOST_TOOLS_DIR="$HOST_TOOLS"; then
     cat "$ROOT/build/arm.configure.log"; record arm 0 1 "configure failed"; return
   fi
   if ! cmake --build "$dir" -j"$JOBS" >"$ROOT/build/arm.build.log" 2>&1; then
@@ -126,7 +157,7 @@ run_board() {
 for kind in "${KINDS[@]}"; do
   case $kind in
     host64) run_host host64 ;;
-    host32) run_host host32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/host32.cmake" ;;
+    host32) run_host host32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/host32.cmake" -DVN_HOST_TOOLS_DIR="$HOST_TOOLS" ;;
     arm) run_arm ;;
     board) run_board ;;
     *) echo "unknown build $kind"; exit 2 ;;

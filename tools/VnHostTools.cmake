@@ -6,8 +6,13 @@
 # build runs the tree's own target; a cross build (32-bit host, the board)
 # builds the tools directory natively once, in <build>/host-tools, and every
 # command uses that build.
+#
+# VN_HOST_TOOLS_DIR names that build's folder: cmake/test_all.sh gives the
+# 32-bit and the board builds one folder, so that the tools are built once.
 include_guard(GLOBAL)
 set(VN_HOST_TOOLS_SOURCE_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(VN_HOST_TOOLS_DIR ${CMAKE_BINARY_DIR}/host-tools CACHE PATH
+    "Where a cross build builds the resource pipeline's programs for the build machine")
 
 function(vn_host_tool out_tool out_depends program)
   if(NOT CMAKE_CROSSCOMPILING)
@@ -15,7 +20,7 @@ function(vn_host_tool out_tool out_depends program)
     set(${out_depends} ${program} PARENT_SCOPE)
     return()
   endif()
-  set(dir ${CMAKE_BINARY_DIR}/host-tools)
+  set(dir ${VN_HOST_TOOLS_DIR})
   if(NOT TARGET vn_host_tools)
     include(ExternalProject)
     ExternalProject_Add(vn_host_tools
