@@ -24,12 +24,16 @@
 #define VN_NATIVE_BYTES_PER_PIXEL 4
 #define VN_SCREEN_BYTES_PER_PIXEL 2
 #define VN_SEPARATE_SCREEN_FORMAT 1
+#define VN_DRIVER_FILTERED_WARPS 1
 #elif VN_COLOR_FORMAT == VN_COLOR_FORMAT_LUMA44 || VN_COLOR_FORMAT == VN_COLOR_FORMAT_INDEX8
 /* The frame buffer is a native surface of the one-byte format. */
 #define VN_DRIVER_VARIANT ((unsigned)VN_COLOR_FORMAT)
 #define VN_NATIVE_BYTES_PER_PIXEL 1
 #define VN_SCREEN_BYTES_PER_PIXEL 1
 #define VN_SEPARATE_SCREEN_FORMAT 0
+/* Bilinear sampling has no meaning on palette indices: the Index8 driver's
+   Filter warps draw nothing. */
+#define VN_DRIVER_FILTERED_WARPS (VN_COLOR_FORMAT != VN_COLOR_FORMAT_INDEX8)
 #else
 #error "VN_COLOR_FORMAT: 7 (RGB565), 6 (LumA44) or 11 (Index8)"
 #endif

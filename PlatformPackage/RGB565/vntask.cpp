@@ -55,9 +55,16 @@ const VnCopyRowProc CopyWorkers[VN_COPY_WORKERS] = {
     /* RGB565  */ VN_COPY_BLOCK(VnScreenCopyRGB565Row, VnScreenCopyRGB565Row, VnScreenCopyRGB565Row),
 };
 
-/* Per source format the copy pattern, then the same with Filter. */
+/* Per source format the copy pattern, then the same with Filter. A driver
+   without bilinear warps has the Filter half empty: selection then falls
+   back on the nearest-sampling worker (WarpSurface2). */
+#if VN_DRIVER_FILTERED_WARPS
+#define VN_FILTER_HALF(aHalf) aHalf
+#else
+#define VN_FILTER_HALF(aHalf) nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr
+#endif
 #define VN_WARP_BLOCK(aPlain, aBlend, aPrefix, aFilterPlain, aFilterBlend, aFilterPrefix) \
-  VN_COPY_BLOCK(aPlain, aBlend, aPrefix), VN_COPY_BLOCK(aFilterPlain, aFilterBlend, aFilterPrefix)
+  VN_COPY_BLOCK(aPlain, aBlend, aPrefix), VN_FILTER_HALF(VN_COPY_BLOCK(aFilterPlain, aFilterBlend, aFilterPrefix))
 
 const VnWarpRowProc WarpAffineWorkers[VN_WARP_WORKERS] = {
     /* Native  */ VN_WARP_BLOCK(VnWarpNativeRow, VnWarpNativeRowBlend, VnWarpNativeRow,
@@ -85,7 +92,7 @@ const VnWarpRowProc WarpAffineWorkers[VN_WARP_WORKERS] = {
 #define VN_PERSP_HALF(aPlain, aBlend, aPrefix) \
   aPlain, aBlend, aPrefix##Solid, aPrefix##SolidBlend, aPrefix##Gradient, aPrefix##GradientBlend, nullptr, nullptr
 #define VN_PERSP_BLOCK(aPlain, aBlend, aPrefix, aFilterPlain, aFilterBlend, aFilterPrefix) \
-  VN_PERSP_HALF(aPlain, aBlend, aPrefix), VN_PERSP_HALF(aFilterPlain, aFilterBlend, aFilterPrefix)
+  VN_PERSP_HALF(aPlain, aBlend, aPrefix), VN_FILTER_HALF(VN_PERSP_HALF(aFilterPlain, aFilterBlend, aFilterPrefix))
 
 const VnWarpRowProc WarpPerspWorkers[VN_WARP_WORKERS] = {
     /* Native  */ VN_PERSP_BLOCK(VnWarpNativeRow, VnWarpNativeRowBlend, VnWarpNativeRow,
@@ -137,6 +144,7 @@ const VnFilterProc NoFilterWorkers[VN_NO_FILTER_WORKERS] = {VnFilterNative, VnSc
 #undef VN_WARP_BLOCK
 #undef VN_PERSP_HALF
 #undef VN_PERSP_BLOCK
+#undef VN_FILTER_HALF
 #undef VN_MASK_TINT_BLOCK
 
 /*******************************************************************************
@@ -663,9 +671,12 @@ void WarpSurface2(VnSurface* aDst, VnTask* aTask, const VnWarpRowProc* aTable, i
   VnSurfaceLock* src = LockSrcSurface(data->Source);
   if (dst == nullptr || src == nullptr) return;
   const int32_t screen = aDst->Format == VnSurfaceFormatFrameBuffer ? 1 : 0;
-  const int32_t index = aIndex + 16 * data->Source->Format + 64 * screen;
-  VN_GFX_ASSERT(aIndex >= 0 && aIndex < 16 && aTable[index] != nullptr,
-                aTable == WarpPerspWorkers ? "WarpPerspWorkers" : "WarpAffineWorkers", index);
+  VN_GFX_ASSERT(aIndex >= 0 && aIndex < 16, "Worker bits of a warp:", aIndex);
+  int32_t index = aIndex + 16 * data->Source->Format + 64 * screen;
+  /* Where the driver has no filtered warp, the nearest-sampling one. */
+  if (aTable[index] == nullptr && (aIndex & VN_TASK_FILTER_BIT) != 0) index -= VN_TASK_FILTER_BIT;
+  VN_GFX_ASSERT(aTable[index] != nullptr, aTable == WarpPerspWorkers ? "WarpPerspWorkers" : "WarpAffineWorkers",
+                index);
   VnGradient gradient;
   Gradient(data->SrcRect, data->Colors, &gradient);
   const VnWarpCorner* c = data->Corners;

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "Washer.h"
 #include "support/core/washer_probe.h"
 #include "support/vngolden.h"
@@ -150,6 +155,101 @@ TEST_F(WasherScreen, GoldenOfTheTimeDrumsOpen) {
   screen_.Run(500);
   ExpectWasherGolden(screen_, "washer_time_open");
   Up(360, 140);
+}
+
+// The relative luminance of the accessibility guidelines of an RGB565
+// pixel as the panel shows it (each channel widened by its top bits).
+double Luminance(uint16_t aPixel) {
+  const int channels[3] = {(aPixel >> 11) << 3 | (aPixel >> 13), ((aPixel >> 5) & 0x3F) << 2 | ((aPixel >> 9) & 3),
+                           (aPixel & 0x1F) << 3 | ((aPixel >> 2) & 7)};
+  double linear[3];
+  for (int i = 0; i < 3; i++) {
+    const double c = channels[i] / 255.0;
+    linear[i] = c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  }
+  return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2];
+}
+
+// The texts of the neighbour rows, shown or hidden: the small items' Text,
+// the last view of each item of the drums' side lists.
+void ShowNeighbourTexts(WasherWasher* aWasher, bool aShow) {
+  CoreVerticalList* lists[] = {&aWasher->ProgList.TopList,    &aWasher->ProgList.BottomList,
+                               &aWasher->TempList.TopList,    &aWasher->TempList.BottomList,
+                               &aWasher->SpinList.TopList,    &aWasher->SpinList.BottomList,
+                               &aWasher->OptList.TopList,     &aWasher->OptList.BottomList,
+                               &aWasher->TimeList.TopListH,   &aWasher->TimeList.BottomListH,
+                               &aWasher->TimeList.TopListM,   &aWasher->TimeList.BottomListM};
+  for (CoreVerticalList* list : lists)
+    for (CoreView* item = list->_Super.FirstView; item; item = item->NextView) {
+      CoreGroup* group = VnCast<CoreGroup>(item);
+      ASSERT_NE(group, nullptr);
+      ViewsText* text = VnCast<ViewsText>(group->LastView);
+      ASSERT_NE(text, nullptr);
+      ViewsText_OnSetOpacity(text, aShow ? 255 : 0);
+    }
+}
+
+// The neighbour rows are white text over the programme's photo, lightened
+// by their translucent white background: on each of the eight photos, with
+// the side lists of every drum open (the programme drum on that programme,
+// the others amid their entries), the contrast of the accessibility
+// guidelines between the text's white and the pixels behind its glyphs
+// (the same screen drawn with the rows' texts hidden) is at least 3:1 (the
+// large-text level); and the screen as its golden image.
+TEST_F(WasherScreen, NeighbourRowsReadOverEveryPhoto) {
+  struct Case {
+    const char* Golden;
+    const VnVariantTable* Resource;
+  };
+  const Case photos[8] = {{"washer_lists_hot", &WasherBgHot},
+                           {"washer_lists_easy_care", &WasherBgEasyCare},
+                           {"washer_lists_delicates", &WasherBgDelicates},
+                           {"washer_lists_sportswear", &WasherBgSportswear},
+                           {"washer_lists_wool", &WasherBgWool},
+                           {"washer_lists_eco", &WasherBgEco},
+                           {"washer_lists_drain", &WasherBgDrain},
+                           {"washer_lists_spin", &WasherBgSpin}};
+  CoreVerticalList_OnSetScrollOffset(&washer_->TempList.MainList, -96 * 3);
+  CoreVerticalList_OnSetScrollOffset(&washer_->SpinList.MainList, -96 * 3);
+  CoreVerticalList_OnSetScrollOffset(&washer_->OptList.MainList, -96 * 3);
+  CoreVerticalList_OnSetScrollOffset(&washer_->TimeList.MainListH, -96 * 9);
+  CoreVerticalList_OnSetScrollOffset(&washer_->TimeList.MainListM, -96 * 30);
+  WasherProgList_OnStart(&washer_->ProgList, nullptr);
+  WasherTempList_OnStart(&washer_->TempList, nullptr);
+  WasherSpinList_OnStart(&washer_->SpinList, nullptr);
+  WasherOptList_OnStart(&washer_->OptList, nullptr);
+  WasherTimeList_OnStart(&washer_->TimeList, nullptr);
+  for (int32_t program = 0; program < 8; program++) {
+    const Case& photo = photos[program];
+    SCOPED_TRACE(photo.Golden);
+    CoreVerticalList_OnSetScrollOffset(&washer_->ProgList.MainList, -96 * program);
+    WasherDeviceClass_OnSetProgramNumber(washer_->Device, program);
+    screen_.Run(500);
+    ASSERT_EQ(washer_->BackgroundImage.Bitmap, Photo(photo.Resource));
+    ASSERT_EQ(washer_->BackgroundImage.Opacity, 255);
+    ASSERT_EQ(washer_->ProgList.TopList._Super.Opacity, 255) << "the lists open";
+    ASSERT_EQ(washer_->TimeList.TopListM._Super.Opacity, 255);
+    ExpectWasherGolden(screen_, photo.Golden);
+    const int32_t n = vntest::RootScreen::kWidth * vntest::RootScreen::kHeight;
+    const std::vector<uint16_t> shown(screen_.Front(), screen_.Front() + n);
+    const int32_t frames = screen_.Frames();
+    ShowNeighbourTexts(washer_, false);
+    screen_.Iterate(true);
+    ASSERT_EQ(screen_.Frames(), frames + 1) << "the rows' texts hidden";
+    const uint16_t* behind = screen_.Front();
+    int32_t glyphs = 0;
+    double lowest = 21.0;
+    for (int32_t i = 0; i < n; i++) {
+      if (shown[i] == behind[i]) continue;
+      glyphs++;
+      lowest = std::min(lowest, 1.05 / (Luminance(behind[i]) + 0.05));
+    }
+    ShowNeighbourTexts(washer_, true);
+    screen_.Iterate(true);
+    EXPECT_GT(glyphs, 2000) << "the rows' glyphs";
+    EXPECT_GE(lowest, 3.0) << "lowest contrast behind the rows' glyphs";
+    RecordProperty(photo.Golden, std::to_string(lowest));
+  }
 }
 
 TEST_F(WasherScreen, GoldenOfTheStartMessage) {

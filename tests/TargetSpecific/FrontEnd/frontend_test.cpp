@@ -8,16 +8,21 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frontend.h"
+#include "support/vngolden.h"
 #include "vnindex8.h"
 
 namespace {
@@ -292,6 +297,148 @@ TEST_F(BoardFrontEnd, OneByteFirmwareIsShownThroughThePaletteOfItsFormat) {
       }
     EXPECT_EQ(outside, 0);
     EXPECT_GT(other, 480 * 272 / 10);
+  }
+}
+
+// The firmware of each one-byte frame-buffer format, headless.
+struct Firmware {
+  const char* Name;
+  const char* Program;
+};
+const Firmware kOneByteFirmwares[] = {{"LumA44", VN_HEADLESS_FIRMWARE_LUMA44},
+                                      {"Index8", VN_HEADLESS_FIRMWARE_INDEX8}};
+
+// The relative luminance of the accessibility guidelines of a shown colour.
+double Luminance(const std::array<int, 3>& aRgb) {
+  const double weights[3] = {0.2126, 0.7152, 0.0722};
+  double sum = 0;
+  for (int i = 0; i < 3; i++) {
+    const double c = aRgb[i] / 255.0;
+    sum += weights[i] * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  }
+  return sum;
+}
+
+int Packed(const std::array<int, 3>& aRgb) { return aRgb[0] << 16 | aRgb[1] << 8 | aRgb[2]; }
+
+// The washer's neighbour rows are white text over the programme's photo,
+// lightened by their translucent white background: on the one-byte frame
+// buffers too (the washer's screen tests measure RGB565), on each of the
+// eight photos, the contrast of the accessibility guidelines
+// between the text's white and the pixels behind its glyphs is at least
+// 3:1 (the large-text level). The washer is opened from its tile and
+// its other four drums turned two entries on; for each programme five
+// fingers hold the five drums (the neighbour rows open), the
+// one on the programme drum lifts on the row below the band (the next
+// programme), the rows fade, and so on. Each photo is shown once with the
+// rows closed and once with them open. The rows' translucent background
+// turns each colour behind them into one colour, the same on every photo:
+// the commonest one it becomes over the eight. Where the open screen shows
+// another, a glyph (or an item's edge) covers that pixel, and the colour it
+// would show without it is what lies behind. (The start button, over the
+// time drum's lower rows while they are closed, and the rows of the frame
+// and of the captions at the band's edges stay out.)
+TEST_F(BoardFrontEnd, WasherNeighbourRowsReadOverEveryPhotoOnOneByteFrameBuffers) {
+  const int kFirst = 5600, kCycle = 4200;
+  std::ostringstream script, frames;
+  script << "1000 0 240 120 down\n1060 0 240 120 up\n";
+  // The other four drums two entries on (a hold on the second row below
+  // the band), so that their rows fill both lists.
+  const int second[4][2] = {{161, 222}, {207, 222}, {276, 234}, {353, 222}};
+  for (int f = 0; f < 4; f++) script << 1800 + f << " " << f << " " << second[f][0] << " " << second[f][1] << " down\n";
+  for (int f = 0; f < 4; f++) script << 2200 + f << " " << f << " " << second[f][0] << " " << second[f][1] << " up\n";
+  const int fingers[5][2] = {{75, 198}, {161, 138}, {207, 138}, {276, 138}, {353, 138}};
+  for (int p = 0; p < 8; p++) {
+    const int t = kFirst + p * kCycle;
+    frames << (p ? "," : "") << t << "," << t + 550;
+    for (int f = 0; f < 5; f++)
+      script << t + 100 + f << " " << f << " " << fingers[f][0] << " " << fingers[f][1] << " down\n";
+    for (int f = 0; f < 5; f++)
+      script << t + 600 + 20 * f << " " << f << " " << fingers[f][0] << " " << fingers[f][1] << " up\n";
+  }
+  const std::string touch = Write("washer.txt", script.str());
+  auto inRows = [](int aX, int aY) {
+    if (aX < 12 || aX >= 448) return false;
+    if (aY >= 18 && aY < 86) return true;
+    return aY >= 190 && aY < 258 && aX < 322;
+  };
+  for (const Firmware& firmware : kOneByteFirmwares) {
+    SCOPED_TRACE(firmware.Name);
+    if (std::string(firmware.Program).empty()) GTEST_SKIP() << "no one-byte firmware program in this build";
+    const std::string prefix = (Dir / firmware.Name).string();
+    Result run = Execute(std::string(firmware.Program) + " --touch " + touch + " --png " + frames.str() +
+                         " --out " + prefix);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    Image closed[8], open[8];
+    std::map<int, std::map<int, int>> becomes;
+    for (int p = 0; p < 8; p++) {
+      const int t = kFirst + p * kCycle;
+      char closedName[32], openName[32];
+      std::snprintf(closedName, sizeof closedName, "-%06d.png", t);
+      std::snprintf(openName, sizeof openName, "-%06d.png", t + 550);
+      ASSERT_TRUE(ReadPng(prefix + closedName, &closed[p]));
+      ASSERT_TRUE(ReadPng(prefix + openName, &open[p]));
+      for (int y = 0; y < closed[p].Height; y++)
+        for (int x = 0; x < closed[p].Width; x++)
+          if (inRows(x, y)) becomes[Packed(closed[p].At(x, y))][Packed(open[p].At(x, y))]++;
+    }
+    std::map<int, int> background;
+    for (const auto& [colour, counts] : becomes)
+      background[colour] = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                             return a.second < b.second;
+                           })->first;
+    for (int p = 0; p < 8; p++) {
+      SCOPED_TRACE("programme " + std::to_string(p));
+      int glyphs = 0;
+      double lowest = 21;
+      for (int y = 0; y < closed[p].Height; y++)
+        for (int x = 0; x < closed[p].Width; x++) {
+          if (!inRows(x, y)) continue;
+          const int behind = background[Packed(closed[p].At(x, y))];
+          if (Packed(open[p].At(x, y)) == behind) continue;
+          glyphs++;
+          lowest = std::min(lowest, 1.05 / (Luminance({behind >> 16, behind >> 8 & 0xFF, behind & 0xFF}) + 0.05));
+        }
+      EXPECT_GT(glyphs, 1500) << "the rows' glyphs";
+      EXPECT_GE(lowest, 3.0) << "lowest contrast behind the rows' glyphs";
+      RecordProperty(std::string(firmware.Name) + "_" + std::to_string(p), std::to_string(lowest));
+      if (p > 0) {
+        int changed = 0;
+        for (int y = 18; y < 86; y++)
+          for (int x = 12; x < 448; x++) changed += closed[p].At(x, y) != closed[p - 1].At(x, y);
+        EXPECT_GT(changed, 68 * 436 / 20) << "the next programme's photo";
+      }
+    }
+  }
+}
+
+// The climate demo's diagram on the one-byte frame buffers (the Index8
+// build draws its filtered curve and dots with nearest sampling), opened
+// from its tile, against the golden of each format.
+TEST_F(BoardFrontEnd, ClimateDiagramOnOneByteFrameBuffers) {
+  const std::string touch = Write("climate.txt", "1000 0 120 120 down\n1060 0 120 120 up\n");
+  for (const Firmware& firmware : kOneByteFirmwares) {
+    SCOPED_TRACE(firmware.Name);
+    if (std::string(firmware.Program).empty()) GTEST_SKIP() << "no one-byte firmware program in this build";
+    const std::string prefix = (Dir / firmware.Name).string();
+    Result run = Execute(std::string(firmware.Program) + " --touch " + touch + " --png 2500 --run 2600 --out " + prefix);
+    ASSERT_EQ(run.ExitCode, 0) << run.Output;
+    Image frame;
+    ASSERT_TRUE(ReadPng(prefix + "-002500.png", &frame));
+    // The diagram's place on the screen at rest.
+    const int x1 = 156, y1 = 65, x2 = 480, y2 = 272;
+    vntest::RgbaImage diagram;
+    diagram.Width = x2 - x1;
+    diagram.Height = y2 - y1;
+    for (int y = y1; y < y2; y++)
+      for (int x = x1; x < x2; x++) {
+        const std::array<int, 3> rgb = frame.At(x, y);
+        diagram.Pixels.insert(diagram.Pixels.end(), {(uint8_t)rgb[0], (uint8_t)rgb[1], (uint8_t)rgb[2], 255});
+      }
+    const std::string golden = std::string(VN_ONE_BYTE_GOLDEN_DIR) + "/" + firmware.Name + "/golden";
+    vntest::SetGoldenDirectory(golden.c_str());
+    vntest::ExpectGolden("climate_diagram", diagram);
+    vntest::SetGoldenDirectory(nullptr);
   }
 }
 
