@@ -81,8 +81,8 @@ TEST_F(BoardStandin, TasksHandOverThroughASemaphore) {
 // Real time: board time is the host's monotonic clock at 180 cycles a
 // microsecond, and the ticks follow it, never ahead. Only bounds that hold
 // however late the threads are scheduled: board time read between two host
-// clock readings lies between them, a tick counted has come due by the
-// host's clock, and a wait lasts at least its ticks.
+// clock readings lies between them, a tick counted has come due in board
+// time, and a wait lasts at least its ticks.
 TEST_F(BoardStandin, RealTimeTicks) {
   using Clock = std::chrono::steady_clock;
   auto cycles = [](Clock::duration aDuration) {
@@ -90,6 +90,7 @@ TEST_F(BoardStandin, RealTimeTicks) {
   };
   Clock::time_point reset = Clock::now();
   standin::Reset(standin::TimeMode::Real);
+  uint64_t beforeTheTick = standin::Cycles();  // the scheduler starts the tick after this
   RunOnBoard([&] {
     Clock::time_point t0 = Clock::now();
     uint64_t first = standin::Cycles();
@@ -106,9 +107,9 @@ TEST_F(BoardStandin, RealTimeTicks) {
     VnBspEventWait(10);
     VnBspEventWait(10);
     uint32_t end = VnBspOsGetTicks();
-    auto sinceReset = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - reset).count();
+    uint64_t now = standin::Cycles();
     EXPECT_GE(end - start, 20u);
-    EXPECT_LE(end, uint64_t(sinceReset));
+    EXPECT_LE(end, (now - beforeTheTick) / standin::kCyclesPerMillisecond);
   });
   standin::PowerOff();
 }

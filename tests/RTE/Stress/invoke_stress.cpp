@@ -7,9 +7,10 @@
 // producer has queued all of its calls and the ring is drained, however
 // slowly the threads are scheduled. Exits 0 on success.
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <cstddef>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +37,7 @@ namespace {
 constexpr uint32_t kProducers = 4;
 constexpr uint32_t kPerProducer = 20000;
 constexpr uint64_t kCalls = uint64_t{kProducers} * kPerProducer;
+constexpr uint32_t kRestEvery = 97;  // prime: the rests fall on plain and copied calls
 
 struct Payload {
   uint32_t producer;
@@ -62,8 +64,12 @@ void Plain(void* aData) {
 }
 
 void Copied(void* aData) {
+  // Byte by byte, not with memcpy: the race detector checks plain reads
+  // against the producer's stores, but a library copy it does not.
+  const unsigned char* from = static_cast<const unsigned char*>(aData);
   Payload p;
-  std::memcpy(&p, aData, sizeof p);
+  unsigned char* to = reinterpret_cast<unsigned char*>(&p);
+  for (size_t i = 0; i < sizeof p; i++) to[i] = from[i];
   for (uint32_t i = 0; i < sizeof p.bytes; i++)
     if (p.bytes[i] != static_cast<uint8_t>(p.sequence + i)) {
       gBadPayloads++;
@@ -103,6 +109,11 @@ int main() {
         if (queued) {
           i++;
           backoff.Reset();
+          // Now and then a producer rests right after a call, so that the
+          // GUI thread runs it before the producer touches the queue again:
+          // only then does nothing but the record's own release order its
+          // words for the race detector (a full ring's retries would).
+          if (i % kRestEvery == 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
         } else {
           backoff.Wait();
         }
