@@ -60,17 +60,15 @@ class HangGuard {
 };
 
 // Waiting for the other side (a full ring for a producer, an empty one for
-// the consumer): a few yields keep the threads close together while they all
-// run; then short sleeps let a loaded machine schedule the other side instead
-// of spending the time slice here. Sleeping orders nothing for the race
-// detector, so it hides no race.
+// the consumer): a few plain retries catch a quick turn while the threads
+// all run; then short sleeps hand the core over. Yielding would not: beside
+// busy threads each yield waits out one of their time slices, while a
+// sleeping thread is woken as soon as its time is up. Sleeping orders
+// nothing for the race detector, so it hides no race.
 class Backoff {
  public:
   void Wait() {
-    if (++Tries < 64)
-      std::this_thread::yield();
-    else
-      std::this_thread::sleep_for(std::chrono::microseconds(50));
+    if (++Tries > 32) std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
   void Reset() { Tries = 0; }
 
