@@ -58,6 +58,7 @@ struct Kernel {
   std::atomic<BaseType_t> State{taskSCHEDULER_NOT_STARTED};
   uint32_t InitialTick = 0;
   std::atomic<uint32_t> TickCalls{0};
+  uint32_t TakeTimeouts = 0;  // takes that waited and got nothing
   // Virtual time: tasks started and neither ended nor blocked, and whether a
   // blocked task is advancing board time.
   uint32_t Running = 0;
@@ -201,6 +202,7 @@ void ResetKernel() {
   k.State = taskSCHEDULER_NOT_STARTED;
   k.InitialTick = 0;
   k.TickCalls = 0;
+  k.TakeTimeouts = 0;
 }
 
 }  // namespace standin::detail
@@ -353,6 +355,7 @@ extern "C" BaseType_t xQueueSemaphoreTake(QueueHandle_t aQueue, TickType_t aTick
       lock, [&] { return queue->Count > 0; }, unlimited ? standin::kUnlimitedTakeLimitMs : aTicksToWait);
   queue->Waiting--;
   if (!taken) {
+    k.TakeTimeouts++;
     if (unlimited)
       Report("xQueueSemaphoreTake: a wait without time limit got nothing in %u ms (nothing can give "
              "the semaphore); giving up",
@@ -452,6 +455,11 @@ bool GetTaskInfo(void* aTask, TaskInfo* aInfo) {
 }
 
 uint32_t KernelTickCalls() { return K().TickCalls; }
+
+uint32_t SemaphoreTimeouts() {
+  std::lock_guard<std::mutex> lock(K().Mutex);
+  return K().TakeTimeouts;
+}
 
 int32_t SemaphoreCount(void* aSemaphore) {
   Kernel& k = K();

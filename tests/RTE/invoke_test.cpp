@@ -3,10 +3,12 @@
 #include "support/vntest.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 #if VN_TEST_HAS_THREADS
+#include <string>
 #include <thread>
+
+#include "support/thread_test.h"
 #endif
 #include <vector>
 
@@ -180,31 +182,44 @@ void Receive(void* aData) {
 }  // namespace
 
 #if VN_TEST_HAS_THREADS
+// Bounded by the calls, not by time: the producers queue all of theirs
+// (retrying while the ring is full), and once they have, one more pass must
+// find the rest complete in the ring. A lost or half-written call shows as a
+// shortfall however slowly the threads were scheduled.
 TEST_F(InvocationQueue, SeveralProducersDeliverEveryCallOnceInOrder) {
   ASSERT_EQ(VnInitInvocations(64 * kWord), 1);
   const uint32_t kPerProducer = 3000;
   for (auto& r : gReceived) r = 0;
   for (auto& s : gLastSeen) s = 0;
-  std::atomic<bool> stop{false};
+  gOrderBroken = false;
+  vntest::HangGuard guard("InvocationQueue.SeveralProducersDeliverEveryCallOnceInOrder", [] {
+    uint32_t total = 0;
+    for (auto& r : gReceived) total += r.load(std::memory_order_relaxed);
+    return std::to_string(total) + " calls delivered";
+  });
+  std::atomic<uint32_t> finished{0};
   std::vector<std::thread> producers;
   for (uint32_t p = 0; p < 4; p++)
-    producers.emplace_back([p, &stop] {
-      for (uint32_t i = 0; i < kPerProducer && !stop;) {
+    producers.emplace_back([p, &finished] {
+      vntest::Backoff backoff;
+      for (uint32_t i = 0; i < kPerProducer;) {
         uintptr_t value = (static_cast<uintptr_t>(p) << 24) | i;
-        if (VnInvoke(Receive, reinterpret_cast<void*>(value)))
+        if (VnInvoke(Receive, reinterpret_cast<void*>(value))) {
           i++;
-        else
-          std::this_thread::yield();
+          backoff.Reset();
+        } else {
+          backoff.Wait();
+        }
       }
+      finished.fetch_add(1, std::memory_order_release);
     });
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  uint32_t total = 0;
-  while (total < 4 * kPerProducer && std::chrono::steady_clock::now() < deadline) {
-    VnProcessInvocations();
-    total = 0;
-    for (auto& r : gReceived) total += r;
+  vntest::Backoff backoff;
+  while (finished.load(std::memory_order_acquire) < 4) {
+    if (VnProcessInvocations())
+      backoff.Reset();
+    else
+      backoff.Wait();
   }
-  stop = true;
   for (auto& t : producers) t.join();
   VnProcessInvocations();
   for (auto& r : gReceived) EXPECT_EQ(r.load(), kPerProducer);

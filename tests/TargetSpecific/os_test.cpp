@@ -120,7 +120,8 @@ TEST_F(BspOs, SignalWaitEndsOnANotificationAndClearsTheBits) {
  * Semaphores
  ******************************************************************************/
 
-// VnBspOsSemaphoreWait results, from a task and from an interrupt.
+// VnBspOsSemaphoreWait results, from a task and from an interrupt; only a
+// wait whose limit ran out counts as a timeout.
 TEST_F(BspOs, SemaphoreWaitResults) {
   struct Case {
     const char* What;
@@ -132,16 +133,17 @@ TEST_F(BspOs, SemaphoreWaitResults) {
     int32_t Result;
     double WaitedMs;
     uint32_t CountAfter;
+    uint32_t Timeouts;
   } cases[] = {
-      {"null semaphore", false, true, 0, 0, 0, -1, 0, 0},
-      {"free, no limit", false, false, 1, 0, 0, 1, 0, 0},
-      {"free, limit", false, false, 1, 5, 0, 1, 0, 0},
-      {"taken, limit runs out", false, false, 0, 5, 0, 0, 5, 0},
-      {"taken, given from an interrupt", false, false, 0, 100, 3, 1, 3, 0},
-      {"taken, no limit, given", false, false, 0, 0, 7, 1, 7, 0},
-      {"interrupt, null", true, true, 0, 0, 0, -1, 0, 0},
-      {"interrupt, free", true, false, 1, 0, 0, 1, 0, 0},
-      {"interrupt, taken: does not wait", true, false, 0, 100, 0, 0, 0, 0},
+      {"null semaphore", false, true, 0, 0, 0, -1, 0, 0, 0},
+      {"free, no limit", false, false, 1, 0, 0, 1, 0, 0, 0},
+      {"free, limit", false, false, 1, 5, 0, 1, 0, 0, 0},
+      {"taken, limit runs out", false, false, 0, 5, 0, 0, 5, 0, 1},
+      {"taken, given from an interrupt", false, false, 0, 100, 3, 1, 3, 0, 0},
+      {"taken, no limit, given", false, false, 0, 0, 7, 1, 7, 0, 0},
+      {"interrupt, null", true, true, 0, 0, 0, -1, 0, 0, 0},
+      {"interrupt, free", true, false, 1, 0, 0, 1, 0, 0, 0},
+      {"interrupt, taken: does not wait", true, false, 0, 100, 0, 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);
@@ -160,6 +162,7 @@ TEST_F(BspOs, SemaphoreWaitResults) {
       EXPECT_EQ(result, c.Result);
       EXPECT_EQ(BoardMs() - start, c.WaitedMs);
       if (semaphore) EXPECT_EQ(standin::SemaphoreCount(semaphore), (int32_t)c.CountAfter);
+      EXPECT_EQ(standin::SemaphoreTimeouts(), c.Timeouts);
     });
     EXPECT_EQ(standin::TakeConsole(), "");
   }

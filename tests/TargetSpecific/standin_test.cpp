@@ -1,7 +1,9 @@
 // The board stand-in itself: timeline, kernel, registers, touch scripts and
 // the panel of the 8-bit mode.
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FreeRTOS.h"
@@ -76,16 +78,38 @@ TEST_F(BoardStandin, TasksHandOverThroughASemaphore) {
   EXPECT_LE(taken, 31);
 }
 
-// Real time: ticks follow the host's clock.
+// Real time: board time is the host's monotonic clock at 180 cycles a
+// microsecond, and the ticks follow it, never ahead. Only bounds that hold
+// however late the threads are scheduled: board time read between two host
+// clock readings lies between them, a tick counted has come due in board
+// time, and a wait lasts at least its ticks.
 TEST_F(BoardStandin, RealTimeTicks) {
+  using Clock = std::chrono::steady_clock;
+  auto cycles = [](Clock::duration aDuration) {
+    return uint64_t(std::chrono::duration_cast<std::chrono::nanoseconds>(aDuration).count()) * 9u / 50u;
+  };
+  Clock::time_point reset = Clock::now();
   standin::Reset(standin::TimeMode::Real);
-  RunOnBoard([] {
+  uint64_t beforeTheTick = standin::Cycles();  // the scheduler starts the tick after this
+  RunOnBoard([&] {
+    Clock::time_point t0 = Clock::now();
+    uint64_t first = standin::Cycles();
+    Clock::time_point t1 = Clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    Clock::time_point t2 = Clock::now();
+    uint64_t second = standin::Cycles();
+    Clock::time_point t3 = Clock::now();
+    EXPECT_LE(second, cycles(t3 - reset));
+    EXPECT_GE(second - first + 1, cycles(t2 - t1));
+    EXPECT_LE(second - first, cycles(t3 - t0) + 1);
+
     uint32_t start = VnBspOsGetTicks();
     VnBspEventWait(10);
     VnBspEventWait(10);
-    uint32_t elapsed = VnBspOsGetTicks() - start;
-    EXPECT_GE(elapsed, 20u);
-    EXPECT_LT(elapsed, 2000u);
+    uint32_t end = VnBspOsGetTicks();
+    uint64_t now = standin::Cycles();
+    EXPECT_GE(end - start, 20u);
+    EXPECT_LE(end, (now - beforeTheTick) / standin::kCyclesPerMillisecond);
   });
   standin::PowerOff();
 }

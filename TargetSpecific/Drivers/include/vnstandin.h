@@ -93,6 +93,10 @@ uint32_t ContextSwitchRequests();
 /* Calls of the kernel's tick handler since reset. */
 uint32_t KernelTickCalls();
 
+/* Takes of a semaphore that waited and ended without it (the time limit ran
+   out) since reset. */
+uint32_t SemaphoreTimeouts();
+
 /* The count of a live semaphore, -1 for anything else. */
 int32_t SemaphoreCount(void* aSemaphore);
 

@@ -4,7 +4,14 @@
 // on the hardware thread and a host thread drives the touch controller that
 // the GUI task polls. Every frame the panel shows must be one whole update:
 // a frame with two colours would mean the task drew into a buffer being
-// scanned. Bounded in updates and in time.
+// scanned. No wait for the frame buffer may run out of time: board events
+// fire in board-time order however late the host runs them, so the
+// confirmation of a swap always comes within two frames, and a wait of a
+// thousand ticks ends without it only when a wake-up was lost.
+//
+// Bounded by work, not by time: the task runs its updates and goes on until
+// the finger has made all of its touches, so that it polls the controller
+// after them; however slowly the threads are scheduled, the checks hold.
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -12,19 +19,21 @@
 #include <string>
 #include <thread>
 
+#include "../../support/thread_test.h"
 #include "vnbsp.h"
 #include "vnstandin.h"
 
 namespace {
 
 constexpr int kUpdates = 60;  // about 1 s at the panel's 56.7 Hz
-constexpr auto kTimeLimit = std::chrono::seconds(30);
+constexpr int kTouches = 200;  // about 0.4 s apart from the panel
 
 std::atomic<int> gUpdates{0};
 std::atomic<int> gFrames{0};
 std::atomic<int> gTornFrames{0};
 std::atomic<int> gTouchEvents{0};
-std::atomic<bool> gDone{false};
+std::atomic<int> gTouches{0};
+std::atomic<bool> gFingerDone{false};
 
 void GuiTask(void*) {
   VnBspClockInit();
@@ -32,8 +41,10 @@ void GuiTask(void*) {
   if (!VnBspDisplayInit(480, 272, &info) || !VnBspTouchInit(480, 272, &info)) return;
   uint16_t* front = static_cast<uint16_t*>(info.FrameBufferAddress);
   uint16_t* back = static_cast<uint16_t*>(info.DoubleBufferAddress);
-  auto started = std::chrono::steady_clock::now();
-  for (int i = 1; i <= kUpdates && std::chrono::steady_clock::now() - started < kTimeLimit; i++) {
+  for (int i = 1;; i++) {
+    // Read before the poll: the poll after the finger's last touch is the
+    // last one.
+    bool fingerDone = gFingerDone.load(std::memory_order_acquire);
     VnBspDisplayWaitForCompletion();
     uint16_t color = (uint16_t)(i * 0x0841 + 1);
     for (int p = 0; p < 480 * 272; p++) back[p] = color;
@@ -42,16 +53,21 @@ void GuiTask(void*) {
     VnTouchEvent* events = nullptr;
     gTouchEvents += VnBspTouchGetEvents(&events);
     gUpdates = i;
+    if (i >= kUpdates && fingerDone) break;
   }
   VnBspDisplayWaitForCompletion();
   VnBspTouchDone();
   VnBspDisplayDone(&info);
-  gDone = true;
 }
 
 }  // namespace
 
 int main() {
+  vntest::HangGuard guard("board stress", [] {
+    return std::to_string(gUpdates.load(std::memory_order_relaxed)) + " updates, " +
+           std::to_string(gFrames.load(std::memory_order_relaxed)) + " frames, " +
+           std::to_string(gTouches.load(std::memory_order_relaxed)) + " touches";
+  });
   standin::ConsoleEcho(false);
   standin::ConsoleCapture(true);
   standin::Reset(standin::TimeMode::Real);
@@ -67,16 +83,20 @@ int main() {
   });
   VnBspSystemInit();
   std::thread finger([] {
-    for (int i = 0; !gDone && i < 3000; i++) {
+    // Paced only so that the touches fall among the updates; how far apart
+    // they land does not matter.
+    for (int i = 0; i < kTouches; i++) {
       standin::Touch(1, 100 + i % 200, 50 + i % 100, i % 7 == 6 ? standin::TouchState::Up : standin::TouchState::Down);
+      gTouches = i + 1;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
+    gFingerDone.store(true, std::memory_order_release);
   });
   VnBspOsThreadCreate(GuiTask, 2, 8192, nullptr);
   VnBspOsStartScheduler();
-  gDone = true;
   finger.join();
   standin::LcdOnFrame(nullptr);
+  uint32_t timeouts = standin::SemaphoreTimeouts();
   standin::PowerOff();
 
   std::string console = standin::TakeConsole();
@@ -85,14 +105,15 @@ int main() {
     std::printf("%s: %s\n", aOk ? "ok" : "FAILED", aWhat);
     if (!aOk) failed++;
   };
-  std::printf("%d updates, %d frames shown, %d touch events\n", gUpdates.load(), gFrames.load(),
-              gTouchEvents.load());
-  check(gUpdates == kUpdates, "every update ran within the time limit");
-  check(gFrames >= kUpdates, "the panel showed a frame per update at least");
+  std::printf("%d updates, %d frames shown, %d touches, %d touch events\n", gUpdates.load(), gFrames.load(),
+              gTouches.load(), gTouchEvents.load());
+  check(gUpdates >= kUpdates, "the task ran all of its updates");
+  check(gFrames >= gUpdates, "the panel showed a frame per update at least");
   check(gTornFrames == 0, "no frame showed parts of two updates");
+  check(timeouts == 0, "no wait for the frame buffer ran out of time (no wake-up was lost)");
   check(gTouchEvents > 0, "touch events arrived");
   check(console.find("[stand-in]") == std::string::npos, "the stand-in reported nothing");
   if (!console.empty()) std::printf("console:\n%s", console.c_str());
-  std::printf("%d passed, %d failed\n", 5 - failed, failed);
+  std::printf("%d passed, %d failed\n", 6 - failed, failed);
   return failed ? 1 : 0;
 }
