@@ -493,6 +493,9 @@ TEST_F(FontReader, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
       for (VnChar ch : {u'A', u'V', u'.', u'x'}) (void)VnFntGetGlyphId(open, ch);
       GlyphArea area(4, 4);
       for (int32_t g = 0; g < 5; g++) (void)VnFntLoadGlyph(open, g, &area.Lock);
+      // The last glyph the font says it has.
+      int32_t w = 0;
+      (void)VnFntGetGlyphMetrics(open, open->NoOfGlyphs - 1, nullptr, nullptr, &w, nullptr, nullptr);
       EXPECT_EQ(VnFntGetKerning(open, 1, 2), -2);
       EXPECT_EQ(VnFntGetKerning(open, 1, 3), 1);
     }
