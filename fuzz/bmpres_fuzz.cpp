@@ -10,15 +10,19 @@
 // byte 4 the virtual frames of the mapping table; byte 5 the number of
 // edits (modulo 8), then five bytes each; the rest are the pixels. The
 // bitmap converter's builder makes a valid resource of these pixels, which
-// is copied into heap blocks of exactly its tables' sizes; the edits then
-// corrupt it the way a damaged resource would while its sizes still agree
-// with its data: stream bytes, frame offsets and sizes inside the pixel
-// data, opaque areas, mapping entries, colour-table count (up to the
-// table's own) and entries, frame size, delay, magic and format.
+// is copied into heap blocks of exactly its tables' sizes, each recorded
+// as the converter records the arrays it generates; the edits then corrupt
+// it the way a damaged resource would: stream bytes, frame offsets and
+// sizes inside the pixel data and anywhere, opaque areas, mapping entries
+// and the mapping table's end mark, colour-table count and entries, the
+// frame count, frame size, delay, magic and format.
 //
 // Checked: a resource the reader refuses stops the system with the
 // documented error (233 magic, 234 format, 235 another build) and only
-// then; a valid resource loads without an error line and every virtual
+// then; one whose tables disagree with their recorded sizes is refused
+// with exactly its error line (228 frame count, 229 a frame's data, 230
+// the mapping table's end, 231 the colour count) and error 132, without a
+// bitmap and without a panic; a valid resource loads without an error line and every virtual
 // frame reads back as its pixels (native premultiplied, RGB565, Alpha8, an
 // Index8 pixel through its colour table); a corrupt one prints only the
 // documented loading and copying errors; the drawing never changes the
@@ -190,13 +194,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   resource->MappingTable = mappingTable;
   const uint32_t streamBytes = (uint32_t)(data.PixelWords.size() * 4);
   uint8_t* stream = reinterpret_cast<uint8_t*>(words);
+  enginefuzz::Record(frameTable, data.Frames.size());
+  enginefuzz::Record(words, data.PixelWords.size());
+  enginefuzz::Record(colors, data.ColorTable.size());
+  enginefuzz::Record(mappingTable, data.Mapping.size());
 
   // The edits. Those that leave the pixels as made keep the reference.
   bool clean = true;
   for (const Edit& edit : edits) {
     const uint32_t v = edit.Value;
     VnBitmapFrameEntry& entry = frameTable[(edit.Kind >> 4) % frames];
-    switch (edit.Kind % 12) {
+    switch (edit.Kind % 16) {
       case 0: stream[v % streamBytes] ^= (uint8_t)((v >> 24) | 1); clean = false; break;
       case 1: stream[v % streamBytes] = (uint8_t)(v >> 24); clean = false; break;
       case 2:
@@ -233,9 +241,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
         resource->Magic = (v & 1) ? VN_BITMAP_MAGIC - 1 + (v >> 1) % 6 : v;
         clean = false;
         break;
-      default: resource->Format = (int32_t)(v % 14); clean = false; break;
+      case 11: resource->Format = (int32_t)(v % 14); clean = false; break;
+      case 12:  // a frame count beyond the table, or below it
+        resource->NoOfFrames = (v & 0x80000000u) ? (int32_t)(v & 0x7FFFFFFFu)
+                                                 : (int32_t)(v % (uint32_t)(frames + 3)) - 1;
+        clean = false;
+        break;
+      case 13:  // a frame's offset or size anywhere, or about the data's end
+        if (edit.Kind & 0x40)
+          entry.Size = (v & 0x80000000u) ? streamBytes - entry.Offset + ((v >> 28) & 7) - 4 : v;
+        else
+          entry.Offset = (v & 0x80000000u) ? streamBytes + ((v >> 28) & 7) - 4 : v;
+        clean = false;
+        break;
+      case 14:  // the mapping table's end mark overwritten
+        if (mapping.empty()) break;
+        mappingTable[mapping.size()] = (uint16_t)(v % frames);
+        clean = false;
+        break;
+      default:  // any colour count
+        if (colors == nullptr) break;
+        colors[0] = (v & 1) ? v : (uint32_t)data.ColorTable.size() - 1 + (v >> 30);
+        clean = false;
+        break;
     }
   }
+  const int32_t frameCount = resource->NoOfFrames;
 
   enginefuzz::gConsole.clear();
 
@@ -247,9 +278,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     refusal = 234;
   else if (resource->Magic != VN_BITMAP_MAGIC)
     refusal = 235;
+  // Then the tables against their blocks' sizes.
+  int32_t damage = 0;
+  if (frameCount < 0 || frameCount > frames) {
+    damage = 228;
+  } else {
+    for (int32_t i = 0; i < frameCount && damage == 0; i++)
+      if (frameTable[i].Offset >= streamBytes || frameTable[i].Size > streamBytes - frameTable[i].Offset)
+        damage = 229;
+    if (damage == 0 && !mapping.empty()) {
+      bool ended = false;
+      for (size_t i = 0; i < data.Mapping.size(); i++) ended |= mappingTable[i] == VN_BITMAP_MAPPING_END;
+      if (!ended) damage = 230;
+    }
+    if (damage == 0 && colors != nullptr && resource->Format == VnColorFormatIndex8 &&
+        colors[0] > data.ColorTable.size() - 1)
+      damage = 231;
+  }
   VnBitmap* bitmap = nullptr;
   if (!enginefuzz::Panics([&] { bitmap = VnLoadBitmap(resource); })) {
     Check(refusal == 0, "a refused resource stops the system");
+    if (damage != 0) {
+      const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+      Check(bitmap == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 132,
+            "damaged tables are refused with their error and 132");
+    }
   } else {
     const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
     Check(refusal != 0 && codes.size() == 1 && codes[0] == refusal,
@@ -260,7 +313,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   if (drew) {
     const int32_t w = bitmap->FrameSize.X;
     const int32_t h = bitmap->FrameSize.Y;
-    Check(bitmap->NoOfVirtFrames == (mapping.empty() ? frames : (int32_t)mapping.size()),
+    Check(damage == 0, "damaged tables load no bitmap");
+    Check(bitmap->NoOfVirtFrames == (mapping.empty() ? frameCount : (int32_t)mapping.size()),
           "virtual frames as the mapping table says");
     // The frames read back as their pixels.
     if (clean)
@@ -289,11 +343,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     // Errors: none for a valid resource; the documented ones otherwise.
     for (int32_t code : enginefuzz::ErrorCodes())
       Check(code == 163 || (!clean && IsLoadOrCopyError(code)), "only documented errors");
-  } else if (refusal == 0) {
+  } else if (refusal == 0 && damage == 0) {
     for (int32_t code : enginefuzz::ErrorCodes())
       Check(!clean && IsLoadOrCopyError(code), "a failed load reports a documented error");
     Check(!enginefuzz::ErrorCodes().empty(), "a failed load is reported");
   }
+  enginefuzz::ClearRecords();
 
   VnCleanSurfaceCache(resource);
   VnReleaseDecompressBuffers();

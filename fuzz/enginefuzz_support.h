@@ -26,6 +26,11 @@
 // The targets' own loops are left out of the coverage the fuzzer follows.
 #define NO_COVERAGE __attribute__((no_sanitize("coverage")))
 
+// Records that the targets fill for the blocks of each input, in the
+// section where the linker gathers the converters' records: the readers
+// bound the blocks as they bound a linked-in resource's arrays.
+__attribute__((section("VnResourceExtents"), used)) VnResourceExtent gFuzzResourceExtents[8];
+
 namespace enginefuzz {
 
 inline std::string gConsole;
@@ -66,6 +71,24 @@ T* Block(const std::vector<T>& aItems) {
   T* block = static_cast<T*>(std::malloc(aItems.size() * sizeof(T)));
   std::memcpy(block, aItems.data(), aItems.size() * sizeof(T));
   return block;
+}
+
+// Records the block (of aCount items) as a resource array, in the next
+// free record; null blocks are not recorded.
+template <class T>
+void Record(const T* aBlock, size_t aCount) {
+  if (aBlock == nullptr) return;
+  for (VnResourceExtent& record : gFuzzResourceExtents)
+    if (record.Start == nullptr) {
+      record = VnResourceExtent{aBlock, (uint32_t)(aCount * sizeof(T))};
+      return;
+    }
+  std::abort();
+}
+
+// Every record free again.
+inline void ClearRecords() {
+  for (VnResourceExtent& record : gFuzzResourceExtents) record = VnResourceExtent{nullptr, 0};
 }
 
 // An edit of a resource: its kind and a value, five bytes of the input.

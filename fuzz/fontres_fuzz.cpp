@@ -11,14 +11,18 @@
 // three bytes a kerning pair, five bytes an edit, the text (a byte picks
 // one of the font's characters or one it lacks), and the glyph pixels. The
 // font converter's builder encodes a valid resource, which is copied into
-// heap blocks of exactly its tables' sizes; the edits then corrupt it while
-// its sizes still agree with its data: pixel words, glyph metrics, bit
-// offsets inside the pixel words, character codes, the numbers of glyphs
-// and searched entries (up to the table's entries), kerning codes, values
-// and count (up to the table's own), font metrics, encoding and magic.
+// heap blocks of exactly its tables' sizes, each recorded as the converter
+// records the arrays it generates; the edits then corrupt it: pixel words,
+// glyph metrics, bit offsets inside the pixel words and beyond them (every
+// one moved), character codes, the numbers of glyphs and searched entries
+// (inside the table and beyond it), kerning codes, values and count (up to
+// the table's own and beyond it), font metrics, encoding and magic.
 //
 // Checked: a first word other than the font magic stops the system with
-// error 207 and only then; a valid font maps every character to its glyph
+// error 207 and only then; a font whose tables disagree with their recorded
+// sizes is refused with exactly its error line (208 glyph count, 209 a bit
+// offset, 210 kerning count) and error 146, without a font and without a
+// panic; a valid font maps every character to its glyph
 // (a soft hyphen and a no-break space to "-" and the space when missing),
 // gives the kerning of every pair and decodes every glyph to its pixels; a
 // corrupt one decodes each glyph within its own width x height (an exact
@@ -150,13 +154,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   resource->KerningValues = kerningValues;
   const uint32_t wordCount = (uint32_t)data.PixelWords.size();
   const uint32_t kerningCount = data.KerningCodes.empty() ? 0 : data.KerningCodes[0];
+  enginefuzz::Record(entries, data.Entries.size());
+  enginefuzz::Record(words, data.PixelWords.size());
+  enginefuzz::Record(kerningCodes, data.KerningCodes.size());
+  enginefuzz::Record(kerningValues, data.KerningValues.size());
 
   bool clean = true;
   for (const Edit& edit : edits) {
     const uint32_t v = edit.Value;
     VnFontGlyphEntry& entry = entries[(edit.Kind >> 4) % (glyphs + 1)];
     clean = false;
-    switch (edit.Kind % 12) {
+    switch (edit.Kind % 15) {
       case 0: words[v % wordCount] ^= 1u << (v >> 27); break;
       case 1: (&entry.OriginX)[v % 5] = (int16_t)(v >> 16); break;
       case 2: entry.BitOffset = v % (wordCount * 32 + 1); break;
@@ -174,15 +182,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
         break;
       case 9: (&resource->Ascent)[v % 3] = (int16_t)(v >> 16); break;
       case 10: resource->PixelEncoding = (int32_t)(v % 20); break;
-      default: resource->Magic = (v & 1) ? VN_FONT_MAGIC : v; break;
+      case 11: resource->Magic = (v & 1) ? VN_FONT_MAGIC : v; break;
+      case 12:  // a number of glyphs or searched entries beyond the table
+        (v & 2 ? resource->NoOfSearchedGlyphs : resource->NoOfGlyphs) =
+            (v & 1) ? (int32_t)(v >> 2) : glyphs + (int32_t)(v >> 30);
+        break;
+      case 13:  // every bit offset moved
+        for (int32_t g = 0; g <= glyphs; g++) entries[g].BitOffset += (v & 1) ? v : 1u << 28;
+        break;
+      default:  // any kerning count
+        if (kerningCount > 0) kerningCodes[0] = (v & 1) ? v : kerningCount + (v >> 31);
+        break;
     }
   }
 
   enginefuzz::gConsole.clear();
   const bool refused = resource->Magic != VN_FONT_MAGIC;
+  // The tables against their blocks' sizes.
+  const int64_t entryCount = glyphs + 1;
+  int32_t damage = 0;
+  if (resource->NoOfGlyphs >= entryCount || resource->NoOfSearchedGlyphs > entryCount) damage = 208;
+  for (int32_t g = 0; damage == 0 && g <= resource->NoOfGlyphs; g++)
+    if (entries[g].BitOffset > (uint64_t)wordCount * 32) damage = 209;
+  if (damage == 0 && kerningCount > 0) {
+    const uint32_t count = kerningCodes[0];
+    if (count > data.KerningCodes.size() || (count > 1 && count - 1 > data.KerningValues.size()))
+      damage = 210;
+  }
   VnFont* font = nullptr;
   if (!enginefuzz::Panics([&] { font = VnLoadFont(resource); })) {
-    Check(!refused && font != nullptr, "a font of the right magic loads");
+    Check(!refused, "only another magic stops the system");
+    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+    if (damage != 0)
+      Check(font == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 146,
+            "damaged tables are refused with their error and 146");
+    else
+      Check(font != nullptr, "a font of the right magic loads");
   } else {
     const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
     Check(refused && codes.size() == 1 && codes[0] == 207, "a panic only for another magic, with 207");
@@ -256,6 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
             "only the documented per-glyph errors");
   }
 
+  enginefuzz::ClearRecords();
   DropGlyphs();
   VnCleanSurfaceCache(resource);
   enginefuzz::CheckAtRest(drew);

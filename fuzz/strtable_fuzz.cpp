@@ -11,7 +11,12 @@
 // strings and bytes, and a full release must bring every counter back. With
 // bit 1 of the mode, one byte of the expanded data is changed before it is
 // compressed (a corrupt but well-formed table): loading then must stay
-// inside the table's node, whatever the strings read.
+// inside the table's node, whatever the strings read. With bit 2 a
+// compressed table loses the last 1 to 8 bytes of its stream, its end code
+// with them as a rule (a damaged table): the block is recorded as the
+// converter records its tables, and loading must read nothing past it and
+// yield either the empty string or the text.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -25,6 +30,10 @@ namespace {
 void Check(bool aCondition) {
   if (!aCondition) std::abort();
 }
+
+// The record of the table's block, in the section where the linker gathers
+// the converters' records.
+__attribute__((section("VnResourceExtents"), used)) VnResourceExtent gTableExtent[1];
 
 constexpr uint32_t kHeader = VN_STRING_CACHE_NODE_HEADER_SIZE;
 
@@ -70,8 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     const std::vector<uint8_t> stream = lzw::ToLittleEndianBytes(lzw::Encode(bytes));
     table.insert(table.end(), stream.begin(), stream.end());
   }
+  const bool truncated = (mode & 4) != 0 && (mode & 1) == 0 && aSize >= 4;
+  if (truncated) table.resize(std::max<size_t>(4, table.size() - (1 + aData[3] % 8)));
   uint32_t* block = static_cast<uint32_t*>(std::malloc(table.size()));
   std::memcpy(block, table.data(), table.size());
+  gTableExtent[0] = VnResourceExtent{block, (uint32_t)table.size()};
   const int64_t blocks = gLiveBlocks;
 
   const bool plain = (mode & 1) != 0;
@@ -80,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   for (size_t k = 0; k < offsets.size(); k++) {
     const VnStringConstant constant{block, offsets[k]};
     VnString string = VnLoadString(&constant);
+    if (truncated) {
+      // The empty string, or (when the end code survived) the text.
+      Check(string == nullptr || corrupt || VnGetStringLength(string) == (int32_t)texts[k].size());
+      continue;
+    }
     if (!plain) {
       // Inside the table's node, behind the node's header.
       Check(string != nullptr);
@@ -103,7 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     Check(string[-1] == VN_STRING_TAG_SHARED);
     Check(VnLoadString(&constant) == string);  // a hit
   }
-  if (!plain && !corrupt) {
+  if (!plain && !corrupt && !truncated) {
     Check(VnNoOfStrings == (int32_t)offsets.size());
     Check(VnStringsMemory == (int32_t)(bytes.size() + kHeader));
   }
@@ -114,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   VnReleaseDecompressBuffers();  // the decoder's own buffer, kept between tables
   Check(VnOldestStringCacheNode() == nullptr && VnStringCacheBytes() == 0);
   Check(VnNoOfStrings == 0 && VnStringsMemory == 0 && gLiveBlocks == blocks);
+  gTableExtent[0] = VnResourceExtent{nullptr, 0};
   std::free(block);
   return 0;
 }

@@ -68,6 +68,50 @@ uint32_t FrameDataSize(const VnBitmapResource* aBitmap, int32_t aFrame) {
   VnPanic();
 }
 
+/* Entries of aEntrySize bytes the recorded array at aTable holds; -1 when
+   no record holds it (data made by hand: trusted). */
+int64_t RecordedEntries(const void* aTable, uint32_t aEntrySize) {
+  const uint32_t bytes = VnResourceBytesAt(aTable);
+  return bytes == VN_RESOURCE_BYTES_UNKNOWN ? -1 : (int64_t)(bytes / aEntrySize);
+}
+
+/* The tables checked against the sizes the converter recorded beside them:
+   true when they agree; otherwise the error with the bitmap's name and the
+   value that breaks them, and false. */
+bool TablesFit(const VnBitmapResource* aResource) {
+  const int64_t frames = RecordedEntries(aResource->FrameTable, sizeof(VnBitmapFrameEntry));
+  if (frames >= 0 && (aResource->NoOfFrames < 0 || aResource->NoOfFrames > frames)) {
+    VnErrorSD(kErrorBitmapFrameTable, aResource->Name, aResource->NoOfFrames);
+    return false;
+  }
+  const uint32_t pixels = VnResourceBytesAt(aResource->PixelData);
+  if (aResource->Compressed && aResource->FrameTable && pixels != VN_RESOURCE_BYTES_UNKNOWN)
+    for (int32_t i = 0; i < aResource->NoOfFrames; i++) {
+      const VnBitmapFrameEntry& frame = aResource->FrameTable[i];
+      if (frame.Offset >= pixels || frame.Size > pixels - frame.Offset) {
+        VnErrorSD(kErrorBitmapFrameData, aResource->Name, i);
+        return false;
+      }
+    }
+  const int64_t mapping = RecordedEntries(aResource->MappingTable, sizeof(uint16_t));
+  if (mapping >= 0) {
+    int64_t end = 0;
+    while (end < mapping && aResource->MappingTable[end] != VN_BITMAP_MAPPING_END) end++;
+    if (end == mapping) {
+      VnErrorSD(kErrorBitmapMappingTable, aResource->Name, (int32_t)mapping);
+      return false;
+    }
+  }
+  const int64_t colors = RecordedEntries(aResource->ColorTable, sizeof(uint32_t));
+  if (aResource->Compressed && IsIndex8(aResource) && colors >= 0 &&
+      (colors == 0 || aResource->ColorTable[0] > (uint64_t)(colors - 1))) {
+    VnErrorSD(kErrorBitmapColorTable, aResource->Name,
+              colors == 0 ? 0 : (int32_t)aResource->ColorTable[0]);
+    return false;
+  }
+  return true;
+}
+
 /* One native pixel premultiplied: each colour channel becomes
    channel x (alpha + 1) >> 8, the alpha stays. */
 inline uint32_t Premultiply(uint32_t aPixel) {
@@ -130,6 +174,7 @@ const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource) {
     if (!aResource->ColorTable || *aResource->ColorTable != VN_BITMAP_PIXEL_MARK)
       Refuse(kErrorBitmapClutMark, aResource);
   }
+  if (!TablesFit(aResource)) return nullptr;
   return aResource;
 }
 
@@ -209,10 +254,9 @@ int32_t VnBmpLoadFrame(const VnBitmapResource* aBitmap, int32_t aFrame,
   uint32_t limit = VN_DECOMPRESS_UNBOUNDED;
   if (pitch > 0 && (uint32_t)pitch >= rowBytes)
     limit = (uint32_t)(height - 1) * (uint32_t)pitch + rowBytes;
-  const uint8_t* stream =
-      static_cast<const uint8_t*>(aBitmap->PixelData) + aBitmap->FrameTable[aFrame].Offset;
-  VnDecompressBounded(stream, FrameDataSize(aBitmap, aFrame), aMemory->Pixel1, limit,
-                      (int32_t)rowBytes, pitch);
+  VnDecompressResource(aBitmap->PixelData, aBitmap->FrameTable[aFrame].Offset,
+                       FrameDataSize(aBitmap, aFrame), aMemory->Pixel1, limit, (int32_t)rowBytes,
+                       pitch);
 
   if (bytes == 1) return 1;
   uint8_t* row = static_cast<uint8_t*>(aMemory->Pixel1);

@@ -201,12 +201,60 @@ const VnFontResource* VnFntGetResource(const char* aName, int32_t aArg1, int32_t
   return nullptr;
 }
 
+namespace {
+
+/* Entries of aEntrySize bytes the recorded array at aTable holds; -1 when
+   no record holds it (data made by hand: trusted). */
+int64_t RecordedEntries(const void* aTable, uint32_t aEntrySize) {
+  const uint32_t bytes = VnResourceBytesAt(aTable);
+  return bytes == VN_RESOURCE_BYTES_UNKNOWN ? -1 : (int64_t)(bytes / aEntrySize);
+}
+
+/* The tables checked against the sizes the converter recorded beside them:
+   true when they agree; otherwise the error with the font's name and the
+   value that breaks them, and false. Once they agree, every later read of
+   the reader stays inside them: glyph numbers are below the glyph count,
+   a glyph's bits end at the next entry's bit offset, the kerning search
+   stays below its count. */
+bool TablesFit(const VnFontResource* aFont) {
+  const int64_t entries = RecordedEntries(aFont->GlyphTable, sizeof(VnFontGlyphEntry));
+  if (entries >= 0 && (aFont->NoOfGlyphs >= entries || aFont->NoOfSearchedGlyphs > entries)) {
+    VnErrorSD(kErrorFontGlyphTable, aFont->Name,
+              aFont->NoOfGlyphs >= entries ? aFont->NoOfGlyphs : aFont->NoOfSearchedGlyphs);
+    return false;
+  }
+  const uint32_t pixelBytes = VnResourceBytesAt(aFont->PixelWords);
+  if (pixelBytes != VN_RESOURCE_BYTES_UNKNOWN && aFont->GlyphTable)
+    for (int32_t i = 0; i <= aFont->NoOfGlyphs; i++)
+      if (ReadField(&aFont->GlyphTable[i].BitOffset) > (uint64_t)(pixelBytes / 4u) * 32u) {
+        VnErrorSD(kErrorFontGlyphBits, aFont->Name, i);
+        return false;
+      }
+  if (!aFont->KerningCodes || !aFont->KerningValues) return true; /* no kerning is read */
+  const int64_t codes = RecordedEntries(aFont->KerningCodes, sizeof(uint32_t));
+  const int64_t values = RecordedEntries(aFont->KerningValues, sizeof(uint8_t));
+  if (codes == 0) {
+    VnErrorSD(kErrorFontKerning, aFont->Name, 0);
+    return false;
+  }
+  /* The count word and count - 1 codes; count - 1 values. */
+  const uint32_t count = ReadField(aFont->KerningCodes);
+  if ((codes > 0 && count > codes) || (values >= 0 && count > 1 && count - 1u > values)) {
+    VnErrorSD(kErrorFontKerning, aFont->Name, (int32_t)count);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const VnFontResource* VnFntOpen(const VnFontResource* aResource) {
   if (!aResource) return nullptr;
   if (aResource->Magic != VN_FONT_MAGIC) {
     VnErrorPD(kErrorNotAFont, aResource, 0);
     VnPanic();
   }
+  if (!TablesFit(aResource)) return nullptr;
   return aResource;
 }
 

@@ -8,7 +8,8 @@
  * documented order; on a 32-bit build their sizes and offsets are those of
  * the documented 32-bit little-endian records.
  *
- * The readers check a descriptor when it is opened (fatal: error and panic),
+ * The readers check a descriptor when it is opened (fatal: error and panic;
+ * tables that disagree with the sizes the converter recorded: refused),
  * report metrics and fill surfaces: the bitmap reader decompresses frames
  * and colour tables, the font reader maps characters to glyphs, looks up
  * kerning and decodes glyph pixels into the glyph cache. They are inner
@@ -130,7 +131,15 @@ void VnBmpDone(void);
    the accepted range 233, a format other than 1, 7, 11, 12 234 (in the
    one-byte builds other than the native 6 or 11, 11 and 12), data of
    another build of the engine 235; uncompressed data without its mark:
-   native 236, Index8 colour table 237, RGB565 238. */
+   native 236, Index8 colour table 237, RGB565 238. Then the tables against
+   the sizes the converter recorded beside them (VnResourceBytesAt; tables
+   without a record are trusted): a damaged resource is refused, the error
+   reported with the name and the value that breaks it, and null returned
+   (VnLoadBitmap then reports 132 and yields no bitmap): more frames than
+   the frame table holds 228 (the frame count), a compressed frame's data
+   not inside the pixel data 229 (the frame), a mapping table without its
+   end mark 230 (the entries it holds), an Index8 colour table counting more
+   colours than it holds 231 (the count). */
 const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource);
 void VnBmpClose(const VnBitmapResource* aBitmap);
 
@@ -246,7 +255,15 @@ const VnFontResource* VnFntGetResource(const char* aName, int32_t aArg1, int32_t
                                        uint8_t aArg6, int32_t aArg7, uint8_t aArg8);
 
 /* The resource as the open font; null passes through. A first word other
-   than VN_FONT_MAGIC: error 207 (resource, 0) and a panic. */
+   than VN_FONT_MAGIC: error 207 (resource, 0) and a panic. Then the tables
+   against the sizes the converter recorded beside them (VnResourceBytesAt;
+   tables without a record are trusted): a damaged font is refused, the
+   error reported with the name and the value that breaks it, and null
+   returned (VnLoadFont then reports 146 and yields no font): more glyphs
+   (or searched entries) than the glyph table holds with its closing entry
+   208 (the count), a glyph's bit offset beyond the pixel words 209 (the
+   entry), a kerning count beyond the kerning codes or values 210 (the
+   count). */
 const VnFontResource* VnFntOpen(const VnFontResource* aResource);
 void VnFntClose(const VnFontResource* aFont);
 

@@ -209,6 +209,19 @@ int32_t VnDecompressBounded(const void* aSource, uint32_t aSourceSize, void* aDe
   return decode(buffer, source, sink);
 }
 
+int32_t VnDecompressResource(const void* aBase, uint32_t aOffset, uint32_t aOwnSize,
+                             void* aDestination, uint32_t aDestinationSize, int32_t aWidth,
+                             int32_t aPitch) {
+  uint32_t size = aOwnSize;
+  const uint32_t recorded = VnResourceBytesAt(aBase);
+  if (recorded != VN_RESOURCE_BYTES_UNKNOWN) {
+    if (aOffset >= recorded) return -1;
+    if (recorded - aOffset < size) size = recorded - aOffset;
+  }
+  const void* stream = reinterpret_cast<const void*>((uintptr_t)aBase + aOffset);
+  return VnDecompressBounded(stream, size, aDestination, aDestinationSize, aWidth, aPitch);
+}
+
 void VnDecompress(const void* aSource, void* aDestination, int32_t aWidth, int32_t aPitch) {
   (void)VnDecompressBounded(aSource, VN_DECOMPRESS_UNBOUNDED, aDestination,
                             VN_DECOMPRESS_UNBOUNDED, aWidth, aPitch);

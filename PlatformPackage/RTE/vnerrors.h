@@ -150,6 +150,12 @@ constexpr int32_t kErrorBitmapOtherBuild = 235;       /* a bitmap resource of an
 constexpr int32_t kErrorBitmapNativeMark = 236;       /* native pixels without their mark   */
 constexpr int32_t kErrorBitmapClutMark = 237;         /* a colour table without its mark    */
 constexpr int32_t kErrorBitmapRGB565Mark = 238;       /* RGB565 pixels without their mark   */
+/* Damaged tables, against the sizes the converter recorded (the resource is
+   refused, not fatal). */
+constexpr int32_t kErrorBitmapFrameTable = 228;       /* more frames than the frame table holds */
+constexpr int32_t kErrorBitmapFrameData = 229;        /* a frame's data outside the pixel data */
+constexpr int32_t kErrorBitmapMappingTable = 230;     /* a mapping table without its end mark */
+constexpr int32_t kErrorBitmapColorTable = 231;       /* more colours than the colour table holds */
 
 /* Drawing operations (vndraw.cpp): invalid destination, destination of a
    resource bitmap, invalid source and no issue, per operation. */
@@ -223,6 +229,11 @@ constexpr int32_t kErrorGlyphRender = 184;            /* a glyph failed to rende
 constexpr int32_t kErrorGlyphCacheLock = 185;         /* the glyph-cache lock failed        */
 constexpr int32_t kErrorFlowTextNoFont = 201;         /* a flow-text advance without a font */
 constexpr int32_t kErrorNotAFont = 207;               /* not a font resource                */
+/* Damaged tables, against the sizes the converter recorded (the font is
+   refused, not fatal). */
+constexpr int32_t kErrorFontGlyphTable = 208;         /* more glyphs than the glyph table holds */
+constexpr int32_t kErrorFontGlyphBits = 209;          /* a glyph's bits outside the pixel words */
+constexpr int32_t kErrorFontKerning = 210;            /* more kerning pairs than the kerning tables hold */
 constexpr int32_t kErrorTextResourceDestination = 348;
 
 /* Bidirectional text (vnbidi.cpp). */

@@ -556,6 +556,17 @@ extern uint32_t VnFlashAreaBlockSize;
 int32_t VnDecompressBounded(const void* aSource, uint32_t aSourceSize, void* aDestination,
                             uint32_t aDestinationSize, int32_t aWidth, int32_t aPitch);
 
+/* Expands the stream that begins aOffset bytes into the resource array at
+   aBase, as VnDecompressBounded does, reading no more than aOwnSize bytes
+   of it (VN_DECOMPRESS_UNBOUNDED when the caller knows no size of its own)
+   and never beyond the end of the array that the converters recorded for
+   aBase (VnResourceBytesAt); a stream that begins beyond that end is not
+   read at all (-1). Without a record (data made by hand) only aOwnSize
+   bounds it. The string tables and the bitmap frames are read through it. */
+int32_t VnDecompressResource(const void* aBase, uint32_t aOffset, uint32_t aOwnSize,
+                             void* aDestination, uint32_t aDestinationSize, int32_t aWidth,
+                             int32_t aPitch);
+
 /* VnDecompressBounded with neither size known: the stream's own end code
    ends it, and the caller knows the expanded size from its own header. */
 void VnDecompress(const void* aSource, void* aDestination, int32_t aWidth, int32_t aPitch);
@@ -597,8 +608,48 @@ typedef uint32_t VnStringTable;
 #define VN_STRING_TABLE_PLAIN 0xFFFFFFFFu
 
 /* The resource section of the mapped flash: compressed string blocks,
-   bitmap pixels and font glyphs. */
+   bitmap pixels and font glyphs. Under AddressSanitizer (the 64-bit host's
+   test build) the arrays stay ordinary constants: the sanitizer puts no
+   guard zones around variables of a section of their own, and without them
+   a read past a resource array would go unseen. */
+#if defined(__SANITIZE_ADDRESS__)
+#define VN_RESOURCE_SECTION
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VN_RESOURCE_SECTION
+#endif
+#endif
+#ifndef VN_RESOURCE_SECTION
 #define VN_RESOURCE_SECTION __attribute__((section(".SectionVnResource")))
+#endif
+
+/*
+ * The sizes of the resource arrays. The documented records carry no length
+ * for most of their tables (frame and mapping tables, glyph tables, pixel
+ * words, colour and kerning tables, string tables), so the converters emit,
+ * beside every array they generate, one VnResourceExtent record in the
+ * section VnResourceExtents; the linker gathers the records into one array
+ * (its __start_ and __stop_ symbols). The readers bound what they read by
+ * them.
+ */
+struct VnResourceExtent {
+  const void* Start;
+  uint32_t Bytes;
+};
+
+/* The record of an array of the generated resource data, beside it. */
+#define VN_RESOURCE_EXTENT(aArray)                                              \
+  __attribute__((section("VnResourceExtents"), used)) static const VnResourceExtent \
+      aArray##_Extent = {aArray, (uint32_t)sizeof(aArray)}
+
+/* The result of VnResourceBytesAt for an address outside every recorded
+   array. */
+#define VN_RESOURCE_BYTES_UNKNOWN 0xFFFFFFFFu
+
+/* The bytes from aAddress to the end of the recorded array that holds it;
+   VN_RESOURCE_BYTES_UNKNOWN when no record holds it (data made by hand, or
+   a null address). */
+uint32_t VnResourceBytesAt(const void* aAddress);
 
 /* A compiled string: its table and its offset in characters. */
 struct VnStringConstant {

@@ -161,14 +161,16 @@ void AddNode(VnStringCacheNode* aNode) {
 
 /* The node of a compressed table, expanded from the stream after its
    size; null when the memory runs out or the stream does not expand to
-   exactly the size it announces. */
+   exactly the size it announces. The table records only its expanded
+   size: the stream is read no further than the table's array (as the
+   converter recorded it). */
 VnStringCacheNode* ExpandTable(const VnStringTable* aTable, uint32_t aExpandedSize) {
   VnStringCacheNode* node =
       AllocNode((uint64_t)aExpandedSize + VN_STRING_CACHE_NODE_HEADER_SIZE, aTable);
   if (!node) return nullptr;
   VnChar* data = EntriesOf(node);
-  const void* stream = reinterpret_cast<const uint8_t*>(aTable) + kTableHeaderSize;
-  int32_t stored = VnDecompressBounded(stream, VN_DECOMPRESS_UNBOUNDED, data, aExpandedSize, 0, 0);
+  int32_t stored = VnDecompressResource(aTable, kTableHeaderSize, VN_DECOMPRESS_UNBOUNDED, data,
+                                        aExpandedSize, 0, 0);
   if (stored < 0 || (uint32_t)stored != aExpandedSize) {
     VnFree(node);
     return nullptr;

@@ -1,10 +1,14 @@
 // Bitmaps loaded from damaged resources: fields that no converter writes
-// stay inside the frame and never overflow, while every valid resource
-// loads as before.
+// stay inside the frame and never overflow, tables that disagree with the
+// sizes recorded beside them are refused with an error line, while every
+// valid resource loads as before.
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "support/lzw_stream_writer.h"
@@ -69,6 +73,111 @@ TEST_F(DamagedBitmaps, OpaqueAreasStayInsideTheFrame) {
     VnCleanSurfaceCache(&resource);
   }
   EXPECT_EQ(vntest::Console(), "");
+}
+
+// An Index8 bitmap of three 4 x 2 frames, a colour table of two colours
+// and a mapping table of four virtual frames, as the converter lays it out:
+// each table in a heap block of exactly its size, recorded as the
+// converter records the arrays it generates.
+struct RecordedIndex8Bitmap {
+  std::vector<VnBitmapFrameEntry> Frames;
+  std::vector<uint32_t> Words;
+  std::vector<uint32_t> Colors{2u, 0xFF102030u, 0x80FFFFFFu};
+  std::vector<uint16_t> Mapping{0, 1, 2, 1, VN_BITMAP_MAPPING_END};
+  VnBitmapResource Resource{};
+
+  RecordedIndex8Bitmap() {
+    std::vector<uint32_t> words;
+    std::vector<VnBitmapFrameEntry> frames;
+    for (uint8_t f = 0; f < 3; f++) {
+      const std::vector<uint32_t> stream = lzwtest::LiteralStream(std::vector<uint8_t>(8, f % 2));
+      frames.push_back(VnBitmapFrameEntry{0, 0, 4, 2, (uint32_t)(words.size() * 4),
+                                          (uint32_t)(stream.size() * 4)});
+      words.insert(words.end(), stream.begin(), stream.end());
+    }
+    Frames.assign(frames.begin(), frames.end());  // blocks of their exact sizes
+    Words.assign(words.begin(), words.end());
+    Resource.Magic = VN_BITMAP_MAGIC;
+    Resource.Format = VnColorFormatIndex8;
+    Resource.FrameWidth = 4;
+    Resource.FrameHeight = 2;
+    Resource.NoOfFrames = 3;
+    Resource.MappingTable = Mapping.data();
+    Resource.FrameTable = Frames.data();
+    Resource.PixelData = Words.data();
+    Resource.ColorTable = Colors.data();
+    Resource.Compressed = 1;
+    Resource.Name = "Test::Recorded";
+  }
+};
+
+// The console lines of an error with a text and a number.
+std::string ErrorLine(int32_t aCode, const char* aText, int32_t aNumber) {
+  return "VNTR ERROR: code: " + std::to_string(aCode) + ", info1: \"" + aText +
+         "\", info2: " + std::to_string(aNumber) +
+         "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
+}
+
+// The console lines of error 132 of VnLoadBitmap: the resource's address.
+std::string RefusedLine(const void* aResource) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
+                (unsigned long long)(uintptr_t)aResource);
+  return std::string("VNTR ERROR: code: 132, info1: ") + address +
+         ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
+}
+
+// A bitmap resource edited after the converter made it (a frame count
+// inflated, a frame offset far beyond the pixels, a mapping table's end mark
+// overwritten, a colour count above the table's): each read past its table
+// before. Now the table is checked against its recorded size when the
+// bitmap is opened: one error line with the bitmap's name and the value
+// that breaks it, then error 132, no bitmap, and nothing read outside the
+// resource's blocks.
+TEST_F(DamagedBitmaps, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
+  struct Case {
+    const char* What;
+    std::function<void(RecordedIndex8Bitmap&)> Damage;
+    int32_t Code, Info;  // 0: loads
+  } cases[] = {
+      {"as made", [](RecordedIndex8Bitmap&) {}, 0, 0},
+      {"frame count 3 as 4000", [](RecordedIndex8Bitmap& b) { b.Resource.NoOfFrames = 4000; }, 228,
+       4000},
+      {"frame count -1", [](RecordedIndex8Bitmap& b) { b.Resource.NoOfFrames = -1; }, 228, -1},
+      {"frame offset 0x7FFFFF00", [](RecordedIndex8Bitmap& b) { b.Frames[1].Offset = 0x7FFFFF00u; },
+       229, 1},
+      {"last frame's size past the pixels",
+       [](RecordedIndex8Bitmap& b) { b.Frames[2].Size += 4; }, 229, 2},
+      {"mapping table without its end mark",
+       [](RecordedIndex8Bitmap& b) { b.Mapping[4] = 1; }, 230, 5},
+      {"three colours counted in a table of two",
+       [](RecordedIndex8Bitmap& b) { b.Colors[0] = 3; }, 231, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    RecordedIndex8Bitmap bitmap;
+    c.Damage(bitmap);
+    vntest::RecordedResource frames(bitmap.Frames.data(), bitmap.Frames.size() * sizeof(VnBitmapFrameEntry));
+    vntest::RecordedResource pixels(bitmap.Words.data(), bitmap.Words.size() * 4);
+    vntest::RecordedResource colors(bitmap.Colors.data(), bitmap.Colors.size() * 4);
+    vntest::RecordedResource mapping(bitmap.Mapping.data(), bitmap.Mapping.size() * 2);
+    VnBitmap* loaded = VnLoadBitmap(&bitmap.Resource);
+    if (loaded != nullptr) {
+      // Every frame mapped and loaded, as drawing would.
+      for (int32_t v = 0; v < loaded->NoOfVirtFrames; v++)
+        if (VnBitmapLock* lock = VnLockBitmap(loaded, v, VnRect{0, 0, 4, 2}, 1, 0)) VnUnlockBitmap(lock);
+      VnFreeBitmap(loaded);
+    }
+    VnCleanSurfaceCache(&bitmap.Resource);
+    if (c.Code == 0) {
+      EXPECT_NE(loaded, nullptr);
+      EXPECT_EQ(vntest::TakeConsole(), "");
+    } else {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_EQ(vntest::TakeConsole(),
+                ErrorLine(c.Code, "Test::Recorded", c.Info) + RefusedLine(&bitmap.Resource));
+    }
+  }
 }
 
 }  // namespace

@@ -295,6 +295,20 @@ TEST_F(BitmapReader, FramesReadOnlyTheirOwnData) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// Resource arrays are ordinary constants under AddressSanitizer: a read
+// past one is reported (the sanitizer puts no guard zones around the
+// variables of a section of their own).
+VN_RESOURCE_SECTION static const uint32_t kResourcePixels[4] = {1, 2, 3, 4};
+
+TEST(ResourceArrays, AReadPastOneIsReported) {
+  volatile size_t index = 3;
+  EXPECT_EQ(kResourcePixels[index], 4u);
+  index = 4;
+  EXPECT_DEATH((void)*(const volatile uint32_t*)&kResourcePixels[index], "global-buffer-overflow");
+}
+#endif
+
 // Native pixels end premultiplied: channel x (alpha + 1) >> 8.
 TEST_F(BitmapReader, NativeFramesArePremultiplied) {
   const std::vector<uint32_t> stored{0x80FF0000u, 0x00FFFFFFu, 0xFF123456u, 0x80FF8040u,

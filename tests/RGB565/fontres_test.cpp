@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -422,6 +423,95 @@ TEST_F(FontReader, EverythingIsReadThroughTheFlashAreaReader) {
   EXPECT_EQ(VnFntGetKerning(&resource, 2, 1), 3);
   EXPECT_EQ(VnFntGetKerning(&resource, 1, 2), -5);
   EXPECT_EQ(VnFntGetKerning(&resource, 1, 1), 0);
+}
+
+// A font edited after the converter made it (a glyph count of 60000 for a
+// table of four, every glyph's bit offset moved by 2^28, a kerning count of
+// 0x7FFFFFFF): each read far past its table before. Now the tables are
+// checked against the sizes recorded beside them when the font is opened:
+// one error line with the font's name and the value that breaks them, the
+// font refused (VnLoadFont then reports 146 and yields no font), and
+// nothing read outside the font's blocks.
+TEST_F(FontReader, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
+  const std::string details = "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
+  struct Case {
+    const char* What;
+    std::function<void(VnFontResource&, std::vector<VnFontGlyphEntry>&, std::vector<uint32_t>&)>
+        Damage;
+    int32_t Code, Info;  // 0: accepted
+  } cases[] = {
+      {"as made", [](auto&, auto&, auto&) {}, 0, 0},
+      {"glyph count 60000", [](VnFontResource& f, auto&, auto&) { f.NoOfGlyphs = 60000; }, 208,
+       60000},
+      {"glyph count without the closing entry",
+       [](VnFontResource& f, auto&, auto&) { f.NoOfGlyphs = 6; }, 208, 6},
+      {"searched entries beyond the table",
+       [](VnFontResource& f, auto&, auto&) { f.NoOfSearchedGlyphs = 7; }, 208, 7},
+      {"every bit offset moved by 2^28",
+       [](auto&, std::vector<VnFontGlyphEntry>& g, auto&) {
+         for (VnFontGlyphEntry& e : g) e.BitOffset += 1u << 28;
+       },
+       209, 0},
+      {"the closing entry's bit offset past the words",
+       [](auto&, std::vector<VnFontGlyphEntry>& g, auto&) { g.back().BitOffset = 3 * 32 + 1; },
+       209, 5},
+      {"kerning count 0x7FFFFFFF",
+       [](auto&, auto&, std::vector<uint32_t>& k) { k[0] = 0x7FFFFFFFu; }, 210, 0x7FFFFFFF},
+      {"kerning count one above its codes", [](auto&, auto&, std::vector<uint32_t>& k) { k[0] = 4; },
+       210, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    TestFont font(VN_FONT_ENCODING_4BPP);
+    font.Glyph(0, 1, 1, Code(15));
+    font.Glyph('A', 2, 2, Code(1) + Code(2) + Code(3) + Code(4));
+    font.Glyph('V', 2, 1, Code(5) + Code(6));
+    font.Glyph('W', 1, 2, Code(7) + Code(8));
+    font.Glyph('.', 1, 1, Code(9));
+    font.Close();
+    // Blocks of their exact sizes (the glyphs' 48 bits fill two words, the
+    // fixture adds an unused third).
+    std::vector<VnFontGlyphEntry> glyphs(font.Entries.begin(), font.Entries.end());
+    std::vector<uint32_t> words(font.Words.begin(), font.Words.end());
+    std::vector<uint32_t> codes{3u, 2u << 16 | 1u, 3u << 16 | 1u};
+    std::vector<uint8_t> values{0x7E, 0x81};
+    VnFontResource resource = font.Resource;
+    c.Damage(resource, glyphs, codes);
+    resource.GlyphTable = glyphs.data();
+    resource.PixelWords = words.data();
+    resource.KerningCodes = codes.data();
+    resource.KerningValues = values.data();
+    ASSERT_EQ(words.size(), 3u);
+    vntest::RecordedResource glyphTable(glyphs.data(), glyphs.size() * sizeof(VnFontGlyphEntry));
+    vntest::RecordedResource pixelWords(words.data(), words.size() * 4);
+    vntest::RecordedResource kerningCodes(codes.data(), codes.size() * 4);
+    vntest::RecordedResource kerningValues(values.data(), values.size());
+
+    const VnFontResource* open = VnFntOpen(&resource);
+    if (open != nullptr) {
+      // What drawing a text does with it.
+      for (VnChar ch : {u'A', u'V', u'.', u'x'}) (void)VnFntGetGlyphId(open, ch);
+      GlyphArea area(4, 4);
+      for (int32_t g = 0; g < 5; g++) (void)VnFntLoadGlyph(open, g, &area.Lock);
+      // The last glyph the font says it has.
+      int32_t w = 0;
+      (void)VnFntGetGlyphMetrics(open, open->NoOfGlyphs - 1, nullptr, nullptr, &w, nullptr, nullptr);
+      EXPECT_EQ(VnFntGetKerning(open, 1, 2), -2);
+      EXPECT_EQ(VnFntGetKerning(open, 1, 3), 1);
+    }
+    if (c.Code == 0) {
+      EXPECT_EQ(open, &resource);
+      EXPECT_EQ(vntest::TakeConsole(), "");
+      continue;
+    }
+    EXPECT_EQ(open, nullptr);
+    const std::string refusal = "VNTR ERROR: code: " + std::to_string(c.Code) +
+                                ", info1: \"Test::Font\", info2: " + std::to_string(c.Info) + details;
+    EXPECT_EQ(vntest::TakeConsole(), refusal);
+    EXPECT_EQ(VnLoadFont(&resource), nullptr);
+    EXPECT_EQ(vntest::TakeConsole(),
+              refusal + "VNTR ERROR: code: 146, info1: \"Test::Font\", info2: 0" + details);
+  }
 }
 
 }  // namespace

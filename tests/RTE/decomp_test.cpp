@@ -2,6 +2,7 @@
 // switches and resets, the decoder buffer's lifecycle, the bounds on a
 // stream that breaks the format, the flash-area reader and the byte order.
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -267,6 +268,48 @@ TEST_F(Decompress, SourceBoundInsideAWord) {
   out = Decode(Stream({65, 257}), 4, &result, 0, 0, 2);
   EXPECT_EQ(result, -1);
   EXPECT_EQ(out[0], 'A');
+}
+
+// A resource stream is read no further than the caller's own size and the
+// end of the array the converter recorded for its base; one that begins at
+// or beyond that end is not read at all; without a record only the
+// caller's size bounds it.
+TEST_F(Decompress, ResourceStreamsStayInsideTheirRecordedArray) {
+  // Two words of padding, then the codes of "ABCD" without an end code in
+  // two words (36 bits; the 28 zero bits after them read as three more
+  // codes of the byte 0).
+  const std::vector<uint8_t> codes = CodeWriter().Codes({65, 66, 67, 68}).Bytes();
+  std::vector<uint8_t> block(8, 0);
+  block.insert(block.end(), codes.begin(), codes.end());
+  const std::vector<uint8_t> array(block.begin(), block.end());  // its exact size
+  ASSERT_EQ(array.size(), 16u);
+  const std::string whole("ABCD\0\0\0", 7);
+  const struct {
+    const char* What;
+    bool Recorded;
+    uint32_t Offset, Own;
+    std::string Expanded;
+  } cases[] = {
+      {"to the end of the array", true, 8, VN_DECOMPRESS_UNBOUNDED, whole},
+      {"own size first", true, 8, 4, "ABC"},
+      {"own size beyond the array", true, 8, 100, whole},
+      {"beginning at the end", true, 16, VN_DECOMPRESS_UNBOUNDED, ""},
+      {"beginning far beyond", true, 0x7FFFFF00u, VN_DECOMPRESS_UNBOUNDED, ""},
+      {"no record: the own size", false, 8, 8, whole},
+  };
+  std::vector<uint8_t> out(8);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::fill(out.begin(), out.end(), kUntouched);
+    std::unique_ptr<vntest::RecordedResource> record;
+    if (c.Recorded) record = std::make_unique<vntest::RecordedResource>(array.data(), array.size());
+    EXPECT_EQ(VnResourceBytesAt(array.data() + 3), c.Recorded ? 13u : VN_RESOURCE_BYTES_UNKNOWN);
+    // No end code: always stopped early.
+    EXPECT_EQ(VnDecompressResource(array.data(), c.Offset, c.Own, out.data(), 8, 0, 0), -1);
+    EXPECT_EQ(Text(out, c.Expanded.size()), c.Expanded);
+    EXPECT_EQ(out[c.Expanded.size()], kUntouched);
+  }
+  EXPECT_EQ(VnResourceBytesAt(nullptr), VN_RESOURCE_BYTES_UNKNOWN);
 }
 
 TEST_F(Decompress, EveryCallStartsWithAnEmptyDictionary) {

@@ -238,6 +238,35 @@ TEST_F(StringCache, ATableThatDoesNotExpandToItsSizeReadsAsEmpty) {
   EXPECT_EQ(Text(VnLoadString(good[0])), u"text");
 }
 
+// A compressed table records only its expanded size. One whose stream
+// lacks its end code (here it ends on a word boundary after 32 of the 38
+// bytes it announces) was read on past the table's array; now it is read no
+// further than the array the converter recorded, and reads as empty.
+TEST_F(StringCache, ATableWithoutItsEndCodeIsReadNoFurtherThanItsArray) {
+  const lzwtest::TableData data = lzwtest::ExpandedEntries({u"fifteen letters"});
+  const std::vector<uint8_t> bytes = lzwtest::LittleEndianBytes(data.Chars);
+  ASSERT_EQ(bytes.size(), 38u);
+  lzwtest::CodeWriter writer;
+  for (size_t i = 0; i < 32; i++) writer.Code(bytes[i]);
+  std::vector<uint32_t> words{38u};
+  const std::vector<uint32_t> stream = writer.Words();
+  ASSERT_EQ(stream.size(), 9u);  // 32 codes of 9 bits: no bits left over
+  words.insert(words.end(), stream.begin(), stream.end());
+  const std::vector<uint32_t> table(words.begin(), words.end());  // a block of its exact size
+  const vntest::RecordedResource recorded(table.data(), table.size() * 4);
+  const VnStringConstant constant{table.data(), 2};
+  EXPECT_EQ(VnLoadString(&constant), nullptr);
+  EXPECT_EQ(VnOldestStringCacheNode(), nullptr);
+  EXPECT_EQ(vntest::TakeConsole(), "");
+
+  // The same table with its end code, recorded alike, loads.
+  Table whole({u"fifteen letters"});
+  const std::vector<uint32_t> exact(whole.words.begin(), whole.words.end());
+  const vntest::RecordedResource recordedWhole(exact.data(), exact.size() * 4);
+  const VnStringConstant loads{exact.data(), 2};
+  EXPECT_EQ(Text(VnLoadString(&loads)), u"fifteen letters");
+}
+
 TEST_F(StringCache, PlainTableOffsetsCountFromTheFirstEntry) {
   // The same constants' offsets serve a plain and a compressed table of the
   // same entries; a plain table hands out its own strings.

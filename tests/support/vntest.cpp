@@ -5,6 +5,10 @@
 #include <cstring>
 #include <vector>
 
+/* Records that the tests fill at run time, in the section where the
+   linker gathers the converters' records. */
+__attribute__((section("VnResourceExtents"), used)) VnResourceExtent gTestResourceExtents[16];
+
 namespace vntest {
 namespace {
 
@@ -83,6 +87,21 @@ std::string Utf8(VnString aString) {
 
 VnString Str(const char* aUtf8) {
   return VnNewStringUtf8(aUtf8, static_cast<int32_t>(std::strlen(aUtf8)));
+}
+
+RecordedResource::RecordedResource(const void* aStart, size_t aBytes) : slot_(nullptr) {
+  for (VnResourceExtent& slot : gTestResourceExtents)
+    if (slot.Start == nullptr) {
+      slot.Start = aStart;
+      slot.Bytes = (uint32_t)aBytes;
+      slot_ = &slot;
+      return;
+    }
+  ADD_FAILURE() << "more than 16 recorded resources";
+}
+
+RecordedResource::~RecordedResource() {
+  if (slot_ != nullptr) *slot_ = VnResourceExtent{nullptr, 0};
 }
 
 }  // namespace vntest

@@ -50,6 +50,21 @@ std::string Utf8(VnString aString);
 // A run-time string from UTF-8 text.
 VnString Str(const char* aUtf8);
 
+// Records aBytes at aStart as a resource array for as long as it lives, as
+// the converters record the arrays they generate (VnResourceBytesAt): a
+// resource a test makes in its own blocks is then bounded as a linked-in
+// one is. Up to 16 at a time.
+class RecordedResource {
+ public:
+  RecordedResource(const void* aStart, size_t aBytes);
+  ~RecordedResource();
+  RecordedResource(const RecordedResource&) = delete;
+  RecordedResource& operator=(const RecordedResource&) = delete;
+
+ private:
+  VnResourceExtent* slot_;
+};
+
 }  // namespace vntest
 
 #define VN_EXPECT_PANIC(statement) \

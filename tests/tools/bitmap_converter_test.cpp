@@ -395,6 +395,30 @@ TEST_F(BitmapConverter, GeneratedSamplesLoadAsTheirPictures) {
   EXPECT_EQ(SampleIndex8_Descriptor.ColorTable[0], 33u);  // 40 entries, the 8 transparent ones as one
 }
 
+// Beside each array of a generated bitmap its size is recorded, exactly; a
+// copy of the descriptor with an inflated frame count is then refused by
+// the reader, which no longer reads past the frame table.
+TEST_F(BitmapConverter, GeneratedTablesAreRecordedAtTheirSizes) {
+  for (const VnBitmapResource* bitmap :
+       {&SampleNative_Descriptor, &SampleRGB565_Descriptor, &SampleIndex8_Descriptor}) {
+    SCOPED_TRACE(bitmap->Name);
+    EXPECT_EQ(VnResourceBytesAt(bitmap->FrameTable), bitmap->NoOfFrames * sizeof(VnBitmapFrameEntry));
+    const VnBitmapFrameEntry& last = bitmap->FrameTable[bitmap->NoOfFrames - 1];
+    EXPECT_EQ(VnResourceBytesAt(bitmap->PixelData), last.Offset + last.Size);
+    size_t mapping = 1;
+    while (bitmap->MappingTable[mapping - 1] != VN_BITMAP_MAPPING_END) mapping++;
+    EXPECT_EQ(VnResourceBytesAt(bitmap->MappingTable), mapping * 2);
+    if (bitmap->ColorTable)
+      EXPECT_EQ(VnResourceBytesAt(bitmap->ColorTable), (bitmap->ColorTable[0] + 1) * 4);
+    VnBitmapResource inflated = *bitmap;
+    inflated.NoOfFrames = 4000;
+    EXPECT_EQ(VnBmpOpen(&inflated), nullptr);
+    EXPECT_EQ(vntest::TakeConsole(), std::string("VNTR ERROR: code: 228, info1: \"") + bitmap->Name +
+                                         "\", info2: 4000\r\nFor details please visit "
+                                         "https://docs.vantrel-gui.example/errors\r\n");
+  }
+}
+
 }  // namespace
 
 #endif  // VN_HAVE_CONVERTER_TESTS

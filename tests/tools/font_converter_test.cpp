@@ -243,6 +243,29 @@ const SampleFont kSamples[] = {
     {&SampleFont4_Descriptor, SampleFont4_TestPixels, SampleFont4_TestPixelStarts, VN_FONT_ENCODING_4BPP},
 };
 
+// Beside each array of a generated font its size is recorded, exactly; a
+// copy of the descriptor with a glyph count beyond its table is then
+// refused by the reader, which no longer reads past the glyph table.
+TEST_F(FontConverter, GeneratedTablesAreRecordedAtTheirSizes) {
+  for (const SampleFont& sample : kSamples) {
+    const VnFontResource* font = sample.Font;
+    SCOPED_TRACE(font->Name);
+    EXPECT_EQ(VnResourceBytesAt(font->GlyphTable), (font->NoOfGlyphs + 1u) * sizeof(VnFontGlyphEntry));
+    const uint32_t bits = font->GlyphTable[font->NoOfGlyphs].BitOffset;
+    EXPECT_EQ(VnResourceBytesAt(font->PixelWords), (bits + 31u) / 32u * 4u);
+    if (font->KerningCodes) {
+      EXPECT_EQ(VnResourceBytesAt(font->KerningCodes), font->KerningCodes[0] * 4u);
+      EXPECT_EQ(VnResourceBytesAt(font->KerningValues), font->KerningCodes[0] - 1u);
+    }
+    VnFontResource inflated = *font;
+    inflated.NoOfGlyphs = 60000;
+    EXPECT_EQ(VnFntOpen(&inflated), nullptr);
+    EXPECT_EQ(vntest::TakeConsole(), std::string("VNTR ERROR: code: 208, info1: \"") + font->Name +
+                                         "\", info2: 60000\r\nFor details please visit "
+                                         "https://docs.vantrel-gui.example/errors\r\n");
+  }
+}
+
 TEST_F(FontConverter, GeneratedFontsDecodeToTheConvertersPixels) {
   for (const SampleFont& sample : kSamples) {
     SCOPED_TRACE(sample.Font->Name);

@@ -144,6 +144,9 @@ TEST(StringUnit, GeneratedDeclarationsAndTables) {
                              "    0x0000001Eu,"),
             std::string::npos)
       << unit.Source;
+  // Beside the table the record of its size, by which the cache bounds it.
+  EXPECT_NE(unit.Source.find("};\nVN_RESOURCE_EXTENT(DemoStringTable0);\n"), std::string::npos)
+      << unit.Source;
   EXPECT_NE(unit.Source.find("// \"Hi\\\\ \\u00E9\"\n"
                              "const VnStringConstant DemoHello = {DemoStringTable0, 2};\n"),
             std::string::npos)

@@ -250,6 +250,7 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
                 std::to_string(e.OpaqueWidth) + ", " + std::to_string(e.OpaqueHeight) + ", " +
                 std::to_string(e.Offset) + "u, " + std::to_string(e.Size) + "u},");
   source.Line("};");
+  source.Extent(name + "_Frames");
   source.Line();
   std::string mapping;
   for (uint16_t entry : aData.Mapping) {
@@ -259,6 +260,7 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
   }
   mapping.resize(mapping.size() - 2);
   source.Line("static const uint16_t " + name + "_Mapping[] = {" + mapping + "};");
+  source.Extent(name + "_Mapping");
   source.Line();
   source.Line("extern const VnBitmapResource " + vnres::ResourceDescriptorName(name) + " = {");
   source.Line("    VN_BITMAP_MAGIC, " + std::to_string(bitmap.Format) + ", " +

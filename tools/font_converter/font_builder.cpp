@@ -162,6 +162,7 @@ GeneratedFont GenerateFontUnit(const FontInput& aInput, const FontData& aData,
     source.Line("// Kerning values + 128.");
     ByteArray(&source, "VN_RESOURCE_SECTION static ", name + "_KerningValues",
               aData.KerningValues);
+    source.Extent(name + "_KerningValues");
   }
   source.Line();
   source.Line("// Code, origin x, origin y, width, height, advance, bit offset.");
@@ -181,6 +182,7 @@ GeneratedFont GenerateFontUnit(const FontInput& aInput, const FontData& aData,
     source.Line(line);
   }
   source.Line("};");
+  source.Extent(name + "_Glyphs");
   source.Line();
   source.Line("extern const VnFontResource " + vnres::ResourceDescriptorName(name) + " = {");
   source.Line("    VN_FONT_MAGIC, " + std::to_string(aInput.Ascent) + ", " +

@@ -33,7 +33,10 @@ void SourceWriter::ResourceWords(const std::string& aType, const std::string& aN
     }
   }
   Line("};");
+  Extent(aName);
 }
+
+void SourceWriter::Extent(const std::string& aName) { Line("VN_RESOURCE_EXTENT(" + aName + ");"); }
 
 void SourceWriter::ResourceVariantTable(const std::string& aName) {
   Line("// The variant table that loads the resource: its default entry.");

@@ -19,9 +19,14 @@ class SourceWriter {
   void Line(const std::string& aText = std::string());
   void Include(const std::string& aHeader);
   // `VN_RESOURCE_SECTION static const aType aName[] = {...};`, eight
-  // hexadecimal words a line, after a comment line when aComment is set.
+  // hexadecimal words a line, after a comment line when aComment is set,
+  // followed by its Extent.
   void ResourceWords(const std::string& aType, const std::string& aName,
                      const std::vector<uint32_t>& aWords, const std::string& aComment);
+
+  // `VN_RESOURCE_EXTENT(aName);`: the record of the array's size beside it,
+  // by which the readers bound what they read of it.
+  void Extent(const std::string& aName);
 
   // The variant table of a resource, aName itself: one default entry
   // (language 0) with the resource's descriptor, ResourceDescriptorName.
