@@ -121,7 +121,7 @@ FUZZ_LENGTH = $(if $(FUZZ_RUNS),-runs=$(FUZZ_RUNS),-max_total_time=$(FUZZ_SECOND
 fuzz: FUZZ_NAME = decomp
 fuzz: FUZZ_OPTIONS = -max_len=16384
 fuzz-svg: FUZZ_NAME = svg
-fuzz-svg: FUZZ_OPTIONS = -max_len=4096 -timeout=10
+fuzz-svg: FUZZ_OPTIONS = -max_len=70000 -timeout=10
 fuzz-attrtext: FUZZ_NAME = attrtext
 fuzz-attrtext: FUZZ_OPTIONS = -max_len=4096 -dict=fuzz/attrtext.dict
 fuzz-flowtext: FUZZ_NAME = flowtext

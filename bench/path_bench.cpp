@@ -5,6 +5,11 @@
 // installed, cairo filling the same polygon (as many line segments) into
 // ARGB32 and RGB16_565 surfaces. Then a table of us per fill (median of the
 // repetitions) and the ratio ours / cairo.
+//
+// Beside them the SVG path parser on path data of 4 KB and of 64 KB in one
+// sub-path (lines, curves and arcs of every command), whose cost per KB
+// must not grow with the length: a table of us per KB and the ratio of the
+// two.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -104,6 +109,41 @@ void BM_FillCirclePolygon_RGB565_AA(benchmark::State& aState) {
 }
 BENCHMARK(BM_FillCirclePolygon_RGB565_AA)->Apply(Segments);
 
+int32_t OneSubPathEdges(int aKb);
+
+// Path data of about aBytes characters in one sub-path: every drawing
+// command, relative, so that the figure wanders off slowly.
+std::u16string OneSubPath(size_t aBytes) {
+  static const char16_t kUnit[] = u"l3 1 q2 2 4 0 c1 1 2 2 3 0 a2 2 0 0 1 4 0 h-5 v2 s1 1 2 0 t3 1 ";
+  std::u16string data = u"M0 0 ";
+  while (data.size() + std::size(kUnit) - 1 <= aBytes) data += kUnit;
+  return data;
+}
+
+void BM_ParseSVGSubPath(benchmark::State& aState) {
+  E();
+  const std::u16string data = OneSubPath(static_cast<size_t>(aState.range(0)) * 1024);
+  int32_t edges = 0;
+  for (auto _ : aState) {
+    VnPath* path = VnCreatePathFromSVGString(data.c_str(), 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+    edges = VnGetNoOfSubPathEdges(path, 0);
+    VnFreePath(path);
+  }
+  if (VnGetSVGParserStatus() != 0) aState.SkipWithError("the path data did not parse");
+  aState.counters["edges"] = edges;
+  aState.SetBytesProcessed(static_cast<int64_t>(aState.iterations()) * static_cast<int64_t>(data.size()));
+}
+BENCHMARK(BM_ParseSVGSubPath)->Arg(4)->Arg(64);
+
+// The edges that the data of aKb KB makes.
+int32_t OneSubPathEdges(int aKb) {
+  const std::u16string data = OneSubPath(static_cast<size_t>(aKb) * 1024);
+  VnPath* path = VnCreatePathFromSVGString(data.c_str(), 1.0f, 1.0f, 0.0f, 0.0f, 0.0f);
+  const int32_t edges = VnGetNoOfSubPathEdges(path, 0);
+  VnFreePath(path);
+  return edges;
+}
+
 #if defined(VN_HAVE_CAIRO)
 void CairoFillCircle(benchmark::State& aState, cairo_format_t aFormat, cairo_antialias_t aAntialias) {
   cairo_surface_t* surface = cairo_image_surface_create(aFormat, kSize, kSize);
@@ -162,6 +202,16 @@ void PrintTable(const vnbench::TableReporter& aReporter) {
       else
         std::printf("%-32s %9d %9.1f %9s %7s\n", r.Title, n, ours, "-", "-");
     }
+
+  std::printf("\nSVG path data in one sub-path, median of the repetitions (us per KB of data; "
+              "ratio: per KB against the 4 KB data)\n");
+  std::printf("%-32s %9s %9s %7s\n", "data", "edges", "us/KB", "ratio");
+  const double base = aReporter.Find("BM_ParseSVGSubPath/4") / 1000 / 4;
+  for (int kb : {4, 64}) {
+    const double perKb = aReporter.Find("BM_ParseSVGSubPath/" + std::to_string(kb)) / 1000 / kb;
+    std::printf("%-32s %9d %9.2f %7.2f\n", (std::to_string(kb) + " KB").c_str(),
+                static_cast<int>(OneSubPathEdges(kb)), perKb, base > 0 ? perKb / base : 0.0);
+  }
 }
 
 }  // namespace

@@ -3,38 +3,55 @@
 //
 // The parser is linked with the path module alone, the few runtime services
 // they call served from the C heap, so that every sub-path is an allocation
-// of its exact size and any access outside it is caught. Allocations above
-// a board-sized limit fail, as the heap would.
+// of its exact size and any access outside it is caught. The blocks live at
+// one time may take no more than the board's heap pool, as on the board.
 //
 // Input: the first byte chooses the scale and rotation, the rest are the
 // path data, one character per byte (a byte 0xFF takes the next two bytes
-// as one 16-bit character). Checked for every input: the status and error
-// position agree with the result, every sub-path's counts are sane, and
-// the path and the parser's scratch blocks are all given back.
+// as one 16-bit character); `make fuzz-svg` takes inputs up to 64 KB and
+// more, so that long single sub-paths are reached. Checked for every input:
+// the status and error position agree with the result, every sub-path's
+// counts are sane, the parse never held more than its bound
+// (VN_SVG_MAX_MEMORY), and the path and the parser's scratch blocks are all
+// given back.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <unordered_map>
 #include <vector>
 
 #include "vngfx.h"
 
 // --- the runtime services the parser and the paths call ------------------------
 namespace {
-const int32_t kHeapLimit = 1 << 20;
-int64_t gBlocks = 0;
+// The board's heap pool.
+const int64_t kHeapPool = 7866368;
+std::unordered_map<void*, int32_t> gBlocks;
+int64_t gLive = 0;
 int64_t gResources = 0;
+int64_t gResourcesPeak = 0;
 }  // namespace
 
 void* VnAlloc(int32_t aSize) {
-  if (aSize <= 0 || aSize > kHeapLimit) return nullptr;
-  gBlocks++;
-  return std::malloc(static_cast<size_t>(aSize));
+  if (aSize <= 0 || gLive + aSize > kHeapPool) return nullptr;
+  void* block = std::malloc(static_cast<size_t>(aSize));
+  if (block == nullptr) return nullptr;
+  gBlocks[block] = aSize;
+  gLive += aSize;
+  return block;
 }
 void VnFree(void* aAddress) {
-  if (aAddress) gBlocks--;
+  if (aAddress == nullptr) return;
+  auto it = gBlocks.find(aAddress);
+  if (it == gBlocks.end()) std::abort();  // not a block of ours
+  gLive -= it->second;
+  gBlocks.erase(it);
   std::free(aAddress);
 }
-void VnCountResourcesMemory(int32_t aBytes) { gResources += aBytes; }
+void VnCountResourcesMemory(int32_t aBytes) {
+  gResources += aBytes;
+  if (gResources > gResourcesPeak) gResourcesPeak = gResources;
+}
 int32_t VnImmediateReclaimMemory(int32_t) { return 0; }
 void VnError(int32_t) {}
 void VnStackCheck(void) {}
@@ -68,7 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   while (length < text.size() && text[length] != 0) length++;
   text.push_back(0);
 
+  // Nothing is held between inputs (checked at the end), so the peak is the
+  // parse's.
+  gResourcesPeak = gResources;
   VnPath* path = VnCreatePathFromSVGString(text.data(), scaleX, scaleY, 3.0f, -7.0f, rotation);
+  if (gResourcesPeak > VN_SVG_MAX_MEMORY) std::abort();
   const int32_t status = VnGetSVGParserStatus();
   const int32_t position = VnGetSVGParserErrorPos();
   if (status < 0 || status > 4) std::abort();
@@ -93,6 +114,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     (void)bounds;
     VnFreePath(path);
   }
-  if (gBlocks != 0 || gResources != 0) std::abort();
+  if (!gBlocks.empty() || gLive != 0 || gResources != 0) std::abort();
   return 0;
 }

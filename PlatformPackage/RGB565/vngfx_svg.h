@@ -23,6 +23,12 @@ struct VnPath;
 #define VN_SVG_STATUS_INVALID_ARC 3   /* a radius <= 0 or a degenerate arc       */
 #define VN_SVG_STATUS_NO_MEMORY 4
 
+/* The most heap one call holds at any time (its result path and sub-paths,
+   its scratch path), counted in VnResourcesMemory: path data that needs
+   more ends with status 4 as far as it fits, so that no path data can
+   exhaust the heap. One sub-path then holds at most about 65,000 edges. */
+#define VN_SVG_MAX_MEMORY (1 << 20)
+
 /* Status of the last parse (0 at start) and the index, in 16-bit characters
    from the start of the string, where its error was found (-1 for none). */
 extern int32_t VnSVGParserStatus;
@@ -34,9 +40,11 @@ extern int32_t VnSVGParserErrorPos;
    segments per unit of length. Resets the status to 0 and the position to
    -1, then: a null or empty string gives null with status 1; data that does
    not begin with a move command gives null with status 2; no memory for the
-   paths gives null with status 4. An error while parsing keeps the sub-paths
-   parsed so far and the failing one as far as it got, sets the status (2, 3
-   or 4) and the position, and returns the partial path. Reports nothing on
+   paths (or more sub-paths than VN_SVG_MAX_MEMORY holds records for) gives
+   null with status 4. An error while parsing keeps the sub-paths parsed so
+   far and the failing one as far as it got, sets the status (2, 3 or 4) and
+   the position, and returns the partial path; data that would make the call
+   hold more than VN_SVG_MAX_MEMORY ends so with status 4. Reports nothing on
    the console. Begins with the stack check. */
 VnPath* VnCreatePathFromSVGString(const VnChar* aString, float aScaleX, float aScaleY,
                                   float aTranslateX, float aTranslateY, float aRotation);
@@ -59,7 +67,9 @@ int32_t ParseSVGFlag(const VnChar** aPos, int32_t* aResult);
 
 /* Makes room for aEdges more edges in the current scratch sub-path (index
    *aSlot of the two-slot scratch path), moving its edges to the other slot
-   when it is too small: 1 when there is room, 0 when out of memory. */
-int32_t EnlargeSVGBufPath(VnPath* aPath, int32_t* aSlot, int32_t aEdges);
+   when it is too small: that slot gets twice the present capacity, at
+   least the edges needed + 256 and at most aMostEdges. 1 when there is
+   room, 0 when out of memory or when the edges needed exceed aMostEdges. */
+int32_t EnlargeSVGBufPath(VnPath* aPath, int32_t* aSlot, int32_t aEdges, int32_t aMostEdges);
 
 #endif /* VNGFX_SVG_H */

@@ -16,21 +16,7 @@ using namespace vnpath;
 
 namespace {
 
-constexpr int32_t kPathSize = (int32_t)sizeof(VnPath);
 constexpr int32_t kMatrixEntrySize = (int32_t)sizeof(VnPathMatrixEntry);
-
-/* Bytes of a path block with its slots; -1 when beyond the heap's sizes. */
-int64_t PathBlockSize(int32_t aMaxNoOfSubPaths) {
-  int64_t size = kPathSize + (int64_t)aMaxNoOfSubPaths * (int64_t)sizeof(VnSubPath*);
-  return size > INT32_MAX ? -1 : size;
-}
-
-/* Bytes of a sub-path block: the header, node 0, one node per edge and the
-   spare edge of closing. */
-int64_t SubPathBlockSize(int64_t aMaxNoOfEdges) {
-  int64_t size = (int64_t)sizeof(VnSubPath) + (aMaxNoOfEdges + 2) * 2 * (int64_t)sizeof(float);
-  return size > INT32_MAX ? -1 : size;
-}
 
 /* Heap memory for the path module: retried while the collector's reclaim
    hook frees something; null after reporting aErrorCode. */

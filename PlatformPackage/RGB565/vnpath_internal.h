@@ -39,6 +39,19 @@ inline int32_t PathUnits(float aValue, int32_t aScale, int32_t aOffset) {
 /* A rectangle from 64-bit coordinates, saturating at the int32 range. */
 VnRect VnPathRect(int64_t aX1, int64_t aY1, int64_t aX2, int64_t aY2);
 
+/* Bytes of a path block with its slots; -1 when beyond the heap's sizes. */
+inline int64_t PathBlockSize(int64_t aMaxNoOfSubPaths) {
+  int64_t size = (int64_t)sizeof(VnPath) + aMaxNoOfSubPaths * (int64_t)sizeof(VnSubPath*);
+  return size > INT32_MAX ? -1 : size;
+}
+
+/* Bytes of a sub-path block: the header, node 0, one node per edge and the
+   spare edge of closing; -1 when beyond the heap's sizes. */
+inline int64_t SubPathBlockSize(int64_t aMaxNoOfEdges) {
+  int64_t size = (int64_t)sizeof(VnSubPath) + (aMaxNoOfEdges + 2) * 2 * (int64_t)sizeof(float);
+  return size > INT32_MAX ? -1 : size;
+}
+
 }  // namespace vnpath
 
 #endif /* VNPATH_INTERNAL_H */

@@ -7,17 +7,42 @@
  * copied into the result when it ends, through the result's matrix.
  */
 #include "vngfx.h"
+#include "vnpath_internal.h"
+
+using namespace vnpath;
 
 int32_t VnSVGParserStatus = 0;
 int32_t VnSVGParserErrorPos = -1;
 
 namespace {
 
-/* Edges of a fresh scratch slot, and the reserve added when it grows. */
+/* Edges of a fresh scratch slot, and the least reserve added when it
+   grows. */
 const int32_t kScratchEdges = 256;
 
-/* More edges than any heap could hold: such a request is out of memory. */
-const int64_t kMaxEdges = 0x0FFFFFFF;
+/* The heap one parse may hold at any time: the result path with its
+   sub-paths, the scratch path with its two slots and the matrix entry of an
+   arc. Path data that needs more ends as if the heap were exhausted, long
+   before it is. */
+constexpr int64_t kParseMemory = VN_SVG_MAX_MEMORY;
+
+/* Bytes the scratch path holds beside its slots: its record and the matrix
+   entry an arc pushes. */
+constexpr int64_t kScratchOverhead = (int64_t)sizeof(VnPathMatrixEntry);
+
+/* Bytes of the sub-path block in the slot (0 for an empty slot). */
+int64_t SlotBytes(VnPath* aPath, int32_t aSlot) {
+  const VnSubPath* sub = PathSlot(aPath, aSlot);
+  return sub ? SubPathBlockSize(sub->MaxNoOfEdges) : 0;
+}
+
+/* The most edges of a sub-path block of at most aBytes bytes (-1 when not
+   even an empty one fits). */
+int64_t EdgesInBytes(int64_t aBytes) {
+  const int64_t header = SubPathBlockSize(0);
+  if (aBytes < header) return -1;
+  return (aBytes - header) / (2 * (int64_t)sizeof(float));
+}
 
 bool IsSeparator(VnChar aChar) {
   return aChar == 0x09 || aChar == 0x0A || aChar == 0x0C || aChar == 0x0D || aChar == 0x20 ||
@@ -83,6 +108,36 @@ float ArcCosOfRatio(float aValue) {
   return VnMathArcCos(aValue);
 }
 
+float Abs(float aValue) { return aValue < 0.0f ? -aValue : aValue; }
+
+/* The direction of the vector (aX, aY) in degrees, -180 .. 180 (0 for the
+   zero vector), from the arc cosine of the smaller of its two normalised
+   components, where the arc cosine is well conditioned (a slope of at most
+   1.42 on 0 .. 0.71). The arc cosine of the larger one, near 1, would keep
+   only the square root of the float precision: arccos (1 - 2^-24) is 0.02
+   degrees, so near 0 and 180 degrees every angle closer than that would
+   round to 0 or 180, on a radius of 9000 an error of 3 units. Here the
+   error stays within a few float steps of the result (about 1e-5 degrees
+   near 180). */
+float DirectionOf(float aX, float aY) {
+  const float largest = Abs(aX) > Abs(aY) ? Abs(aX) : Abs(aY);
+  if (!(largest > 0.0f)) return 0.0f;
+  /* Scaled first, so that the squares neither overflow nor vanish. */
+  float x = aX / largest;
+  float y = aY / largest;
+  const float length = VnMathSqrt(x * x + y * y);
+  x /= length;
+  y /= length;
+  float angle;
+  if (Abs(x) <= Abs(y)) {
+    angle = ArcCosOfRatio(x);                      /* 45 .. 135 */
+  } else {
+    const float rise = 90.0f - ArcCosOfRatio(Abs(y));  /* arcsin |y|: 0 .. 45 */
+    angle = x > 0.0f ? rise : 180.0f - rise;
+  }
+  return y < 0.0f ? -angle : angle;
+}
+
 /* The state of one parse. */
 struct Parser {
   const VnChar* Start;
@@ -93,6 +148,7 @@ struct Parser {
   int32_t NextSubPath;   /* next free sub-path of the result               */
   int32_t MaxSubPaths;
   bool InSubPath;        /* a scratch sub-path has begun and not finished  */
+  int64_t ResultBytes;   /* heap of the result path and its sub-paths      */
   float Q;               /* segments per unit of curve length              */
   float X, Y;            /* current point                                  */
   float StartX, StartY;  /* start point of the current sub-path            */
@@ -108,16 +164,30 @@ struct Parser {
     ErrorPos = Index(aPos);
   }
 
-  /* Copies the scratch sub-path into the result's next sub-path. */
-  void FinishSubPath() {
-    if (!InSubPath) return;
+  /* Copies the scratch sub-path into the result's next sub-path; false with
+     status 4 (unless an earlier error is being reported) when the heap has
+     no block for it. */
+  bool FinishSubPath() {
+    if (!InSubPath) return true;
     InSubPath = false;
-    if (NextSubPath >= MaxSubPaths) return;
+    if (NextSubPath >= MaxSubPaths) return true;
     int32_t index = NextSubPath++;
     int32_t edges = VnGetNoOfSubPathEdges(Scratch, Slot);
-    if (!VnInitSubPath(Result, index, edges)) return;
+    if (edges <= 0) return true;
+    if (!VnInitSubPath(Result, index, edges)) {
+      if (Status == VN_SVG_STATUS_SUCCESS) Fail(VN_SVG_STATUS_NO_MEMORY, Pos);
+      return false;
+    }
+    ResultBytes += SubPathBlockSize(edges);
     VnAddSubPathCopy(Result, index, Scratch, Slot, 0, edges);
     if (VnIsSubPathClosed(Scratch, Slot)) VnCloseSubPath(Result, index);
+    return true;
+  }
+
+  /* Heap the parse holds now. */
+  int64_t HeldBytes() const {
+    return ResultBytes + PathBlockSize(2) + kScratchOverhead + SlotBytes(Scratch, 0) +
+           SlotBytes(Scratch, 1);
   }
 
   /* Begins a scratch sub-path at the point. */
@@ -129,10 +199,31 @@ struct Parser {
   }
 
   /* Room for aEdges more edges (a drawing command after a close begins a
-     new sub-path at the current point first); false with status 4. */
+     new sub-path at the current point first); false with status 4 when the
+     heap has no room, or when the parse would hold more than kParseMemory,
+     now or when the sub-path, closed, is copied into the result. */
   bool Reserve(int32_t aEdges) {
     if (!InSubPath) BeginSubPath(X, Y);
-    if (EnlargeSVGBufPath(Scratch, &Slot, aEdges)) return true;
+    const int64_t after = (int64_t)VnGetNoOfSubPathEdges(Scratch, Slot) + aEdges;
+    const int64_t held = HeldBytes();
+    const int64_t copy = SubPathBlockSize(after + 1);
+    if (copy < 0) {
+      /* Beyond any heap. */
+    } else if (VnGetNoOfFreeSubPathEdges(Scratch, Slot) >= aEdges) {
+      /* A slot left large by an earlier sub-path may not fill. */
+      if (held + copy <= kParseMemory) return true;
+    } else {
+      /* A larger slot is made beside the current one, which then shrinks
+         to one edge. It is made no larger than leaves room for its copy
+         into the result when it is full and closed, so that the sub-path
+         can always fill it. */
+      const int64_t whileMoving = EdgesInBytes(kParseMemory - held);
+      const int64_t filled =
+          EdgesInBytes((kParseMemory - (held - SlotBytes(Scratch, Slot) + SubPathBlockSize(1))) / 2) - 1;
+      int64_t most = whileMoving < filled ? whileMoving : filled;
+      if (most > INT32_MAX) most = INT32_MAX;
+      if (most >= after && EnlargeSVGBufPath(Scratch, &Slot, aEdges, (int32_t)most)) return true;
+    }
     Fail(VN_SVG_STATUS_NO_MEMORY, Pos);
     return false;
   }
@@ -237,14 +328,17 @@ struct Parser {
       Fail(VN_SVG_STATUS_INVALID_ARC, aCommand);
       return false;
     }
-    float theta = ArcCosOfRatio(ux / lengthU);
-    if (uy < 0.0f) theta = -theta;
-    float delta = ArcCosOfRatio((ux * vx + uy * vy) / (lengthU * lengthV));
-    if (ux * vy - uy * vx < 0.0f) delta = -delta;
-    if (delta > 360.0f) delta -= 360.0f;
-    if (delta < -360.0f) delta += 360.0f;
-    if (aSweep == 0 && delta > 0.0f) delta -= 360.0f;
-    if (aSweep == 1 && delta < 0.0f) delta += 360.0f;
+    /* The start angle is the direction of u; the sweep is the angle
+       between u and v, from their dot and cross products, 0 .. 180: the
+       centre was chosen so that it is the small arc's angle, so the large
+       arc sweeps the rest of the circle, and the sweep flag tells the
+       direction. (Taking the direction from the sign of the cross product
+       comes to the same, but that sign is lost to rounding when u and v
+       nearly coincide: a large arc over a tiny chord.) */
+    float theta = DirectionOf(ux, uy);
+    float alpha = Abs(DirectionOf(ux * vx + uy * vy, ux * vy - uy * vx));
+    float delta = aLarge ? 360.0f - alpha : alpha;
+    if (aSweep == 0) delta = -delta;
 
     int32_t n = VnFloatToInt32((aRx + aRy) * delta * 0.008722222f * Q);
     if (n < 0) n = (n == INT32_MIN) ? INT32_MAX : -n;
@@ -282,8 +376,7 @@ struct Parser {
       Pos = SkipSeparators(Pos);
       /* The next drawing command begins the following sub-path; a move
          begins its own. */
-      FinishSubPath();
-      return true;
+      return FinishSubPath();
     }
 
     for (bool first = true;; first = false) {
@@ -293,7 +386,7 @@ struct Parser {
         case u'm':
           if (!Numbers(v, 2, first, &none)) return none;
           if (first) {
-            FinishSubPath();
+            if (!FinishSubPath()) return false;
             X = v[0] + ox;
             Y = v[1] + oy;
             LastKind = 0;
@@ -466,12 +559,19 @@ int32_t ParseSVGFlag(const VnChar** aPos, int32_t* aResult) {
   return 1;
 }
 
-int32_t EnlargeSVGBufPath(VnPath* aPath, int32_t* aSlot, int32_t aEdges) {
+int32_t EnlargeSVGBufPath(VnPath* aPath, int32_t* aSlot, int32_t aEdges, int32_t aMostEdges) {
   int32_t slot = *aSlot;
-  if (VnGetNoOfFreeSubPathEdges(aPath, slot) >= aEdges) return 1;
+  const int32_t room = VnGetNoOfFreeSubPathEdges(aPath, slot);
+  if (room >= aEdges) return 1;
   int32_t edges = VnGetNoOfSubPathEdges(aPath, slot);
-  int64_t capacity = (int64_t)aEdges + edges + kScratchEdges;
-  if (capacity > kMaxEdges) return 0;
+  const int64_t needed = (int64_t)aEdges + edges;
+  if (needed > aMostEdges) return 0;
+  /* Twice the present capacity, so that every edge is moved a bounded
+     number of times however long the sub-path grows: the cost of the data
+     stays in proportion to its length. */
+  int64_t capacity = 2 * ((int64_t)edges + room);
+  if (capacity < needed + kScratchEdges) capacity = needed + kScratchEdges;
+  if (capacity > aMostEdges) capacity = aMostEdges;
   int32_t other = 1 - slot;
   if (!VnInitSubPath(aPath, other, (int32_t)capacity)) return 0;
   if (edges > 0) {
@@ -506,7 +606,11 @@ VnPath* VnCreatePathFromSVGString(const VnChar* aString, float aScaleX, float aS
   }
 
   int32_t count = CountSubPaths(first);
-  VnPath* result = VnCreatePath(count);
+  const int64_t resultBytes = PathBlockSize(count);
+  const bool fits = resultBytes >= 0 && resultBytes + PathBlockSize(2) + kScratchOverhead +
+                                             SubPathBlockSize(kScratchEdges) <=
+                                         kParseMemory;
+  VnPath* result = fits ? VnCreatePath(count) : nullptr;
   VnPath* scratch = result ? VnCreatePath(2) : nullptr;
   if (scratch == nullptr || !VnInitSubPath(scratch, 0, kScratchEdges)) {
     VnFreePath(scratch);
@@ -525,6 +629,7 @@ VnPath* VnCreatePathFromSVGString(const VnChar* aString, float aScaleX, float aS
   parser.Result = result;
   parser.Scratch = scratch;
   parser.MaxSubPaths = count;
+  parser.ResultBytes = resultBytes;
   parser.Q = ((aScaleX < 0.0f ? -aScaleX : aScaleX) + (aScaleY < 0.0f ? -aScaleY : aScaleY)) /
              16.0f;
   parser.ErrorPos = -1;

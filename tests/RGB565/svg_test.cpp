@@ -3,7 +3,10 @@
 // errors with their status, position and partial result.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -410,24 +413,35 @@ TEST_F(SvgParser, EnlargingKeepsTheNodes) {
   ASSERT_TRUE(VnInitSubPath(scratch, 0, 4));
   VnBeginSubPath(scratch, 0, 1, 2);
   int32_t slot = 0;
-  // A sub-path with only a start point moves too.
-  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 10), 1);
+  // A sub-path with only a start point moves too; the new slot has room
+  // for the edges needed and 256 more (more than twice 4).
+  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 10, INT32_MAX), 1);
   EXPECT_EQ(slot, 1);
   EXPECT_EQ(VnGetNoOfFreeSubPathEdges(scratch, 1), 10 + 256);
   EXPECT_EQ(VnGetSubPathNodeX(scratch, 1, 0), 1.0f);
   EXPECT_EQ(VnGetSubPathNodeY(scratch, 1, 0), 2.0f);
+  EXPECT_EQ(VnGetNoOfFreeSubPathEdges(scratch, 0), 1) << "the old slot shrinks to one edge";
   for (int i = 0; i < 266; i++) VnAddSubPathLine(scratch, 1, (float)i, 0);
-  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 1), 1);
+  // Full: the capacity doubles (532 > 266 + 1 + 256).
+  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 1, INT32_MAX), 1);
   EXPECT_EQ(slot, 0);
   EXPECT_EQ(VnGetNoOfSubPathEdges(scratch, 0), 266);
-  EXPECT_EQ(VnGetNoOfFreeSubPathEdges(scratch, 0), 1 + 256);
+  EXPECT_EQ(VnGetNoOfFreeSubPathEdges(scratch, 0), 532 - 266);
   EXPECT_EQ(VnGetSubPathNodeX(scratch, 0, 266), 265.0f);
   // Enough room: nothing moves.
-  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 100), 1);
+  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 100, INT32_MAX), 1);
   EXPECT_EQ(slot, 0);
   // Beyond any heap.
-  EXPECT_EQ(EnlargeSVGBufPath(scratch, &slot, 0x7FFFFFFF), 0);
+  EXPECT_EQ(EnlargeSVGBufPath(scratch, &slot, 0x7FFFFFFF, INT32_MAX), 0);
   EXPECT_EQ(slot, 0);
+  // The most edges bound the growth, and refuse what exceeds them.
+  for (int i = 266; i < 532; i++) VnAddSubPathLine(scratch, 0, (float)i, 0);
+  EXPECT_EQ(EnlargeSVGBufPath(scratch, &slot, 10, 541), 0);
+  EXPECT_EQ(slot, 0);
+  ASSERT_EQ(EnlargeSVGBufPath(scratch, &slot, 10, 542), 1);
+  EXPECT_EQ(slot, 1);
+  EXPECT_EQ(VnGetNoOfFreeSubPathEdges(scratch, 1), 10);
+  EXPECT_EQ(VnGetSubPathNodeX(scratch, 1, 532), 531.0f);
   VnFreePath(scratch);
 }
 
@@ -504,6 +518,214 @@ TEST_F(SvgParser, ExtremeNumbersDoNotOverflow) {
     EXPECT_TRUE(VnGetSVGParserStatus() == 0 || VnGetSVGParserStatus() == 3 ||
                 VnGetSVGParserStatus() == 4);
   }
+  vntest::ClearConsole();
+}
+
+// ---------------------------------------------------------------------------
+// Arcs over a chord that is tiny against the radius
+
+// The endpoint-to-centre conversion of an elliptic arc in double precision
+// with atan2, as the SVG implementation notes give it: centre, radii
+// (enlarged when too small), start angle and sweep in degrees.
+struct ReferenceArc {
+  double cx, cy, rx, ry, theta, delta;
+};
+ReferenceArc Reference(double aX0, double aY0, double aRx, double aRy, double aPhi, int aLarge,
+                       int aSweep, double aX, double aY) {
+  const double phi = aPhi * M_PI / 180.0, c = std::cos(phi), s = std::sin(phi);
+  const double dx = (aX0 - aX) / 2, dy = (aY0 - aY) / 2;
+  const double x1 = c * dx + s * dy, y1 = -s * dx + c * dy;
+  const double lambda = x1 * x1 / (aRx * aRx) + y1 * y1 / (aRy * aRy);
+  if (lambda > 1) {
+    aRx *= std::sqrt(lambda);
+    aRy *= std::sqrt(lambda);
+  }
+  const double num = aRx * aRx * aRy * aRy - aRx * aRx * y1 * y1 - aRy * aRy * x1 * x1;
+  const double den = aRx * aRx * y1 * y1 + aRy * aRy * x1 * x1;
+  double k = std::sqrt(std::max(0.0, num / den));
+  if (aLarge == aSweep) k = -k;
+  const double cxp = k * aRx * y1 / aRy, cyp = -k * aRy * x1 / aRx;
+  const double ux = (x1 - cxp) / aRx, uy = (y1 - cyp) / aRy;
+  const double vx = (-x1 - cxp) / aRx, vy = (-y1 - cyp) / aRy;
+  double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+  if (!aSweep && delta > 0) delta -= 2 * M_PI;
+  if (aSweep && delta < 0) delta += 2 * M_PI;
+  return {c * cxp - s * cyp + (aX0 + aX) / 2, s * cxp + c * cyp + (aY0 + aY) / 2, aRx, aRy,
+          std::atan2(uy, ux) * 180 / M_PI, delta * 180 / M_PI};
+}
+
+TEST_F(SvgParser, ArcsOverATinyChordSweepWhatTheFlagsSay) {
+  struct Case {
+    double x0, y0, rx, ry, phi;
+    int large, sweep;
+    double x, y;
+  } cases[] = {
+      {0, 0, 9000, 9000, 0, 1, 1, 1, 0},     // nearly the whole circle, clockwise
+      {0, 0, 9000, 9000, 0, 1, 0, 1, 0},     // and counter-clockwise
+      {0, 0, 9000, 9000, 0, 0, 1, 1, 0},     // the small arc: 0.0064 degrees
+      {0, 0, 2000, 2000, 0, 1, 1, 1, 0},
+      {0, 0, 9000, 9000, 0, 1, 1, -1, 0},
+      {0, 0, 9000, 9000, 0, 1, 1, 0, 1},     // start angle near 180 degrees
+      {3, 4, 9000, 9000, 0, 0, 0, 3, 5},
+      {0, 0, 9000, 9000, 0, 1, 1, 1, 1},     // the radii's directions diagonal
+      {0, 0, 9000, 3000, 30, 1, 1, 1, 0.5},  // a rotated ellipse
+  };
+  for (const Case& c : cases) {
+    char text[128];
+    std::snprintf(text, sizeof text, "M%g %g A%g %g %g %d %d %g %g l0 5", c.x0, c.y0, c.rx, c.ry,
+                  c.phi, c.large, c.sweep, c.x, c.y);
+    SCOPED_TRACE(text);
+    const std::u16string data(text, text + std::strlen(text));
+    auto nodes = Nodes(Parse(data.c_str()));
+    ASSERT_EQ(VnGetSVGParserStatus(), 0);
+    const ReferenceArc r = Reference(c.x0, c.y0, c.rx, c.ry, c.phi, c.large, c.sweep, c.x, c.y);
+    const std::vector<Node>& sub = nodes[0];
+    if (sub.size() < 2u + 4u) {
+      ADD_FAILURE() << "the start, the joining edge, 3 segments and the line";
+      continue;
+    }
+    // The line after the arc starts at the arc's end point as given, and
+    // so does the arc's last node (within a float step of the radius).
+    EXPECT_EQ(sub.back().x, (float)c.x);
+    EXPECT_EQ(sub.back().y, (float)c.y + 5.0f);
+    const Node end = sub[sub.size() - 2];
+    EXPECT_NEAR(end.x, c.x, 0.02);
+    EXPECT_NEAR(end.y, c.y, 0.02);
+    // Every node of the arc lies on the ellipse; their parametric angle
+    // advances by the reference's sweep.
+    const double phi = c.phi * M_PI / 180.0;
+    double swept = 0, last = 0;
+    for (size_t i = 0; i + 1 < sub.size(); i++) {
+      const double px = sub[i].x - r.cx, py = sub[i].y - r.cy;
+      const double qx = (std::cos(phi) * px + std::sin(phi) * py) / r.rx;
+      const double qy = (-std::sin(phi) * px + std::cos(phi) * py) / r.ry;
+      EXPECT_NEAR((std::hypot(qx, qy) - 1) * std::min(r.rx, r.ry), 0.0, 0.02) << "node " << i;
+      const double angle = std::atan2(qy, qx) * 180 / M_PI;
+      if (i > 0) swept += std::remainder(angle - last, 360.0);
+      else EXPECT_NEAR(std::remainder(angle - r.theta, 360.0), 0.0, 1e-3);
+      last = angle;
+    }
+    EXPECT_NEAR(swept, r.delta, 2e-3);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Long path data: the work and the heap it takes
+
+// Heap blocks handed out so far.
+int64_t Allocations() {
+  uint32_t small = 0, large = 0;
+  VnGetHeapInfo(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &small, &large, nullptr);
+  return (int64_t)small + (int64_t)large;
+}
+
+TEST_F(SvgParser, OneLongSubPathMovesItsEdgesFewTimes) {
+  // Each enlargement of the scratch sub-path moves every edge so far: the
+  // work stays in proportion to the length only when they are few (about
+  // log2 (edges / 256) for doubling). Two blocks per enlargement, and the
+  // paths' records and the result's sub-path.
+  for (int lines : {1000, 16000, 60000}) {
+    SCOPED_TRACE(lines);
+    std::u16string data = u"M0 0";
+    for (int i = 0; i < lines; i++) data += (i & 1) ? u" l1 -1" : u" l1 1";
+    const int64_t before = Allocations();
+    VnPath* path = Parse(data.c_str());
+    const int64_t blocks = Allocations() - before;
+    ASSERT_EQ(VnGetSVGParserStatus(), 0);
+    ASSERT_EQ(VnGetNoOfSubPathEdges(path, 0), lines);
+    for (int i = 0; i <= lines; i += 997) {
+      EXPECT_EQ(VnGetSubPathNodeX(path, 0, i), (float)i);
+      EXPECT_EQ(VnGetSubPathNodeY(path, 0, i), (float)(i & 1));
+    }
+    const int enlargements = (int)std::ceil(std::log2(lines / 256.0));
+    EXPECT_LE(blocks, 2 * enlargements + 6);
+  }
+}
+
+TEST_F(SvgParser, LongDataEndsAtTheParsersBoundBeforeTheHeapEnds) {
+  // t9e3 9e3 is a curve of about 1600 edges at scale 1; 64 of them make 100,000
+  // edges, 128 in as many sub-paths 200,000: more than the bound allows,
+  // far less than the heap holds. 200,000 moves make records for 200,000
+  // sub-paths, more than the bound holds.
+  Parse(u"M0 0t9e3 9e3");
+  const int32_t perCurve = VnGetNoOfSubPathEdges(path_, 0);
+  ASSERT_GT(perCurve, 1500);
+  struct Case {
+    const char16_t* head;
+    const char16_t* unit;
+    int count;
+    bool oneSubPath;
+  } cases[] = {
+      {u"M0 0", u"t9e3 9e3", 64, true},
+      {u"", u"M0 0t9e3 9e3", 128, false},
+      {u"", u"M0 0", 200000, false},
+  };
+  for (const Case& c : cases) {
+    std::u16string data = c.head;
+    for (int i = 0; i < c.count; i++) data += c.unit;
+    SCOPED_TRACE(std::string(c.unit, c.unit + std::char_traits<char16_t>::length(c.unit)));
+    const int32_t before = VnResourcesMemory;
+    VnResourcesMemoryPeak = VnResourcesMemory;
+    VnPath* path = Parse(data.c_str());
+    EXPECT_EQ(VnGetSVGParserStatus(), VN_SVG_STATUS_NO_MEMORY);
+    EXPECT_LE(VnResourcesMemoryPeak - before, VN_SVG_MAX_MEMORY);
+    EXPECT_EQ(vntest::Console(), "") << "the heap never ran out";
+    const int32_t pos = VnGetSVGParserErrorPos();
+    const int32_t head = (int32_t)std::char_traits<char16_t>::length(c.head);
+    const int32_t unit = (int32_t)std::char_traits<char16_t>::length(c.unit);
+    if (c.count == 200000) {
+      EXPECT_EQ(path, nullptr);
+      EXPECT_EQ(pos, (int32_t)data.size()) << "at the end of the string";
+      continue;
+    }
+    // Everything before the curve that did not fit is kept: the error is
+    // found after that curve's numbers.
+    ASSERT_NE(path, nullptr);
+    ASSERT_EQ((pos - head) % unit, 0) << pos;
+    const int32_t kept = (pos - head) / unit - 1;
+    int64_t edges = 0;
+    for (int32_t i = 0; i < VnGetMaxNoOfSubPaths(path); i++) {
+      edges += VnGetNoOfSubPathEdges(path, i);
+      if (!c.oneSubPath) EXPECT_EQ(VnGetNoOfSubPathEdges(path, i), i < kept ? perCurve : 0) << i;
+    }
+    EXPECT_EQ(edges, (int64_t)kept * perCurve);
+    // One sub-path fills half the bound (its copy into the result takes
+    // the other half).
+    if (c.oneSubPath) EXPECT_GE(edges, 60000);
+  }
+}
+
+TEST_F(SvgParser, NoBlockForAFinishedSubPathIsOutOfMemory) {
+  // On every heap size, success means the whole path; the sizes that hold
+  // the scratch sub-path but not its copy into the result fail with
+  // status 4 where the next sub-path begins. (1000 edges nearly fill the
+  // scratch slot, so the copy needs more heap than any enlargement.)
+  std::u16string data = u"M0 0";
+  for (int i = 0; i < 1000; i++) data += u" l1 0";
+  data += u" z M5 5 l1 1";
+  const int32_t second = (int32_t)data.find(u"M5");
+  bool copyFailed = false;
+  for (size_t heap = 4096; heap <= 24576; heap += 64) {
+    SCOPED_TRACE(heap);
+    VnFreePath(path_);
+    path_ = nullptr;
+    vntest::InitHeap(heap);
+    VnPath* path = Parse(data.c_str());
+    const int32_t status = VnGetSVGParserStatus();
+    if (status == VN_SVG_STATUS_SUCCESS) {
+      ASSERT_NE(path, nullptr);
+      EXPECT_EQ(VnGetNoOfSubPathEdges(path, 0), 1001);
+      EXPECT_TRUE(VnIsSubPathClosed(path, 0));
+      EXPECT_EQ(VnGetNoOfSubPathEdges(path, 1), 1);
+    } else {
+      EXPECT_EQ(status, VN_SVG_STATUS_NO_MEMORY);
+      if (VnGetSVGParserErrorPos() == second) {
+        copyFailed = true;
+        EXPECT_EQ(VnGetNoOfSubPathEdges(path, 1), 0) << "parsing stops at the error";
+      }
+    }
+  }
+  EXPECT_TRUE(copyFailed);
   vntest::ClearConsole();
 }
 
