@@ -255,3 +255,24 @@ TEST_F(CutterWindows, FormatInMillimetres) {
 }
 
 }  // namespace
+
+namespace {
+
+// The status bar's clock shows the time from the first frame on, not its
+// placeholder "12:34" until the clock timer's first second has passed; and
+// it follows the board's clock from then on.
+class CutterClock : public vntest::ScreenTest {};
+
+TEST_F(CutterClock, ShowsTheTimeFromTheFirstFrame) {
+  vntest::SetClock(9 * 3600 + 5 * 60 + 30);
+  CutterCutter* cutter = Place(VnNew<CutterCutter>(), VnRect{0, 0, 480, 272});
+  screen_.Iterate(true);
+  EXPECT_EQ(vntest::Utf8(cutter->StatusBar.Clock.String), "09:05");
+  vntest::SetClock(23 * 3600 + 59 * 60 + 59);
+  screen_.Run(999);
+  EXPECT_EQ(vntest::Utf8(cutter->StatusBar.Clock.String), "09:05") << "the timer's first second";
+  screen_.Run(2);
+  EXPECT_EQ(vntest::Utf8(cutter->StatusBar.Clock.String), "23:59");
+}
+
+}  // namespace
