@@ -1515,6 +1515,9 @@ void CutterSpeedWindow__Init(CutterSpeedWindow* _this, XObject* aLink, uintptr_t
   CutterSpeedButton_OnSetArrowFrame(&_this->Decrement, 0);
   _this->Decrement.OnActivate = VN_SLOT(_this, CutterSpeedWindow_onDecrement);
   SetBounds(&_this->Increment, R(266, 24, 306, 111));
+  /* At the window's right edge whatever its width: the running layout's
+     window is narrower than it was built. */
+  CoreView_OnSetLayout(VnBase<CoreView>(&_this->Increment), CoreLayoutAlignToRight | CoreLayoutAlignToTop);
   CutterSpeedButton_OnSetArrowFrame(&_this->Increment, 1);
   _this->Increment.OnActivate = VN_SLOT(_this, CutterSpeedWindow_onIncrement);
   AddTo(_this, &_this->PapersLabel);
@@ -1899,15 +1902,15 @@ namespace {
 struct ModeLayout {
   VnRect Feed, Speed, Format, Batch, Remaining;
 };
-/* The speed window, top right, ends at x 436, short of the demo screen's
-   home button at (440,0)-(480,40). */
+/* The speed window, top right, ends at x 440, where the demo screen's home
+   button (440,0)-(480,40) begins. */
 const ModeLayout kProgramming = {{8, 8, 238, 122},
-                                 {242, 8, 436, 122},
+                                 {242, 8, 440, 122},
                                  {8, 126, 238, 240},
                                  {242, 126, 472, 240},
                                  {480, 126, 710, 240}};
 const ModeLayout kRunning = {{8, 8, 160, 122},
-                             {164, 8, 436, 122},
+                             {164, 8, 440, 122},
                              {8, 126, 160, 240},
                              {164, 126, 316, 240},
                              {320, 126, 472, 240}};

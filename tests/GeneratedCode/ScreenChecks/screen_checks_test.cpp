@@ -218,6 +218,7 @@ struct Placed {
   bool Visible;
   bool Enabled;    // the view and every owner enabled
   int32_t Opacity; // of the owners, 255 for none
+  bool Scrolled;   // an owner is a list or an outline
 };
 
 VnRect Intersect(VnRect a, VnRect b) { return VnIntersectRect(a, b); }
@@ -229,6 +230,8 @@ void Walk(CoreGroup* aGroup, const Placed& aAt, const std::function<void(const P
   inner.Origin = VnNewPoint(bounds.X1, bounds.Y1);
   inner.Clip = Intersect(aAt.Clip, bounds);
   inner.Opacity = aAt.Opacity * aGroup->Opacity / 255;
+  inner.Scrolled = aAt.Scrolled || VnCast<CoreOutline>(VnObj(aGroup)) || VnCast<CoreVerticalList>(VnObj(aGroup)) ||
+                   VnCast<CoreHorizontalList>(VnObj(aGroup));
   for (CoreView* view = aGroup->FirstView; view; view = view->NextView) {
     Placed child = inner;
     child.View = view;
@@ -237,6 +240,7 @@ void Walk(CoreGroup* aGroup, const Placed& aAt, const std::function<void(const P
     const bool own = !VnCast<CoreGroup>(VnObj(view)) && !VnCast<CoreSimpleTouchHandler>(VnObj(view)) &&
                      !VnCast<CoreSlideTouchHandler>(VnObj(view));
     child.Enabled = inner.Enabled && (own || (view->ViewState & CoreViewStateEnabled));
+    child.Scrolled = inner.Scrolled || (view->ViewState & CoreViewStateEmbedded);  // in an outline
     aEach(child);
     if (CoreGroup* group = VnCast<CoreGroup>(view)) Walk(group, child, aEach);
   }
@@ -244,7 +248,7 @@ void Walk(CoreGroup* aGroup, const Placed& aAt, const std::function<void(const P
 
 void WalkScreen(CoreRoot* aRoot, const std::function<void(const Placed&)>& aEach) {
   CoreGroup* root = VnBase<CoreGroup>(aRoot);
-  const Placed top = {VnBase<CoreView>(root), VnNewPoint(0, 0), VnNewRect(0, 0, kW, kH), true, true, 255};
+  const Placed top = {VnBase<CoreView>(root), VnNewPoint(0, 0), VnNewRect(0, 0, kW, kH), true, true, 255, false};
   Walk(root, top, aEach);
 }
 
@@ -350,7 +354,14 @@ void ScreenChecks::CheckFit(int32_t aStep, const std::string& aScreen, const Pla
   // (one row of the glyphs' antialiased edge may be cut: no shape is lost)
   const bool high =
       content.Y1 + font->Ascent + top < box.Y1 - 1 || content.Y2 - font->Descent + bottom > box.Y2 + 1;
-  if (!wide && !high) return;
+  // Nor may an owner cut the rows, but where lists and outlines scroll
+  // their content past their edges.
+  bool cut = false;
+  if (!aAt.Scrolled) {
+    const VnRect rows = Moved(content, aAt.Origin);
+    cut = VnCompRect(Intersect(rows, aAt.Clip), rows) != 0 && !VnIsRectEmpty(Intersect(rows, aAt.Clip));
+  }
+  if (!wide && !high && !cut) return;
   const std::string owner = OwnerName(VnBase<CoreView>(aText));
   const std::string text = vntest::Utf8(aText->String);
   for (const TightText& t : kTightTexts)
@@ -358,7 +369,7 @@ void ScreenChecks::CheckFit(int32_t aStep, const std::string& aScreen, const Pla
   Note(fit_, aScreen + " " + owner + " \"" + text + "\"", aStep,
        aScreen + ": " + owner + " text \"" + text + "\" is " + std::to_string(size.X) + " x " +
            std::to_string(size.Y) + " in its box " + Str(Moved(box, aAt.Origin)) + " of " + std::to_string(w) +
-           " x " + std::to_string(h));
+           " x " + std::to_string(h) + (cut ? ", cut by its owners at " + Str(aAt.Clip) : std::string()));
 }
 
 // A control: a handler whose touches lead somewhere. A handler with no slot
@@ -535,9 +546,12 @@ void ScreenChecks::MeasureTexts(int32_t aStep, const std::string& aScreen, size_
     for (int32_t i : glyph) ratios.push_back(Contrast(lt, Luminance(Shown(behind[i]))));
     std::sort(ratios.begin(), ratios.end());
     const double ratio = ratios[ratios.size() / 10];
-    auto& low = lowest_[aScreen];
-    if (low.second.empty() || ratio < low.first) low = {ratio, "\"" + text + "\" at step " + std::to_string(aStep)};
     const LowContrast* listed = Listed(owner, box);
+    // (the lowest per screen leaves out the passing moments an area names:
+    // a tile under the fader, the ball behind a caption)
+    auto& low = lowest_[aScreen];
+    if ((!listed || VnIsRectEmpty(listed->Area)) && (low.second.empty() || ratio < low.first))
+      low = {ratio, "\"" + text + "\" at step " + std::to_string(aStep)};
     if (ratio < kLeastContrast && !(listed && ratio >= listed->Floor[kFormatIndex])) {
       char figure[16];
       std::snprintf(figure, sizeof figure, "%.2f", ratio);
