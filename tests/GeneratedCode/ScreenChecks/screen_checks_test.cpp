@@ -550,7 +550,8 @@ void ScreenChecks::MeasureTexts(int32_t aStep, const std::string& aScreen, size_
     // (the lowest per screen leaves out the passing moments an area names:
     // a tile under the fader, the ball behind a caption)
     auto& low = lowest_[aScreen];
-    if ((!listed || VnIsRectEmpty(listed->Area)) && (low.second.empty() || ratio < low.first))
+    const bool passing = listed && !VnIsRectEmpty(listed->Area) && ratio < kLeastContrast;
+    if (!passing && (low.second.empty() || ratio < low.first))
       low = {ratio, "\"" + text + "\" at step " + std::to_string(aStep)};
     if (ratio < kLeastContrast && !(listed && ratio >= listed->Floor[kFormatIndex])) {
       char figure[16];
