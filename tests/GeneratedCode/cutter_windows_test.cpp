@@ -195,7 +195,8 @@ TEST_F(CutterWindows, TapsInTheRunningLayoutDoNothing) {
 // programming layout they are transparent and a tap there opens the speed
 // dialog instead.
 TEST_F(CutterWindows, SpeedButtonsOnlyWhileRunning) {
-  const VnPoint minus = {164 + 22, 75}, plus = {164 + 286, 75};
+  // (the increment button at the running window's right edge, x 398 to 438)
+  const VnPoint minus = {164 + 22, 75}, plus = {164 + 254, 75};
   Tap(244 + 20, 75);
   screen_.Run(kSettle);
   EXPECT_EQ(device_->PaperSpeed, 2100);
