@@ -299,9 +299,11 @@ static void SetUpMembers(AcceleratorAccelerator* _this) {
   SetBounds(VnBase<CoreRectView>(&_this->Background), 0, 0, 480, 272);
   ViewsRectangle_OnSetColor(&_this->Background, VnNewColor(0x08, 0x08, 0x20, 0xFF));
   SetBounds(VnBase<CoreRectView>(&_this->Factory), 0, 40, 360, 272);
-  SetUpText(&_this->FramerateLabel, VnNewRect(375, 5, 475, 25), kLeftCentred, &AcceleratorFramerate,
+  /* The frame rate 40 pixels below its place in the corner, clear of the
+     demo screen's home button at (440,0)-(480,40). */
+  SetUpText(&_this->FramerateLabel, VnNewRect(375, 45, 475, 65), kLeftCentred, &AcceleratorFramerate,
             &AcceleratorFontSmall);
-  SetUpText(&_this->FramerateText, VnNewRect(370, 25, 470, 65), kCentred, &AcceleratorZeroFps,
+  SetUpText(&_this->FramerateText, VnNewRect(370, 65, 470, 105), kCentred, &AcceleratorZeroFps,
             &AcceleratorFontLarge);
   SetUpText(&_this->CpuLoadLabel, VnNewRect(375, 65, 475, 85), kLeftCentred, &AcceleratorCpuLoad,
             &AcceleratorFontSmall);

@@ -412,7 +412,7 @@ static void InitSettings(BrickGameBrickGame* _this) {
   _this->StartKeyHandler.KeyCode = BrickGameKeyStart;
   CoreTimer_OnSetPeriod(&_this->KeyTimer, 15);
   InitDisplayAndLabel(&_this->ScoreDisplay, VnNewRect(200, 5, 340, 30), 5, &_this->ScoreLabel,
-                      VnNewRect(145, 4, 195, 24), &BrickGameScoreCaption);
+                      VnNewRect(143, 4, 195, 24), &BrickGameScoreCaption);  // "Score:" is 51 wide
   InitDisplayAndLabel(&_this->LevelDisplay, VnNewRect(60, 5, 120, 30), 2, &_this->LevelLabel,
                       VnNewRect(5, 4, 55, 24), &BrickGameLevelCaption);
   InitDisplayAndLabel(&_this->LostDisplay, VnNewRect(370, 5, 430, 30), 2, &_this->LostLabel,
@@ -564,6 +564,8 @@ void BrickGameBrickGame_UpdateViewState(CoreGroup* aThis, VnSet aState) {
   RestBallOnPaddle(_this);
   _this->Ball.SpeedX = StartSpeedX;
   _this->Ball.SpeedY = StartSpeedY;
+  _this->CarryX = 0.0f;
+  _this->CarryY = 0.0f;
   CoreTimer_OnSetEnabled(&_this->AnimationTimer, 1);
   _this->LastTime = _this->AnimationTimer.Time;
   _this->PaddlePos = VnGetRectCenter(RectOf(&_this->PaddleImage)->Bounds).X;
@@ -646,15 +648,24 @@ void BrickGameBrickGame_Animate(BrickGameBrickGame* _this, XObject* aSender) {
   _this->LastTime = now;
   CoreRectView* ball = RectOf(&_this->BallImage);
   if (_this->InPlay) {
+    /* Whole pixels are moved, the rest is carried to the next step, so that
+       the travel is the speed times the time however the steps fall (at the
+       start speed a 15 ms step is 0.45 pixels sideways). */
     const float time = static_cast<float>(dt);
-    const int32_t dx = VnFloatToInt32(VnMathRound(time * _this->Ball.SpeedX * _this->SpeedFactor));
-    const int32_t dy = VnFloatToInt32(VnMathRound(time * _this->Ball.SpeedY * _this->SpeedFactor));
+    const float x = time * _this->Ball.SpeedX * _this->SpeedFactor + _this->CarryX;
+    const float y = time * _this->Ball.SpeedY * _this->SpeedFactor + _this->CarryY;
+    const int32_t dx = VnFloatToInt32(VnMathRound(x));
+    const int32_t dy = VnFloatToInt32(VnMathRound(y));
+    _this->CarryX = x - static_cast<float>(dx);
+    _this->CarryY = y - static_cast<float>(dy);
     CoreRectView__OnSetBounds(ball, VnMoveRectPos(ball->Bounds, VnNewPoint(dx, 0)));
     CoreRectView__OnSetBounds(ball, VnMoveRectPos(ball->Bounds, VnNewPoint(0, dy)));
     _this->Ball.Position = ball->Bounds;
     BrickGameBrickGame_CheckCollision(_this, &_this->Ball);
   } else {
     RestBallOnPaddle(_this);
+    _this->CarryX = 0.0f;
+    _this->CarryY = 0.0f;
   }
   CoreRectView* paddle = RectOf(&_this->PaddleImage);
   const int32_t step = VnDivInt32(VnGetRectCenter(paddle->Bounds).X - _this->PaddlePos, 2);

@@ -204,6 +204,8 @@ struct BrickGameBrickGame {
                                          screen switches it                          */
   BrickGameDataClass* Device;         /* the BrickGameData auto object             */
   uint32_t LastTime;                  /* AnimationTimer's time at the last step    */
+  float CarryX;                       /* the fractions of a pixel of the movement  */
+  float CarryY;                       /* not made yet, kept for the next step      */
   float SpeedFactor;                  /* 0.15, +0.005 per level reached up to 24   */
   int32_t PaddleStep;                 /* paddle movement per key step: -7 or 7     */
   int32_t PaddlePos;                  /* x the paddle's centre moves toward, 400   */

@@ -33,6 +33,12 @@ const VnRect ClimateStatusBarPos = {156, 207, 468, 260};
 
 namespace {
 
+/* The demo screen's home button covers (440,0)-(480,40): the last tile of
+   each row and the slider end this much short of the row's right edge
+   (468), at x 440, so that the button takes none of their taps and covers
+   neither the slider's OK button nor a tile's corner. */
+const int32_t kHomeButtonClearance = 28;
+
 const VnColor kWhite = {0xFF, 0xFF, 0xFF, 0xFF};
 
 /* Layout bits by their numbers. */
@@ -380,7 +386,9 @@ void ClimateMenuItem_OnSetBounds(CoreRectView* aThis, VnRect aValue) {
 
 void ClimateMenuItem_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
   ClimateMenuItem* _this = VnDown<ClimateMenuItem>(aThis);
-  SetBounds(&_this->CaptionText, VnNewRect(12, 0, aSize.X, aSize.Y));
+  /* The caption keeps 2 pixels off the right edge, where the border runs: a
+     row as wide as the item would touch it ("Heating and Cooling"). */
+  SetBounds(&_this->CaptionText, VnNewRect(12, 0, aSize.X - 2, aSize.Y));
 }
 
 void ClimateMenuItem_UpdateViewState(CoreGroup* aThis, VnSet aState) {
@@ -1556,6 +1564,10 @@ void ClimateClimate_Init(ClimateClimate* _this, uintptr_t aArg) {
     ClimateDataItem* previous = nullptr;
     for (int32_t i = 0; i < spec.NoOfTiles; i++) {
       ClimateDataItem* tile = NewTile(_this, spec.Tiles[i]);
+      if (i == spec.NoOfTiles - 1) {
+        const VnRect b = BoundsOf(tile);
+        SetBounds(tile, VnNewRect(b.X1, b.Y1, b.X2 - kHomeButtonClearance, b.Y2));
+      }
       if (previous)
         previous->Next = tile;
       else
@@ -1635,7 +1647,8 @@ void ClimateClimate_ShowSlider(ClimateClimate* _this, XObject* aSender) {
   ClimateDataItem* tile = VnCast<ClimateDataItem>(aSender);
   if (_this->Device->Running || _this->Slider || !tile) return;
   ClimateSliderItem* slider = VnNew<ClimateSliderItem>();
-  SetBounds(slider, VnSetRectOrigin(RectOfSize(ClimateSliderSize), VnNewPoint(480, 12)));
+  const VnPoint size = VnNewPoint(ClimateSliderSize.X - kHomeButtonClearance - 1, ClimateSliderSize.Y);
+  SetBounds(slider, VnSetRectOrigin(RectOfSize(size), VnNewPoint(480, 12)));
   ClimateSliderItem_OnSetOutlet(slider, tile->DataPoint);
   ClimateSliderItem_OnSetMinValue(slider, tile->MinValue);
   ClimateSliderItem_OnSetMaxValue(slider, tile->MaxValue);

@@ -1393,12 +1393,14 @@ void CutterBatchWindow__Init(CutterBatchWindow* _this, XObject* aLink, uintptr_t
   const VnColor text = CutterTextColor();
   SetUpText(&_this->PapersLabel,
             {R(103, 80, 224, 98), 0x11, 0x09, &CutterPapers, &CutterDescrFont, false, false}, text);
+  /* Both values from x 90, not 101: in the running layout's narrower window
+     three digits (90 and 66 pixels) did not fit their boxes. */
   SetUpText(&_this->LargeValue,
-            {R(101, 15, 230, 89), 0x11, 0x11, &CutterValue999, &CutterLargeDigitFont, false, false},
+            {R(90, 15, 230, 89), 0x11, 0x11, &CutterValue999, &CutterLargeDigitFont, false, false},
             text);
   SetUpText(
       &_this->MediumValue,
-      {R(101, 25, 196, 80), 0x11, 0x11, &CutterValue999, &CutterMediumDigitFont, false, false},
+      {R(90, 25, 196, 80), 0x11, 0x11, &CutterValue999, &CutterMediumDigitFont, false, false},
       text);
   AddTo(_this, &_this->Image);
   AddTo(_this, &_this->PapersLabel);
@@ -1513,6 +1515,9 @@ void CutterSpeedWindow__Init(CutterSpeedWindow* _this, XObject* aLink, uintptr_t
   CutterSpeedButton_OnSetArrowFrame(&_this->Decrement, 0);
   _this->Decrement.OnActivate = VN_SLOT(_this, CutterSpeedWindow_onDecrement);
   SetBounds(&_this->Increment, R(266, 24, 306, 111));
+  /* At the window's right edge whatever its width: the running layout's
+     window is narrower than it was built. */
+  CoreView_OnSetLayout(VnBase<CoreView>(&_this->Increment), CoreLayoutAlignToRight | CoreLayoutAlignToTop);
   CutterSpeedButton_OnSetArrowFrame(&_this->Increment, 1);
   _this->Increment.OnActivate = VN_SLOT(_this, CutterSpeedWindow_onIncrement);
   AddTo(_this, &_this->PapersLabel);
@@ -1669,6 +1674,9 @@ void CutterStatusBar__Init(CutterStatusBar* _this, XObject* aLink, uintptr_t aAr
   AddTo(_this, &_this->Icon1);
   AddTo(_this, &_this->Icon2);
   SetBounds(_this, R(0, 0, 160, 32));
+  /* The time of the present moment, not the placeholder until the first
+     second has passed. */
+  VnPostSignal(VN_SLOT(_this, CutterStatusBar_ClockSlot), VnObj(_this));
 }
 void CutterStatusBar__ReInit(CutterStatusBar* _this) {
   VnReInitSuper(_this);
@@ -1894,13 +1902,15 @@ namespace {
 struct ModeLayout {
   VnRect Feed, Speed, Format, Batch, Remaining;
 };
+/* The speed window, top right, ends at x 440, where the demo screen's home
+   button (440,0)-(480,40) begins. */
 const ModeLayout kProgramming = {{8, 8, 238, 122},
-                                 {242, 8, 472, 122},
+                                 {242, 8, 440, 122},
                                  {8, 126, 238, 240},
                                  {242, 126, 472, 240},
                                  {480, 126, 710, 240}};
 const ModeLayout kRunning = {{8, 8, 160, 122},
-                             {164, 8, 472, 122},
+                             {164, 8, 440, 122},
                              {8, 126, 160, 240},
                              {164, 126, 316, 240},
                              {320, 126, 472, 240}};

@@ -631,7 +631,9 @@ void ItemEdge(CoreGroup* aItem, ViewsRectangle* aEdge, bool aRight, int32_t aWid
 
 WASHER_TEXT_ITEM(WasherProgItemL, "Washer::ProgItemL", 126, 96, Rect(20, 0, 126, 96), 1, 17,
                  &WasherListFontL, &WasherItemText)
-WASHER_TEXT_ITEM(WasherSpinItemL, "Washer::SpinItemL", 46, 96, Rect(10, 0, 46, 96), 0, 17,
+/* (the spin drum's text 5 pixels in and 1 short of its right edge, where the
+   separator runs: 10 pixels in, "short" did not fit its 36 pixels) */
+WASHER_TEXT_ITEM(WasherSpinItemL, "Washer::SpinItemL", 46, 96, Rect(5, 0, 45, 96), 0, 17,
                  &WasherListFontM, &WasherItemText)
 WASHER_TEXT_ITEM(WasherOptItemL, "Washer::OptItemL", 92, 96, Rect(10, 0, 92, 96), 1, 17,
                  &WasherListFontM, &WasherItemText)
@@ -854,14 +856,15 @@ Drum MinuteDrum(WasherTimeList* _this) {
               60};
 }
 
-/* One half of the time list: its handlers and lists at x aX1 to aX2. */
-void TimeDrumInit(WasherTimeList* _this, const Drum& aDrum, int32_t aX1, int32_t aX2,
+/* One half of the time list: its lists at x aX1 to aX2, its handlers at
+   aX1 to aTouchX2. */
+void TimeDrumInit(WasherTimeList* _this, const Drum& aDrum, int32_t aX1, int32_t aX2, int32_t aTouchX2,
                   VnClass aLarge, VnClass aSmall, VnSlot aDrag, VnSlot aRelease, VnSlot aUpdate,
                   VnSlot aLoadTop, VnSlot aLoadMain, VnSlot aLoadBottom) {
-  SetupSlideHandler(aDrum.Slide, Rect(aX1, 0, aX2, 216));
+  SetupSlideHandler(aDrum.Slide, Rect(aX1, 0, aTouchX2, 216));
   aDrum.Slide->OnStart = VN_SLOT(_this, WasherTimeList_OnStart);
   aDrum.Slide->OnEnd = VN_SLOT(_this, WasherTimeList_OnEnd);
-  SetupTouchQuad(aDrum.Touch, Rect(aX1, 0, aX2, 216));
+  SetupTouchQuad(aDrum.Touch, Rect(aX1, 0, aTouchX2, 216));
   aDrum.Touch->OnPress = VN_SLOT(_this, WasherTimeList_OnStart);
   aDrum.Touch->OnDrag = aDrag;
   aDrum.Touch->OnRelease = aRelease;
@@ -936,13 +939,17 @@ void WasherTimeList__Init(WasherTimeList* _this, XObject* aLink, uintptr_t aArg)
   SetBounds(_this, Rect(0, 0, 126, 216));
   _this->Device = VnAutoObject<WasherDeviceClass>(&WasherDevice);
 
-  TimeDrumInit(_this, HourDrum(_this), 0, 63, VN_CLASS(WasherHourItemL), VN_CLASS(WasherHourItemS),
+  TimeDrumInit(_this, HourDrum(_this), 0, 63, 63, VN_CLASS(WasherHourItemL), VN_CLASS(WasherHourItemS),
                VN_SLOT(_this, WasherTimeList_OnDragH), VN_SLOT(_this, WasherTimeList_OnReleaseH),
                VN_SLOT(_this, WasherTimeList_OnUpdateH), VN_SLOT(_this, WasherTimeList_OnLoadTopH),
                VN_SLOT(_this, WasherTimeList_OnLoadMainH),
                VN_SLOT(_this, WasherTimeList_OnLoadBottomH));
+  /* The minute drum's touch ends 9 pixels short of the list's right edge
+     (its quad's last column at x 439 on the screen): the list reaches x 448,
+     under the demo screen's home button (440,0)-(480,40), which would take
+     the taps there. */
   TimeDrumInit(
-      _this, MinuteDrum(_this), 63, 126, VN_CLASS(WasherMinItemL), VN_CLASS(WasherMinItemS),
+      _this, MinuteDrum(_this), 63, 126, 117, VN_CLASS(WasherMinItemL), VN_CLASS(WasherMinItemS),
       VN_SLOT(_this, WasherTimeList_OnDragM), VN_SLOT(_this, WasherTimeList_OnReleaseM),
       VN_SLOT(_this, WasherTimeList_OnUpdateM), VN_SLOT(_this, WasherTimeList_OnLoadTopM),
       VN_SLOT(_this, WasherTimeList_OnLoadMainM), VN_SLOT(_this, WasherTimeList_OnLoadBottomM));

@@ -118,8 +118,9 @@ static void SetUpWaveButton(WaveformChannelPanel* _this, WidgetSetRadioButton* a
   WidgetSetRadioButton_OnSetAppearance(aButton, &_this->RadioConfig);
 }
 
-static void SetUpSlider(WidgetSetHorizontalSlider* aSlider, int32_t aY1, int32_t aMin, int32_t aMax) {
-  SetBounds(VnBase<CoreRectView>(aSlider), 17, aY1, 143, aY1 + 50);
+static void SetUpSlider(WidgetSetHorizontalSlider* aSlider, int32_t aY1, int32_t aY2, int32_t aMin,
+                        int32_t aMax) {
+  SetBounds(VnBase<CoreRectView>(aSlider), 17, aY1, 143, aY2);
   WidgetSetHorizontalSlider_OnSetMinValue(aSlider, aMin);
   WidgetSetHorizontalSlider_OnSetMaxValue(aSlider, aMax);
   WidgetSetHorizontalSlider_OnSetAppearance(
@@ -150,8 +151,11 @@ void WaveformChannelPanel__Init(WaveformChannelPanel* _this, XObject* aLink, uin
   SetUpRadioConfig(&_this->RadioConfig);
   SetUpBorder(&_this->PanelFrame, VnNewRect(5, 20, 155, 237));
   SetUpText(&_this->Title, VnNewRect(5, 0, 145, 30), 0x11, &WaveformText, FontMedium());
-  SetUpSlider(&_this->FrequencySlider, 30, 10, 200);
-  SetUpSlider(&_this->AmplitudeSlider, 95, 0, 50);
+  /* From y 40, not 30: the panel's top right corner lies under the demo
+     screen's home button (440,0)-(480,40), which would take the taps on the
+     slider's right end. */
+  SetUpSlider(&_this->FrequencySlider, 40, 80, 10, 200);
+  SetUpSlider(&_this->AmplitudeSlider, 95, 145, 0, 50);
   SetUpText(&_this->FrequencyLabel, VnNewRect(17, 70, 133, 90), 0x11, &WaveformFrequencyLabel,
             FontSmall());
   SetUpText(&_this->AmplitudeLabel, VnNewRect(17, 135, 143, 155), 0x11, &WaveformAmplitudeLabel,
@@ -337,7 +341,8 @@ static void SetUpScreenMembers(WaveformWaveform* _this) {
   SetBounds(VnBase<CoreRectView>(&_this->Background), 0, 0, 480, 272);
   ViewsRectangle_OnSetColor(&_this->Background, OpaqueBlack);
   SetUpBorder(&_this->GraphFrame, VnNewRect(5, 25, 315, 267));
-  SetBounds(VnBase<CoreRectView>(&_this->SlideHandler), 270, 0, 480, 272);
+  /* (from y 40: above it the demo screen's home button takes the touches) */
+  SetBounds(VnBase<CoreRectView>(&_this->SlideHandler), 270, 40, 480, 272);
   CoreSlideTouchHandler_OnSetSnapNext(&_this->SlideHandler, VnNewPoint(0, PanelStep));
   _this->SlideHandler.SlideHorz = 0;
   CoreSlideTouchHandler_OnSetResetSpace(&_this->SlideHandler, 50);

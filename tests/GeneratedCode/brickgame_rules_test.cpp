@@ -494,6 +494,36 @@ TEST_F(BrickGameRules, TravelScalesWithTimeBetweenSteps) {
   }
 }
 
+// Speeds whose movement in one step is a fraction of a pixel: the fraction
+// is kept for the next step, so 450 ms travel the speed times the time
+// (within a pixel) in steps of 15 ms and of 45 ms alike. At the start speed
+// (0.2, 1.0) x 0.15 a 15 ms step is 0.45 pixels sideways and 2.25 down;
+// rounded each step alone, the ball went straight down. The ball flies
+// clear of bricks, walls and paddle.
+TEST_F(BrickGameRules, FractionsOfAPixelAddUpOverSteps) {
+  struct Case {
+    float SpeedX, SpeedY, Factor;
+  };
+  const Case cases[] = {{0.2f, 1.0f, 0.15f}, {-0.2f, 1.0f, 0.15f}, {0.05f, 0.1f, 0.265f}};
+  for (const Case& c : cases) {
+    for (int32_t period : {15, 45}) {
+      SCOPED_TRACE(std::to_string(c.SpeedX) + ", " + std::to_string(c.SpeedY) + " x " +
+                   std::to_string(c.Factor) + " in steps of " + std::to_string(period) + " ms");
+      PlaceBall(R(350, 170, 374, 194), c.SpeedX, c.SpeedY);
+      game_->SpeedFactor = c.Factor;
+      game_->PaddlePos = 245;
+      CoreTimer_OnSetPeriod(&game_->AnimationTimer, period);
+      game_->LastTime = vntest::Ticks();
+      const uint32_t start = vntest::Ticks();
+      screen_.Run(450);
+      const float time = static_cast<float>(game_->LastTime - start);
+      ASSERT_EQ(time, 450.0f) << "the last step at the end of the run";
+      EXPECT_NEAR(BallBounds().X1 - 350, c.SpeedX * c.Factor * time, 1.0f);
+      EXPECT_NEAR(BallBounds().Y1 - 170, c.SpeedY * c.Factor * time, 1.0f);
+    }
+  }
+}
+
 // Each animation step moves the paddle halfway toward PaddlePos, the half
 // truncated toward zero in both directions; a resting ball rides on it,
 // placed before the paddle's move.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "BrickGame.h"
@@ -70,6 +71,42 @@ TEST_F(BrickGamePlay, BitmapsAndFont) {
   ResourcesBitmap* stars = game_->StarsImage.Bitmap;
   ASSERT_NE(stars, nullptr);
   EXPECT_EQ(stars->FrameSize.X, 600);
+}
+
+// The seven-segment digits as the displays set them side by side (each
+// digit overlapping the previous one by 2 pixels): between the lit segments
+// of one digit and those of the next at least two clear columns, whichever
+// digits meet; the 1 lit in the right segments of its cell only, where a
+// seven-segment 1 sits. Lit means more than half coverage (the unlit
+// segments show faintly).
+TEST_F(BrickGamePlay, DigitsKeepClearOfTheirNeighbours) {
+  ResourcesBitmap* digits = game_->ScoreDisplay.Digit0.Bitmap;
+  ASSERT_NE(digits, nullptr);
+  VnBitmap* bitmap = ResourcesBitmapHandle(digits);
+  ASSERT_EQ(bitmap->Format, VnSurfaceFormatAlpha8);
+  const VnPoint size = bitmap->FrameSize;
+  const int32_t pitch = VnBase<CoreRectView>(&game_->ScoreDisplay.Digit0)->Bounds.X1 -
+                        VnBase<CoreRectView>(&game_->ScoreDisplay.Digit1)->Bounds.X1;
+  ASSERT_EQ(pitch, size.X - 2);
+  int32_t left[11], right[11];
+  for (int32_t frame = 0; frame < 11; frame++) {
+    left[frame] = size.X;
+    right[frame] = -1;
+    VnBitmapLock* lock = VnLockBitmap(bitmap, frame, VnRect{0, 0, size.X, size.Y}, 1, 0);
+    ASSERT_NE(lock, nullptr);
+    for (int32_t y = 0; y < size.Y; y++) {
+      const uint8_t* row = static_cast<const uint8_t*>(lock->Pixel1) + y * lock->PitchY1;
+      for (int32_t x = 0; x < size.X; x++)
+        if (row[x] > 128) left[frame] = std::min(left[frame], x), right[frame] = std::max(right[frame], x);
+    }
+    VnUnlockBitmap(lock);
+    ASSERT_GE(right[frame], 0) << "frame " << frame << " lights a segment";
+  }
+  for (int32_t a = 0; a < 11; a++)
+    for (int32_t b = 0; b < 11; b++)
+      EXPECT_GE(pitch + left[b] - right[a] - 1, 2) << "frame " << a << " followed by frame " << b;
+  EXPECT_GE(left[1], size.X / 2) << "the 1 in the right half of its cell";
+  EXPECT_EQ(right[1], right[8]) << "the 1 in the right segments, as the 8's";
 }
 
 // The first frame: level 1's bricks, the ball leaving the paddle, the

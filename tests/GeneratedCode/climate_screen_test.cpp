@@ -79,8 +79,9 @@ TEST_F(ClimateScreen, Idle) {
   for (ClimateMenuItem* item = demo_->FirstMenuItem; item; item = item->Next, y += 65)
     EXPECT_TRUE(SameRect(BoundsOf(item), VnNewRect(12, y, 156, y + 53))) << Rect(BoundsOf(item));
   EXPECT_TRUE(SameRect(BoundsOf(Tile(0, 0)), VnNewRect(156, 12, 312, 65)));
-  EXPECT_TRUE(SameRect(BoundsOf(Tile(0, 1)), VnNewRect(312, 12, 468, 65)));
-  EXPECT_TRUE(SameRect(BoundsOf(Tile(1, 0)), VnNewRect(156, 77, 468, 130)));
+  // (the last tile of a row ends at x 440, where the home button begins)
+  EXPECT_TRUE(SameRect(BoundsOf(Tile(0, 1)), VnNewRect(312, 12, 440, 65)));
+  EXPECT_TRUE(SameRect(BoundsOf(Tile(1, 0)), VnNewRect(156, 77, 440, 130)));
   EXPECT_EQ(TextOf(Tile(0, 0)->ValueText), "79°C");
   EXPECT_EQ(TextOf(Tile(0, 1)->ValueText), "50%%");
   EXPECT_EQ(TextOf(Tile(1, 0)->ValueText), "4:00h");
@@ -266,13 +267,13 @@ TEST_F(ClimateScreen, SliderBesideEachKindOfTile) {
     ClimateSliderItem* slider = demo_->Slider;
     ASSERT_NE(slider, nullptr);
     EXPECT_EQ(demo_->EditedItem, tile);
-    EXPECT_TRUE(SameRect(BoundsOf(slider), VnNewRect(128, 12, 469, 65))) << Rect(BoundsOf(slider));
+    EXPECT_TRUE(SameRect(BoundsOf(slider), VnNewRect(128, 12, 440, 65))) << Rect(BoundsOf(slider));
     EXPECT_EQ(BoundsOf(tile).X1, 16);
     EXPECT_EQ(slider->MinValue, c.Min);
     EXPECT_EQ(slider->MaxValue, c.Max);
     EXPECT_EQ(slider->Value, VnOnGet(tile->DataPoint));
     Golden(c.Golden);
-    Tap(455, 38);  // OK
+    Tap(426, 38);  // OK
     EXPECT_EQ(demo_->Slider, nullptr);
     EXPECT_TRUE(SameRect(BoundsOf(tile), home));
   }
@@ -280,7 +281,7 @@ TEST_F(ClimateScreen, SliderBesideEachKindOfTile) {
 
 // + and - step to the next multiple of 10 and stop at the limits; each
 // writes the device's property; a drag moves the value by the distance
-// over the scale's free length (229 pixels at the shown size).
+// over the scale's free length (209 pixels at the shown size, 312 x 53).
 TEST_F(ClimateScreen, SliderButtonsAndDrag) {
   ClimateDeviceClass_OnSetNominalTemp(device_, 43);
   Tap(200, 30);
@@ -304,27 +305,27 @@ TEST_F(ClimateScreen, SliderButtonsAndDrag) {
     EXPECT_EQ(slider->Value, s.After) << "from " << s.Before;
     EXPECT_EQ(device_->NominalTemp, s.After);
   }
-  // The thumb of 30 (of 0..90) lies at 43 + 30 * 229 / 90 = 119 in the
-  // slider, 247 on the screen.
+  // The thumb of 30 (of 0..90) lies at 39 + 30 * 209 / 90 = 108 in the
+  // slider, 236 on the screen.
   ClimateDeviceClass_OnSetNominalTemp(device_, 30);
   screen_.Run(20);
   const VnRect thumb = BoundsOf(&slider->Thumb);
-  EXPECT_EQ(thumb.X1, 43 + 30 * 229 / 90);
-  // Pressed on the thumb's centre (x 259 on the screen), dragged 60 pixels
+  EXPECT_EQ(thumb.X1, 39 + 30 * 209 / 90);
+  // Pressed on the thumb's centre (x 248 on the screen), dragged 60 pixels
   // to the right.
-  ASSERT_EQ(128 + thumb.X1 + 12, 259);
+  ASSERT_EQ(128 + thumb.X1 + 12, 248);
   screen_.RunTouchScript(R"(
-      0 0 259 38 down
-     20 0 269 38 move
-     40 0 279 38 move
-     60 0 289 38 move
-     80 0 299 38 move
-    100 0 309 38 move
-    120 0 319 38 move
-    140 0 319 38 up
+      0 0 248 38 down
+     20 0 258 38 move
+     40 0 268 38 move
+     60 0 278 38 move
+     80 0 288 38 move
+    100 0 298 38 move
+    120 0 308 38 move
+    140 0 308 38 up
   )");
   screen_.Run(100);
-  EXPECT_EQ(slider->Value, 30 + 90 * 60 / 229);
+  EXPECT_EQ(slider->Value, 30 + 90 * 60 / 209);
   EXPECT_EQ(device_->NominalTemp, slider->Value);
   // Another tile chosen while the slider is open (the slider covers the
   // top row: as the script does it) changes nothing.

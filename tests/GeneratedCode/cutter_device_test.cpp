@@ -133,17 +133,18 @@ TEST_F(CutterDevice_, EditingStopsTheMachine) {
   }
 }
 
-// The two layouts place the five windows; the editing layouts fill the
-// screen with the chosen window and send every other one off the screen,
-// whichever layout they start from.
+// The two layouts place the five windows (the speed window, top right,
+// ends where the demo screen's home button begins); the editing layouts
+// fill the screen with the chosen window and send every other one off the
+// screen, whichever layout they start from.
 TEST_F(CutterDevice_, LayoutsAndFlyOff) {
   CutterWindow* const windows[5] = {
       VnBase<CutterWindow>(&cutter_->FeedWindow), VnBase<CutterWindow>(&cutter_->SpeedWindow),
       VnBase<CutterWindow>(&cutter_->FormatWindow), VnBase<CutterWindow>(&cutter_->BatchWindow),
       VnBase<CutterWindow>(&cutter_->RemainingWindow)};
-  const char* const programming[5] = {"(8,8,238,122)", "(242,8,472,122)", "(8,126,238,240)",
+  const char* const programming[5] = {"(8,8,238,122)", "(242,8,440,122)", "(8,126,238,240)",
                                       "(242,126,472,240)", "(480,126,710,240)"};
-  const char* const running[5] = {"(8,8,160,122)", "(164,8,472,122)", "(8,126,160,240)",
+  const char* const running[5] = {"(8,8,160,122)", "(164,8,440,122)", "(8,126,160,240)",
                                   "(164,126,316,240)", "(320,126,472,240)"};
   for (int i = 0; i < 5; i++) EXPECT_EQ(Rect(BoundsOf(windows[i])), programming[i]) << i;
   Running();

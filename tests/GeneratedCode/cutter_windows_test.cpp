@@ -195,7 +195,8 @@ TEST_F(CutterWindows, TapsInTheRunningLayoutDoNothing) {
 // programming layout they are transparent and a tap there opens the speed
 // dialog instead.
 TEST_F(CutterWindows, SpeedButtonsOnlyWhileRunning) {
-  const VnPoint minus = {164 + 22, 75}, plus = {164 + 286, 75};
+  // (the increment button at the running window's right edge, x 398 to 438)
+  const VnPoint minus = {164 + 22, 75}, plus = {164 + 254, 75};
   Tap(244 + 20, 75);
   screen_.Run(kSettle);
   EXPECT_EQ(device_->PaperSpeed, 2100);
@@ -252,6 +253,27 @@ TEST_F(CutterWindows, FormatInMillimetres) {
   screen_.Run(1);
   EXPECT_EQ(Text(cutter_->FormatWindow.WidthValue), "52,0");
   EXPECT_EQ(Text(cutter_->FormatWindow.HeightValue), "419,9");
+}
+
+}  // namespace
+
+namespace {
+
+// The status bar's clock shows the time from the first frame on, not its
+// placeholder "12:34" until the clock timer's first second has passed; and
+// it follows the board's clock from then on.
+class CutterClock : public vntest::ScreenTest {};
+
+TEST_F(CutterClock, ShowsTheTimeFromTheFirstFrame) {
+  vntest::SetClock(9 * 3600 + 5 * 60 + 30);
+  CutterCutter* cutter = Place(VnNew<CutterCutter>(), VnRect{0, 0, 480, 272});
+  screen_.Iterate(true);
+  EXPECT_EQ(vntest::Utf8(cutter->StatusBar.Clock.String), "09:05");
+  vntest::SetClock(23 * 3600 + 59 * 60 + 59);
+  screen_.Run(999);
+  EXPECT_EQ(vntest::Utf8(cutter->StatusBar.Clock.String), "09:05") << "the timer's first second";
+  screen_.Run(2);
+  EXPECT_EQ(vntest::Utf8(cutter->StatusBar.Clock.String), "23:59");
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ class BrickGameScreen : public ScreenTest {
     game_->Ball.Position = aArea;
     game_->Ball.SpeedX = aSpeedX;
     game_->Ball.SpeedY = aSpeedY;
+    game_->CarryX = 0.0f;  // a ball placed anew carries no fraction of a pixel
+    game_->CarryY = 0.0f;
   }
   VnRect PaddleBounds() { return VnBase<CoreRectView>(&game_->PaddleImage)->Bounds; }
   VnRect BallBounds() { return VnBase<CoreRectView>(&game_->BallImage)->Bounds; }
