@@ -99,9 +99,12 @@ struct SingleSampling {
   static constexpr int kLines = 1;
   static constexpr int kCellShift = 0;  /* cells per pixel: 1 << shift */
   static int32_t LineOffset(int) { return 8; }
+  /* A crossing's cell is (x - row x + kCellRound) >> kCellBits. */
+  static constexpr int32_t kCellRound = 8;
+  static constexpr int kCellBits = 4;
   /* Pixel index of a crossing, rounded to the nearest pixel boundary. */
   template <class T>
-  static T CellOf(T aX, int32_t aRowX) { return (aX - aRowX + 8) >> 4; }
+  static T CellOf(T aX, int32_t aRowX) { return (aX - aRowX + kCellRound) >> kCellBits; }
   /* Coverage of a run without crossings. */
   static uint8_t RunCoverage(int32_t aInside) { return aInside != 0 ? 255 : 0; }
   /* Coverage of a pixel with crossings: the state after its cell. */
@@ -120,21 +123,25 @@ struct FourSampling {
     constexpr int32_t kOffsets[4] = {2, 6, 10, 14};
     return kOffsets[aLine];
   }
+  static constexpr int32_t kCellRound = 2;
+  static constexpr int kCellBits = 2;
   /* Quarter-pixel index of a crossing relative to the row start (x16 +2). */
   template <class T>
-  static T CellOf(T aX, int32_t aRowX) { return (aX - aRowX + 2) >> 2; }
+  static T CellOf(T aX, int32_t aRowX) { return (aX - aRowX + kCellRound) >> kCellBits; }
   /* From the number of sample lines inside (0..4). */
   static uint8_t RunCoverage(int32_t aInside) { return aInside >= 4 ? 255 : static_cast<uint8_t>(aInside * 64); }
   /* The lines inside summed over the four quarters (each at most 4). */
   template <class Rule>
   static uint8_t PixelCoverage(typename Rule::Cell* aCells, typename Rule::State& aState) {
-    int32_t coverage = 0;
-    for (int q = 0; q < 4; q++) {
-      Rule::Add(aState, aCells[q]);
-      aCells[q] = 0;
-      int32_t inside = Rule::Inside(aState);
-      coverage += inside < 4 ? inside : 4;
-    }
+    /* The four quarters read, then cleared at once. */
+    const typename Rule::Cell cells[4] = {aCells[0], aCells[1], aCells[2], aCells[3]};
+    memset(aCells, 0, sizeof cells);
+    auto quarter = [&](typename Rule::Cell aCell) {
+      Rule::Add(aState, aCell);
+      const int32_t inside = Rule::Inside(aState);
+      return inside < 4 ? inside : 4;
+    };
+    const int32_t coverage = quarter(cells[0]) + quarter(cells[1]) + quarter(cells[2]) + quarter(cells[3]);
     return coverage ? static_cast<uint8_t>(16 * coverage - 1) : 0;
   }
 };
@@ -232,9 +239,10 @@ VN_RASTER_ROW(RasterPolygonRow_EO, EvenOddRule, SingleSampling)
  * remainder of the interpolation (|dx| x |t| / |dy|), stepped by one line
  * spacing at a time, so no division is left in the rows; rows hold the edges
  * that reach them in an active list. The crossings of a row are deposited in
- * the same work cells as the row entries use, and their pixels are sorted so
- * that the walk jumps from one crossing pixel to the next and fills the runs
- * between at once. The results are those of the row entries, pixel for
+ * the same work cells as the row entries use, and their pixels are marked in
+ * a row of bits, so that the walk jumps from one crossing pixel to the next
+ * in order, with no sorting, and fills the runs between at once; only the
+ * coverage it writes is cleared again. The results are those of the row entries, pixel for
  * pixel. The table works in 32-bit arithmetic, which a 32-bit processor
  * steps in single instructions: its values are bounded by the edges'
  * extents, so it takes polygons within kTrackedReach units of the origin,
@@ -250,29 +258,35 @@ namespace {
    bits. */
 constexpr int32_t kTrackedReach = 1 << 26;
 
+/* An edge's crossing x at its next line is x0 + Q or x0 - Q (by the sign
+   of dx) with Q = |dx| x |t| / |dy| (t the line's distance from the edge's
+   start), kept as X, the crossing x from the area's left edge plus the
+   sampling's cell rounding (the cell is X shifted right), and the
+   remainder R of Q. */
 struct TrackedEdge {
-  int32_t Q;      /* |dx| x |t| / |dy| at the next line */
-  int32_t R;      /* its remainder, 0 <= R < D */
+  int32_t X;      /* crossing x at the next line, from the area's left edge, plus the cell rounding */
+  int32_t R;      /* remainder of Q there, 0 <= R < D */
   int32_t D;      /* |dy| */
-  int32_t StepQ;  /* change of Q per line spacing, floor */
-  int32_t StepR;  /* and its remainder, 0 <= StepR < D */
-  int32_t X0;     /* x of the edge's start point */
-  int32_t Negative; /* dx < 0 */
+  int32_t StepX;  /* change of X per line spacing before the carry: the floor of Q's, signed as dx */
+  int32_t StepR;  /* the remainder's change, 0 <= StepR < D */
+  int32_t Carry;  /* +1 or -1, the sign of dx: added to X when R reaches D */
   int32_t FirstLine; /* index of the first sample line crossed */
   int32_t Lines;     /* sample lines still to cross */
   int32_t Direction;
 };
 
-/* A work block: the edges bucketed by start row, then the active list and
-   the crossing pixels of one row. */
+/* A work block: the edges bucketed by start row, then the active list, the
+   crossing pixels of one row as bits (one per pixel of the row, in words
+   from the row's start) and its listed runs. */
 struct EdgeTable {
   TrackedEdge* Edges;
   int32_t* RowStart; /* height + 1 entries */
   int32_t* Active;
-  int32_t* Crossings;
+  uint32_t* Crossed; /* (width + 31) / 32 words, zero between rows */
   int32_t* Runs; /* full runs of one row: start, end pairs */
   int32_t ActiveCount;
   int32_t Height;
+  int32_t Words;  /* of Crossed */
   void* Block;
 };
 
@@ -315,19 +329,31 @@ inline void LinesOf(const LineGrid& aGrid, int32_t aY0, int32_t aY1, int64_t* aF
 
 inline bool WithinReach(int32_t aValue) { return aValue > -kTrackedReach && aValue < kTrackedReach; }
 
-/* Builds the edge table of aHeight rows from aY16 on, for four sample lines
-   a row (aFour) or one; false when its block cannot be had or the polygon
-   or the area's left edge aX16 lies beyond kTrackedReach (the caller then
-   uses the row entries). */
-bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aHeight,
-                    bool aFour) {
+/* LinesOf in 32 bits, for edges and a grid base within kTrackedReach. */
+inline void LinesOf32(int32_t aBase, int aSpacingShift, int32_t aCount, int32_t aY0, int32_t aY1, int32_t* aFirst,
+                      int32_t* aEnd) {
+  const int32_t lo = aY0 < aY1 ? aY0 : aY1;
+  const int32_t hi = aY0 < aY1 ? aY1 : aY0;
+  const int32_t first = -((aBase - lo) >> aSpacingShift);
+  const int32_t end = -((aBase - hi) >> aSpacingShift);
+  *aFirst = first < 0 ? 0 : first;
+  *aEnd = end > aCount ? aCount : end;
+}
+
+/* Builds the edge table of aHeight rows of aWidth pixels from aY16 on, for
+   four sample lines a row (aFour) or one; false when its block cannot be
+   had or the polygon or the area's top-left corner (aX16, aY16) lies
+   beyond kTrackedReach (the caller then uses the row entries). */
+bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aWidth,
+                    int32_t aHeight, bool aFour) {
   const int linesPerRow = aFour ? 4 : 1;
   const int spacingShift = aFour ? 2 : 4;
   const int rowShift = aFour ? 2 : 0;
   const int32_t offset = aFour ? FourSampling::LineOffset(0) : SingleSampling::LineOffset(0);
+  const int32_t left = aX16 - (aFour ? FourSampling::kCellRound : SingleSampling::kCellRound);
   const LineGrid grid = {static_cast<int64_t>(aY16) + offset, spacingShift, rowShift, aHeight << rowShift};
   int64_t count = 0;
-  bool reach = WithinReach(aX16);
+  bool reach = WithinReach(aX16) && WithinReach(aY16);
   ForEachEdge(aEdges, [&](int32_t aX0, int32_t aY0, int32_t aX1, int32_t aY1) {
     if (aY0 == aY1) return;
     int64_t first, end;
@@ -337,8 +363,9 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aX16, int3
     reach = reach && WithinReach(aX0) && WithinReach(aY0) && WithinReach(aX1) && WithinReach(aY1);
   });
   if (!reach) return false;
+  const int64_t words = aWidth > 0 ? (static_cast<int64_t>(aWidth) + 31) >> 5 : 0;
   const int64_t bytes = count * static_cast<int64_t>(sizeof(TrackedEdge)) +
-                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count * (1 + linesPerRow) +
+                        4 * (static_cast<int64_t>(aHeight) + 1) + 4 * count + 4 * words +
                         8 * (count * linesPerRow + 1);
   if (bytes > INT32_MAX) return false;
   void* block = VnAlloc(static_cast<int32_t>(bytes));
@@ -347,53 +374,67 @@ bool BuildEdgeTable(EdgeTable* aTable, const int32_t* aEdges, int32_t aX16, int3
   aTable->Edges = static_cast<TrackedEdge*>(block);
   aTable->RowStart = reinterpret_cast<int32_t*>(aTable->Edges + count);
   aTable->Active = aTable->RowStart + aHeight + 1;
-  aTable->Crossings = aTable->Active + count;
-  aTable->Runs = aTable->Crossings + count * linesPerRow;
+  aTable->Crossed = reinterpret_cast<uint32_t*>(aTable->Active + count);
+  aTable->Runs = reinterpret_cast<int32_t*>(aTable->Crossed + words);
   aTable->ActiveCount = 0;
   aTable->Height = aHeight;
+  aTable->Words = static_cast<int32_t>(words);
+  for (int64_t i = 0; i < words; i++) aTable->Crossed[i] = 0;
   int32_t* start = aTable->RowStart;
   for (int32_t i = 0; i <= aHeight; i++) start[i] = 0;
-  /* Counting sort by start row: counts, then offsets, then the edges. */
+  /* Counting sort by start row: counts, then offsets, then the edges. From
+     here on every value lies within kTrackedReach and fits 32 bits. */
+  const int32_t base = static_cast<int32_t>(grid.Base);
+  const int32_t lines = grid.Count;
   ForEachEdge(aEdges, [&](int32_t, int32_t aY0, int32_t, int32_t aY1) {
     if (aY0 == aY1) return;
-    int64_t first, end;
-    LinesOf(grid, aY0, aY1, &first, &end);
+    int32_t first, end;
+    LinesOf32(base, spacingShift, lines, aY0, aY1, &first, &end);
     if (first < end) start[(first >> rowShift) + 1]++;
   });
   for (int32_t i = 0; i < aHeight; i++) start[i + 1] += start[i];
-  const int64_t base = grid.Base;
   ForEachEdge(aEdges, [&](int32_t aX0, int32_t aY0, int32_t aX1, int32_t aY1) {
     if (aY0 == aY1) return;
-    int64_t first, end;
-    LinesOf(grid, aY0, aY1, &first, &end);
+    int32_t first, end;
+    LinesOf32(base, spacingShift, lines, aY0, aY1, &first, &end);
     if (first >= end) return;
     TrackedEdge& e = aTable->Edges[start[first >> rowShift]++];
-    int64_t dx = static_cast<int64_t>(aX1) - aX0;
-    int64_t dy = static_cast<int64_t>(aY1) - aY0;
-    uint64_t adx = static_cast<uint64_t>(dx < 0 ? -dx : dx);
-    uint64_t d = static_cast<uint64_t>(dy < 0 ? -dy : dy);
-    int64_t ys = base + (first << spacingShift);
-    int64_t t = ys - aY0;
-    uint64_t m = adx * static_cast<uint64_t>(t < 0 ? -t : t);
-    e.Q = static_cast<int32_t>(m / d);
-    e.R = static_cast<int32_t>(m % d);
+    const int32_t dx = aX1 - aX0;
+    const int32_t dy = aY1 - aY0;
+    const uint32_t adx = static_cast<uint32_t>(dx < 0 ? -dx : dx);
+    const uint32_t d = static_cast<uint32_t>(dy < 0 ? -dy : dy);
+    const int32_t t = base + (first << spacingShift) - aY0;
+    const uint64_t m = static_cast<uint64_t>(adx) * static_cast<uint32_t>(t < 0 ? -t : t);
+    /* Mostly a 32-bit division (one instruction on the board). */
+    int32_t q0;
+    if ((m >> 32) == 0) {
+      const uint32_t m32 = static_cast<uint32_t>(m);
+      q0 = static_cast<int32_t>(m32 / d);
+      e.R = static_cast<int32_t>(m32 - static_cast<uint32_t>(q0) * d);
+    } else {
+      q0 = static_cast<int32_t>(m / d);
+      e.R = static_cast<int32_t>(m % d);
+    }
     e.D = static_cast<int32_t>(d);
     /* |t| grows by a spacing per line on an edge going down, shrinks on one
        going up. */
-    uint64_t step = adx << spacingShift;
+    const uint32_t step = adx << spacingShift;
     int32_t q = static_cast<int32_t>(step / d);
-    int32_t r = static_cast<int32_t>(step % d);
+    int32_t r = static_cast<int32_t>(step - static_cast<uint32_t>(q) * d);
+    int32_t stepQ;
     if (dy > 0) {
-      e.StepQ = q;
+      stepQ = q;
       e.StepR = r;
     } else {
-      e.StepQ = r != 0 ? -q - 1 : -q;
+      stepQ = r != 0 ? -q - 1 : -q;
       e.StepR = r != 0 ? e.D - r : 0;
     }
-    e.X0 = aX0;
-    e.Negative = dx < 0;
-    e.FirstLine = static_cast<int32_t>(first);
-    e.Lines = static_cast<int32_t>(end - first);
+    const bool negative = dx < 0;
+    e.X = (negative ? aX0 - q0 : aX0 + q0) - left;
+    e.StepX = negative ? -stepQ : stepQ;
+    e.Carry = negative ? -1 : 1;
+    e.FirstLine = first;
+    e.Lines = end - first;
     e.Direction = dy > 0 ? 1 : -1;
   });
   /* The placement moved each start to the next bucket's; shift back. */
@@ -411,97 +452,106 @@ constexpr int32_t kFullRuns = 1;
 constexpr int32_t kEmptyRuns = 2;
 
 /* Row aRow of the table (rows in order from 0): the crossings of its lines
-   in the work cells, then the walk from crossing pixel to crossing pixel.
+   in the work cells, each crossing pixel marked in the table's bits, then
+   the walk from one marked pixel to the next in the order of the bits.
    Same contract as the row entries; for the kinds in aRunKinds, runs of
    full coverage (255) or of none of kShortestRun pixels or more are listed
    in the table's runs in order instead of written. */
 template <class Rule, class Sampling>
 int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWork, int32_t aWidth,
-                 int32_t aX, int32_t* aFirst, int32_t aRunKinds, int32_t* aRunCount) {
+                 int32_t* aFirst, int32_t aRunKinds, int32_t* aRunCount) {
   using Cell = typename Rule::Cell;
   using State = typename Rule::State;
   constexpr int kShift = Sampling::kCellShift;
+  constexpr int kLines = Sampling::kLines;
   TrackedEdge* edges = aTable->Edges;
   int32_t* active = aTable->Active;
   int32_t n = aTable->ActiveCount;
-  for (int32_t k = aTable->RowStart[aRow]; k < aTable->RowStart[aRow + 1]; k++) active[n++] = k;
   Cell* cells = static_cast<Cell*>(aWork);
+  uint32_t* crossed = aTable->Crossed;
   /* Cells lie below 2^29 (kTrackedReach), so a longer row takes them all. */
   const int64_t cellsInRow = static_cast<int64_t>(aWidth) << kShift;
-  const int32_t count = cellsInRow < INT32_MAX ? static_cast<int32_t>(cellsInRow) : INT32_MAX;
-  int32_t* crossings = aTable->Crossings;
-  int32_t crossingCount = 0;
+  const uint32_t count = cellsInRow < INT32_MAX ? static_cast<uint32_t>(cellsInRow) : INT32_MAX;
   State start = 0;
-  State inRow = 0;
-  int32_t minCell = count, maxCell = -1;
-  /* Edge by edge, each over the row's lines: the cells only add, so the
-     order does not tell, and an edge's crossings of one pixel, the common
-     case on steep edges, are listed once. */
-  const int32_t firstIndex = aRow * Sampling::kLines;
+  /* Edge by edge, each over the lines of the row it crosses from aFrom on
+     (aLines of them): the cells only add, so the order does not tell, and
+     an edge's crossings of one pixel, the common case on steep edges, mark
+     it once. False when the edge has no line left. */
+  auto walk = [&](TrackedEdge& e, int32_t aFrom, int32_t aLines) {
+    /* x steps in unsigned arithmetic: the step after an edge's last line
+       may leave the 32 bits, and that value is never used. */
+    uint32_t x = static_cast<uint32_t>(e.X);
+    int32_t r = e.R;
+    const uint32_t stepX = static_cast<uint32_t>(e.StepX), carry = static_cast<uint32_t>(e.Carry);
+    const int32_t d = e.D, stepR = e.StepR;
+    const int32_t direction = e.Direction;
+    int32_t listed = -1;
+    /* The crossing of one line, then on to the next line. */
+    auto cross = [&](int aLine) {
+      const State delta = Rule::Delta(direction, aLine);
+      const int32_t c = static_cast<int32_t>(x) >> Sampling::kCellBits;
+      if (static_cast<uint32_t>(c) < count) {
+        Rule::AddToCell(cells[c], delta);
+        const int32_t pixel = c >> kShift;
+        if (pixel != listed) {
+          listed = pixel;
+          crossed[pixel >> 5] |= 1u << (pixel & 31);
+        }
+      } else if (c < 0) {
+        Rule::Add(start, delta);
+      }
+      x += stepX;
+      r += stepR;
+      if (r >= d) {
+        x += carry;
+        r -= d;
+      }
+    };
+    if (aLines == kLines) {
+      /* All the row's lines, the common case: unrolled. */
+      cross(0);
+      if constexpr (kLines == 4) {
+        cross(1);
+        cross(2);
+        cross(3);
+      }
+    } else {
+      for (int line = aFrom; line < aFrom + aLines; line++) cross(line);
+    }
+    e.Lines -= aLines;
+    e.X = static_cast<int32_t>(x);
+    e.R = r;
+    return e.Lines != 0;
+  };
+  /* The edges of earlier rows cross the row from its first line. */
   for (int32_t a = 0; a < n;) {
     TrackedEdge& e = edges[active[a]];
-    int32_t listed = -1;
-    bool done = false;
-    for (int line = 0; line < Sampling::kLines; line++) {
-      if (e.FirstLine > firstIndex + line) continue;
-      const int32_t x = e.X0 + (e.Negative ? -e.Q : e.Q);
-      State delta = Rule::Delta(e.Direction, line);
-      const int32_t c = Sampling::CellOf(x, aX);
-      if (c < 0) {
-        Rule::Add(start, delta);
-      } else if (c < count) {
-        Rule::Add(inRow, delta);
-        Rule::AddToCell(cells[c], delta);
-        if (c < minCell) minCell = c;
-        if (c > maxCell) maxCell = c;
-        const int32_t pixel = c >> kShift;
-        if (pixel != listed) crossings[crossingCount++] = listed = pixel;
-      }
-      if (--e.Lines == 0) {
-        done = true;
-        break;
-      }
-      e.Q += e.StepQ;
-      e.R += e.StepR;
-      if (e.R >= e.D) {
-        e.Q++;
-        e.R -= e.D;
-      }
-    }
-    if (done) {
+    if (walk(e, 0, e.Lines < kLines ? e.Lines : kLines)) {
+      a++;
+    } else {
       active[a] = active[--n];
-      continue;
     }
-    a++;
+  }
+  /* The edges that begin in the row, from their first line. */
+  const int32_t firstIndex = aRow * kLines;
+  for (int32_t k = aTable->RowStart[aRow]; k < aTable->RowStart[aRow + 1]; k++) {
+    TrackedEdge& e = edges[k];
+    const int32_t from = e.FirstLine - firstIndex;
+    if (walk(e, from, e.Lines < kLines - from ? e.Lines : kLines - from)) active[n++] = k;
   }
   aTable->ActiveCount = n;
   if (aWidth <= 0) return 0;
-  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minCell >> kShift);
-  int32_t hi = maxCell < 0 ? -1 : static_cast<int32_t>(maxCell >> kShift);
-  if (Rule::OpenAtEnd(start, inRow)) hi = aWidth - 1;
-  if (lo > hi) return 0;
 
-  /* The crossing pixels in order, each once (a row has few). */
-  int32_t unique = crossingCount > 0 ? 1 : 0;
-  for (int32_t i = 1; i < crossingCount; i++) {
-    int32_t v = crossings[i];
-    int32_t j = unique;
-    for (; j > 0 && crossings[j - 1] > v; j--) {
-    }
-    if (j > 0 && crossings[j - 1] == v) continue;
-    for (int32_t m = unique; m > j; m--) crossings[m] = crossings[m - 1];
-    crossings[j] = v;
-    unique++;
-  }
-  crossingCount = unique;
   int32_t* runs = aTable->Runs;
   int32_t runCount = 0;
   auto run = [&](int32_t aFrom, int32_t aTo, uint8_t aValue) {
-    if (aValue == 255 && (aRunKinds & kFullRuns) && aTo - aFrom >= kShortestRun) {
+    if (aTo - aFrom < kShortestRun) {
+      for (int32_t i = aFrom; i < aTo && aValue; i++) aCoverage[i] = aValue;
+    } else if (aValue == 255 && (aRunKinds & kFullRuns)) {
       runs[2 * runCount] = aFrom;
       runs[2 * runCount + 1] = aTo;
       runCount++;
-    } else if (aValue == 0 && (aRunKinds & kEmptyRuns) && aTo - aFrom >= kShortestRun) {
+    } else if (aValue == 0 && (aRunKinds & kEmptyRuns)) {
       runs[2 * runCount] = ~aFrom;
       runs[2 * runCount + 1] = aTo;
       runCount++;
@@ -509,18 +559,34 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
       memset(aCoverage + aFrom, aValue, static_cast<size_t>(aTo - aFrom));
     }
   };
+  /* The span: from pixel 0 when the row starts inside, else from the first
+     marked pixel; to the last marked one, or to the row's end when it ends
+     inside. */
   State state = start;
-  int32_t px = lo;
-  for (int32_t i = 0; i < crossingCount; i++) {
-    int32_t p = crossings[i];
-    Cell* c = cells + (p << kShift);
-    /* Crossings that cancelled leave the pixel to the run. */
-    if (IsEmptyPixel<Sampling>(c)) continue;
-    if (p > px) run(px, p, Sampling::RunCoverage(Rule::Inside(state)));
-    uint8_t value = Sampling::template PixelCoverage<Rule>(c, state);
-    if (value) aCoverage[p] = value;
-    px = p + 1;
+  int32_t lo = start != 0 ? 0 : -1;
+  int32_t hi = -1;
+  int32_t px = 0; /* the first pixel not yet walked */
+  for (int32_t w = 0; w < aTable->Words; w++) {
+    uint32_t bits = crossed[w];
+    if (bits == 0) continue;
+    crossed[w] = 0;
+    do {
+      const int32_t p = (w << 5) + __builtin_ctz(bits);
+      bits &= bits - 1;
+      if (lo < 0) lo = px = p;
+      hi = p;
+      Cell* c = cells + (p << kShift);
+      /* Crossings that cancelled leave the pixel to the run. */
+      if (IsEmptyPixel<Sampling>(c)) continue;
+      if (p > px) run(px, p, Sampling::RunCoverage(Rule::Inside(state)));
+      uint8_t value = Sampling::template PixelCoverage<Rule>(c, state);
+      if (value) aCoverage[p] = value;
+      px = p + 1;
+    } while (bits != 0);
   }
+  /* The walk added every cell: the state is now the one at the row's end. */
+  if (state != 0) hi = aWidth - 1;
+  if (lo < 0 || lo > hi) return 0;
   if (px <= hi) run(px, hi + 1, Sampling::RunCoverage(Rule::Inside(state)));
   if (aRunCount) *aRunCount = runCount;
   if (aFirst) *aFirst = lo;
@@ -531,12 +597,13 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
    had, else through the row entries. */
 class RowSource {
  public:
-  RowSource(const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aHeight, int32_t aNonZeroWinding,
-            int32_t aAntialiased)
+  /* Rows of aWidth pixels at most. */
+  RowSource(const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aWidth, int32_t aHeight,
+            int32_t aNonZeroWinding, int32_t aAntialiased)
       : mEdges(aEdges), mX16(aX16), mY16(aY16) {
     mTable.Block = nullptr;
     mTable.Runs = nullptr;
-    bool tracked = BuildEdgeTable(&mTable, aEdges, aX16, aY16, aHeight, aAntialiased != 0);
+    bool tracked = BuildEdgeTable(&mTable, aEdges, aX16, aY16, aWidth, aHeight, aAntialiased != 0);
     if (aNonZeroWinding) {
       mRow = aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
       if (tracked) mTrack = aAntialiased ? TrackRow<NonZeroRule, FourSampling> : TrackRow<NonZeroRule, SingleSampling>;
@@ -558,14 +625,13 @@ class RowSource {
     if (aRunCount) *aRunCount = 0;
     if (aRuns) *aRuns = mTable.Runs;
     if (mTrack)
-      return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, mX16, aFirst, aRuns ? aRunKinds : 0,
+      return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, aFirst, aRuns ? aRunKinds : 0,
                     aRuns ? aRunCount : nullptr);
     return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
   }
 
  private:
-  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t, int32_t*, int32_t,
-                                int32_t*);
+  using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t*, int32_t, int32_t*);
   EdgeTable mTable;
   const int32_t* mEdges;
   int32_t mX16;
@@ -640,7 +706,7 @@ void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges
   if (work == nullptr) return;
   VnZero(work, size);
   {
-    RowSource rows(aEdges, aX16, aY16, aHeight, aNonZeroWinding, aAntialiased);
+    RowSource rows(aEdges, aX16, aY16, aWidth, aHeight, aNonZeroWinding, aAntialiased);
     for (int32_t i = 0; i < aHeight; i++) {
       uint8_t* row = static_cast<uint8_t*>(vnemul::Move(
           aMemory->Pixel1, aX + static_cast<int64_t>(aY + i) * aMemory->Pitch1Y));
@@ -661,7 +727,7 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   if (buffer == nullptr) return;
   VnZero(buffer, size);
   uint8_t* coverage = buffer + size - aWidth;
-  RowSource raster(aEdges, aX * 16, aY * 16, aHeight, aNonZeroWinding, aAntialiased);
+  RowSource raster(aEdges, aX * 16, aY * 16, aWidth, aHeight, aNonZeroWinding, aAntialiased);
 
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
@@ -689,10 +755,13 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
         aDst->Pixel2 = origin2;
         vnemul::MoveTo(aDst, aX + aOffset, aY + i);
       };
+      /* The worker over a piece of the span, whose coverage is then
+         cleared: the rest of the span (the listed runs) was not written. */
       auto copy = [&](int32_t aOffset, int32_t aCount) {
         at(aOffset);
         source.Pixel1 = coverage + aOffset;
         aWorker(aDst, &source, aCount, &row);
+        memset(coverage + aOffset, 0, static_cast<size_t>(aCount));
       };
       int32_t done = first;
       VnFillRowProc fill =
@@ -717,7 +786,6 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
         done = to;
       }
       if (done < first + n) copy(done, first + n - done);
-      if (i + 1 < aHeight) memset(coverage + first, 0, static_cast<size_t>(n));
     }
     rows.Next();
   }

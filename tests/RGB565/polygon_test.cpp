@@ -358,3 +358,99 @@ TEST_F(PolygonRaster, FillPolygonMatchesTheWorkerOverEachRowsSpan) {
                                  << nonzero << " shape " << shape.name;
           }
 }
+
+// Stroke-like shapes through the edge table and the walk between the
+// marked crossing pixels, against the row entries called row by row: the
+// coverage of the area renderer, and the polygon fill against the worker
+// over each row's span (the overwriting worker writes the whole span, so a
+// span one pixel off shows). A curve of many crossings a row with steep
+// steps (the sum of a sine and a square wave) leaving the area on the left
+// and the right, a thin steep line leaving it at the top and the bottom,
+// a band within one row, a speck within one pixel, thin bands on the
+// area's first and last pixels and at the 32-pixel words of the crossing
+// bits, and two strips whose shared edge cancels in one pixel; in areas of
+// 31, 32, 33 and 70 pixels at origins on and off the pixel grid.
+TEST_F(PolygonRaster, StrokedShapesMatchTheRowEntries) {
+  // A closed band along the polyline: out along one side, back along the
+  // other, each point moved by the half width across the polyline there.
+  auto band = [](const std::vector<std::array<double, 2>>& aPoints, double aHalf) {
+    std::vector<int32_t> e;
+    const size_t n = aPoints.size();
+    e.push_back(static_cast<int32_t>(2 * n));
+    std::vector<std::array<double, 2>> normals(n);
+    for (size_t i = 0; i < n; i++) {
+      const auto& a = aPoints[i > 0 ? i - 1 : 0];
+      const auto& b = aPoints[i + 1 < n ? i + 1 : n - 1];
+      const double dx = b[0] - a[0], dy = b[1] - a[1], l = std::sqrt(dx * dx + dy * dy);
+      normals[i] = {aHalf * dy / l, -aHalf * dx / l};
+    }
+    auto put = [&](double aX, double aY) {
+      e.push_back(static_cast<int32_t>(std::floor(aX * 16)));
+      e.push_back(static_cast<int32_t>(std::floor(aY * 16)));
+    };
+    for (size_t i = 0; i < n; i++) put(aPoints[i][0] + normals[i][0], aPoints[i][1] + normals[i][1]);
+    for (size_t i = n; i-- > 0;) put(aPoints[i][0] - normals[i][0], aPoints[i][1] - normals[i][1]);
+    put(aPoints[0][0] + normals[0][0], aPoints[0][1] + normals[0][1]);
+    return e;
+  };
+  auto join = [](std::initializer_list<std::vector<int32_t>> aParts) {
+    std::vector<int32_t> e;
+    for (const auto& part : aParts) e.insert(e.end(), part.begin(), part.end());
+    e.push_back(0);
+    return e;
+  };
+  const int h = 24;
+  struct Shape {
+    const char* name;
+    std::vector<int32_t> edges;
+  };
+  std::vector<Shape> shapes;
+  for (int w : {31, 32, 33, 70}) {
+    std::vector<std::array<double, 2>> wave;
+    for (int i = 0; i <= 80; i++) {
+      const double t = i / 20.0, x = -3 + (w + 6) * t / 4;
+      const double square = (static_cast<int>(2 * 1.4 * t) & 1) ? 1 : -1;
+      wave.push_back({x, h / 2 + 5 * std::sin(2 * 3.14159265358979 * 2.3 * t) + 4 * square});
+    }
+    shapes.push_back({"wave", join({band(wave, 1.25)})});
+    shapes.push_back({"steep", join({band({{w / 3.0 + 0.3, -5.0}, {w / 3.0 + 1.1, h + 5.0}}, 0.15)})});
+    shapes.push_back({"one row", join({band({{3.5, 5.4}, {w - 2.75, 5.45}}, 0.2)})});
+    shapes.push_back({"one pixel", join({band({{7.1, 9.55}, {7.8, 9.6}}, 0.3)})});
+    shapes.push_back({"first, last and word pixels",
+                      join({band({{0.3, -2.0}, {0.35, h + 2.0}}, 0.25), band({{w - 0.3, 2.0}, {w - 0.25, h - 2.0}}, 0.25),
+                            band({{31.5, 1.0}, {32.5, h - 1.0}}, 0.4)})});
+    shapes.push_back({"cancelling", Rects({{2 * 16, 3 * 16, 10 * 16 + 8, 20 * 16, 1},
+                                           {10 * 16 + 8, 3 * 16, (w - 3) * 16, 20 * 16, 1}})});
+    const size_t last = shapes.size();
+    for (size_t s = last - 6; s < last; s++) {
+      const Shape& shape = shapes[s];
+      for (const RuleCase& rule : kRules)
+        for (const auto& o : {std::array<int, 2>{0, 0}, std::array<int, 2>{5, -7}, std::array<int, 2>{-16 * 2 - 3, 16 * 3 + 9}}) {
+          SCOPED_TRACE(testing::Message() << shape.name << " width " << w << " " << rule.name << " origin " << o[0]
+                                          << "," << o[1]);
+          std::vector<uint8_t> want(static_cast<size_t>(w) * h, 0);
+          std::vector<uint8_t> work(static_cast<size_t>(w) * rule.workPerPixel, 0);
+          std::vector<int32_t> firsts(h), spans(h);
+          for (int y = 0; y < h; y++)
+            spans[y] = rule.proc(want.data() + static_cast<size_t>(y) * w, work.data(), w, o[0], o[1] + 16 * y,
+                                 shape.edges.data(), &firsts[y]);
+          Raster got(shape.edges, w, h, rule.nonzero, rule.aa, o[0], o[1]);
+          ASSERT_EQ(got.cov, want);
+          // The fill: every span pixel of an overwriting worker is written
+          // (0 where uncovered), the rest of the area keeps its value.
+          if (o[0] != 0 || o[1] != 0) continue;
+          Image img(w, h, 0x12345678u);
+          VnGradient g;
+          VnInitSingleColorGradient(Packed(40, 80, 120, 255), &g);
+          VnEmulateFillPolygon(&img.mem, shape.edges.data(), 0, 0, w, h, rule.aa, rule.nonzero, &g, 0, 0,
+                               VnCopyAlpha8RowSolid);
+          for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++) {
+              const bool inSpan = spans[y] > 0 && x >= firsts[y] && x < firsts[y] + spans[y];
+              const uint32_t k = want[static_cast<size_t>(y) * w + x];
+              ASSERT_EQ(img.at(x, y), inSpan ? Mul(0xFF285078u, k + 1) : 0x12345678u) << x << "," << y;
+            }
+        }
+    }
+  }
+}

@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "pixref.h"
+#include "vnfillwords.h"
 #include "vnpixdrv.h"
 
 using namespace pixref;
@@ -379,6 +381,54 @@ TEST(FillCopyWorkers, OddScreenFillAtUnalignedHalfWord) {
     VnGradientRow row = Row(255, 0, 255, 255);
     VnScreenFillRowSolid(&m, width, &row);
     for (int i = 0; i < 16; i++) EXPECT_EQ(buf[i], (i >= 1 && i <= width) ? 0xF81F : 0xAAAA) << width;
+  }
+}
+
+// The word fill behind the opaque fills (on the Cortex-M4 a store of eight
+// registers a block, elsewhere the same cut in plain stores), then the
+// opaque row fills built on it: every start within a 32-byte block, every
+// count from 0 past three blocks (the block of eight words, the four, two
+// and one after it), exactly those words or pixels written.
+TEST(FillCopyWorkers, WordFillWritesExactlyItsWordsFromEveryStart) {
+  constexpr int kMaxCount = 27;
+  alignas(32) uint32_t words[8 + kMaxCount + 8];
+  for (int start = 0; start < 8; start++)
+    for (int count = -1; count <= kMaxCount; count++) {
+      for (uint32_t& w : words) w = 0x5A5A5A5Au;
+      vnpix::FillWords32(words + start, count, 0xC0DE1234u);
+      for (int i = 0; i < static_cast<int>(std::size(words)); i++) {
+        const bool inside = i >= start && i < start + count;
+        ASSERT_EQ(words[i], inside ? 0xC0DE1234u : 0x5A5A5A5Au) << "start " << start << " count " << count << " word " << i;
+      }
+    }
+}
+
+TEST(FillCopyWorkers, OpaqueRowFillsWriteExactlyTheirPixelsFromEveryStart) {
+  constexpr int kMaxWidth = 55;
+  const VnGradientRow row = Row(0x12, 0xB4, 0x77, 0x80);  // not opaque: the Solid fills overwrite
+  alignas(32) uint16_t screen[16 + kMaxWidth + 16];
+  alignas(32) uint32_t native[8 + kMaxWidth + 8];
+  uint32_t values[4];
+  ValuesAt(row, 0, values);
+  const uint32_t col = ColNative(values);
+  const uint16_t c565 = static_cast<uint16_t>(To565(col));
+  for (int width = -1; width <= kMaxWidth; width++) {
+    for (int start = 0; start < 16; start++) {
+      for (uint16_t& p : screen) p = 0xA5A5;
+      VnSurfaceMemory m = Mem(screen + start, 2);
+      VnScreenFillRowSolid(&m, width, &row);
+      for (int i = 0; i < static_cast<int>(std::size(screen)); i++)
+        ASSERT_EQ(screen[i], i >= start && i < start + width ? c565 : 0xA5A5)
+            << "screen start " << start << " width " << width << " pixel " << i;
+    }
+    for (int start = 0; start < 8; start++) {
+      for (uint32_t& p : native) p = 0xA5A5A5A5u;
+      VnSurfaceMemory m = Mem(native + start, 4);
+      VnFillRowSolid(&m, width, &row);
+      for (int i = 0; i < static_cast<int>(std::size(native)); i++)
+        ASSERT_EQ(native[i], i >= start && i < start + width ? col : 0xA5A5A5A5u)
+            << "native start " << start << " width " << width << " pixel " << i;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "vnfillwords.h"
 #include "vnpixdrv.h"
 #include "vnpixops.h"
 
@@ -42,16 +43,21 @@ struct RecordColour<Colour::Gradient> {
  * Fill and set-pixel
  ******************************************************************************/
 
-/* Fills n 32-bit words at a 4-byte aligned address with one value: the C
-   library's word fill where wchar_t is a 32-bit word (it picks the widest
-   stores the processor offers), else a plain loop. */
+/* Fills n 32-bit words at a 4-byte aligned address with one value: on the
+   Cortex-M4 our own fill (eight words a store), elsewhere the C library's
+   word fill where wchar_t is a 32-bit word (it picks the widest stores the
+   processor offers), else our fill in plain stores. */
 inline void FillWords(uint8_t* aDst, int32_t aCount, uint32_t aValue) {
   if (aCount <= 0) return;
+#if defined(__arm__)
+  FillWords32(aDst, aCount, aValue);
+#else
   if constexpr (sizeof(wchar_t) == 4) {
     wmemset(reinterpret_cast<wchar_t*>(aDst), static_cast<wchar_t>(aValue), static_cast<size_t>(aCount));
   } else {
-    for (int32_t i = 0; i < aCount; i++) Store32(aDst + 4 * i, aValue);
+    FillWords32(aDst, aCount, aValue);
   }
+#endif
 }
 
 /* The 565 fields of a Solid record straight from its 8-bit channels (bits
