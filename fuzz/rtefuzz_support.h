@@ -48,6 +48,7 @@ void VnStackCheck(void) {}
 #ifndef RTEFUZZ_WITH_CONSOLE  // a target that links the console itself
 void VnError(int32_t) {}
 void VnErrorPD(int32_t, const void*, int32_t) {}
+void VnErrorSD(int32_t, const char*, int32_t) {}
 void VnPrint(const char*, ...) {}
 #endif
 void VnPanic(void) { std::abort(); }
