@@ -645,8 +645,8 @@ TEST_F(SvgParser, OneLongSubPathMovesItsEdgesFewTimes) {
 TEST_F(SvgParser, LongDataEndsAtTheParsersBoundBeforeTheHeapEnds) {
   // t9e3 9e3 is a curve of about 1600 edges at scale 1; 64 of them make 100,000
   // edges, 128 in as many sub-paths 200,000: more than the bound allows,
-  // far less than the heap holds. 200,000 moves make records for 200,000
-  // sub-paths, more than the bound holds.
+  // far less than the heap holds. 400,000 moves make records for 400,000
+  // sub-paths, more than the bound holds on either word size.
   Parse(u"M0 0t9e3 9e3");
   const int32_t perCurve = VnGetNoOfSubPathEdges(path_, 0);
   ASSERT_GT(perCurve, 1500);
@@ -658,7 +658,7 @@ TEST_F(SvgParser, LongDataEndsAtTheParsersBoundBeforeTheHeapEnds) {
   } cases[] = {
       {u"M0 0", u"t9e3 9e3", 64, true},
       {u"", u"M0 0t9e3 9e3", 128, false},
-      {u"", u"M0 0", 200000, false},
+      {u"", u"M0 0", 400000, false},
   };
   for (const Case& c : cases) {
     std::u16string data = c.head;
@@ -673,7 +673,7 @@ TEST_F(SvgParser, LongDataEndsAtTheParsersBoundBeforeTheHeapEnds) {
     const int32_t pos = VnGetSVGParserErrorPos();
     const int32_t head = (int32_t)std::char_traits<char16_t>::length(c.head);
     const int32_t unit = (int32_t)std::char_traits<char16_t>::length(c.unit);
-    if (c.count == 200000) {
+    if (c.count == 400000) {
       EXPECT_EQ(path, nullptr);
       EXPECT_EQ(pos, (int32_t)data.size()) << "at the end of the string";
       continue;
