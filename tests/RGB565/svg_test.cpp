@@ -527,12 +527,13 @@ TEST_F(SvgParser, ExtremeNumbersDoNotOverflow) {
 // The endpoint-to-centre conversion of an elliptic arc in double precision
 // with atan2, as the SVG implementation notes give it: centre, radii
 // (enlarged when too small), start angle and sweep in degrees.
+constexpr double kPi = 3.14159265358979323846;  // (M_PI is not in every C library)
 struct ReferenceArc {
   double cx, cy, rx, ry, theta, delta;
 };
 ReferenceArc Reference(double aX0, double aY0, double aRx, double aRy, double aPhi, int aLarge,
                        int aSweep, double aX, double aY) {
-  const double phi = aPhi * M_PI / 180.0, c = std::cos(phi), s = std::sin(phi);
+  const double phi = aPhi * kPi / 180.0, c = std::cos(phi), s = std::sin(phi);
   const double dx = (aX0 - aX) / 2, dy = (aY0 - aY) / 2;
   const double x1 = c * dx + s * dy, y1 = -s * dx + c * dy;
   const double lambda = x1 * x1 / (aRx * aRx) + y1 * y1 / (aRy * aRy);
@@ -548,10 +549,10 @@ ReferenceArc Reference(double aX0, double aY0, double aRx, double aRy, double aP
   const double ux = (x1 - cxp) / aRx, uy = (y1 - cyp) / aRy;
   const double vx = (-x1 - cxp) / aRx, vy = (-y1 - cyp) / aRy;
   double delta = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
-  if (!aSweep && delta > 0) delta -= 2 * M_PI;
-  if (aSweep && delta < 0) delta += 2 * M_PI;
+  if (!aSweep && delta > 0) delta -= 2 * kPi;
+  if (aSweep && delta < 0) delta += 2 * kPi;
   return {c * cxp - s * cyp + (aX0 + aX) / 2, s * cxp + c * cyp + (aY0 + aY) / 2, aRx, aRy,
-          std::atan2(uy, ux) * 180 / M_PI, delta * 180 / M_PI};
+          std::atan2(uy, ux) * 180 / kPi, delta * 180 / kPi};
 }
 
 TEST_F(SvgParser, ArcsOverATinyChordSweepWhatTheFlagsSay) {
@@ -593,14 +594,14 @@ TEST_F(SvgParser, ArcsOverATinyChordSweepWhatTheFlagsSay) {
     EXPECT_NEAR(end.y, c.y, 0.02);
     // Every node of the arc lies on the ellipse; their parametric angle
     // advances by the reference's sweep.
-    const double phi = c.phi * M_PI / 180.0;
+    const double phi = c.phi * kPi / 180.0;
     double swept = 0, last = 0;
     for (size_t i = 0; i + 1 < sub.size(); i++) {
       const double px = sub[i].x - r.cx, py = sub[i].y - r.cy;
       const double qx = (std::cos(phi) * px + std::sin(phi) * py) / r.rx;
       const double qy = (-std::sin(phi) * px + std::cos(phi) * py) / r.ry;
       EXPECT_NEAR((std::hypot(qx, qy) - 1) * std::min(r.rx, r.ry), 0.0, 0.02) << "node " << i;
-      const double angle = std::atan2(qy, qx) * 180 / M_PI;
+      const double angle = std::atan2(qy, qx) * 180 / kPi;
       if (i > 0) swept += std::remainder(angle - last, 360.0);
       else EXPECT_NEAR(std::remainder(angle - r.theta, 360.0), 0.0, 1e-3);
       last = angle;
