@@ -212,7 +212,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
         if (entry.Size > streamBytes - entry.Offset) entry.Size = streamBytes - entry.Offset;
         clean = false;
         break;
-      case 3: entry.Size = 1 + v % (streamBytes - entry.Offset); clean = false; break;
+      case 3:
+        // (a frame may start at the end of the stream: it has no size to take)
+        if (entry.Offset >= streamBytes) break;
+        entry.Size = 1 + v % (streamBytes - entry.Offset);
+        clean = false;
+        break;
       case 4: (&entry.OpaqueX)[(edit.Kind >> 6) & 3] = (int32_t)v; break;
       case 5:
         if (mapping.empty()) break;
