@@ -23,6 +23,26 @@ configure() {  # kind, extra cmake args...
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" "$@" >"$ROOT/build/$kind.configure.log" 2>&1
 }
 
+# CPU time (user + sys, in clock ticks) of every child this script has
+# waited for, and the wall clock, so that each build reports what it cost.
+CLK_TCK=$(getconf CLK_TCK 2>/dev/null || echo 100)
+children_ticks() {
+  local stat
+  stat=$(cat /proc/$$/stat 2>/dev/null) || { echo 0; return; }
+  stat=${stat##*) }  # the fields after the command name
+  set -- $stat
+  echo $(( ${14} + ${15} ))  # cutime, cstime
+}
+COST=()
+timed() {  # kind, command...
+  local kind=$1; shift
+  local ticks0 wall0=$SECONDS
+  ticks0=$(children_ticks)
+  "$@"
+  COST+=("$kind: $(awk -v w=$((SECONDS - wall0)) -v c=$(( $(children_ticks) - ticks0 )) -v t="$CLK_TCK" \
+    'BEGIN { printf "%.1f min wall, %.1f CPU-min", w / 60, c / t / 60 }')")
+}
+
 record() {  # kind, passed, failed, detail
   SUMMARY+=("$1: $2 passed, $3 failed${4:+ ($4)}")
   TOTAL_PASSED=$((TOTAL_PASSED + $2))
@@ -156,10 +176,10 @@ run_board() {
 
 for kind in "${KINDS[@]}"; do
   case $kind in
-    host64) run_host host64 ;;
-    host32) run_host host32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/host32.cmake" -DVN_HOST_TOOLS_DIR="$HOST_TOOLS" ;;
-    arm) run_arm ;;
-    board) run_board ;;
+    host64) timed host64 run_host host64 ;;
+    host32) timed host32 run_host host32 -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/host32.cmake" -DVN_HOST_TOOLS_DIR="$HOST_TOOLS" ;;
+    arm) timed "arm + board" run_arm ;;
+    board) timed board run_board ;;
     *) echo "unknown build $kind"; exit 2 ;;
   esac
 done
@@ -167,5 +187,6 @@ done
 echo
 echo "=== summary"
 for line in "${SUMMARY[@]}"; do echo "$line"; done
+for line in "${COST[@]}"; do echo "$line"; done
 echo "$TOTAL_PASSED passed, $TOTAL_FAILED failed"
 [ "$TOTAL_FAILED" -eq 0 ]
