@@ -8,6 +8,8 @@
  */
 #include "vnemul.h"
 
+#include <string.h>
+
 #include "vnemul_internal.h"
 #include "vnrte.h"
 
@@ -270,5 +272,99 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
     vnemul::NextRow(aSrc);
     rows.Next();
     rows.Build(&row, 0);
+  }
+}
+
+namespace vnemul {
+namespace {
+
+/* The run a tile row of one value is read from (GUI thread only). */
+constexpr int32_t kRunBytes = 512;
+alignas(8) uint8_t sRun[kRunBytes];
+
+/* The source pixel of aBytes bytes at the plane-1 pointer. */
+uint32_t PixelAt(const void* aPixel, int32_t aBytes) {
+  uint32_t value = 0;
+  memcpy(&value, aPixel, (size_t)aBytes);
+  return value;
+}
+
+/* Fills the run with one pixel value; the number of pixels it holds. */
+int32_t FillRun(uint32_t aValue, int32_t aBytes) {
+  const int32_t count = kRunBytes / aBytes;
+  for (int32_t i = 0; i < count; i++) memcpy(sRun + i * aBytes, &aValue, (size_t)aBytes);
+  return count;
+}
+
+}  // namespace
+}  // namespace vnemul
+
+void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
+                   int32_t aWidth, int32_t aHeight, int32_t aTileX1, int32_t aTileY1,
+                   int32_t aTileX2, int32_t aTileY2, int32_t aStartX, int32_t aStartY,
+                   const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
+                   VnCopyRowProc aWorker, int32_t aUniformRows) {
+  if (aWidth <= 0 || aHeight <= 0 || aTileX1 >= aTileX2 || aTileY1 >= aTileY2) return;
+  const int32_t bytes = aSrc->Pitch1X;
+  const bool runs = aUniformRows && (bytes == 1 || bytes == 2 || bytes == 4);
+  vnemul::PlaneKeeper keepDst(aDst);
+  vnemul::PlaneKeeper keepSrc(aSrc);
+  void* const src1 = aSrc->Pixel1;
+  void* const src2 = aSrc->Pixel2;
+  vnemul::MoveTo(aDst, aX, aY);
+  void* row1 = aDst->Pixel1;
+  void* row2 = aDst->Pixel2;
+  /* A piece at x more pixels into the current row. */
+  auto toPiece = [&](int32_t aDone) {
+    aDst->Pixel1 = vnemul::Move(row1, static_cast<int64_t>(aDone) * aDst->Pitch1X);
+    aDst->Pixel2 = vnemul::Move(row2, static_cast<int64_t>(aDone) * aDst->Pitch2X);
+  };
+  VnSurfaceMemory run = *aSrc;
+  run.Pixel1 = vnemul::sRun;
+  run.Pixel2 = nullptr;
+  uint32_t runValue = 0;
+  int32_t runPixels = 0;
+  vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
+  const bool horizontal = aGradient->IsHorizontal != 0;
+  VnGradientRow record;
+  int32_t ty = aStartY;
+  for (int32_t r = 0; r < aHeight; r++) {
+    if (r == 0 || horizontal || rows.IsVertical()) rows.Build(&record, 0);
+    aSrc->Pixel1 = src1;
+    aSrc->Pixel2 = src2;
+    if (runs) {
+      vnemul::MoveTo(aSrc, aTileX1, ty);
+      const uint32_t value = vnemul::PixelAt(aSrc->Pixel1, bytes);
+      if (runPixels == 0 || value != runValue) {
+        runValue = value;
+        runPixels = vnemul::FillRun(value, bytes);
+      }
+      for (int32_t done = 0; done < aWidth;) {
+        const int32_t n = aWidth - done < runPixels ? aWidth - done : runPixels;
+        if (done > 0 && horizontal) rows.Build(&record, done);
+        toPiece(done);
+        aWorker(aDst, &run, n, &record);
+        done += n;
+      }
+    } else {
+      int32_t tx = aStartX;
+      vnemul::MoveTo(aSrc, tx, ty);
+      void* const tileRow1 = vnemul::Move(aSrc->Pixel1, -static_cast<int64_t>(tx - aTileX1) * aSrc->Pitch1X);
+      void* const tileRow2 = vnemul::Move(aSrc->Pixel2, -static_cast<int64_t>(tx - aTileX1) * aSrc->Pitch2X);
+      for (int32_t done = 0; done < aWidth;) {
+        const int32_t n = aWidth - done < aTileX2 - tx ? aWidth - done : aTileX2 - tx;
+        if (done > 0 && horizontal) rows.Build(&record, done);
+        toPiece(done);
+        aWorker(aDst, aSrc, n, &record);
+        done += n;
+        aSrc->Pixel1 = tileRow1;
+        aSrc->Pixel2 = tileRow2;
+        tx = aTileX1;
+      }
+    }
+    row1 = vnemul::Move(row1, aDst->Pitch1Y);
+    row2 = vnemul::Move(row2, aDst->Pitch2Y);
+    rows.Next();
+    if (++ty == aTileY2) ty = aTileY1;
   }
 }
