@@ -402,20 +402,34 @@ bool SameTaskRect(const VnTaskRect& aA, const VnTaskRect& aB) {
   return aA.X1 == aB.X1 && aA.Y1 == aB.Y1 && aA.X2 == aB.X2 && aA.Y2 == aB.Y2;
 }
 
+/* 1 when each of the rows (aWidth pixels of the type) holds one value. */
+template <class Pixel>
+int32_t RowsOfOneValue(const VnSurfaceMemory& aMemory, int32_t aWidth, int32_t aHeight) {
+  for (int32_t y = 0; y < aHeight; y++) {
+    const uint8_t* row = static_cast<const uint8_t*>(aMemory.Pixel1) + (intptr_t)y * aMemory.Pitch1Y;
+    Pixel first;
+    memcpy(&first, row, sizeof first);
+    for (int32_t x = 1; x < aWidth; x++) {
+      Pixel next;
+      memcpy(&next, row + (intptr_t)x * (intptr_t)sizeof next, sizeof next);
+      if (next != first) return 0;
+    }
+  }
+  return 1;
+}
+
 /* Reads the tile: 1 when each of its rows holds one pixel value. */
 int32_t ReadTileRows(VnSurface* aSurface, const VnTaskRect& aTile) {
   const int32_t w = aTile.X2 - aTile.X1, h = aTile.Y2 - aTile.Y1;
   VnSurfaceLock lock;
   if (!VnLockSurface(aSurface, aTile.X1, aTile.Y1, w, h, 0, 0, VN_LOCK_READ, &lock)) return 0;
   const int32_t bytes = lock.Memory.Pitch1X;
-  int32_t uniform = bytes == 1 || bytes == 2 || bytes == 4;
-  for (int32_t y = 0; y < h && uniform; y++) {
-    const uint8_t* row = static_cast<const uint8_t*>(lock.Memory.Pixel1) + (intptr_t)y * lock.Memory.Pitch1Y;
-    for (int32_t x = 1; x < w; x++)
-      if (memcmp(row, row + (intptr_t)x * bytes, (size_t)bytes) != 0) {
-        uniform = 0;
-        break;
-      }
+  int32_t uniform = 0;
+  switch (bytes) {
+    case 1: uniform = RowsOfOneValue<uint8_t>(lock.Memory, w, h); break;
+    case 2: uniform = RowsOfOneValue<uint16_t>(lock.Memory, w, h); break;
+    case 4: uniform = RowsOfOneValue<uint32_t>(lock.Memory, w, h); break;
+    default: break;
   }
   VnUnlockSurface(aSurface, &lock);
   return uniform;

@@ -280,7 +280,7 @@ namespace {
 
 /* The run a tile row of one value is read from (GUI thread only). */
 constexpr int32_t kRunBytes = 512;
-alignas(8) uint8_t sRun[kRunBytes];
+alignas(4) uint32_t sRun[kRunBytes / 4];
 
 /* The source pixel of aBytes bytes at the plane-1 pointer. */
 uint32_t PixelAt(const void* aPixel, int32_t aBytes) {
@@ -289,11 +289,12 @@ uint32_t PixelAt(const void* aPixel, int32_t aBytes) {
   return value;
 }
 
-/* Fills the run with one pixel value; the number of pixels it holds. */
-int32_t FillRun(uint32_t aValue, int32_t aBytes) {
-  const int32_t count = kRunBytes / aBytes;
-  for (int32_t i = 0; i < count; i++) memcpy(sRun + i * aBytes, &aValue, (size_t)aBytes);
-  return count;
+/* Fills the run with aCount pixels of one value (its bytes repeated over
+   whole words). */
+void FillRun(uint32_t aValue, int32_t aBytes, int32_t aCount) {
+  const uint32_t word = aBytes == 1 ? aValue * 0x01010101u : aBytes == 2 ? aValue * 0x00010001u : aValue;
+  const int32_t words = (aCount * aBytes + 3) / 4;
+  for (int32_t i = 0; i < words; i++) sRun[i] = word;
 }
 
 }  // namespace
@@ -309,16 +310,21 @@ void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
   const bool runs = aUniformRows && (bytes == 1 || bytes == 2 || bytes == 4);
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::PlaneKeeper keepSrc(aSrc);
-  void* const src1 = aSrc->Pixel1;
-  void* const src2 = aSrc->Pixel2;
   vnemul::MoveTo(aDst, aX, aY);
-  void* row1 = aDst->Pixel1;
-  void* row2 = aDst->Pixel2;
-  /* A piece at x more pixels into the current row. */
-  auto toPiece = [&](int32_t aDone) {
-    aDst->Pixel1 = vnemul::Move(row1, static_cast<int64_t>(aDone) * aDst->Pitch1X);
-    aDst->Pixel2 = vnemul::Move(row2, static_cast<int64_t>(aDone) * aDst->Pitch2X);
-  };
+  /* The source at the tile's left edge in the start row; the byte offsets
+     of the start column, of the tile's height and of one tile width in the
+     destination. */
+  vnemul::MoveTo(aSrc, aTileX1, aStartY);
+  void* tile1 = aSrc->Pixel1;
+  void* tile2 = aSrc->Pixel2;
+  const int64_t start1 = static_cast<int64_t>(aStartX - aTileX1) * aSrc->Pitch1X;
+  const int64_t start2 = static_cast<int64_t>(aStartX - aTileX1) * aSrc->Pitch2X;
+  const int64_t wrap1 = static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch1Y;
+  const int64_t wrap2 = static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch2Y;
+  const int32_t tileW = aTileX2 - aTileX1;
+  void* const row1 = aDst->Pixel1;
+  void* const row2 = aDst->Pixel2;
+  int64_t at1 = 0, at2 = 0;  /* the row's offset in the destination */
   VnSurfaceMemory run = *aSrc;
   run.Pixel1 = vnemul::sRun;
   run.Pixel2 = nullptr;
@@ -330,41 +336,50 @@ void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
   int32_t ty = aStartY;
   for (int32_t r = 0; r < aHeight; r++) {
     if (r == 0 || horizontal || rows.IsVertical()) rows.Build(&record, 0);
-    aSrc->Pixel1 = src1;
-    aSrc->Pixel2 = src2;
+    aDst->Pixel1 = vnemul::Move(row1, at1);
+    aDst->Pixel2 = vnemul::Move(row2, at2);
     if (runs) {
-      vnemul::MoveTo(aSrc, aTileX1, ty);
-      const uint32_t value = vnemul::PixelAt(aSrc->Pixel1, bytes);
+      const uint32_t value = vnemul::PixelAt(tile1, bytes);
       if (runPixels == 0 || value != runValue) {
         runValue = value;
-        runPixels = vnemul::FillRun(value, bytes);
+        runPixels = aWidth < vnemul::kRunBytes / bytes ? aWidth : vnemul::kRunBytes / bytes;
+        vnemul::FillRun(value, bytes, runPixels);
       }
-      for (int32_t done = 0; done < aWidth;) {
+      for (int32_t done = 0;;) {
         const int32_t n = aWidth - done < runPixels ? aWidth - done : runPixels;
-        if (done > 0 && horizontal) rows.Build(&record, done);
-        toPiece(done);
         aWorker(aDst, &run, n, &record);
         done += n;
+        if (done >= aWidth) break;
+        if (horizontal) rows.Build(&record, done);
+        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
       }
     } else {
-      int32_t tx = aStartX;
-      vnemul::MoveTo(aSrc, tx, ty);
-      void* const tileRow1 = vnemul::Move(aSrc->Pixel1, -static_cast<int64_t>(tx - aTileX1) * aSrc->Pitch1X);
-      void* const tileRow2 = vnemul::Move(aSrc->Pixel2, -static_cast<int64_t>(tx - aTileX1) * aSrc->Pitch2X);
-      for (int32_t done = 0; done < aWidth;) {
-        const int32_t n = aWidth - done < aTileX2 - tx ? aWidth - done : aTileX2 - tx;
-        if (done > 0 && horizontal) rows.Build(&record, done);
-        toPiece(done);
+      aSrc->Pixel1 = vnemul::Move(tile1, start1);
+      aSrc->Pixel2 = vnemul::Move(tile2, start2);
+      int32_t n = aTileX2 - aStartX;
+      for (int32_t done = 0;;) {
+        if (n > aWidth - done) n = aWidth - done;
         aWorker(aDst, aSrc, n, &record);
         done += n;
-        aSrc->Pixel1 = tileRow1;
-        aSrc->Pixel2 = tileRow2;
-        tx = aTileX1;
+        if (done >= aWidth) break;
+        if (horizontal) rows.Build(&record, done);
+        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
+        aSrc->Pixel1 = tile1;
+        aSrc->Pixel2 = tile2;
+        n = tileW;
       }
     }
-    row1 = vnemul::Move(row1, aDst->Pitch1Y);
-    row2 = vnemul::Move(row2, aDst->Pitch2Y);
+    at1 += aDst->Pitch1Y;
+    at2 += aDst->Pitch2Y;
     rows.Next();
-    if (++ty == aTileY2) ty = aTileY1;
+    tile1 = vnemul::Move(tile1, aSrc->Pitch1Y);
+    tile2 = vnemul::Move(tile2, aSrc->Pitch2Y);
+    if (++ty == aTileY2) {
+      ty = aTileY1;
+      tile1 = vnemul::Move(tile1, -wrap1);
+      tile2 = vnemul::Move(tile2, -wrap2);
+    }
   }
 }

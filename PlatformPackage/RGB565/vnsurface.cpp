@@ -452,7 +452,7 @@ int32_t VnLockSurface(VnSurface* aSurface, int32_t aX, int32_t aY, int32_t aWidt
   aLock->ClutCount = (int16_t)aClutCount;
   aLock->Mode = (int16_t)aMode;
   aLock->Handle = handle;
-  if (aMode & (VN_LOCK_WRITE | VN_LOCK_WRITE_CLUT)) VnForgetTileRows(aSurface);
+  if ((aMode & (VN_LOCK_WRITE | VN_LOCK_WRITE_CLUT)) && aSurface != VnGlyphCacheSurface) VnForgetTileRows(aSurface);
   return 1;
 }
 
@@ -462,8 +462,10 @@ void VnUnlockSurface(VnSurface* aSurface, VnSurfaceLock* aLock) {
     GfxUnlockSurface(static_cast<GfxSurface*>(aSurface->Handle), aLock->Handle, aLock->X, aLock->Y,
                      aLock->Width, aLock->Height, aLock->Mode);
   aLock->Handle = 0;
-  /* Pixels written while the lock was held are new too. */
-  if (aLock->Mode & (VN_LOCK_WRITE | VN_LOCK_WRITE_CLUT)) VnForgetTileRows(aSurface);
+  /* Pixels written while the lock was held are new too. (The glyph cache
+     is no bitmap's surface: nothing tiles it.) */
+  if ((aLock->Mode & (VN_LOCK_WRITE | VN_LOCK_WRITE_CLUT)) && aSurface != VnGlyphCacheSurface)
+    VnForgetTileRows(aSurface);
   aSurface->UseCount--;
   aSurface->RefCount--;
   aSurface->LockCount--;

@@ -530,12 +530,13 @@ class FlatFrameSource {
   VnBitmap* bitmap_ = nullptr;
 };
 
-// The frame drawn one column at a time: no part is then wider than its
-// tile, so every part is drawn tile by tile.
+// The frame drawn in columns as wide as the source's middle parts (10
+// pixels): no part is then wider than its tile, so every part is drawn
+// tile by tile.
 void FrameByColumns(Canvas& aCanvas, VnBitmap* aSource, VnRect aClip, VnRect aRect, int aFlags,
                     const VnColor aColors[4], VnBool aBlend) {
-  for (int32_t x = std::max(aClip.X1, aRect.X1); x < std::min(aClip.X2, aRect.X2); x++) {
-    const VnRect column = R(x, aClip.Y1, x + 1, aClip.Y2);
+  for (int32_t x = std::max(aClip.X1, aRect.X1); x < std::min(aClip.X2, aRect.X2); x += 10) {
+    const VnRect column = R(x, aClip.Y1, std::min(x + 10, aClip.X2), aClip.Y2);
     VnDrawBitmapFrame(*aCanvas, aSource, 0, 0, column, aRect, R(0, 0, 30, 30), aFlags & 1, aFlags >> 1 & 1,
                       aFlags >> 2 & 1, aFlags >> 3 & 1, aFlags >> 4 & 1, aColors[0], aColors[1], aColors[2],
                       aColors[3], aBlend);

@@ -5,12 +5,12 @@
  * result that depends on that pixel alone, and one weighted by an Alpha8
  * coverage a result that depends on the pixel and the coverage. Flat art
  * repeats both along a row: while they equal those of the pixel before, that
- * pixel's result is stored again instead of being worked out anew. Runs are
- * recognised and stored a machine word of pixels at a time, two words per
- * step (four RGB565 pixels on the 32-bit board, eight where words have 64
- * bits); where a step finds anything else its pixels are blended one by one,
- * or, on targets with a vector unit, eight at a time. Internal to the
- * driver; not part of the engine's interface.
+ * pixel's result is stored again instead of being worked out anew, and
+ * once a pixel repeats the one before, whole machine words of pixels that
+ * repeat it too are stored at once. On targets with a vector unit the row
+ * goes in groups of eight instead: a group that repeats the last result is
+ * stored as a whole, any other is blended eight lanes at a time. Internal
+ * to the driver; not part of the engine's interface.
  */
 #ifndef VNREPEATS_H
 #define VNREPEATS_H
@@ -67,88 +67,137 @@ inline void BlendRepeats565(uint16_t* aD, int32_t aWidth, uint32_t aX565, uint32
   if (aWidth <= 0) return;
   uint32_t lastD = aD[0];
   uint32_t last = Over565Raw(aX565, aA6, lastD);
-  auto one = [&](int32_t aAt) {
-    const uint32_t d = aD[aAt];
-    if (d != lastD) {
-      lastD = d;
-      last = Over565Raw(aX565, aA6, d);
-    }
-    aD[aAt] = static_cast<uint16_t>(last);
-  };
   int32_t i = 0;
-  /* Up to the first word boundary one pixel at a time. */
-  while (i < aWidth && (reinterpret_cast<uintptr_t>(aD + i) & (sizeof(RunWord) - 1)) != 0) one(i++);
-  constexpr int32_t kStep = 2 * kRunPixels;
-  while (i + kStep <= aWidth) {
-    const RunWord runD = Spread16(lastD), runOut = Spread16(last);
-    while (i + kStep <= aWidth && LoadWord(aD + i) == runD && LoadWord(aD + i + kRunPixels) == runD) {
-      StoreWord(aD + i, runOut);
-      StoreWord(aD + i + kRunPixels, runOut);
-      i += kStep;
+  if constexpr (kLaneRows) {
+    auto one = [&](int32_t aAt) {
+      const uint32_t d = aD[aAt];
+      if (d != lastD) {
+        lastD = d;
+        last = Over565Raw(aX565, aA6, d);
+      }
+      aD[aAt] = static_cast<uint16_t>(last);
+    };
+    while (i + 8 <= aWidth) {
+      const RunWord runD = Spread16(lastD), runOut = Spread16(last);
+      if (LoadWord(aD + i) == runD && LoadWord(aD + i + kRunPixels) == runD) {
+        StoreWord(aD + i, runOut);
+        StoreWord(aD + i + kRunPixels, runOut);
+      } else {
+        lastD = aD[i + 7];
+        OverEightsSolid565(aD + i, aX565, aA6);
+        last = aD[i + 7];
+      }
+      i += 8;
     }
-    if (i + kStep > aWidth) break;
-    if constexpr (kLaneRows && kStep == 8) {
-      lastD = aD[i + 7];
-      OverEightsSolid565(aD + i, aX565, aA6);
-      last = aD[i + 7];
-    } else {
-      for (int32_t j = 0; j < kStep; j++) one(i + j);
+    for (; i < aWidth; i++) one(i);
+  } else {
+    while (i < aWidth) {
+      const uint32_t d = aD[i];
+      if (d != lastD) {
+        lastD = d;
+        last = Over565Raw(aX565, aA6, d);
+        aD[i++] = static_cast<uint16_t>(last);
+        continue;
+      }
+      aD[i++] = static_cast<uint16_t>(last);
+      if ((reinterpret_cast<uintptr_t>(aD + i) & (sizeof(RunWord) - 1)) != 0) continue;
+      const RunWord runD = Spread16(lastD), runOut = Spread16(last);
+      while (i + 2 * kRunPixels <= aWidth && LoadWord(aD + i) == runD && LoadWord(aD + i + kRunPixels) == runD) {
+        StoreWord(aD + i, runOut);
+        StoreWord(aD + i + kRunPixels, runOut);
+        i += 2 * kRunPixels;
+      }
     }
-    i += kStep;
   }
-  for (; i < aWidth; i++) one(i);
 }
 
 /* One colour weighted by an Alpha8 coverage and blended over a row of
    RGB565 pixels (Lerp565 of D and the colour over D, the
    weight (k >> 2) + 1; coverages below 4 leave D alone, full coverage of an
    opaque colour stores it). The colour's 6-bit alpha is not 0. */
+/* From aFrom (at a word boundary) on, while two words of pixels are all
+   aPixel and their coverages all that of the pixel before aFrom: stores
+   aResult over them; where the run ends. */
+[[gnu::noinline]] inline int32_t CoverRun565(uint16_t* aD, const uint8_t* aK, int32_t aFrom, int32_t aWidth,
+                                            uint32_t aPixel, uint16_t aResult) {
+  const RunWord runK = Spread8(aK[aFrom - 1]), runD = Spread16(aPixel), runOut = Spread16(aResult);
+  int32_t i = aFrom;
+  while (i + 2 * kRunPixels <= aWidth && LoadWord(aK + i) == runK && LoadWord(aD + i) == runD &&
+         LoadWord(aD + i + kRunPixels) == runD) {
+    StoreWord(aD + i, runOut);
+    StoreWord(aD + i + kRunPixels, runOut);
+    i += 2 * kRunPixels;
+  }
+  return i;
+}
+
 template <bool Opaque>
 inline void CoverRepeats565T(uint16_t* aD, const uint8_t* aK, int32_t aWidth, uint32_t aColour) {
   const uint32_t full = To565(aColour);
   const uint32_t a6 = aColour >> 26;
-  auto blend = [&](uint32_t aW, uint32_t aPixel) -> uint32_t {
-    uint16_t d = static_cast<uint16_t>(aPixel);
-    if (aW == 1) return d;
-    if (Opaque && aW == 64) return full;
-    Put<true, Store::WeightedOver, Weight::Coverage>(d, NativePixel{aColour}, aW);
-    return d;
+  /* Lerp565 of D and the colour over D (the colour itself when opaque). */
+  auto blend = [&](uint32_t aW, uint32_t aD) -> uint32_t {
+    if (aW == 1) return aD;
+    if (Opaque) return Lerp565(aD, full, aW);
+    return Lerp565(aD, Over565Raw(full, a6, aD), aW);
   };
   if (aWidth <= 0) return;
-  uint32_t lastK = aK[0], lastD = aD[0];
-  uint32_t last = blend(WeightOf<true>(lastK), lastD);
-  auto one = [&](int32_t aAt) {
-    const uint32_t k = aK[aAt], d = aD[aAt];
-    if (k != lastK || d != lastD) {
-      lastK = k;
-      lastD = d;
-      last = blend(WeightOf<true>(k), d);
-    }
-    aD[aAt] = static_cast<uint16_t>(last);
-  };
   int32_t i = 0;
-  while (i < aWidth && (reinterpret_cast<uintptr_t>(aD + i) & (sizeof(RunWord) - 1)) != 0) one(i++);
-  constexpr int32_t kStep = 2 * kRunPixels;
-  while (i + kStep <= aWidth) {
-    const RunWord runK = Spread8(lastK), runD = Spread16(lastD), runOut = Spread16(last);
-    while (i + kStep <= aWidth && LoadWord(aK + i) == runK && LoadWord(aD + i) == runD &&
-           LoadWord(aD + i + kRunPixels) == runD) {
-      StoreWord(aD + i, runOut);
-      StoreWord(aD + i + kRunPixels, runOut);
-      i += kStep;
+  if constexpr (kLaneRows) {
+    uint32_t lastK = aK[0], lastD = aD[0];
+    uint32_t last = blend(WeightOf<true>(lastK), lastD);
+    auto one = [&](int32_t aAt) {
+      const uint32_t k = aK[aAt], d = aD[aAt];
+      if (k != lastK || d != lastD) {
+        lastK = k;
+        lastD = d;
+        last = blend(WeightOf<true>(k), d);
+      }
+      aD[aAt] = static_cast<uint16_t>(last);
+    };
+    while (i + 8 <= aWidth) {
+      const RunWord runK = Spread8(lastK), runD = Spread16(lastD), runOut = Spread16(last);
+      if (LoadWord(aK + i) == runK && LoadWord(aD + i) == runD && LoadWord(aD + i + kRunPixels) == runD) {
+        StoreWord(aD + i, runOut);
+        StoreWord(aD + i + kRunPixels, runOut);
+      } else {
+        lastK = aK[i + 7];
+        lastD = aD[i + 7];
+        CoverEights565(aD + i, aK + i, 8, full, a6);
+        last = aD[i + 7];
+      }
+      i += 8;
     }
-    if (i + kStep > aWidth) break;
-    if constexpr (kLaneRows && kStep == 8) {
-      lastK = aK[i + 7];
-      lastD = aD[i + 7];
-      CoverEights565(aD + i, aK + i, 8, full, a6);
-      last = aD[i + 7];
-    } else {
-      for (int32_t j = 0; j < kStep; j++) one(i + j);
+    for (; i < aWidth; i++) one(i);
+  } else {
+    /* Coverages that leave the pixel alone, and full coverage of an opaque
+       colour (glyph and shape interiors), are settled before the
+       comparison of the weight, so that the weight 0 it starts with
+       matches none. */
+    uint32_t lastW = 0, lastD = 0;
+    uint16_t last = 0;
+    for (; i < aWidth; i++) {
+      const uint32_t w = WeightOf<true>(aK[i]);
+      if (w == 1) continue;
+      if (Opaque && w == 64) {
+        aD[i] = static_cast<uint16_t>(full);
+        continue;
+      }
+      const uint32_t d = aD[i];
+      if (w == lastW && d == lastD) [[likely]] {
+        aD[i] = last;
+        /* From a word boundary on, whole words of the same pixels under the
+           same coverage. */
+        if ((reinterpret_cast<uintptr_t>(aD + i + 1) & (sizeof(RunWord) - 1)) == 0 && aK[i] == aK[i - 1])
+          i = CoverRun565(aD, aK, i + 1, aWidth, lastD, last) - 1;
+        continue;
+      }
+      lastW = w;
+      lastD = d;
+      last = static_cast<uint16_t>(blend(w, d));
+      aD[i] = last;
     }
-    i += kStep;
   }
-  for (; i < aWidth; i++) one(i);
 }
 
 inline void CoverRepeats565(uint16_t* aD, const uint8_t* aK, int32_t aWidth, uint32_t aColour) {
