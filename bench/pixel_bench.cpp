@@ -369,8 +369,10 @@ void PixmanFillWidgets(benchmark::State& s) {
 // area of one colour (it stays one colour), tiled as the engine does, whose
 // bitmap frames know the tile's rows are each of one value.
 constexpr int kInteriorW = 290, kInteriorH = 222;
+// The tile's rows 12 bytes apart (pixman's rows are whole words).
+constexpr int kTilePitch = 12;
 std::vector<uint8_t>& FaintTile() {
-  static std::vector<uint8_t> tile(10 * 10, 20);
+  static std::vector<uint8_t> tile(kTilePitch * 10, 20);
   return tile;
 }
 std::vector<uint16_t>& PanelBackground() {
@@ -378,7 +380,7 @@ std::vector<uint16_t>& PanelBackground() {
   return panel;
 }
 void OursFaintInterior(benchmark::State& s) {
-  VnSurfaceMemory d = Memory(PanelBackground().data(), 2, kW), src = Memory(FaintTile().data(), 1, 10);
+  VnSurfaceMemory d = Memory(PanelBackground().data(), 2, kW), src = Memory(FaintTile().data(), 1, kTilePitch);
   VnGradient g = Colour(VnPackColor(0xB2, 0xD3, 0x39, 255));
   for (auto _ : s) {
     VnEmulateTile(&d, &src, 10, 25, kInteriorW, kInteriorH, 0, 0, 10, 10, 0, 0, &g, 0, 0,
@@ -389,7 +391,8 @@ void OursFaintInterior(benchmark::State& s) {
 void PixmanFaintInterior(benchmark::State& s) {
   pixman_color_t c = {0xB2B2, 0xD3D3, 0x3939, 0xFFFF};
   pixman_image_t* src = pixman_image_create_solid_fill(&c);
-  pixman_image_t* mask = Bits(PIXMAN_a8, 10, 10, FaintTile().data(), 1);
+  pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, 10, 10, reinterpret_cast<uint32_t*>(FaintTile().data()),
+                                                  kTilePitch);
   pixman_image_set_repeat(mask, PIXMAN_REPEAT_NORMAL);
   pixman_image_t* dst = Bits(PIXMAN_r5g6b5, kW, kH, PanelBackground().data(), 2);
   for (auto _ : s) {
