@@ -11,6 +11,7 @@
 #include <string.h>
 
 #include "vnemul_internal.h"
+#include "vnfillwords.h"
 #include "vnrte.h"
 
 namespace vnemul {
@@ -293,8 +294,7 @@ uint32_t PixelAt(const void* aPixel, int32_t aBytes) {
    whole words). */
 void FillRun(uint32_t aValue, int32_t aBytes, int32_t aCount) {
   const uint32_t word = aBytes == 1 ? aValue * 0x01010101u : aBytes == 2 ? aValue * 0x00010001u : aValue;
-  const int32_t words = (aCount * aBytes + 3) / 4;
-  for (int32_t i = 0; i < words; i++) sRun[i] = word;
+  vnpix::FillWords32(sRun, (aCount * aBytes + 3) / 4, word);
 }
 
 }  // namespace
