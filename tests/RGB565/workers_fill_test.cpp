@@ -522,7 +522,7 @@ template <class T, class Pick>
 std::vector<T> Segments(Random& rnd, size_t aSize, Pick aPick) {
   std::vector<T> out(aSize);
   for (size_t i = 0; i < aSize;) {
-    const size_t end = std::min(aSize, i + 1 + rnd.Below(23));
+    const size_t end = std::min<size_t>(aSize, i + 1 + rnd.Below(23));
     const T a = aPick(), b = aPick();
     const uint32_t mode = rnd.Below(4);
     for (size_t j = i; j < end; j++) {
