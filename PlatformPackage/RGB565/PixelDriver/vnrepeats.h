@@ -155,6 +155,14 @@ inline void CoverRepeats565T(uint16_t* aD, const uint8_t* aK, int32_t aWidth, ui
       }
       aD[aAt] = static_cast<uint16_t>(last);
     };
+    /* A row whose first group is not one coverage over one pixel is
+       blended eight lanes at a time throughout, as varied art needs. */
+    if (aWidth >= 8 && !(LoadWord(aK) == Spread8(lastK) && LoadWord(aD) == Spread16(lastD) &&
+                         LoadWord(aD + kRunPixels) == Spread16(lastD))) {
+      i = CoverEights565(aD, aK, aWidth, full, a6);
+      /* No group is left; no pixel of the rest matches this one. */
+      lastD = 0x10000;
+    }
     while (i + 8 <= aWidth) {
       const RunWord runK = Spread8(lastK), runD = Spread16(lastD), runOut = Spread16(last);
       if (LoadWord(aK + i) == runK && LoadWord(aD + i) == runD && LoadWord(aD + i + kRunPixels) == runD) {
