@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "support/vngfx_core_fixture.h"
@@ -652,6 +653,38 @@ TEST_F(Rounded, FlatPartsAreSeenAnewWhenTheSourceChanges) {
   *static_cast<uint32_t*>(lock->Pixel1) = 0xFF0000FFu;
   VnUnlockBitmap(lock);
   expectFrame("after a write through a lock");
+}
+
+TEST_F(Rounded, FlatPartsOfManySourcesAndOfSourcesMadeAnew) {
+  // More sources than the engine keeps in mind at once, flat and specked in
+  // turn, drawn twice over so that each is looked into again after others
+  // pushed it out; then one source at a time, flat and specked in turn,
+  // each freed and its surface discarded before the next is made, which may
+  // take the memory of the one before.
+  const VnColor c[4] = {Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160)};
+  auto expectFrame = [&](VnBitmap* aSource, const char* aPart, size_t aIndex) {
+    SCOPED_TRACE(testing::Message() << aPart << " " << aIndex);
+    Canvas frame(100, 64, Rgba(10, 20, 30)), columns(100, 64, Rgba(10, 20, 30));
+    VnDrawBitmapFrame(*frame, aSource, 0, 0, kNoClip, R(3, 4, 97, 61), R(0, 0, 30, 30), 1, 1, 1, 1, 1, c[0], c[1],
+                      c[2], c[3], 1);
+    FrameByColumns(columns, aSource, kNoClip, R(3, 4, 97, 61), 31, c, 1);
+    EXPECT_EQ(frame.Pixels(), columns.Pixels());
+  };
+  constexpr size_t kSources = 40;
+  {
+    std::vector<std::unique_ptr<FlatFrameSource>> sources;
+    for (size_t i = 0; i < kSources; i++)
+      sources.push_back(std::make_unique<FlatFrameSource>(VnSurfaceFormatAlpha8, i % 2 == 0));
+    for (int pass = 0; pass < 2; pass++)
+      for (size_t i = 0; i < kSources; i++) expectFrame(**sources[i], pass ? "again" : "first", i);
+  }
+  for (size_t i = 0; i < 6; i++) {
+    {
+      FlatFrameSource source(VnSurfaceFormatAlpha8, i % 2 == 0);
+      expectFrame(*source, "made anew", i);
+    }
+    VnCleanSurfaceCache(reinterpret_cast<void*>(1));
+  }
 }
 
 // ---------------------------------------------------------------------------
