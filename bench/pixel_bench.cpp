@@ -364,6 +364,46 @@ void PixmanFillWidgets(benchmark::State& s) {
   }
 }
 
+// A faint Alpha8 frame interior over one colour, the waveform screen's
+// panels: a 10 x 10 tile of coverage 20 in an opaque colour over a 290 x 222
+// area of one colour (it stays one colour), tiled as the engine does, whose
+// bitmap frames know the tile's rows are each of one value.
+constexpr int kInteriorW = 290, kInteriorH = 222;
+// The tile's rows 12 bytes apart (pixman's rows are whole words).
+constexpr int kTilePitch = 12;
+std::vector<uint8_t>& FaintTile() {
+  static std::vector<uint8_t> tile(kTilePitch * 10, 20);
+  return tile;
+}
+std::vector<uint16_t>& PanelBackground() {
+  static std::vector<uint16_t> panel(kW * kH, 0x18E3);
+  return panel;
+}
+void OursFaintInterior(benchmark::State& s) {
+  VnSurfaceMemory d = Memory(PanelBackground().data(), 2, kW), src = Memory(FaintTile().data(), 1, kTilePitch);
+  VnGradient g = Colour(VnPackColor(0xB2, 0xD3, 0x39, 255));
+  for (auto _ : s) {
+    VnEmulateTile(&d, &src, 10, 25, kInteriorW, kInteriorH, 0, 0, 10, 10, 0, 0, &g, 0, 0,
+                  VnScreenCopyAlpha8RowSolidBlend, 1);
+    benchmark::ClobberMemory();
+  }
+}
+void PixmanFaintInterior(benchmark::State& s) {
+  pixman_color_t c = {0xB2B2, 0xD3D3, 0x3939, 0xFFFF};
+  pixman_image_t* src = pixman_image_create_solid_fill(&c);
+  pixman_image_t* mask = pixman_image_create_bits(PIXMAN_a8, 10, 10, reinterpret_cast<uint32_t*>(FaintTile().data()),
+                                                  kTilePitch);
+  pixman_image_set_repeat(mask, PIXMAN_REPEAT_NORMAL);
+  pixman_image_t* dst = Bits(PIXMAN_r5g6b5, kW, kH, PanelBackground().data(), 2);
+  for (auto _ : s) {
+    pixman_image_composite32(PIXMAN_OP_OVER, src, mask, dst, 0, 0, 0, 0, 10, 25, kInteriorW, kInteriorH);
+    benchmark::ClobberMemory();
+  }
+  pixman_image_unref(src);
+  pixman_image_unref(mask);
+  pixman_image_unref(dst);
+}
+
 struct Pair {
   const char* title;
   const char* ours;
@@ -399,6 +439,8 @@ int main(int argc, char** argv) {
        nullptr, kPixels},
       {"solid opacity 128 over varied background", "blend_varied/ours", "blend_varied/pixman",
        "random 565, restored", "restore/memcpy", kPixels},
+      {"faint Alpha8 frame interior over one colour", "faint_interior/ours", "faint_interior/pixman",
+       "10 x 10 tile of coverage 20, 290 x 222", nullptr, double(kInteriorW) * kInteriorH},
       {"solid fill of 100 widgets of 120 x 40", "fill_widgets/ours", "fill_widgets/pixman",
        "100 calls", nullptr, widgets},
       {"opaque copy RGB565 vs memcpy", "copy/ours", "copy/memcpy", "random 565", nullptr, kPixels},
@@ -419,6 +461,8 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("blend_varied/ours", OursBlendOver, std::ref(p.fb), true);
   benchmark::RegisterBenchmark("blend_varied/pixman", PixmanBlendOver, std::ref(p.fb), true);
   benchmark::RegisterBenchmark("restore/memcpy", Restore);
+  benchmark::RegisterBenchmark("faint_interior/ours", OursFaintInterior);
+  benchmark::RegisterBenchmark("faint_interior/pixman", PixmanFaintInterior);
   benchmark::RegisterBenchmark("copy_blend_soft/ours", OursCopyBlendSoft);
   benchmark::RegisterBenchmark("copy_blend_soft/pixman", PixmanCopyBlendSoft);
   benchmark::RegisterBenchmark("copy_blend/ours", OursCopyBlend);

@@ -6,8 +6,11 @@
  * records one task (sometimes two) on the issue of the destination surface,
  * which is executed when the issue is flushed.
  */
+#include <string.h>
+
 #include "vnerrors.h"
 #include "vngfx.h"
+#include "vngfx_internal.h"
 #include "vndraw_internal.h"
 #include "vnminmax.h"
 
@@ -370,6 +373,95 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
+/*******************************************************************************
+ * Tiles of uniform rows
+ *
+ * Whether every row of a tile holds one pixel value, as the middle parts of
+ * flat frame art do: such a tile's rows are drawn as whole rows of that
+ * value instead of tile by tile. It is found out the first time the tile is
+ * drawn more than once across, and kept until the tile's surface is written
+ * or discarded, most recently used first.
+ ******************************************************************************/
+
+namespace {
+
+struct TileRows {
+  VnSurface* Surface;
+  VnTaskRect Tile;                      /* in the surface */
+  int32_t Uniform;
+};
+
+constexpr int32_t kTileRowsEntries = 32;
+/* Larger tiles are not looked into. */
+constexpr int64_t kTileRowsMaxPixels = 4096;
+
+TileRows sTileRows[kTileRowsEntries];
+int32_t sNoOfTileRows = 0;
+
+bool SameTaskRect(const VnTaskRect& aA, const VnTaskRect& aB) {
+  return aA.X1 == aB.X1 && aA.Y1 == aB.Y1 && aA.X2 == aB.X2 && aA.Y2 == aB.Y2;
+}
+
+/* 1 when each of the rows (aWidth pixels of the type) holds one value. */
+template <class Pixel>
+int32_t RowsOfOneValue(const VnSurfaceMemory& aMemory, int32_t aWidth, int32_t aHeight) {
+  for (int32_t y = 0; y < aHeight; y++) {
+    const uint8_t* row = static_cast<const uint8_t*>(aMemory.Pixel1) + (intptr_t)y * aMemory.Pitch1Y;
+    Pixel first;
+    memcpy(&first, row, sizeof first);
+    for (int32_t x = 1; x < aWidth; x++) {
+      Pixel next;
+      memcpy(&next, row + (intptr_t)x * (intptr_t)sizeof next, sizeof next);
+      if (next != first) return 0;
+    }
+  }
+  return 1;
+}
+
+/* Reads the tile: 1 when each of its rows holds one pixel value. */
+int32_t ReadTileRows(VnSurface* aSurface, const VnTaskRect& aTile) {
+  const int32_t w = aTile.X2 - aTile.X1, h = aTile.Y2 - aTile.Y1;
+  VnSurfaceLock lock;
+  if (!VnLockSurface(aSurface, aTile.X1, aTile.Y1, w, h, 0, 0, VN_LOCK_READ, &lock)) return 0;
+  const int32_t bytes = lock.Memory.Pitch1X;
+  int32_t uniform = 0;
+  switch (bytes) {
+    case 1: uniform = RowsOfOneValue<uint8_t>(lock.Memory, w, h); break;
+    case 2: uniform = RowsOfOneValue<uint16_t>(lock.Memory, w, h); break;
+    case 4: uniform = RowsOfOneValue<uint32_t>(lock.Memory, w, h); break;
+    default: break;
+  }
+  VnUnlockSurface(aSurface, &lock);
+  return uniform;
+}
+
+/* Whether the tile (in the surface) has uniform rows: known, or read now
+   and kept at the head. */
+bool HasUniformRows(VnSurface* aSurface, const VnTaskRect& aTile) {
+  int32_t i = 0;
+  while (i < sNoOfTileRows && !(sTileRows[i].Surface == aSurface && SameTaskRect(sTileRows[i].Tile, aTile))) i++;
+  TileRows entry;
+  if (i < sNoOfTileRows) {
+    entry = sTileRows[i];
+  } else {
+    entry = TileRows{aSurface, aTile, ReadTileRows(aSurface, aTile)};
+    if (sNoOfTileRows < kTileRowsEntries) sNoOfTileRows++;
+    i = sNoOfTileRows - 1;
+  }
+  for (; i > 0; i--) sTileRows[i] = sTileRows[i - 1];
+  sTileRows[0] = entry;
+  return entry.Uniform != 0;
+}
+
+}  // namespace
+
+void VnForgetTileRows(VnSurface* aSurface) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < sNoOfTileRows; i++)
+    if (sTileRows[i].Surface != aSurface) sTileRows[kept++] = sTileRows[i];
+  sNoOfTileRows = kept;
+}
+
 void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t aSrcFrameNo,
                   VnRect aClip, VnRect aRect, VnRect aSrcRect, VnPoint aSrcPos, VnColor aColor1,
                   VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
@@ -391,19 +483,22 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   uint16_t blend = colors.Blend;
   if (blend && opaque && IsDrawRectInside(tile, srcFrame->OpaqueRect)) blend = 0;
 
-  const uint16_t flags =
-      (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
+  uint16_t flags = (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
+  const VnTaskRect tileInSurface = VnToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  const int64_t tileW = (int64_t)tile.X2 - tile.X1, tileH = (int64_t)tile.Y2 - tile.Y1;
+  if ((int64_t)area.X2 - area.X1 > tileW && tileW * tileH <= kTileRowsMaxPixels &&
+      HasUniformRows(source, tileInSurface))
+    flags |= VN_TASK_UNIFORM_ROWS;
   VnTileTaskData* data = BeginDrawRecord<VnTileTaskData>(&dest, kErrorTileNoIssue, VN_TASK_TILE, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
   data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
-  data->Tile = VnToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  data->Tile = tileInSurface;
 
   /* Where in the tile the rectangle's top-left falls: the origin modulo the
      tile size (the remainder truncating toward zero), plus the size for a
      negative origin, so that a negative multiple of the size gives the
      size. A rectangle cut in the record moves its corner by the shift. */
-  const int64_t tileW = (int64_t)tile.X2 - tile.X1, tileH = (int64_t)tile.Y2 - tile.Y1;
   const int64_t originX = (int64_t)aSrcPos.X + shiftX, originY = (int64_t)aSrcPos.Y + shiftY;
   data->OffsetX = (int16_t)(originX % tileW + (originX < 0 ? tileW : 0));
   data->OffsetY = (int16_t)(originY % tileH + (originY < 0 ? tileH : 0));

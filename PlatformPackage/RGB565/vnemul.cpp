@@ -8,7 +8,10 @@
  */
 #include "vnemul.h"
 
+#include <string.h>
+
 #include "vnemul_internal.h"
+#include "vnfillwords.h"
 #include "vnrte.h"
 
 namespace vnemul {
@@ -270,5 +273,113 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
     vnemul::NextRow(aSrc);
     rows.Next();
     rows.Build(&row, 0);
+  }
+}
+
+namespace vnemul {
+namespace {
+
+/* The run a tile row of one value is read from (GUI thread only). */
+constexpr int32_t kRunBytes = 512;
+alignas(4) uint32_t sRun[kRunBytes / 4];
+
+/* The source pixel of aBytes bytes at the plane-1 pointer. */
+uint32_t PixelAt(const void* aPixel, int32_t aBytes) {
+  uint32_t value = 0;
+  memcpy(&value, aPixel, (size_t)aBytes);
+  return value;
+}
+
+/* Fills the run with aCount pixels of one value (its bytes repeated over
+   whole words). */
+void FillRun(uint32_t aValue, int32_t aBytes, int32_t aCount) {
+  const uint32_t word = aBytes == 1 ? aValue * 0x01010101u : aBytes == 2 ? aValue * 0x00010001u : aValue;
+  vnpix::FillWords32(sRun, (aCount * aBytes + 3) / 4, word);
+}
+
+}  // namespace
+}  // namespace vnemul
+
+void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
+                   int32_t aWidth, int32_t aHeight, int32_t aTileX1, int32_t aTileY1,
+                   int32_t aTileX2, int32_t aTileY2, int32_t aStartX, int32_t aStartY,
+                   const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
+                   VnCopyRowProc aWorker, int32_t aUniformRows) {
+  if (aWidth <= 0 || aHeight <= 0 || aTileX1 >= aTileX2 || aTileY1 >= aTileY2) return;
+  const int32_t bytes = aSrc->Pitch1X;
+  const bool runs = aUniformRows && (bytes == 1 || bytes == 2 || bytes == 4);
+  vnemul::PlaneKeeper keepDst(aDst);
+  vnemul::PlaneKeeper keepSrc(aSrc);
+  vnemul::MoveTo(aDst, aX, aY);
+  /* The source at the tile's left edge in the start row; the byte offsets
+     of the start column, of the tile's height and of one tile width in the
+     destination. */
+  vnemul::MoveTo(aSrc, aTileX1, aStartY);
+  void* tile1 = aSrc->Pixel1;
+  void* tile2 = aSrc->Pixel2;
+  const int64_t start1 = static_cast<int64_t>(aStartX - aTileX1) * aSrc->Pitch1X;
+  const int64_t start2 = static_cast<int64_t>(aStartX - aTileX1) * aSrc->Pitch2X;
+  const int64_t wrap1 = static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch1Y;
+  const int64_t wrap2 = static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch2Y;
+  const int32_t tileW = aTileX2 - aTileX1;
+  void* const row1 = aDst->Pixel1;
+  void* const row2 = aDst->Pixel2;
+  int64_t at1 = 0, at2 = 0;  /* the row's offset in the destination */
+  VnSurfaceMemory run = *aSrc;
+  run.Pixel1 = vnemul::sRun;
+  run.Pixel2 = nullptr;
+  uint32_t runValue = 0;
+  int32_t runPixels = 0;
+  vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
+  const bool horizontal = aGradient->IsHorizontal != 0;
+  VnGradientRow record;
+  int32_t ty = aStartY;
+  for (int32_t r = 0; r < aHeight; r++) {
+    if (r == 0 || horizontal || rows.IsVertical()) rows.Build(&record, 0);
+    aDst->Pixel1 = vnemul::Move(row1, at1);
+    aDst->Pixel2 = vnemul::Move(row2, at2);
+    if (runs) {
+      const uint32_t value = vnemul::PixelAt(tile1, bytes);
+      if (runPixels == 0 || value != runValue) {
+        runValue = value;
+        runPixels = aWidth < vnemul::kRunBytes / bytes ? aWidth : vnemul::kRunBytes / bytes;
+        vnemul::FillRun(value, bytes, runPixels);
+      }
+      for (int32_t done = 0;;) {
+        const int32_t n = aWidth - done < runPixels ? aWidth - done : runPixels;
+        aWorker(aDst, &run, n, &record);
+        done += n;
+        if (done >= aWidth) break;
+        if (horizontal) rows.Build(&record, done);
+        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
+      }
+    } else {
+      aSrc->Pixel1 = vnemul::Move(tile1, start1);
+      aSrc->Pixel2 = vnemul::Move(tile2, start2);
+      int32_t n = aTileX2 - aStartX;
+      for (int32_t done = 0;;) {
+        if (n > aWidth - done) n = aWidth - done;
+        aWorker(aDst, aSrc, n, &record);
+        done += n;
+        if (done >= aWidth) break;
+        if (horizontal) rows.Build(&record, done);
+        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
+        aSrc->Pixel1 = tile1;
+        aSrc->Pixel2 = tile2;
+        n = tileW;
+      }
+    }
+    at1 += aDst->Pitch1Y;
+    at2 += aDst->Pitch2Y;
+    rows.Next();
+    tile1 = vnemul::Move(tile1, aSrc->Pitch1Y);
+    tile2 = vnemul::Move(tile2, aSrc->Pitch2Y);
+    if (++ty == aTileY2) {
+      ty = aTileY1;
+      tile1 = vnemul::Move(tile1, -wrap1);
+      tile2 = vnemul::Move(tile2, -wrap2);
+    }
   }
 }

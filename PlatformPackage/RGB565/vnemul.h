@@ -65,6 +65,19 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
                    VnCopyRowProc aWorker, VnCopyAreaProc aAreaWorker = nullptr);
 
+/* Covers width x height pixels at (x, y) with copies of the tile, the
+   source rectangle (tile x1, y1)-(tile x2, tile y2), the area's top-left
+   pixel taking the tile's pixel (start x, start y); the gradient as for the
+   copy. Row by row: each row goes to the worker in pieces that end at the
+   tile's right edge. With aUniformRows every row of the tile holds one
+   pixel value, and a row goes to the worker as a whole, reading a run of
+   that value (pixels of 1, 2 or 4 bytes; otherwise piece by piece). */
+void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
+                   int32_t aWidth, int32_t aHeight, int32_t aTileX1, int32_t aTileY1,
+                   int32_t aTileX2, int32_t aTileY2, int32_t aStartX, int32_t aStartY,
+                   const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
+                   VnCopyRowProc aWorker, int32_t aUniformRows);
+
 /* Maps the source area (source x, y, width, height) onto the quadrilateral
    of the four corners (x, y in 1/8 pixel, z in 16.16; corner 1 takes the
    source's top-left, 2 top-right, 3 bottom-right, 4 bottom-left) within the

@@ -33,6 +33,10 @@
    blended copy so that elimination may drop the blended pixels under it). */
 #define VN_TASK_OPAQUE_PART 0x200
 
+/* Task flag of a tile each of whose rows holds one pixel value (its rows
+   are then drawn whole, not tile by tile). */
+#define VN_TASK_UNIFORM_ROWS 0x400
+
 /* Fills the rectangle with the four-corner gradient. With blend, four
    transparent colours draw nothing. Errors: 156 invalid destination, 341
    resource bitmap, 124 no issue. */

@@ -36,6 +36,10 @@ void UncacheSurface(VnSurface* aSurface);
    its open issue (completed without being drawn), driver surface, record. */
 void DiscardSurface(VnSurface* aSurface);
 
+/* Forgets what the tile drawing knows of the surface's pixels (its pixels
+   are written, or it goes). */
+void VnForgetTileRows(VnSurface* aSurface);
+
 /* Cleaning mode 0 (down to the limit), 1 (end of an update) or 2 (all that
    can go); the number of surfaces discarded. */
 int32_t CleanSurfaceCache(int32_t aMode);

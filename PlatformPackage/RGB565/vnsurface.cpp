@@ -352,6 +352,7 @@ void VnFreeSurface(VnSurface* aSurface) {
 
 void DiscardSurface(VnSurface* aSurface) {
   if (aSurface->OnDiscard) aSurface->OnDiscard(aSurface, aSurface->Tag1, aSurface->Tag2);
+  VnForgetTileRows(aSurface);
   VnCountResourcesMemory(-kSurfaceRecordSize);
   UncacheSurface(aSurface);
   VnSurfaceCacheSize -= aSurface->MemSize;
@@ -451,6 +452,7 @@ int32_t VnLockSurface(VnSurface* aSurface, int32_t aX, int32_t aY, int32_t aWidt
   aLock->ClutCount = (int16_t)aClutCount;
   aLock->Mode = (int16_t)aMode;
   aLock->Handle = handle;
+  if ((aMode & (VN_LOCK_WRITE | VN_LOCK_WRITE_CLUT)) && aSurface != VnGlyphCacheSurface) VnForgetTileRows(aSurface);
   return 1;
 }
 
@@ -460,6 +462,10 @@ void VnUnlockSurface(VnSurface* aSurface, VnSurfaceLock* aLock) {
     GfxUnlockSurface(static_cast<GfxSurface*>(aSurface->Handle), aLock->Handle, aLock->X, aLock->Y,
                      aLock->Width, aLock->Height, aLock->Mode);
   aLock->Handle = 0;
+  /* Pixels written while the lock was held are new too. (The glyph cache
+     is no bitmap's surface: nothing tiles it.) */
+  if ((aLock->Mode & (VN_LOCK_WRITE | VN_LOCK_WRITE_CLUT)) && aSurface != VnGlyphCacheSurface)
+    VnForgetTileRows(aSurface);
   aSurface->UseCount--;
   aSurface->RefCount--;
   aSurface->LockCount--;

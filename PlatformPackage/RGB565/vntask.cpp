@@ -324,18 +324,13 @@ void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnCopyRowProc worker = Worker(CopyWorkers, i + 8 * data->Source->Format + 32 * aScreen, "CopyWorkers");
   VnGradient gradient;
   Gradient(data->Rect, data->Colors, &gradient);
-  for (int32_t y = aTask->Y1; y < aTask->Y2;) {
-    int32_t ty = data->Tile.Y1 + PositiveMod(y - data->Rect.Y1 + data->OffsetY, tileH);
-    int32_t h = Min(data->Tile.Y2 - ty, aTask->Y2 - y);
-    for (int32_t x = aTask->X1; x < aTask->X2;) {
-      int32_t tx = data->Tile.X1 + PositiveMod(x - data->Rect.X1 + data->OffsetX, tileW);
-      int32_t w = Min(data->Tile.X2 - tx, aTask->X2 - x);
-      VnEmulateCopy(&aDst->Memory, &src->Memory, x, y, w, h, tx, ty, &gradient, x - data->Rect.X1,
-                    y - data->Rect.Y1, worker);
-      x += w;
-    }
-    y += h;
-  }
+  /* The tile's pixel under the area's top-left. */
+  const int32_t startX = data->Tile.X1 + PositiveMod(aTask->X1 - data->Rect.X1 + data->OffsetX, tileW);
+  const int32_t startY = data->Tile.Y1 + PositiveMod(aTask->Y1 - data->Rect.Y1 + data->OffsetY, tileH);
+  VnEmulateTile(&aDst->Memory, &src->Memory, aTask->X1, aTask->Y1, Width(aTask), Height(aTask),
+                data->Tile.X1, data->Tile.Y1, data->Tile.X2, data->Tile.Y2, startX, startY, &gradient,
+                aTask->X1 - data->Rect.X1, aTask->Y1 - data->Rect.Y1, worker,
+                (aTask->Flags & VN_TASK_UNIFORM_ROWS) != 0);
 }
 
 void ExecuteLine(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "support/vngfx_core_fixture.h"
@@ -478,6 +480,211 @@ TEST_F(Rounded, GoldenBitmapFrames) {
                     1, 0, 1, Rgba(255, 255, 255, 160), Rgba(255, 255, 255, 160),
                     Rgba(255, 255, 255, 60), Rgba(255, 255, 255, 60), 1);
   canvas.ExpectGolden("bitmap_frames");
+}
+
+// ---------------------------------------------------------------------------
+// Nine-part frames whose middle parts are flat
+
+// A 30 x 30 source, Alpha8 or native, written pixel by pixel: distinct
+// corners; with aFlat an interior of one value, top and bottom edges of one
+// value per row, left and right edges of one value per column, as flat frame
+// art has; without it a speck breaks every middle part.
+class FlatFrameSource {
+ public:
+  FlatFrameSource(int32_t aFormat, bool aFlat) : format_(aFormat) {
+    bitmap_ = VnCreateBitmap(aFormat, VnPoint{30, 30}, 0, 1);
+    EXPECT_NE(bitmap_, nullptr);
+    for (int32_t y = 0; y < 30; y++)
+      for (int32_t x = 0; x < 30; x++) Set(x, y, Value(x, y, aFlat));
+  }
+  ~FlatFrameSource() { VnFreeBitmap(bitmap_); }
+  VnBitmap* operator*() const { return bitmap_; }
+  // One pixel written through a lock (a coverage, or a grey of that alpha).
+  void Set(int32_t aX, int32_t aY, uint32_t aValue) {
+    VnBitmapLock* lock = VnLockBitmap(bitmap_, 0, R(aX, aY, aX + 1, aY + 1), 0, 1);
+    ASSERT_NE(lock, nullptr);
+    if (format_ == VnSurfaceFormatAlpha8)
+      *static_cast<uint8_t*>(lock->Pixel1) = (uint8_t)aValue;
+    else
+      *static_cast<uint32_t*>(lock->Pixel1) = aValue << 24 | (aValue / 2) << 16 | (aValue / 3) << 8 | aValue / 4;
+    VnUnlockBitmap(lock);
+  }
+  static uint32_t Value(int32_t aX, int32_t aY, bool aFlat) {
+    const bool midX = aX >= 10 && aX < 20, midY = aY >= 10 && aY < 20;
+    uint32_t v;
+    if (midX && midY)
+      v = 20;
+    else if (midX)
+      v = 40 + 19 * (uint32_t)aY;  // top and bottom edges
+    else if (midY)
+      v = 60 + 17 * (uint32_t)aX;  // left and right edges
+    else
+      v = (uint32_t)(aX * 37 + aY * 11) & 0xFF;
+    if (!aFlat && ((aX == 14 && aY == 15) || (aX == 12 && aY == 4) || (aX == 17 && aY == 26) ||
+                   (aX == 3 && aY == 13) || (aX == 27 && aY == 18)))
+      v ^= 0x55;
+    return v;
+  }
+
+ private:
+  int32_t format_;
+  VnBitmap* bitmap_ = nullptr;
+};
+
+// The frame drawn in columns as wide as the source's middle parts (10
+// pixels): no part is then wider than its tile, so every part is drawn
+// tile by tile.
+void FrameByColumns(Canvas& aCanvas, VnBitmap* aSource, VnRect aClip, VnRect aRect, int aFlags,
+                    const VnColor aColors[4], VnBool aBlend) {
+  for (int32_t x = std::max(aClip.X1, aRect.X1); x < std::min(aClip.X2, aRect.X2); x += 10) {
+    const VnRect column = R(x, aClip.Y1, std::min(x + 10, aClip.X2), aClip.Y2);
+    VnDrawBitmapFrame(*aCanvas, aSource, 0, 0, column, aRect, R(0, 0, 30, 30), aFlags & 1, aFlags >> 1 & 1,
+                      aFlags >> 2 & 1, aFlags >> 3 & 1, aFlags >> 4 & 1, aColors[0], aColors[1], aColors[2],
+                      aColors[3], aBlend);
+  }
+}
+
+// The flags of the tile tasks executed while it lives.
+class TileFlags {
+ public:
+  TileFlags() { VnTraceTasks(&Record, this, nullptr); }
+  ~TileFlags() { VnTraceTasks(nullptr, nullptr, nullptr); }
+  int uniform = 0, tiles = 0;
+
+ private:
+  static void Record(VnSurface*, VnTask* aTask, void* aSelf, void*) {
+    TileFlags* self = static_cast<TileFlags*>(aSelf);
+    if (aTask->Kind != VN_TASK_TILE) return;
+    self->tiles++;
+    if (aTask->Flags & VN_TASK_UNIFORM_ROWS) self->uniform++;
+  }
+};
+
+TEST_F(Rounded, FlatFramePartsDrawAsTheyDoTileByTile) {
+  // Every combination of the five parts, flat and specked middles, Alpha8
+  // and native sources, destinations larger than the source and narrower or
+  // lower than its corners, clipped and not, one colour and four, blended
+  // and not, over a one-colour background.
+  struct Shape {
+    VnRect rect, clip;
+  };
+  const Shape shapes[] = {
+      {R(3, 4, 97, 61), kNoClip},
+      {R(3, 4, 97, 61), R(8, 9, 71, 50)},
+      {R(6, 5, 21, 60), kNoClip},   // narrower than two corners
+      {R(4, 30, 95, 36), kNoClip},  // lower than one corner
+      {R(-20, -7, 120, 70), R(0, 0, 100, 64)},
+  };
+  const VnColor one[4] = {Rgba(200, 120, 40), Rgba(200, 120, 40), Rgba(200, 120, 40), Rgba(200, 120, 40)};
+  const VnColor faint[4] = {Rgba(30, 60, 90, 128), Rgba(30, 60, 90, 128), Rgba(30, 60, 90, 128),
+                            Rgba(30, 60, 90, 128)};
+  const VnColor four[4] = {Rgba(255, 0, 0), Rgba(0, 255, 0, 200), Rgba(0, 0, 255), Rgba(250, 250, 250, 90)};
+  const VnColor* colours[] = {one, faint, four};
+  for (int32_t format : {VnSurfaceFormatAlpha8, VnSurfaceFormatNative})
+    for (bool flat : {true, false}) {
+      FlatFrameSource source(format, flat);
+      for (int flags = 1; flags < 32; flags++)
+        for (size_t s = 0; s < std::size(shapes); s++)
+          for (size_t c = 0; c < std::size(colours); c++)
+            for (VnBool blend : {0, 1}) {
+              // All shapes for every combination would be slow: the first
+              // shape takes every combination, the others the most telling.
+              if (s > 0 && flags != 31 && flags != 16 && flags != 15 && flags != 5 && flags != 26) continue;
+              if (c > 0 && blend == 0 && s > 1) continue;
+              SCOPED_TRACE(testing::Message() << "format " << format << " flat " << flat << " flags " << flags
+                                              << " shape " << s << " colours " << c << " blend " << blend);
+              const Shape& shape = shapes[s];
+              Canvas frame(100, 64, Rgba(70, 80, 90)), columns(100, 64, Rgba(70, 80, 90));
+              {
+                TileFlags trace;
+                VnDrawBitmapFrame(*frame, *source, 0, 0, shape.clip, shape.rect, R(0, 0, 30, 30), flags & 1,
+                                  flags >> 1 & 1, flags >> 2 & 1, flags >> 3 & 1, flags >> 4 & 1, colours[c][0],
+                                  colours[c][1], colours[c][2], colours[c][3], blend);
+                frame.Pixels();
+                if (!flat) EXPECT_EQ(trace.uniform, 0);
+                // The interior and the top and bottom edges of the large
+                // unclipped frame.
+                if (flat && s == 0)
+                  EXPECT_EQ(trace.uniform, (flags >> 4 & 1) + (flags >> 1 & 1) + (flags >> 3 & 1));
+              }
+              FrameByColumns(columns, *source, shape.clip, shape.rect, flags, colours[c], blend);
+              ASSERT_EQ(frame.Pixels(), columns.Pixels());
+            }
+    }
+}
+
+TEST_F(Rounded, FlatInteriorOverLongRows) {
+  // The waveform's case: a faint Alpha8 interior of one coverage tiled over
+  // rows longer than any run a worker is given at once, one colour and a
+  // gradient across the row.
+  FlatFrameSource source(VnSurfaceFormatAlpha8, true);
+  const VnColor one[4] = {Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160)};
+  const VnColor across[4] = {Rgba(255, 0, 0), Rgba(0, 0, 255, 170), Rgba(0, 0, 255, 170), Rgba(255, 0, 0)};
+  for (const VnColor* c : {one, across}) {
+    Canvas frame(1300, 24, Rgba(10, 20, 30)), columns(1300, 24, Rgba(10, 20, 30));
+    VnDrawBitmapFrame(*frame, *source, 0, 0, kNoClip, R(1, 2, 1299, 23), R(0, 0, 30, 30), 0, 0, 0, 0, 1, c[0],
+                      c[1], c[2], c[3], 1);
+    FrameByColumns(columns, *source, kNoClip, R(1, 2, 1299, 23), 16, c, 1);
+    ASSERT_EQ(frame.Pixels(), columns.Pixels());
+  }
+}
+
+TEST_F(Rounded, FlatPartsAreSeenAnewWhenTheSourceChanges) {
+  // What is known of a source's parts goes when the source is written: by
+  // drawing into it and through a lock.
+  Canvas source(30, 30, Rgba(0, 0, 0, 0));
+  source.Fill(R(10, 10, 20, 20), Rgba(100, 50, 25, 128));
+  const VnColor c[4] = {kWhite, kWhite, kWhite, kWhite};
+  auto expectFrame = [&](const char* aWhen) {
+    SCOPED_TRACE(aWhen);
+    Canvas frame(100, 64), columns(100, 64);
+    VnDrawBitmapFrame(*frame, *source, 0, 0, kNoClip, R(3, 4, 97, 61), R(0, 0, 30, 30), 0, 0, 0, 0, 1, c[0], c[1],
+                      c[2], c[3], 1);
+    FrameByColumns(columns, *source, kNoClip, R(3, 4, 97, 61), 16, c, 1);
+    EXPECT_EQ(frame.Pixels(), columns.Pixels());
+  };
+  expectFrame("flat");
+  source.Fill(R(13, 12, 14, 13), Rgba(0, 200, 0));
+  expectFrame("after a fill into the source");
+  source.Fill(R(10, 10, 20, 20), Rgba(100, 50, 25, 128));
+  expectFrame("flat again");
+  VnBitmapLock* lock = VnLockBitmap(*source, 0, R(16, 17, 17, 18), 0, 1);
+  ASSERT_NE(lock, nullptr);
+  *static_cast<uint32_t*>(lock->Pixel1) = 0xFF0000FFu;
+  VnUnlockBitmap(lock);
+  expectFrame("after a write through a lock");
+}
+
+TEST_F(Rounded, FlatPartsOfManySourcesAndOfSourcesMadeAnew) {
+  // More sources than the engine keeps in mind at once, flat and specked in
+  // turn, drawn twice over so that each is looked into again after others
+  // pushed it out; then one source at a time, flat and specked in turn,
+  // each freed and its surface discarded before the next is made, which may
+  // take the memory of the one before.
+  const VnColor c[4] = {Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160)};
+  auto expectFrame = [&](VnBitmap* aSource, const char* aPart, size_t aIndex) {
+    SCOPED_TRACE(testing::Message() << aPart << " " << aIndex);
+    Canvas frame(100, 64, Rgba(10, 20, 30)), columns(100, 64, Rgba(10, 20, 30));
+    VnDrawBitmapFrame(*frame, aSource, 0, 0, kNoClip, R(3, 4, 97, 61), R(0, 0, 30, 30), 1, 1, 1, 1, 1, c[0], c[1],
+                      c[2], c[3], 1);
+    FrameByColumns(columns, aSource, kNoClip, R(3, 4, 97, 61), 31, c, 1);
+    EXPECT_EQ(frame.Pixels(), columns.Pixels());
+  };
+  constexpr size_t kSources = 40;
+  {
+    std::vector<std::unique_ptr<FlatFrameSource>> sources;
+    for (size_t i = 0; i < kSources; i++)
+      sources.push_back(std::make_unique<FlatFrameSource>(VnSurfaceFormatAlpha8, i % 2 == 0));
+    for (int pass = 0; pass < 2; pass++)
+      for (size_t i = 0; i < kSources; i++) expectFrame(**sources[i], pass ? "again" : "first", i);
+  }
+  for (size_t i = 0; i < 6; i++) {
+    {
+      FlatFrameSource source(VnSurfaceFormatAlpha8, i % 2 == 0);
+      expectFrame(*source, "made anew", i);
+    }
+    VnCleanSurfaceCache(reinterpret_cast<void*>(1));
+  }
 }
 
 // ---------------------------------------------------------------------------

@@ -510,3 +510,101 @@ TEST(FillCopyWorkers, ScreenBlendsOnLongRowsThroughEveryDestinationValue) {
           << std::hex << col << std::dec << " pixel " << i;
   }
 }
+
+namespace {
+
+// A row built of segments of a few values drawn from a small palette: each
+// segment holds one value, alternates between two every pixel, alternates
+// every second pixel, or takes a fresh palette value every pixel; values
+// repeat across segments, so that runs end and start again at every place
+// within a word of pixels.
+template <class T, class Pick>
+std::vector<T> Segments(Random& rnd, size_t aSize, Pick aPick) {
+  std::vector<T> out(aSize);
+  for (size_t i = 0; i < aSize;) {
+    const size_t end = std::min<size_t>(aSize, i + 1 + rnd.Below(23));
+    const T a = aPick(), b = aPick();
+    const uint32_t mode = rnd.Below(4);
+    for (size_t j = i; j < end; j++) {
+      const size_t at = j - i;
+      out[j] = mode == 0 ? a : mode == 1 ? (at & 1 ? b : a) : mode == 2 ? (at & 2 ? b : a) : aPick();
+    }
+    i = end;
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(FillCopyWorkers, BlendsOfOneColourMatchTheReferenceOnRepeatingRows) {
+  // The blend fill and the Alpha8 coverage blends of one colour reuse the
+  // last result while the destination pixel and the coverage repeat: rows
+  // whose destination changes every pixel, every second pixel or never, and
+  // whose coverage does the same independently, at every start within a
+  // word, short and long enough for any grouping of the pixels.
+  struct Worker {
+    const char* name;
+    Src src;
+    bool screen;
+    VnFillRowProc fill;
+    VnCopyRowProc copy;
+  };
+  const Worker workers[] = {
+      {"VnFillRowSolidBlend", Src::Colour, false, VnFillRowSolidBlend, nullptr},
+      {"VnScreenFillRowSolidBlend", Src::Colour, true, VnScreenFillRowSolidBlend, nullptr},
+      {"VnCopyAlpha8RowSolidBlend", Src::Alpha8, false, nullptr, VnCopyAlpha8RowSolidBlend},
+      {"VnScreenCopyAlpha8RowSolidBlend", Src::Alpha8, true, nullptr, VnScreenCopyAlpha8RowSolidBlend},
+  };
+  // Opaque, translucent, nearly transparent, not premultiplied, transparent.
+  const uint32_t colours[] = {0xFF1E78DCu, 0x80402010u, 0x7F7F7F7Fu, 0x05010203u, 0xFC7F3F1Fu, 0x30FFFFFFu, 0x00102030u};
+  const int widths[] = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 300};
+  Random rnd(4242);
+  for (const Worker& w : workers)
+    for (uint32_t col : colours)
+      for (int width : widths)
+        for (int offset = 0; offset < 4; offset++)
+          for (int round = 0; round < 6; round++) {
+            // Round 0: the destination and the coverage never change but
+            // for one pixel; then segments of the palette.
+            const size_t size = static_cast<size_t>(width) + 8;
+            const uint32_t pal32[4] = {rnd.Pixel(), rnd.Pixel(), 0, rnd.Pixel()};
+            const uint16_t pal16[4] = {rnd.P565(), rnd.P565(), 0, rnd.P565()};
+            const uint8_t k0 = rnd.Coverage();
+            const uint8_t pal8[4] = {k0, static_cast<uint8_t>(k0 ^ 1), rnd.Coverage(), 255};
+            std::vector<uint32_t> dst32 = Segments<uint32_t>(rnd, size, [&] { return pal32[rnd.Below(4)]; });
+            std::vector<uint16_t> dst16 = Segments<uint16_t>(rnd, size, [&] { return pal16[rnd.Below(4)]; });
+            std::vector<uint8_t> cover = Segments<uint8_t>(rnd, size, [&] { return pal8[rnd.Below(4)]; });
+            if (round == 0) {
+              std::fill(dst32.begin(), dst32.end(), pal32[0]);
+              std::fill(dst16.begin(), dst16.end(), pal16[0]);
+              std::fill(cover.begin(), cover.end(), k0);
+              const size_t odd = offset + rnd.Below(static_cast<uint32_t>(width));
+              dst32[odd] = pal32[1];
+              dst16[odd] = pal16[1];
+              if (rnd.Below(2)) cover[odd] = pal8[2];
+            }
+            const std::vector<uint32_t> before32 = dst32;
+            const std::vector<uint16_t> before16 = dst16;
+            VnSurfaceMemory d = w.screen ? Mem(&dst16[offset], 2) : Mem(&dst32[offset], 4);
+            VnSurfaceMemory k = Mem(&cover[offset], 1);
+            VnGradientRow row = Row(col >> 16 & 0xFF, col >> 8 & 0xFF, col & 0xFF, col >> 24);
+            if (w.fill)
+              w.fill(&d, width, &row);
+            else
+              w.copy(&d, &k, width, &row);
+            const Kind kind = Kind::SolidBlend;
+            for (size_t i = 0; i < size; i++) {
+              const int x = static_cast<int>(i) - offset;
+              const bool inside = x >= 0 && x < width;
+              if (w.screen) {
+                const uint32_t expect = inside ? ExpectScreen(w.src, kind, before16[i], 0, col, cover[i]) : before16[i];
+                ASSERT_EQ(dst16[i], expect) << w.name << std::hex << " colour " << col << std::dec << " width "
+                                            << width << " offset " << offset << " round " << round << " pixel " << x;
+              } else {
+                const uint32_t expect = inside ? ExpectNative(w.src, kind, before32[i], 0, col, cover[i]) : before32[i];
+                ASSERT_EQ(dst32[i], expect) << w.name << std::hex << " colour " << col << std::dec << " width "
+                                            << width << " offset " << offset << " round " << round << " pixel " << x;
+              }
+            }
+          }
+}

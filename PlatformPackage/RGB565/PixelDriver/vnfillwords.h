@@ -5,8 +5,8 @@
  * one store of eight registers (sixteen pixels an instruction, where the C
  * library's wmemset takes about two instructions a pixel); elsewhere the
  * same cut in plain stores, which the drivers use where the C library has
- * no 32-bit word fill and the tests run on every target.
- * Internal to the driver; not part of the engine's interface.
+ * no 32-bit word fill and the tests run on every target. Internal to the
+ * driver (and the engine's tile runs); not part of the engine's interface.
  */
 #ifndef VNFILLWORDS_H
 #define VNFILLWORDS_H

@@ -12,6 +12,7 @@
 #include "vnfillwords.h"
 #include "vnpixdrv.h"
 #include "vnpixops.h"
+#include "vnrepeats.h"
 
 namespace vnpix {
 namespace {
@@ -188,7 +189,11 @@ inline void FillRowT(void* aPixel, int32_t aWidth, const VnGradientRow* aRow) {
       }
     }
     if (a == 0) return;
-    for (int32_t i = 0; i < aWidth; i++) Put<Screen, kStore>(d[i], NativePixel{color});
+    if constexpr (Screen) {
+      BlendRepeats565(d, aWidth, To565(color), a);
+    } else {
+      BlendRepeatsNative(d, aWidth, color);
+    }
   } else {
     ColorStepper colour(aRow);
     for (int32_t i = 0; i < aWidth; i++, colour.Step()) Put<Screen, kStore>(d[i], NativePixel{colour.Native()});
@@ -298,56 +303,6 @@ inline void CopyRowT<RGB565Source, true, Store::Plain, Colour::Solid>(const VnSu
  * Copy: Alpha8 sources (the record's colour weighted by the coverage)
  ******************************************************************************/
 
-/* The RGB565 blend of one colour by a coverage, one pixel at a time from
-   aFrom on, for an opaque colour or a translucent one. Its result depends
-   only on the destination pixel and the weight, and flat art under an even
-   coverage repeats both along a row: where they equal the previous blended
-   pixel's, that pixel's result is stored again instead of being worked out
-   anew. An opaque colour under full coverage is stored before that
-   comparison (glyph and shape interiors). */
-template <bool Opaque>
-inline void CoverSolidBlend565T(uint16_t* aD, const uint8_t* aK, int32_t aFrom, int32_t aWidth,
-                                uint32_t aColour) {
-  const uint16_t full = static_cast<uint16_t>(To565(aColour));
-  /* The weight and destination pixel last blended; weight 0 matches none. */
-  uint32_t lastW = 0;
-  uint32_t lastD = 0;
-  uint16_t last = 0;
-  for (int32_t i = aFrom; i < aWidth; i++) {
-    const uint32_t w = WeightOf<true>(aK[i]);
-    if (w == 1) continue;
-    if (Opaque && w == 64) {
-      aD[i] = full;
-      continue;
-    }
-    uint16_t d = aD[i];
-    /* The hint keeps the repeat on the straight path: with an opaque
-       colour the blend is short enough that the compiler favours it. */
-    if constexpr (Opaque) {
-      if (w == lastW && d == lastD) [[likely]] {
-        aD[i] = last;
-        continue;
-      }
-    } else {
-      if (w == lastW && d == lastD) {
-        aD[i] = last;
-        continue;
-      }
-    }
-    lastW = w;
-    lastD = d;
-    Put<true, Store::WeightedOver, Weight::Coverage>(d, NativePixel{aColour}, w);
-    last = d;
-    aD[i] = d;
-  }
-}
-
-inline void CoverSolidBlend565(uint16_t* aD, const uint8_t* aK, int32_t aFrom, int32_t aWidth,
-                               uint32_t aColour) {
-  if (aColour >> 26 == 63) return CoverSolidBlend565T<true>(aD, aK, aFrom, aWidth, aColour);
-  CoverSolidBlend565T<false>(aD, aK, aFrom, aWidth, aColour);
-}
-
 template <bool Screen, bool Blend, Colour C>
 inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth,
                            const VnGradientRow* aRow) {
@@ -361,12 +316,15 @@ inline void CopyAlpha8RowT(const VnSurfaceMemory* aDst, const VnSurfaceMemory* a
     if (Screen ? (colour.Native() >> 26) == 0 : (colour.Native() >> 24) == 0) return;
   }
   Pixel* d = static_cast<Pixel*>(aDst->Pixel1);
-  int32_t i = 0;
-  if constexpr (Screen && Blend && C == Colour::Solid) {
-    if constexpr (kLaneRows) i = CoverEights565(d, k, aWidth, To565(colour.Native()), colour.Native() >> 26);
-    return CoverSolidBlend565(d, k, i, aWidth, colour.Native());
+  if constexpr (Blend && C == Colour::Solid) {
+    /* The result depends on the coverage and the destination pixel alone. */
+    if constexpr (Screen) {
+      return CoverRepeats565(d, k, aWidth, colour.Native());
+    } else {
+      return CoverRepeatsNative(d, k, aWidth, colour.Native());
+    }
   }
-  for (; i < aWidth; i++, colour.Step())
+  for (int32_t i = 0; i < aWidth; i++, colour.Step())
     Put<Screen, kStore, Weight::Coverage>(d[i], NativePixel{colour.Native()}, WeightOf<Screen>(k[i]));
 }
 
