@@ -68,18 +68,11 @@ uint32_t FrameDataSize(const VnBitmapResource* aBitmap, int32_t aFrame) {
   VnPanic();
 }
 
-/* Entries of aEntrySize bytes the recorded array at aTable holds; -1 when
-   no record holds it (data made by hand: trusted). */
-int64_t RecordedEntries(const void* aTable, uint32_t aEntrySize) {
-  const uint32_t bytes = VnResourceBytesAt(aTable);
-  return bytes == VN_RESOURCE_BYTES_UNKNOWN ? -1 : (int64_t)(bytes / aEntrySize);
-}
-
 /* The tables checked against the sizes the converter recorded beside them:
    true when they agree; otherwise the error with the bitmap's name and the
    value that breaks them, and false. */
 bool TablesFit(const VnBitmapResource* aResource) {
-  const int64_t frames = RecordedEntries(aResource->FrameTable, sizeof(VnBitmapFrameEntry));
+  const int64_t frames = VnResourceEntriesAt(aResource->FrameTable, sizeof(VnBitmapFrameEntry));
   if (frames >= 0 && (aResource->NoOfFrames < 0 || aResource->NoOfFrames > frames)) {
     VnErrorSD(kErrorBitmapFrameTable, aResource->Name, aResource->NoOfFrames);
     return false;
@@ -93,7 +86,7 @@ bool TablesFit(const VnBitmapResource* aResource) {
         return false;
       }
     }
-  const int64_t mapping = RecordedEntries(aResource->MappingTable, sizeof(uint16_t));
+  const int64_t mapping = VnResourceEntriesAt(aResource->MappingTable, sizeof(uint16_t));
   if (mapping >= 0) {
     int64_t end = 0;
     while (end < mapping && aResource->MappingTable[end] != VN_BITMAP_MAPPING_END) end++;
@@ -102,7 +95,7 @@ bool TablesFit(const VnBitmapResource* aResource) {
       return false;
     }
   }
-  const int64_t colors = RecordedEntries(aResource->ColorTable, sizeof(uint32_t));
+  const int64_t colors = VnResourceEntriesAt(aResource->ColorTable, sizeof(uint32_t));
   if (aResource->Compressed && IsIndex8(aResource) && colors >= 0 &&
       (colors == 0 || aResource->ColorTable[0] > (uint64_t)(colors - 1))) {
     VnErrorSD(kErrorBitmapColorTable, aResource->Name,

@@ -203,13 +203,6 @@ const VnFontResource* VnFntGetResource(const char* aName, int32_t aArg1, int32_t
 
 namespace {
 
-/* Entries of aEntrySize bytes the recorded array at aTable holds; -1 when
-   no record holds it (data made by hand: trusted). */
-int64_t RecordedEntries(const void* aTable, uint32_t aEntrySize) {
-  const uint32_t bytes = VnResourceBytesAt(aTable);
-  return bytes == VN_RESOURCE_BYTES_UNKNOWN ? -1 : (int64_t)(bytes / aEntrySize);
-}
-
 /* The tables checked against the sizes the converter recorded beside them:
    true when they agree; otherwise the error with the font's name and the
    value that breaks them, and false. Once they agree, every later read of
@@ -217,7 +210,7 @@ int64_t RecordedEntries(const void* aTable, uint32_t aEntrySize) {
    a glyph's bits end at the next entry's bit offset, the kerning search
    stays below its count. */
 bool TablesFit(const VnFontResource* aFont) {
-  const int64_t entries = RecordedEntries(aFont->GlyphTable, sizeof(VnFontGlyphEntry));
+  const int64_t entries = VnResourceEntriesAt(aFont->GlyphTable, sizeof(VnFontGlyphEntry));
   if (entries >= 0 && (aFont->NoOfGlyphs >= entries || aFont->NoOfSearchedGlyphs > entries)) {
     VnErrorSD(kErrorFontGlyphTable, aFont->Name,
               aFont->NoOfGlyphs >= entries ? aFont->NoOfGlyphs : aFont->NoOfSearchedGlyphs);
@@ -231,8 +224,8 @@ bool TablesFit(const VnFontResource* aFont) {
         return false;
       }
   if (!aFont->KerningCodes || !aFont->KerningValues) return true; /* no kerning is read */
-  const int64_t codes = RecordedEntries(aFont->KerningCodes, sizeof(uint32_t));
-  const int64_t values = RecordedEntries(aFont->KerningValues, sizeof(uint8_t));
+  const int64_t codes = VnResourceEntriesAt(aFont->KerningCodes, sizeof(uint32_t));
+  const int64_t values = VnResourceEntriesAt(aFont->KerningValues, sizeof(uint8_t));
   if (codes == 0) {
     VnErrorSD(kErrorFontKerning, aFont->Name, 0);
     return false;

@@ -651,6 +651,13 @@ struct VnResourceExtent {
    a null address). */
 uint32_t VnResourceBytesAt(const void* aAddress);
 
+/* The entries of aEntrySize bytes from aTable to the end of its recorded
+   array; -1 when no record holds it (data made by hand: trusted). */
+inline int64_t VnResourceEntriesAt(const void* aTable, uint32_t aEntrySize) {
+  const uint32_t bytes = VnResourceBytesAt(aTable);
+  return bytes == VN_RESOURCE_BYTES_UNKNOWN ? -1 : (int64_t)(bytes / aEntrySize);
+}
+
 /* A compiled string: its table and its offset in characters. */
 struct VnStringConstant {
   const VnStringTable* Table;

@@ -34,7 +34,7 @@ inline RunWord LoadWord(const void* aAddress) {
 }
 inline void StoreWord(void* aAddress, RunWord aValue) { memcpy(aAddress, &aValue, sizeof aValue); }
 
-/* A half-word or a byte repeated over a whole word. */
+/* A half-word (an RGB565 pixel) repeated over a whole word. */
 inline RunWord Spread16(uint32_t aValue) { return (~RunWord{0} / 0xFFFFu) * (aValue & 0xFFFFu); }
 
 /* A byte repeated over a whole word: the coverages of two words of RGB565
@@ -111,10 +111,6 @@ inline void BlendRepeats565(uint16_t* aD, int32_t aWidth, uint32_t aX565, uint32
   }
 }
 
-/* One colour weighted by an Alpha8 coverage and blended over a row of
-   RGB565 pixels (Lerp565 of D and the colour over D, the
-   weight (k >> 2) + 1; coverages below 4 leave D alone, full coverage of an
-   opaque colour stores it). The colour's 6-bit alpha is not 0. */
 /* From aFrom (at a word boundary) on, while two words of pixels are all
    aPixel and their coverages all that of the pixel before aFrom: stores
    aResult over them; where the run ends. */
@@ -131,6 +127,10 @@ inline void BlendRepeats565(uint16_t* aD, int32_t aWidth, uint32_t aX565, uint32
   return i;
 }
 
+/* One colour weighted by an Alpha8 coverage and blended over a row of
+   RGB565 pixels (Lerp565 of D and the colour over D, the
+   weight (k >> 2) + 1; coverages below 4 leave D alone, full coverage of an
+   opaque colour stores it). The colour's 6-bit alpha is not 0. */
 template <bool Opaque>
 inline void CoverRepeats565T(uint16_t* aD, const uint8_t* aK, int32_t aWidth, uint32_t aColour) {
   const uint32_t full = To565(aColour);
