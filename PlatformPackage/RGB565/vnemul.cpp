@@ -338,10 +338,6 @@ void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
     if (r == 0 || horizontal || rows.IsVertical()) rows.Build(&record, 0);
     aDst->Pixel1 = vnemul::Move(row1, at1);
     aDst->Pixel2 = vnemul::Move(row2, at2);
-    /* The row in pieces: of the run's length (a row of one value), or up
-       to the tile's right edge and then of the tile's width. */
-    VnSurfaceMemory* src;
-    int32_t n, next;
     if (runs) {
       const uint32_t value = vnemul::PixelAt(tile1, bytes);
       if (runPixels == 0 || value != runValue) {
@@ -349,28 +345,31 @@ void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
         runPixels = aWidth < vnemul::kRunBytes / bytes ? aWidth : vnemul::kRunBytes / bytes;
         vnemul::FillRun(value, bytes, runPixels);
       }
-      src = &run;
-      n = next = runPixels;
+      for (int32_t done = 0;;) {
+        const int32_t n = aWidth - done < runPixels ? aWidth - done : runPixels;
+        aWorker(aDst, &run, n, &record);
+        done += n;
+        if (done >= aWidth) break;
+        if (horizontal) rows.Build(&record, done);
+        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
+      }
     } else {
       aSrc->Pixel1 = vnemul::Move(tile1, start1);
       aSrc->Pixel2 = vnemul::Move(tile2, start2);
-      src = aSrc;
-      n = aTileX2 - aStartX;
-      next = tileW;
-    }
-    for (int32_t done = 0;;) {
-      if (n > aWidth - done) n = aWidth - done;
-      aWorker(aDst, src, n, &record);
-      done += n;
-      if (done >= aWidth) break;
-      if (horizontal) rows.Build(&record, done);
-      aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
-      aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
-      if (!runs) {
+      int32_t n = aTileX2 - aStartX;
+      for (int32_t done = 0;;) {
+        if (n > aWidth - done) n = aWidth - done;
+        aWorker(aDst, aSrc, n, &record);
+        done += n;
+        if (done >= aWidth) break;
+        if (horizontal) rows.Build(&record, done);
+        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
         aSrc->Pixel1 = tile1;
         aSrc->Pixel2 = tile2;
+        n = tileW;
       }
-      n = next;
     }
     at1 += aDst->Pitch1Y;
     at2 += aDst->Pitch2Y;
