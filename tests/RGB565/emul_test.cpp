@@ -249,19 +249,24 @@ TEST(EmulateTile, RepeatedRowsMatchTheRowsDrawnOneByOne) {
     uint32_t (*at)(int x, int y);  // a 32-bit value: native as is, RGB565 its low half
   };
   const Background backgrounds[] = {
-      {"one colour", [](int, int) { return 0xFF3050A0u; }},
-      {"every row its own", [](int, int y) { return 0xFF102030u + 0x00030507u * static_cast<uint32_t>(y); }},
-      {"one row apart", [](int x, int y) { return y == 7 && x == 30 ? 0xFF00FF00u : 0xFF3050A0u; }},
-      {"stretches apart", [](int, int y) { return y >= 5 && y < 11 ? 0xFF000000u + static_cast<uint32_t>(y) : 0xFF3050A0u; }},
-      {"varied along the row", [](int x, int) { return 0xFF000000u | static_cast<uint32_t>(x * 0x010307); }},
-      {"first and last pixel apart", [](int x, int y) { return (x == 0 || x == kW - 1) && y % 3 == 1 ? 0xFFFFFFFFu : 0xFF3050A0u; }},
+      {"one colour", [](int, int) -> uint32_t { return 0xFF3050A0u; }},
+      {"every row its own",
+       [](int, int y) -> uint32_t { return 0xFF102030u + 0x00030507u * static_cast<uint32_t>(y); }},
+      {"one row apart", [](int x, int y) -> uint32_t { return y == 7 && x == 30 ? 0xFF00FF00u : 0xFF3050A0u; }},
+      {"stretches apart",
+       [](int, int y) -> uint32_t { return y >= 5 && y < 11 ? 0xFF000000u + static_cast<uint32_t>(y) : 0xFF3050A0u; }},
+      {"varied along the row",
+       [](int x, int) -> uint32_t { return 0xFF000000u | static_cast<uint32_t>(x * 0x010307); }},
+      {"first and last pixel apart",
+       [](int x, int y) -> uint32_t { return (x == 0 || x == kW - 1) && y % 3 == 1 ? 0xFFFFFFFFu : 0xFF3050A0u; }},
   };
   struct Colours {
     const char* name;
     uint32_t tl, tr, bl, br;
   };
   const Colours colours[] = {
-      {"one", Packed(200, 120, 40, 255), Packed(200, 120, 40, 255), Packed(200, 120, 40, 255), Packed(200, 120, 40, 255)},
+      {"one", Packed(200, 120, 40, 255), Packed(200, 120, 40, 255), Packed(200, 120, 40, 255),
+       Packed(200, 120, 40, 255)},
       {"faint", Packed(30, 60, 90, 128), Packed(30, 60, 90, 128), Packed(30, 60, 90, 128), Packed(30, 60, 90, 128)},
       {"across", Packed(255, 0, 0, 255), Packed(0, 0, 255, 170), Packed(255, 0, 0, 255), Packed(0, 0, 255, 170)},
       {"down", Packed(255, 0, 0, 255), Packed(255, 0, 0, 255), Packed(0, 255, 0, 90), Packed(0, 255, 0, 90)},
