@@ -17,6 +17,22 @@
 #include <stdint.h>
 #include <string.h>
 
+#if defined(__arm__)
+/* The eight registers of a block load or store, in ascending order and past
+   r7 (the frame pointer of Thumb code built without optimisation), each
+   declared with what follows the macro's name in parentheses (an
+   initialiser or nothing). */
+#define VN_BLOCK_REGISTERS(...)                     \
+  register uint32_t r4 __asm__("r4") __VA_ARGS__;   \
+  register uint32_t r5 __asm__("r5") __VA_ARGS__;   \
+  register uint32_t r6 __asm__("r6") __VA_ARGS__;   \
+  register uint32_t r8 __asm__("r8") __VA_ARGS__;   \
+  register uint32_t r9 __asm__("r9") __VA_ARGS__;   \
+  register uint32_t r10 __asm__("r10") __VA_ARGS__; \
+  register uint32_t r11 __asm__("r11") __VA_ARGS__; \
+  register uint32_t r12 __asm__("r12") __VA_ARGS__
+#endif
+
 namespace vnpix {
 
 /* aCount words of aValue from aDst (4-byte aligned); nothing for a count
@@ -27,16 +43,7 @@ inline void FillWords32(void* aDst, int32_t aCount, uint32_t aValue) {
   int32_t blocks = aCount >> 3;
   if (blocks > 0) {
 #if defined(__arm__)
-    /* The eight registers of the store-multiple, in ascending order and
-       past r7 (the frame pointer of Thumb code built without optimisation). */
-    register uint32_t r4 __asm__("r4") = aValue;
-    register uint32_t r5 __asm__("r5") = aValue;
-    register uint32_t r6 __asm__("r6") = aValue;
-    register uint32_t r8 __asm__("r8") = aValue;
-    register uint32_t r9 __asm__("r9") = aValue;
-    register uint32_t r10 __asm__("r10") = aValue;
-    register uint32_t r11 __asm__("r11") = aValue;
-    register uint32_t r12 __asm__("r12") = aValue;
+    VN_BLOCK_REGISTERS(= aValue);
     __asm__ volatile(
         "1:\n\t"
         "stmia %[p]!, {%[a], %[b], %[c], %[d], %[e], %[f], %[g], %[h]}\n\t"
@@ -72,16 +79,10 @@ inline bool SameWords32(const void* aA, const void* aB, int32_t aCount) {
   const uint8_t* b = static_cast<const uint8_t*>(aB);
   int32_t blocks = aCount >> 2;
   if (blocks > 0) {
-    /* Four words from each side a step; the step's differences, or'ed
-       together, stay in x0 (zero once every block matched). */
-    register uint32_t x0 __asm__("r4");
-    register uint32_t x1 __asm__("r5");
-    register uint32_t x2 __asm__("r6");
-    register uint32_t x3 __asm__("r8");
-    register uint32_t y0 __asm__("r9");
-    register uint32_t y1 __asm__("r10");
-    register uint32_t y2 __asm__("r11");
-    register uint32_t y3 __asm__("r12");
+    /* Four words from each side a step (r4, r5, r6, r8 and r9 to r12);
+       the step's differences, or'ed together, stay in r4 (zero once every
+       block matched). */
+    VN_BLOCK_REGISTERS();
     __asm__ volatile(
         "1:\n\t"
         "ldmia %[a]!, {%[x0], %[x1], %[x2], %[x3]}\n\t"
@@ -97,11 +98,11 @@ inline bool SameWords32(const void* aA, const void* aB, int32_t aCount) {
         "subs %[n], %[n], #1\n\t"
         "bne 1b\n"
         "2:"
-        : [a] "+r"(a), [b] "+r"(b), [n] "+r"(blocks), [x0] "=&r"(x0), [x1] "=&r"(x1), [x2] "=&r"(x2),
-          [x3] "=&r"(x3), [y0] "=&r"(y0), [y1] "=&r"(y1), [y2] "=&r"(y2), [y3] "=&r"(y3)
+        : [a] "+r"(a), [b] "+r"(b), [n] "+r"(blocks), [x0] "=&r"(r4), [x1] "=&r"(r5), [x2] "=&r"(r6),
+          [x3] "=&r"(r8), [y0] "=&r"(r9), [y1] "=&r"(r10), [y2] "=&r"(r11), [y3] "=&r"(r12)
         :
         : "cc", "memory");
-    if (x0 != 0) return false;
+    if (r4 != 0) return false;
   }
   for (int32_t i = 0; i < (aCount & 3); i++) {
     uint32_t u, v;
@@ -124,14 +125,7 @@ inline void CopyWords32(void* aDst, const void* aSrc, int32_t aCount) {
   const uint8_t* s = static_cast<const uint8_t*>(aSrc);
   int32_t blocks = aCount >> 3;
   if (blocks > 0) {
-    register uint32_t r4 __asm__("r4");
-    register uint32_t r5 __asm__("r5");
-    register uint32_t r6 __asm__("r6");
-    register uint32_t r8 __asm__("r8");
-    register uint32_t r9 __asm__("r9");
-    register uint32_t r10 __asm__("r10");
-    register uint32_t r11 __asm__("r11");
-    register uint32_t r12 __asm__("r12");
+    VN_BLOCK_REGISTERS();
     __asm__ volatile(
         "1:\n\t"
         "ldmia %[s]!, {%[a], %[b], %[c], %[e], %[f], %[g], %[h], %[i]}\n\t"
