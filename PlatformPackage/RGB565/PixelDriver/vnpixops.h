@@ -160,8 +160,8 @@ inline uint32_t Over565(uint32_t aS, uint32_t aD) {
  * selects D. The lanes are the compiler's generic vectors, which become one
  * vector register on processors with a vector unit. The 64-bit targets all
  * have one; the 32-bit board has none and keeps the one-pixel forms with
- * their shortcuts (kLaneRows false). Each form handles the whole groups of
- * eight of a row and returns how many pixels it did; the caller does the
+ * their shortcuts (kLaneRows false). OverEights565 handles the whole groups
+ * of eight of a row and returns how many pixels it did; the caller does the
  * rest one pixel at a time.
  ******************************************************************************/
 
@@ -194,39 +194,41 @@ inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
   return i;
 }
 
-/* One colour (565 fields X, 6-bit alpha A6 1..63) weighted by an Alpha8
-   coverage onto RGB565 half-words: D = D + (X over D - D) x w6 with
-   w6 = (k >> 2) + 1, D kept where w6 is 1. */
-inline int32_t CoverEights565(uint16_t* aD, const uint8_t* aK, int32_t aCount, uint32_t aX565, uint32_t aA6) {
-  const Lanes16 xr = Lanes16{} + static_cast<uint16_t>(aX565 >> 11);
-  const Lanes16 xg = Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu);
-  const Lanes16 xb = Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu);
-  const Lanes16 ia = Lanes16{} + static_cast<uint16_t>(64u - aA6);
-  const bool opaque = aA6 == 63;
-  int32_t i = 0;
-  for (; i + 8 <= aCount; i += 8) {
+/* One colour (565 fields X, 6-bit alpha A6 1..63, 63 when Opaque) weighted
+   by an Alpha8 coverage onto eight RGB565 half-words: D = D + (X over D - D)
+   x w6 with w6 = (k >> 2) + 1, D kept where w6 is 1. */
+template <bool Opaque>
+struct CoverLanes565 {
+  Lanes16 mR, mG, mB, mIa;
+  CoverLanes565(uint32_t aX565, uint32_t aA6)
+      : mR(Lanes16{} + static_cast<uint16_t>(aX565 >> 11)),
+        mG(Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu)),
+        mB(Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu)),
+        mIa(Lanes16{} + static_cast<uint16_t>(64u - aA6)) {}
+  /* The eight results over the pixels at aD under the coverages at aK. */
+  Lanes16 Blend(const uint16_t* aD, const uint8_t* aK) const {
     Lanes8 k;
     Lanes16 d;
-    memcpy(&k, aK + i, sizeof k);
-    memcpy(&d, aD + i, sizeof d);
+    memcpy(&k, aK, sizeof k);
+    memcpy(&d, aD, sizeof d);
     const Lanes16 dr = d >> 11, dg = (d >> 5) & 0x3F, db = d & 0x1F;
     /* X over D, each field keeping its low bits; X itself when opaque. */
-    Lanes16 overR = xr, overG = xg, overB = xb;
-    if (!opaque) {
-      overR = (((dr * ia) >> 6) + xr) & 0x1F;
-      overG = (((dg * ia) >> 6) + xg) & 0x3F;
-      overB = (((db * ia) >> 6) + xb) & 0x1F;
+    Lanes16 overR = mR, overG = mG, overB = mB;
+    if constexpr (!Opaque) {
+      overR = (((dr * mIa) >> 6) + mR) & 0x1F;
+      overG = (((dg * mIa) >> 6) + mG) & 0x3F;
+      overB = (((db * mIa) >> 6) + mB) & 0x1F;
     }
     const Lanes16 w = (__builtin_convertvector(k, Lanes16) >> 2) + 1, iw = 64 - w;
     const Lanes16 r = (dr * iw + overR * w) >> 6;
     const Lanes16 g = (dg * iw + overG * w) >> 6;
     const Lanes16 b = (db * iw + overB * w) >> 6;
     const Lanes16 keep = reinterpret_cast<Lanes16>(w == 1);
-    const Lanes16 out = ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
-    memcpy(aD + i, &out, sizeof out);
+    return ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
   }
-  return i;
-}
+  void Put(uint16_t* aD, const uint8_t* aK) const { Store(aD, Blend(aD, aK)); }
+  static void Store(uint16_t* aD, Lanes16 aOut) { memcpy(aD, &aOut, sizeof aOut); }
+};
 
 /*******************************************************************************
  * The store policy
