@@ -180,10 +180,13 @@ inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
     Lanes16 d;
     memcpy(&s, aS + i, sizeof s);
     memcpy(&d, aD + i, sizeof d);
-    const Lanes16 ia = 64 - __builtin_convertvector(s >> 26, Lanes16);
-    const Lanes16 sr = __builtin_convertvector((s >> 19) & 0x1F, Lanes16);
-    const Lanes16 sg = __builtin_convertvector((s >> 10) & 0x3F, Lanes16);
-    const Lanes16 sb = __builtin_convertvector((s >> 3) & 0x1F, Lanes16);
+    /* The words' halves narrowed once each: alpha and red above, green and
+       blue below. */
+    const Lanes16 ar = __builtin_convertvector(s >> 16, Lanes16), gb = __builtin_convertvector(s, Lanes16);
+    const Lanes16 ia = 64 - (ar >> 10);
+    const Lanes16 sr = (ar >> 3) & 0x1F;
+    const Lanes16 sg = (gb >> 10) & 0x3F;
+    const Lanes16 sb = (gb >> 3) & 0x1F;
     const Lanes16 r = ((((d >> 11) * ia) >> 6) + sr) & 0x1F;
     const Lanes16 g = (((((d >> 5) & 0x3F) * ia) >> 6) + sg) & 0x3F;
     const Lanes16 b = ((((d & 0x1F) * ia) >> 6) + sb) & 0x1F;
