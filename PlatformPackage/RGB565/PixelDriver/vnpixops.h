@@ -169,7 +169,23 @@ constexpr bool kLaneRows = sizeof(void*) == 8;
 
 typedef uint16_t Lanes16 __attribute__((vector_size(16)));
 typedef uint32_t Lanes32 __attribute__((vector_size(32)));
-typedef uint8_t Lanes8 __attribute__((vector_size(8)));
+typedef uint8_t ByteLanes __attribute__((vector_size(16)));
+
+/* Eight bytes widened to the eight 16-bit lanes: interleaved with zero
+   bytes, which on a little-endian target is one instruction. */
+inline Lanes16 WidenBytes(const uint8_t* aBytes) {
+  typedef uint64_t Words64 __attribute__((vector_size(16)));
+  uint64_t word;
+  memcpy(&word, aBytes, sizeof word);
+  const ByteLanes bytes = reinterpret_cast<ByteLanes>(Words64{word, 0});
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    return reinterpret_cast<Lanes16>(
+        __builtin_shufflevector(bytes, ByteLanes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  } else {
+    return reinterpret_cast<Lanes16>(
+        __builtin_shufflevector(ByteLanes{}, bytes, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  }
+}
 
 /* Native words (premultiplied source-over) onto RGB565 half-words: D = S
    over D with 6-bit alpha, D kept where the 6-bit alpha is 0. */
@@ -210,9 +226,7 @@ struct CoverLanes565 {
         mIa(Lanes16{} + static_cast<uint16_t>(64u - aA6)) {}
   /* The eight results over the pixels at aD under the coverages at aK. */
   Lanes16 Blend(const uint16_t* aD, const uint8_t* aK) const {
-    Lanes8 k;
     Lanes16 d;
-    memcpy(&k, aK, sizeof k);
     memcpy(&d, aD, sizeof d);
     const Lanes16 dr = d >> 11, dg = (d >> 5) & 0x3F, db = d & 0x1F;
     /* X over D, each field keeping its low bits; X itself when opaque. */
@@ -222,7 +236,7 @@ struct CoverLanes565 {
       overG = (((dg * mIa) >> 6) + mG) & 0x3F;
       overB = (((db * mIa) >> 6) + mB) & 0x1F;
     }
-    const Lanes16 w = (__builtin_convertvector(k, Lanes16) >> 2) + 1, iw = 64 - w;
+    const Lanes16 w = (WidenBytes(aK) >> 2) + 1, iw = 64 - w;
     const Lanes16 r = (dr * iw + overR * w) >> 6;
     const Lanes16 g = (dg * iw + overG * w) >> 6;
     const Lanes16 b = (db * iw + overB * w) >> 6;
