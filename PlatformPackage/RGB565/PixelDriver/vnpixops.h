@@ -162,7 +162,8 @@ inline uint32_t Over565(uint32_t aS, uint32_t aD) {
  * have one; the 32-bit board has none and keeps the one-pixel forms with
  * their shortcuts (kLaneRows false). OverEights565 handles the whole groups
  * of eight of a row and returns how many pixels it did; the caller does the
- * rest one pixel at a time.
+ * rest one pixel at a time. CoverLanes565 blends one group of eight, for
+ * callers that walk the row their own way.
  ******************************************************************************/
 
 constexpr bool kLaneRows = sizeof(void*) == 8;
