@@ -367,7 +367,7 @@ void PixmanFillWidgets(benchmark::State& s) {
 // A faint Alpha8 frame interior over one colour, the waveform screen's
 // panels: a 10 x 10 tile of coverage 20 in an opaque colour over a 290 x 222
 // area of one colour (it stays one colour), tiled as the engine does, whose
-// bitmap frames know the tile's rows are each of one value.
+// bitmap frames know the tile's rows are each of one value and all the same.
 constexpr int kInteriorW = 290, kInteriorH = 222;
 // The tile's rows 12 bytes apart (pixman's rows are whole words).
 constexpr int kTilePitch = 12;
@@ -384,7 +384,7 @@ void OursFaintInterior(benchmark::State& s) {
   VnGradient g = Colour(VnPackColor(0xB2, 0xD3, 0x39, 255));
   for (auto _ : s) {
     VnEmulateTile(&d, &src, 10, 25, kInteriorW, kInteriorH, 0, 0, 10, 10, 0, 0, &g, 0, 0,
-                  VnScreenCopyAlpha8RowSolidBlend, 1);
+                  VnScreenCopyAlpha8RowSolidBlend, 1, 1);
     benchmark::ClobberMemory();
   }
 }

@@ -297,6 +297,56 @@ void FillRun(uint32_t aValue, int32_t aBytes, int32_t aCount) {
   vnpix::FillWords32(sRun, (aCount * aBytes + 3) / 4, word);
 }
 
+/* A copy of the destination row under the tile row drawn last, as it was
+   before the drawing (GUI thread only); kept at the row's offset within a
+   word (the same for every row of the area), so that both compare in whole
+   words. */
+constexpr int32_t kBeforeBytes = 2048;
+alignas(4) uint32_t sBefore[kBeforeBytes / 4 + 1];
+
+/* Rows whose destination repeated the one before are copied from it; once
+   more rows than this in a row did not, the rest of the area is drawn as
+   usual. */
+constexpr int32_t kRepeatMisses = 2;
+
+/* Where the copy of a destination row at aRow is kept. */
+uint8_t* BeforeOf(const void* aRow) {
+  return reinterpret_cast<uint8_t*>(sBefore) + (reinterpret_cast<uintptr_t>(aRow) & 3u);
+}
+
+/* How aBytes bytes from aAt split at word boundaries: single bytes up to
+   the first, whole words, single bytes after them. */
+struct WordCut {
+  int32_t Head, Words, Tail;
+  WordCut(const void* aAt, int32_t aBytes) {
+    Head = static_cast<int32_t>((4u - (reinterpret_cast<uintptr_t>(aAt) & 3u)) & 3u);
+    if (Head > aBytes) Head = aBytes;
+    Words = (aBytes - Head) >> 2;
+    Tail = (aBytes - Head) & 3;
+  }
+};
+
+/* Whether aBytes bytes at aA and aB, at the same offset within a word, are
+   the same. */
+bool SameBytes(const uint8_t* aA, const uint8_t* aB, int32_t aBytes) {
+  const WordCut cut(aA, aBytes);
+  for (int32_t i = 0; i < cut.Head; i++)
+    if (aA[i] != aB[i]) return false;
+  if (!vnpix::SameWords32(aA + cut.Head, aB + cut.Head, cut.Words)) return false;
+  for (int32_t i = aBytes - cut.Tail; i < aBytes; i++)
+    if (aA[i] != aB[i]) return false;
+  return true;
+}
+
+/* Copies aBytes bytes from aSrc to aDst, at the same offset within a word
+   and not overlapping. */
+void CopyBytes(uint8_t* aDst, const uint8_t* aSrc, int32_t aBytes) {
+  const WordCut cut(aDst, aBytes);
+  for (int32_t i = 0; i < cut.Head; i++) aDst[i] = aSrc[i];
+  vnpix::CopyWords32(aDst + cut.Head, aSrc + cut.Head, cut.Words);
+  for (int32_t i = aBytes - cut.Tail; i < aBytes; i++) aDst[i] = aSrc[i];
+}
+
 }  // namespace
 }  // namespace vnemul
 
@@ -304,7 +354,7 @@ void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
                    int32_t aWidth, int32_t aHeight, int32_t aTileX1, int32_t aTileY1,
                    int32_t aTileX2, int32_t aTileY2, int32_t aStartX, int32_t aStartY,
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
-                   VnCopyRowProc aWorker, int32_t aUniformRows) {
+                   VnCopyRowProc aWorker, int32_t aUniformRows, int32_t aRepeatedRows) {
   if (aWidth <= 0 || aHeight <= 0 || aTileX1 >= aTileX2 || aTileY1 >= aTileY2) return;
   const int32_t bytes = aSrc->Pitch1X;
   const bool runs = aUniformRows && (bytes == 1 || bytes == 2 || bytes == 4);
@@ -333,42 +383,70 @@ void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
   const bool horizontal = aGradient->IsHorizontal != 0;
   VnGradientRow record;
+  /* Where every row of the tile is the same, the record is the same for
+     every row and the destination has one plane of whole pixels whose rows
+     start alike within a word, a row whose destination was what the row
+     above held before it was drawn takes the row above as it is now. */
+  const int32_t dstBytes = aDst->Pitch1X;
+  const int64_t rowBytes = static_cast<int64_t>(aWidth) * dstBytes;
+  bool repeat = aRepeatedRows && aHeight > 1 && !rows.IsVertical() && aDst->Pixel2 == nullptr &&
+                (dstBytes == 1 || dstBytes == 2 || dstBytes == 4) && rowBytes <= vnemul::kBeforeBytes &&
+                (aDst->Pitch1Y & 3) == 0 &&
+                (aDst->Pitch1Y >= rowBytes || -static_cast<int64_t>(aDst->Pitch1Y) >= rowBytes);
+  int32_t misses = 0;
   int32_t ty = aStartY;
   for (int32_t r = 0; r < aHeight; r++) {
     if (r == 0 || horizontal || rows.IsVertical()) rows.Build(&record, 0);
     aDst->Pixel1 = vnemul::Move(row1, at1);
     aDst->Pixel2 = vnemul::Move(row2, at2);
-    if (runs) {
-      const uint32_t value = vnemul::PixelAt(tile1, bytes);
-      if (runPixels == 0 || value != runValue) {
-        runValue = value;
-        runPixels = aWidth < vnemul::kRunBytes / bytes ? aWidth : vnemul::kRunBytes / bytes;
-        vnemul::FillRun(value, bytes, runPixels);
+    bool drawn = false;
+    if (repeat) {
+      uint8_t* here = static_cast<uint8_t*>(aDst->Pixel1);
+      uint8_t* before = vnemul::BeforeOf(here);
+      if (r > 0 && vnemul::SameBytes(here, before, static_cast<int32_t>(rowBytes))) {
+        vnemul::CopyBytes(here, static_cast<const uint8_t*>(vnemul::Move(here, -static_cast<int64_t>(aDst->Pitch1Y))),
+                          static_cast<int32_t>(rowBytes));
+        misses = 0;
+        drawn = true;
+      } else if (r > 0 && ++misses > vnemul::kRepeatMisses) {
+        repeat = false;
+      } else {
+        vnemul::CopyBytes(before, here, static_cast<int32_t>(rowBytes));
       }
-      for (int32_t done = 0;;) {
-        const int32_t n = aWidth - done < runPixels ? aWidth - done : runPixels;
-        aWorker(aDst, &run, n, &record);
-        done += n;
-        if (done >= aWidth) break;
-        if (horizontal) rows.Build(&record, done);
-        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
-        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
-      }
-    } else {
-      aSrc->Pixel1 = vnemul::Move(tile1, start1);
-      aSrc->Pixel2 = vnemul::Move(tile2, start2);
-      int32_t n = aTileX2 - aStartX;
-      for (int32_t done = 0;;) {
-        if (n > aWidth - done) n = aWidth - done;
-        aWorker(aDst, aSrc, n, &record);
-        done += n;
-        if (done >= aWidth) break;
-        if (horizontal) rows.Build(&record, done);
-        aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
-        aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
-        aSrc->Pixel1 = tile1;
-        aSrc->Pixel2 = tile2;
-        n = tileW;
+    }
+    if (!drawn) {
+      if (runs) {
+        const uint32_t value = vnemul::PixelAt(tile1, bytes);
+        if (runPixels == 0 || value != runValue) {
+          runValue = value;
+          runPixels = aWidth < vnemul::kRunBytes / bytes ? aWidth : vnemul::kRunBytes / bytes;
+          vnemul::FillRun(value, bytes, runPixels);
+        }
+        for (int32_t done = 0;;) {
+          const int32_t n = aWidth - done < runPixels ? aWidth - done : runPixels;
+          aWorker(aDst, &run, n, &record);
+          done += n;
+          if (done >= aWidth) break;
+          if (horizontal) rows.Build(&record, done);
+          aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+          aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
+        }
+      } else {
+        aSrc->Pixel1 = vnemul::Move(tile1, start1);
+        aSrc->Pixel2 = vnemul::Move(tile2, start2);
+        int32_t n = aTileX2 - aStartX;
+        for (int32_t done = 0;;) {
+          if (n > aWidth - done) n = aWidth - done;
+          aWorker(aDst, aSrc, n, &record);
+          done += n;
+          if (done >= aWidth) break;
+          if (horizontal) rows.Build(&record, done);
+          aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+          aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
+          aSrc->Pixel1 = tile1;
+          aSrc->Pixel2 = tile2;
+          n = tileW;
+        }
       }
     }
     at1 += aDst->Pitch1Y;

@@ -71,12 +71,16 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
    copy. Row by row: each row goes to the worker in pieces that end at the
    tile's right edge. With aUniformRows every row of the tile holds one
    pixel value, and a row goes to the worker as a whole, reading a run of
-   that value (pixels of 1, 2 or 4 bytes; otherwise piece by piece). */
+   that value (pixels of 1, 2 or 4 bytes; otherwise piece by piece). With
+   aRepeatedRows every row of the tile is the same, and where the record is
+   the same for every row and the destination has one plane of pixels of 1,
+   2 or 4 bytes, a row whose destination pixels were those the row above
+   had before it was drawn is copied from the row above. */
 void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int32_t aY,
                    int32_t aWidth, int32_t aHeight, int32_t aTileX1, int32_t aTileY1,
                    int32_t aTileX2, int32_t aTileY2, int32_t aStartX, int32_t aStartY,
                    const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY,
-                   VnCopyRowProc aWorker, int32_t aUniformRows);
+                   VnCopyRowProc aWorker, int32_t aUniformRows, int32_t aRepeatedRows);
 
 /* Maps the source area (source x, y, width, height) onto the quadrilateral
    of the four corners (x, y in 1/8 pixel, z in 16.16; corner 1 takes the

@@ -37,6 +37,10 @@
    are then drawn whole, not tile by tile). */
 #define VN_TASK_UNIFORM_ROWS 0x400
 
+/* Task flag of a tile all of whose rows are the same (a row drawn over the
+   same pixels as the row above it then takes what that row gave). */
+#define VN_TASK_REPEATED_ROWS 0x800
+
 /* Fills the rectangle with the four-corner gradient. With blend, four
    transparent colours draw nothing. Errors: 156 invalid destination, 341
    resource bitmap, 124 no issue. */

@@ -330,7 +330,7 @@ void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnEmulateTile(&aDst->Memory, &src->Memory, aTask->X1, aTask->Y1, Width(aTask), Height(aTask),
                 data->Tile.X1, data->Tile.Y1, data->Tile.X2, data->Tile.Y2, startX, startY, &gradient,
                 aTask->X1 - data->Rect.X1, aTask->Y1 - data->Rect.Y1, worker,
-                (aTask->Flags & VN_TASK_UNIFORM_ROWS) != 0);
+                (aTask->Flags & VN_TASK_UNIFORM_ROWS) != 0, (aTask->Flags & VN_TASK_REPEATED_ROWS) != 0);
 }
 
 void ExecuteLine(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {

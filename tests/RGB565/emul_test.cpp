@@ -225,3 +225,93 @@ TEST(EmulateCopy, CopiesTheAreaAndRestoresThePlanes) {
     }
 }
 
+
+// Tiles all of whose rows are the same: a row over the pixels the row above
+// had before it was drawn is copied from the row above. Against the same
+// area drawn one row at a time (one row never copies another), over
+// backgrounds whose rows repeat, never repeat, repeat but for one row or
+// for longer stretches, or vary along the row only; rows of every start
+// within a word and lengths around whole words and blocks of them.
+TEST(EmulateTile, RepeatedRowsMatchTheRowsDrawnOneByOne) {
+  constexpr int kW = 48, kH = 18;
+  // The tile (2, 1)-(6, 4) of a source whose tile rows are all the same.
+  std::vector<uint8_t> alpha(8 * 6, 0x77);
+  std::vector<uint32_t> native(8 * 6, 0x11223344u);
+  const uint8_t kCover[4] = {0, 90, 255, 3};
+  const uint32_t kNative[4] = {0x80402010u, 0, 0xFF00FF00u, 0x20202020u};
+  for (int y = 1; y < 4; y++)
+    for (int x = 0; x < 4; x++) {
+      alpha[static_cast<size_t>(y) * 8 + 2 + x] = kCover[x];
+      native[static_cast<size_t>(y) * 8 + 2 + x] = kNative[x];
+    }
+  struct Background {
+    const char* name;
+    uint32_t (*at)(int x, int y);  // a 32-bit value: native as is, RGB565 its low half
+  };
+  const Background backgrounds[] = {
+      {"one colour", [](int, int) -> uint32_t { return 0xFF3050A0u; }},
+      {"every row its own",
+       [](int, int y) -> uint32_t { return 0xFF102030u + 0x00030507u * static_cast<uint32_t>(y); }},
+      {"one row apart", [](int x, int y) -> uint32_t { return y == 7 && x == 30 ? 0xFF00FF00u : 0xFF3050A0u; }},
+      {"stretches apart",
+       [](int, int y) -> uint32_t { return y >= 5 && y < 11 ? 0xFF000000u + static_cast<uint32_t>(y) : 0xFF3050A0u; }},
+      {"varied along the row",
+       [](int x, int) -> uint32_t { return 0xFF000000u | static_cast<uint32_t>(x * 0x010307); }},
+      {"first and last pixel apart",
+       [](int x, int y) -> uint32_t { return (x == 0 || x == kW - 1) && y % 3 == 1 ? 0xFFFFFFFFu : 0xFF3050A0u; }},
+  };
+  struct Colours {
+    const char* name;
+    uint32_t tl, tr, bl, br;
+  };
+  const Colours colours[] = {
+      {"one", Packed(200, 120, 40, 255), Packed(200, 120, 40, 255), Packed(200, 120, 40, 255),
+       Packed(200, 120, 40, 255)},
+      {"faint", Packed(30, 60, 90, 128), Packed(30, 60, 90, 128), Packed(30, 60, 90, 128), Packed(30, 60, 90, 128)},
+      {"across", Packed(255, 0, 0, 255), Packed(0, 0, 255, 170), Packed(255, 0, 0, 255), Packed(0, 0, 255, 170)},
+      {"down", Packed(255, 0, 0, 255), Packed(255, 0, 0, 255), Packed(0, 255, 0, 90), Packed(0, 255, 0, 90)},
+  };
+  struct Kind {
+    const char* name;
+    int dstBytes, srcBytes;
+    VnCopyRowProc worker;
+  };
+  const Kind kinds[] = {
+      {"Alpha8 over RGB565", 2, 1, VnScreenCopyAlpha8RowSolidBlend},
+      {"native over RGB565", 2, 4, VnScreenCopyNativeRowBlend},
+      {"Alpha8 over native", 4, 1, VnCopyAlpha8RowSolidBlend},
+      {"native over native", 4, 4, VnCopyNativeRowBlend},
+  };
+  const int widths[] = {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 33, 40};
+  for (const Kind& kind : kinds)
+    for (const Background& bg : backgrounds)
+      for (const Colours& c : colours)
+        for (int width : widths)
+          for (int x = 0; x < 4 && x + width <= kW; x++) {
+            SCOPED_TRACE(testing::Message() << kind.name << ", " << bg.name << ", " << c.name << ", x " << x
+                                            << " width " << width);
+            // The rows 16-byte aligned in both, a pitch of whole words.
+            alignas(16) uint8_t whole[kW * kH * 4], rows[kW * kH * 4];
+            const int pitch = kW * kind.dstBytes;
+            for (int py = 0; py < kH; py++)
+              for (int px = 0; px < kW; px++) {
+                const uint32_t v = bg.at(px, py);
+                memcpy(whole + py * pitch + px * kind.dstBytes, &v, static_cast<size_t>(kind.dstBytes));
+              }
+            memcpy(rows, whole, sizeof whole);
+            VnGradient g;
+            VnInitColorGradient(width, kH - 2, c.tl, c.tr, c.bl, c.br, &g);
+            void* src = kind.srcBytes == 1 ? static_cast<void*>(alpha.data()) : static_cast<void*>(native.data());
+            const int srcPitch = 8 * kind.srcBytes;
+            VnSurfaceMemory d = Mem(whole, kind.dstBytes, pitch), s = Mem(src, kind.srcBytes, srcPitch);
+            VnEmulateTile(&d, &s, x, 1, width, kH - 2, 2, 1, 6, 4, 3, 2, &g, 0, 0, kind.worker, 0, 1);
+            EXPECT_EQ(d.Pixel1, static_cast<void*>(whole));
+            EXPECT_EQ(s.Pixel1, src);
+            for (int r = 0; r < kH - 2; r++) {
+              VnSurfaceMemory d1 = Mem(rows, kind.dstBytes, pitch), s1 = Mem(src, kind.srcBytes, srcPitch);
+              VnEmulateTile(&d1, &s1, x, 1 + r, width, 1, 2, 1, 6, 4, 3, 1 + (1 + r) % 3, &g, 0, r, kind.worker, 0,
+                            1);
+            }
+            ASSERT_EQ(memcmp(whole, rows, sizeof whole), 0);
+          }
+}

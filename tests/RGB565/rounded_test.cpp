@@ -544,12 +544,24 @@ void FrameByColumns(Canvas& aCanvas, VnBitmap* aSource, VnRect aClip, VnRect aRe
   }
 }
 
+// The frame drawn one row at a time: no part is then more than one row
+// high, so no row is taken from the row above it.
+void FrameByRows(Canvas& aCanvas, VnBitmap* aSource, VnRect aClip, VnRect aRect, int aFlags,
+                 const VnColor aColors[4], VnBool aBlend) {
+  for (int32_t y = std::max(aClip.Y1, aRect.Y1); y < std::min(aClip.Y2, aRect.Y2); y++) {
+    const VnRect row = R(aClip.X1, y, aClip.X2, y + 1);
+    VnDrawBitmapFrame(*aCanvas, aSource, 0, 0, row, aRect, R(0, 0, 30, 30), aFlags & 1, aFlags >> 1 & 1,
+                      aFlags >> 2 & 1, aFlags >> 3 & 1, aFlags >> 4 & 1, aColors[0], aColors[1], aColors[2],
+                      aColors[3], aBlend);
+  }
+}
+
 // The flags of the tile tasks executed while it lives.
 class TileFlags {
  public:
   TileFlags() { VnTraceTasks(&Record, this, nullptr); }
   ~TileFlags() { VnTraceTasks(nullptr, nullptr, nullptr); }
-  int uniform = 0, tiles = 0;
+  int uniform = 0, repeated = 0, tiles = 0;
 
  private:
   static void Record(VnSurface*, VnTask* aTask, void* aSelf, void*) {
@@ -557,6 +569,7 @@ class TileFlags {
     if (aTask->Kind != VN_TASK_TILE) return;
     self->tiles++;
     if (aTask->Flags & VN_TASK_UNIFORM_ROWS) self->uniform++;
+    if (aTask->Flags & VN_TASK_REPEATED_ROWS) self->repeated++;
   }
 };
 
@@ -602,10 +615,14 @@ TEST_F(Rounded, FlatFramePartsDrawAsTheyDoTileByTile) {
                                   colours[c][1], colours[c][2], colours[c][3], blend);
                 frame.Pixels();
                 if (!flat) EXPECT_EQ(trace.uniform, 0);
+                if (!flat) EXPECT_EQ(trace.repeated, 0);
                 // The interior and the top and bottom edges of the large
-                // unclipped frame.
-                if (flat && s == 0)
+                // unclipped frame have rows of one value; the interior and
+                // the left and right edges rows all the same.
+                if (flat && s == 0) {
                   EXPECT_EQ(trace.uniform, (flags >> 4 & 1) + (flags >> 1 & 1) + (flags >> 3 & 1));
+                  EXPECT_EQ(trace.repeated, (flags >> 4 & 1) + (flags & 1) + (flags >> 2 & 1));
+                }
               }
               FrameByColumns(columns, *source, shape.clip, shape.rect, flags, colours[c], blend);
               ASSERT_EQ(frame.Pixels(), columns.Pixels());
@@ -629,6 +646,58 @@ TEST_F(Rounded, FlatInteriorOverLongRows) {
   }
 }
 
+TEST_F(Rounded, RepeatedFrameRowsDrawAsRowByRow) {
+  // The parts whose rows are all the same (the left and right edges and the
+  // interior of flat art) over backgrounds whose rows repeat, never repeat,
+  // repeat but for one row or for a stretch of rows, or vary along the row
+  // only; one colour, a faint one and four (a gradient down the frame, whose
+  // rows never take the same colour), Alpha8 and native sources, flat and
+  // specked, clipped and not.
+  struct Background {
+    const char* name;
+    void (*paint)(Canvas&);
+  };
+  const Background backgrounds[] = {
+      {"one colour", [](Canvas&) {}},
+      {"every row its own",
+       [](Canvas& c) {
+         for (int32_t y = 0; y < c.Height(); y++) c.Fill(R(0, y, c.Width(), y + 1), Rgba(10, (uint8_t)(3 * y), 40));
+       }},
+      {"one row apart", [](Canvas& c) { c.Fill(R(0, 30, c.Width(), 31), Rgba(250, 250, 0)); }},
+      {"a stretch apart",
+       [](Canvas& c) {
+         for (int32_t y = 20; y < 28; y++) c.Fill(R(0, y, c.Width(), y + 1), Rgba((uint8_t)(9 * y), 0, 90));
+       }},
+      {"a column apart", [](Canvas& c) { c.Fill(R(8, 0, 9, c.Height()), Rgba(0, 250, 250)); }},
+  };
+  const VnColor one[4] = {Rgba(200, 120, 40), Rgba(200, 120, 40), Rgba(200, 120, 40), Rgba(200, 120, 40)};
+  const VnColor faint[4] = {Rgba(30, 60, 90, 128), Rgba(30, 60, 90, 128), Rgba(30, 60, 90, 128),
+                            Rgba(30, 60, 90, 128)};
+  const VnColor four[4] = {Rgba(255, 0, 0), Rgba(0, 255, 0, 200), Rgba(0, 0, 255), Rgba(250, 250, 250, 90)};
+  const VnColor* colours[] = {one, faint, four};
+  const VnRect clips[] = {kNoClip, R(5, 12, 80, 50)};
+  for (int32_t format : {VnSurfaceFormatAlpha8, VnSurfaceFormatNative})
+    for (bool flat : {true, false}) {
+      FlatFrameSource source(format, flat);
+      for (int flags : {31, 21})
+        for (const Background& bg : backgrounds)
+          for (size_t c = 0; c < std::size(colours); c++)
+            for (size_t k = 0; k < std::size(clips); k++) {
+              if (k > 0 && c > 0) continue;
+              SCOPED_TRACE(testing::Message() << "format " << format << " flat " << flat << " flags " << flags
+                                              << " " << bg.name << " colours " << c << " clip " << k);
+              Canvas frame(100, 64, Rgba(70, 80, 90)), rows(100, 64, Rgba(70, 80, 90));
+              bg.paint(frame);
+              bg.paint(rows);
+              VnDrawBitmapFrame(*frame, *source, 0, 0, clips[k], R(3, 4, 97, 61), R(0, 0, 30, 30), flags & 1,
+                                flags >> 1 & 1, flags >> 2 & 1, flags >> 3 & 1, flags >> 4 & 1, colours[c][0],
+                                colours[c][1], colours[c][2], colours[c][3], 1);
+              FrameByRows(rows, *source, clips[k], R(3, 4, 97, 61), flags, colours[c], 1);
+              ASSERT_EQ(frame.Pixels(), rows.Pixels());
+            }
+    }
+}
+
 TEST_F(Rounded, FlatPartsAreSeenAnewWhenTheSourceChanges) {
   // What is known of a source's parts goes when the source is written: by
   // drawing into it and through a lock.
@@ -637,11 +706,13 @@ TEST_F(Rounded, FlatPartsAreSeenAnewWhenTheSourceChanges) {
   const VnColor c[4] = {kWhite, kWhite, kWhite, kWhite};
   auto expectFrame = [&](const char* aWhen) {
     SCOPED_TRACE(aWhen);
-    Canvas frame(100, 64), columns(100, 64);
+    Canvas frame(100, 64), columns(100, 64), rows(100, 64);
     VnDrawBitmapFrame(*frame, *source, 0, 0, kNoClip, R(3, 4, 97, 61), R(0, 0, 30, 30), 0, 0, 0, 0, 1, c[0], c[1],
                       c[2], c[3], 1);
     FrameByColumns(columns, *source, kNoClip, R(3, 4, 97, 61), 16, c, 1);
+    FrameByRows(rows, *source, kNoClip, R(3, 4, 97, 61), 16, c, 1);
     EXPECT_EQ(frame.Pixels(), columns.Pixels());
+    EXPECT_EQ(frame.Pixels(), rows.Pixels());
   };
   expectFrame("flat");
   source.Fill(R(13, 12, 14, 13), Rgba(0, 200, 0));
@@ -664,11 +735,13 @@ TEST_F(Rounded, FlatPartsOfManySourcesAndOfSourcesMadeAnew) {
   const VnColor c[4] = {Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160), Rgba(40, 200, 160)};
   auto expectFrame = [&](VnBitmap* aSource, const char* aPart, size_t aIndex) {
     SCOPED_TRACE(testing::Message() << aPart << " " << aIndex);
-    Canvas frame(100, 64, Rgba(10, 20, 30)), columns(100, 64, Rgba(10, 20, 30));
+    Canvas frame(100, 64, Rgba(10, 20, 30)), columns(100, 64, Rgba(10, 20, 30)), rows(100, 64, Rgba(10, 20, 30));
     VnDrawBitmapFrame(*frame, aSource, 0, 0, kNoClip, R(3, 4, 97, 61), R(0, 0, 30, 30), 1, 1, 1, 1, 1, c[0], c[1],
                       c[2], c[3], 1);
     FrameByColumns(columns, aSource, kNoClip, R(3, 4, 97, 61), 31, c, 1);
+    FrameByRows(rows, aSource, kNoClip, R(3, 4, 97, 61), 31, c, 1);
     EXPECT_EQ(frame.Pixels(), columns.Pixels());
+    EXPECT_EQ(frame.Pixels(), rows.Pixels());
   };
   constexpr size_t kSources = 40;
   {

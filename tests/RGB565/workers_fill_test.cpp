@@ -403,6 +403,37 @@ TEST(FillCopyWorkers, WordFillWritesExactlyItsWordsFromEveryStart) {
     }
 }
 
+// The word comparison and copy behind the engine's repeated tile rows (on
+// the Cortex-M4 blocks of four and eight words a load): every start within
+// a 32-byte block, every count from 0 past three blocks; the comparison
+// finds a difference in any word and any byte of it, the copy writes
+// exactly its words.
+TEST(FillCopyWorkers, WordComparisonAndCopyCoverExactlyTheirWords) {
+  constexpr int kMaxCount = 27;
+  alignas(32) uint32_t a[8 + kMaxCount + 8], b[8 + kMaxCount + 8];
+  for (int start = 0; start < 8; start++)
+    for (int count = -1; count <= kMaxCount; count++) {
+      SCOPED_TRACE(testing::Message() << "start " << start << " count " << count);
+      for (size_t i = 0; i < std::size(a); i++) a[i] = b[i] = 0x01000193u * static_cast<uint32_t>(i + 1);
+      // Words outside the compared ones differ.
+      if (start > 0) b[start - 1] ^= 1;
+      b[start + std::max(count, 0)] ^= 1;
+      ASSERT_TRUE(vnpix::SameWords32(a + start, b + start, count));
+      for (int i = 0; i < count; i++)
+        for (int byte = 0; byte < 4; byte++) {
+          b[start + i] ^= 0x80u << (8 * byte);
+          ASSERT_FALSE(vnpix::SameWords32(a + start, b + start, count)) << "word " << i << " byte " << byte;
+          b[start + i] ^= 0x80u << (8 * byte);
+        }
+      for (uint32_t& w : b) w = 0x5A5A5A5Au;
+      vnpix::CopyWords32(b + start, a + start, count);
+      for (int i = 0; i < static_cast<int>(std::size(b)); i++) {
+        const bool inside = i >= start && i < start + count;
+        ASSERT_EQ(b[i], inside ? a[i] : 0x5A5A5A5Au) << "word " << i;
+      }
+    }
+}
+
 TEST(FillCopyWorkers, OpaqueRowFillsWriteExactlyTheirPixelsFromEveryStart) {
   constexpr int kMaxWidth = 55;
   const VnGradientRow row = Row(0x12, 0xB4, 0x77, 0x80);  // not opaque: the Solid fills overwrite
