@@ -160,16 +160,33 @@ inline uint32_t Over565(uint32_t aS, uint32_t aD) {
  * selects D. The lanes are the compiler's generic vectors, which become one
  * vector register on processors with a vector unit. The 64-bit targets all
  * have one; the 32-bit board has none and keeps the one-pixel forms with
- * their shortcuts (kLaneRows false). Each form handles the whole groups of
- * eight of a row and returns how many pixels it did; the caller does the
- * rest one pixel at a time.
+ * their shortcuts (kLaneRows false). OverEights565 handles the whole groups
+ * of eight of a row and returns how many pixels it did; the caller does the
+ * rest one pixel at a time. CoverLanes565 blends one group of eight, for
+ * callers that walk the row their own way.
  ******************************************************************************/
 
 constexpr bool kLaneRows = sizeof(void*) == 8;
 
 typedef uint16_t Lanes16 __attribute__((vector_size(16)));
 typedef uint32_t Lanes32 __attribute__((vector_size(32)));
-typedef uint8_t Lanes8 __attribute__((vector_size(8)));
+typedef uint8_t ByteLanes __attribute__((vector_size(16)));
+
+/* Eight bytes widened to the eight 16-bit lanes: interleaved with zero
+   bytes, which on a little-endian target is one instruction. */
+inline Lanes16 WidenBytes(const uint8_t* aBytes) {
+  typedef uint64_t Words64 __attribute__((vector_size(16)));
+  uint64_t word;
+  memcpy(&word, aBytes, sizeof word);
+  const ByteLanes bytes = reinterpret_cast<ByteLanes>(Words64{word, 0});
+  if constexpr (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) {
+    return reinterpret_cast<Lanes16>(
+        __builtin_shufflevector(bytes, ByteLanes{}, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  } else {
+    return reinterpret_cast<Lanes16>(
+        __builtin_shufflevector(ByteLanes{}, bytes, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+  }
+}
 
 /* Native words (premultiplied source-over) onto RGB565 half-words: D = S
    over D with 6-bit alpha, D kept where the 6-bit alpha is 0. */
@@ -180,10 +197,13 @@ inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
     Lanes16 d;
     memcpy(&s, aS + i, sizeof s);
     memcpy(&d, aD + i, sizeof d);
-    const Lanes16 ia = 64 - __builtin_convertvector(s >> 26, Lanes16);
-    const Lanes16 sr = __builtin_convertvector((s >> 19) & 0x1F, Lanes16);
-    const Lanes16 sg = __builtin_convertvector((s >> 10) & 0x3F, Lanes16);
-    const Lanes16 sb = __builtin_convertvector((s >> 3) & 0x1F, Lanes16);
+    /* The words' halves narrowed once each: alpha and red above, green and
+       blue below. */
+    const Lanes16 ar = __builtin_convertvector(s >> 16, Lanes16), gb = __builtin_convertvector(s, Lanes16);
+    const Lanes16 ia = 64 - (ar >> 10);
+    const Lanes16 sr = (ar >> 3) & 0x1F;
+    const Lanes16 sg = (gb >> 10) & 0x3F;
+    const Lanes16 sb = (gb >> 3) & 0x1F;
     const Lanes16 r = ((((d >> 11) * ia) >> 6) + sr) & 0x1F;
     const Lanes16 g = (((((d >> 5) & 0x3F) * ia) >> 6) + sg) & 0x3F;
     const Lanes16 b = ((((d & 0x1F) * ia) >> 6) + sb) & 0x1F;
@@ -194,39 +214,39 @@ inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
   return i;
 }
 
-/* One colour (565 fields X, 6-bit alpha A6 1..63) weighted by an Alpha8
-   coverage onto RGB565 half-words: D = D + (X over D - D) x w6 with
-   w6 = (k >> 2) + 1, D kept where w6 is 1. */
-inline int32_t CoverEights565(uint16_t* aD, const uint8_t* aK, int32_t aCount, uint32_t aX565, uint32_t aA6) {
-  const Lanes16 xr = Lanes16{} + static_cast<uint16_t>(aX565 >> 11);
-  const Lanes16 xg = Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu);
-  const Lanes16 xb = Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu);
-  const Lanes16 ia = Lanes16{} + static_cast<uint16_t>(64u - aA6);
-  const bool opaque = aA6 == 63;
-  int32_t i = 0;
-  for (; i + 8 <= aCount; i += 8) {
-    Lanes8 k;
+/* One colour (565 fields X, 6-bit alpha A6 1..63, 63 when Opaque) weighted
+   by an Alpha8 coverage onto eight RGB565 half-words: D = D + (X over D - D)
+   x w6 with w6 = (k >> 2) + 1, D kept where w6 is 1. */
+template <bool Opaque>
+struct CoverLanes565 {
+  Lanes16 mR, mG, mB, mIa;
+  CoverLanes565(uint32_t aX565, uint32_t aA6)
+      : mR(Lanes16{} + static_cast<uint16_t>(aX565 >> 11)),
+        mG(Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu)),
+        mB(Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu)),
+        mIa(Lanes16{} + static_cast<uint16_t>(64u - aA6)) {}
+  /* The eight results over the pixels at aD under the coverages at aK. */
+  Lanes16 Blend(const uint16_t* aD, const uint8_t* aK) const {
     Lanes16 d;
-    memcpy(&k, aK + i, sizeof k);
-    memcpy(&d, aD + i, sizeof d);
+    memcpy(&d, aD, sizeof d);
     const Lanes16 dr = d >> 11, dg = (d >> 5) & 0x3F, db = d & 0x1F;
     /* X over D, each field keeping its low bits; X itself when opaque. */
-    Lanes16 overR = xr, overG = xg, overB = xb;
-    if (!opaque) {
-      overR = (((dr * ia) >> 6) + xr) & 0x1F;
-      overG = (((dg * ia) >> 6) + xg) & 0x3F;
-      overB = (((db * ia) >> 6) + xb) & 0x1F;
+    Lanes16 overR = mR, overG = mG, overB = mB;
+    if constexpr (!Opaque) {
+      overR = (((dr * mIa) >> 6) + mR) & 0x1F;
+      overG = (((dg * mIa) >> 6) + mG) & 0x3F;
+      overB = (((db * mIa) >> 6) + mB) & 0x1F;
     }
-    const Lanes16 w = (__builtin_convertvector(k, Lanes16) >> 2) + 1, iw = 64 - w;
+    const Lanes16 w = (WidenBytes(aK) >> 2) + 1, iw = 64 - w;
     const Lanes16 r = (dr * iw + overR * w) >> 6;
     const Lanes16 g = (dg * iw + overG * w) >> 6;
     const Lanes16 b = (db * iw + overB * w) >> 6;
     const Lanes16 keep = reinterpret_cast<Lanes16>(w == 1);
-    const Lanes16 out = ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
-    memcpy(aD + i, &out, sizeof out);
+    return ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
   }
-  return i;
-}
+  void Put(uint16_t* aD, const uint8_t* aK) const { Store(aD, Blend(aD, aK)); }
+  static void Store(uint16_t* aD, Lanes16 aOut) { memcpy(aD, &aOut, sizeof aOut); }
+};
 
 /*******************************************************************************
  * The store policy

@@ -9,8 +9,12 @@
  * once a pixel repeats the one before, whole machine words of pixels that
  * repeat it too are stored at once. On targets with a vector unit the row
  * goes in groups of eight instead: a group that repeats the last result is
- * stored as a whole, any other is blended eight lanes at a time. Internal
- * to the driver; not part of the engine's interface.
+ * stored as a whole, any other is blended eight lanes at a time. The
+ * coverage blend decides that once per row: a row that does not start with
+ * one coverage over one pixel is blended eight lanes at a time throughout;
+ * and a row of eight pixels or more ends with its last eight, blended from
+ * the pixels as they were, leaving none for one at a time.
+ * Internal to the driver; not part of the engine's interface.
  */
 #ifndef VNREPEATS_H
 #define VNREPEATS_H
@@ -144,39 +148,45 @@ inline void CoverRepeats565T(uint16_t* aD, const uint8_t* aK, int32_t aWidth, ui
   if (aWidth <= 0) return;
   int32_t i = 0;
   if constexpr (kLaneRows) {
-    uint32_t lastK = aK[0], lastD = aD[0];
-    uint32_t last = blend(WeightOf<true>(lastK), lastD);
-    auto one = [&](int32_t aAt) {
-      const uint32_t k = aK[aAt], d = aD[aAt];
-      if (k != lastK || d != lastD) {
-        lastK = k;
-        lastD = d;
-        last = blend(WeightOf<true>(k), d);
+    /* A row shorter than a group, one pixel at a time. */
+    if (aWidth < 8) {
+      for (; i < aWidth; i++) {
+        const uint32_t w = WeightOf<true>(aK[i]);
+        if (w == 1) continue;
+        aD[i] = static_cast<uint16_t>(Opaque && w == 64 ? full : blend(w, aD[i]));
       }
-      aD[aAt] = static_cast<uint16_t>(last);
-    };
-    /* A row whose first group is not one coverage over one pixel is
-       blended eight lanes at a time throughout, as varied art needs. */
-    if (aWidth >= 8 && !(LoadWord(aK) == Spread8(lastK) && LoadWord(aD) == Spread16(lastD) &&
-                         LoadWord(aD + kRunPixels) == Spread16(lastD))) {
-      i = CoverEights565(aD, aK, aWidth, full, a6);
-      /* No group is left; no pixel of the rest matches this one. */
-      lastD = 0x10000;
+      return;
     }
-    while (i + 8 <= aWidth) {
-      const RunWord runK = Spread8(lastK), runD = Spread16(lastD), runOut = Spread16(last);
-      if (LoadWord(aK + i) == runK && LoadWord(aD + i) == runD && LoadWord(aD + i + kRunPixels) == runD) {
-        StoreWord(aD + i, runOut);
-        StoreWord(aD + i + kRunPixels, runOut);
-      } else {
+    const CoverLanes565<Opaque> lanes(full, a6);
+    /* The row's last eight pixels are blended first and stored last: the
+       group before them may overlap them, and stores the same results
+       there, for each pixel's result depends on its own coverage and
+       destination alone. */
+    const int32_t lastAt = aWidth - 8;
+    const Lanes16 lastGroup = lanes.Blend(aD + lastAt, aK + lastAt);
+    const uint32_t k0 = aK[0], d0 = aD[0];
+    if (LoadWord(aK) == Spread8(k0) && LoadWord(aD) == Spread16(d0) && LoadWord(aD + kRunPixels) == Spread16(d0)) {
+      /* A row that starts with one coverage over one pixel: a group that
+         repeats the last result is stored as a whole. */
+      uint32_t lastK = k0, lastD = d0, last = blend(WeightOf<true>(k0), d0);
+      for (; i < lastAt; i += 8) {
+        const RunWord runK = Spread8(lastK), runD = Spread16(lastD), runOut = Spread16(last);
+        if (LoadWord(aK + i) == runK && LoadWord(aD + i) == runD && LoadWord(aD + i + kRunPixels) == runD) {
+          StoreWord(aD + i, runOut);
+          StoreWord(aD + i + kRunPixels, runOut);
+          continue;
+        }
         lastK = aK[i + 7];
         lastD = aD[i + 7];
-        CoverEights565(aD + i, aK + i, 8, full, a6);
+        lanes.Put(aD + i, aK + i);
         last = aD[i + 7];
       }
-      i += 8;
+    } else {
+      /* Any other row is blended eight lanes at a time throughout, as
+         varied art needs. */
+      for (; i < lastAt; i += 8) lanes.Put(aD + i, aK + i);
     }
-    for (; i < aWidth; i++) one(i);
+    lanes.Store(aD + lastAt, lastGroup);
   } else {
     /* Coverages that leave the pixel alone, and full coverage of an opaque
        colour (glyph and shape interiors), are settled before the
