@@ -7,13 +7,14 @@
  * repeats both along a row: while they equal those of the pixel before, that
  * pixel's result is stored again instead of being worked out anew, and
  * once a pixel repeats the one before, whole machine words of pixels that
- * repeat it too are stored at once. On targets with a vector unit the row
- * goes in groups of eight instead: a group that repeats the last result is
- * stored as a whole, any other is blended eight lanes at a time. The
- * coverage blend decides that once per row: a row that does not start with
- * one coverage over one pixel is blended eight lanes at a time throughout;
- * and a row of eight pixels or more ends with its last eight, blended from
- * the pixels as they were, leaving none for one at a time.
+ * repeat it too are stored at once (by the coverage blend in rows that
+ * start with a word of one coverage over one pixel). On targets with a
+ * vector unit the row goes in groups of eight instead: a group that repeats
+ * the last result is stored as a whole, any other is blended eight lanes at
+ * a time. The coverage blend decides that once per row: a row that does not
+ * start with one coverage over one pixel is blended eight lanes at a time
+ * throughout; and a row of eight pixels or more ends with its last eight,
+ * blended from the pixels as they were, leaving none for one at a time.
  * Internal to the driver; not part of the engine's interface.
  */
 #ifndef VNREPEATS_H
@@ -194,6 +195,10 @@ inline void CoverRepeats565T(uint16_t* aD, const uint8_t* aK, int32_t aWidth, ui
        matches none. */
     uint32_t lastW = 0, lastD = 0;
     uint16_t last = 0;
+    /* Whole words of the same pixels under the same coverage are looked for
+       in rows that start with a word of one coverage over one pixel only. */
+    const bool runs = aWidth >= 2 * kRunPixels && LoadWord(aK) == Spread8(aK[0]) &&
+                      LoadWord(aD) == Spread16(aD[0]);
     for (; i < aWidth; i++) {
       const uint32_t w = WeightOf<true>(aK[i]);
       if (w == 1) continue;
@@ -206,7 +211,7 @@ inline void CoverRepeats565T(uint16_t* aD, const uint8_t* aK, int32_t aWidth, ui
         aD[i] = last;
         /* From a word boundary on, whole words of the same pixels under the
            same coverage. */
-        if ((reinterpret_cast<uintptr_t>(aD + i + 1) & (sizeof(RunWord) - 1)) == 0 && aK[i] == aK[i - 1])
+        if (runs && (reinterpret_cast<uintptr_t>(aD + i + 1) & (sizeof(RunWord) - 1)) == 0 && aK[i] == aK[i - 1])
           i = CoverRun565(aD, aK, i + 1, aWidth, lastD, last) - 1;
         continue;
       }
