@@ -7,6 +7,7 @@
 #include "DeviceDriver.h"
 #include "Graphics.h"
 #include "vnbsp.h"
+#include "vncolorformat.h"
 #include "vngfx.h"
 #include "vnmainstate.h"
 
@@ -300,7 +301,7 @@ void VnPrintSystemInfo(void) {
   VnPrint(VN_LABEL "\n", "Vantrel System Info");
   PrintRule();
   PrintText("Target system", "LPCXpresso54608");
-  PrintText("Color format", "RGB565");
+  PrintText("Color format", VN_COLOR_FORMAT_NAME);
   PrintText("Build Environment version", "V13.00.00.00");
   PrintVersion("Runtime Environment (RTE) version", VnGetRuntimeEnvironmentInfo()->Version);
   PrintVersion("Graphics Engine (GFX) version", gfx->Version);
