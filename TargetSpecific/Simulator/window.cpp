@@ -5,7 +5,9 @@
 //
 //   PROGRAM [--zoom N] [--close-after MS] [--dump FILE]
 //
-// --zoom         pixels per panel pixel (default 2)
+// --zoom         pixels per panel pixel, 1 to 8 (default: the largest whole
+//                zoom at which the window fits the display's usable area,
+//                1 at the least)
 // --close-after  closes the window after MS milliseconds (for tests)
 // --dump         on closing, writes what the window shows as a PNG file
 //
@@ -23,11 +25,12 @@
 #include <vector>
 
 #include "frontend.h"
+#include "window_zoom.h"
 
 namespace {
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 272;
+constexpr int kWidth = frontend::kPanelWidth;
+constexpr int kHeight = frontend::kPanelHeight;
 constexpr Uint32 kStopWaitMs = 2000;  // for the firmware to return once asked to stop
 
 std::mutex gFrameMutex;
@@ -38,9 +41,9 @@ std::atomic<bool> gFirmwareEnded{false};
 std::atomic<int> gFirmwareResult{0};
 Uint32 gWakeEvent = 0;
 
-int Usage(const std::string& aMessage) {
+bool Usage(const std::string& aMessage) {
   std::fprintf(stderr, "window: %s\nusage: [--zoom N] [--close-after MS] [--dump FILE]\n", aMessage.c_str());
-  return 2;
+  return false;
 }
 
 bool ParseNumber(const std::string& aText, int aMax, int* aValue) {
@@ -70,31 +73,50 @@ bool Dump(SDL_Renderer* aRenderer, int aWidth, int aHeight, const std::string& a
   return true;
 }
 
-}  // namespace
+// The command line.
+struct Options {
+  int Zoom = 0;  // 0: none given
+  int CloseAfter = -1;
+  std::string Dump;
+};
 
-int main(int argc, char** argv) {
-  int zoom = 2, closeAfter = -1;
-  std::string dump;
+// Reads the command line into aOptions; false after a usage error (printed).
+bool ParseOptions(int argc, char** argv, Options* aOptions) {
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
     if (i + 1 >= argc) return Usage("missing value of " + option);
     std::string value = argv[++i];
     if (option == "--zoom") {
-      if (!ParseNumber(value, 8, &zoom) || zoom < 1) return Usage("bad zoom " + value);
+      if (!ParseNumber(value, frontend::kMaxZoom, &aOptions->Zoom) || aOptions->Zoom < 1)
+        return Usage("bad zoom " + value);
     } else if (option == "--close-after") {
-      if (!ParseNumber(value, 86400000, &closeAfter)) return Usage("bad time " + value);
+      if (!ParseNumber(value, 86400000, &aOptions->CloseAfter)) return Usage("bad time " + value);
     } else if (option == "--dump") {
-      dump = value;
+      aOptions->Dump = value;
     } else {
       return Usage("unknown option " + option);
     }
   }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) return 2;
+  const int closeAfter = options.CloseAfter;
+  const std::string dump = options.Dump;
 
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
     std::fprintf(stderr, "window: no display: %s\n", SDL_GetError());
     return 2;
   }
+  // The window opens centred on the first display.
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+  const int zoom = frontend::WindowZoom(options.Zoom, usable.w, usable.h);
   int width = kWidth * zoom, height = kHeight * zoom;
   SDL_Window* window = SDL_CreateWindow("LPCXpresso54608", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                                         height, 0);
