@@ -36,6 +36,11 @@ constexpr bool kEmulated = sizeof(void*) == 4;
 constexpr uint32_t kStormLength = kEmulated ? kHour / 6 : kHour;
 constexpr uint32_t kSoakLength = 3 * kCycle;
 
+// The soak's periods in a run of aLength: virtual hours in a run longer
+// than an hour (the last one may be shorter), thirds of a run of an hour or
+// less (one tour cycle each in make test), never shorter than a tour cycle.
+uint32_t SoakPeriod(uint32_t aLength) { return aLength > kHour ? kHour : std::max(aLength / 3, kCycle); }
+
 class Stress : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -136,14 +141,14 @@ TEST_F(Stress, TouchStormOverEveryScreen) {
 }
 
 // The tour alone for VN_STRESS_MS (three tour cycles in make test, 24
-// hours in make soak): the figures of every period (a virtual hour, or a
-// third of a shorter run), each the largest seen in the period, and none
-// above those of the first. The periods start where the tour opens the
-// information screen, so that each of them, even one of a single cycle,
-// holds the same screens and the step that closes it again.
+// hours in make soak): the figures of every period (SoakPeriod: a virtual
+// hour, or a third of a run of an hour or less), each the largest seen in
+// the period, and none above those of the first. The periods start where
+// the tour opens the information screen, so that each of them, even one of
+// a single cycle, holds the same screens and the step that closes it again.
 TEST_F(Stress, SoakPrintsFiguresAndDoesNotGrow) {
   const uint32_t length = vntest::StressMilliseconds(kSoakLength);
-  const uint32_t period = length >= 3 * kHour ? kHour : std::max(length / 3, kCycle);
+  const uint32_t period = SoakPeriod(length);
   const uint32_t periods = (length + period - 1) / period;
   std::printf("[ soak     ] %u virtual ms (VN_STRESS_MS), figures every %u ms\n", length, period);
   RunToStep(1000, 182, 0);  // the first cycle, to the information screen
@@ -171,6 +176,16 @@ TEST_F(Stress, SoakPrintsFiguresAndDoesNotGrow) {
     EXPECT_LE(most.SurfaceCache, first.SurfaceCache) << "period " << n;
   }
   std::printf("[ soak     ] %u iterations, %d frames in all\n", iterations, screen_.Frames());
+}
+
+// make soak prints its figures every virtual hour of any run longer than an
+// hour; the soak of make test (three tour cycles) one period a cycle.
+TEST(StressSoak, PeriodsAreVirtualHoursInRunsLongerThanAnHour) {
+  const uint32_t kMinute = 60000;
+  const uint32_t cases[][2] = {{3 * kCycle, kCycle},     {kCycle, kCycle},        {20 * kMinute, 400000},
+                               {kHour, 20 * kMinute},     {kHour + 1, kHour},      {90 * kMinute, kHour},
+                               {2 * kHour, kHour},        {3 * kHour, kHour},      {24 * kHour, kHour}};
+  for (const auto& c : cases) EXPECT_EQ(SoakPeriod(c[0]), c[1]) << "run of " << c[0] << " ms";
 }
 
 // Error codes a failed allocation of the running tour may report, each
