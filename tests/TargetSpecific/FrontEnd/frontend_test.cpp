@@ -24,6 +24,7 @@
 #include "frontend.h"
 #include "support/vngolden.h"
 #include "vnindex8.h"
+#include "window_zoom.h"
 
 namespace {
 
@@ -180,39 +181,75 @@ TEST_F(BoardFrontEnd, HeadlessRejectsABadScript) {
   EXPECT_EQ(Execute(std::string(VN_HEADLESS_DEMO) + " --png soon").ExitCode, 2);
 }
 
+// The window's zoom: a zoom given is kept (the window may then be larger
+// than the display); without one, the largest whole zoom at which the
+// panel fits the display's usable area, 1 on a display too small for the
+// panel or of unknown size.
+TEST(WindowZoom, LargestThatFitsTheDisplayUnlessOneIsGiven) {
+  struct Case {
+    int Requested, UsableWidth, UsableHeight, Zoom;
+  };
+  const Case cases[] = {
+      {0, 800, 600, 1},    {0, 800, 570, 1},      {0, 1920, 1080, 3},   {0, 1920, 1040, 3},
+      {0, 1280, 800, 2},   {0, 960, 544, 2},      {0, 959, 544, 1},     {0, 960, 543, 1},
+      {0, 2560, 1440, 5},  {0, 3840, 2160, 7},    {0, 7680, 4320, 8},   {0, 320, 240, 1},
+      {0, 0, 0, 1},        {0, -1, -1, 1},        {0, 1920, 0, 1},      {2, 800, 600, 2},
+      {1, 1920, 1080, 1},  {4, 0, 0, 4},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frontend::WindowZoom(c.Requested, c.UsableWidth, c.UsableHeight), c.Zoom)
+        << "zoom " << c.Requested << " on " << c.UsableWidth << " x " << c.UsableHeight;
+}
+
 // The window shows, zoomed, exactly the frame the LCD scans out, and closing
-// it ends the firmware with exit code 0.
+// it ends the firmware with exit code 0: at the zoom given, and without one
+// on an 800 x 600 display at the zoom that fits it (1, the whole panel).
 TEST_F(BoardFrontEnd, WindowShowsThePanelAndClosesCleanly) {
   if (std::string(VN_WINDOW_DEMO).empty()) GTEST_SKIP() << "built without SDL2";
   if (Execute("command -v xvfb-run").ExitCode != 0) GTEST_SKIP() << "xvfb-run is not installed";
-  std::string dump = (Dir / "window.png").string();
-  Result window = Execute("xvfb-run -a -s '-screen 0 1280x800x24' " + std::string(VN_WINDOW_DEMO) +
-                       " --zoom 2 --close-after 1500 --dump " + dump);
-  ASSERT_EQ(window.ExitCode, 0) << window.Output;
-  EXPECT_NE(window.Output.find("Board demo: touch the screen"), std::string::npos) << window.Output;
-
   Result headless = Execute(std::string(VN_HEADLESS_DEMO) + " --png 800 --out " + (Dir / "panel").string());
   ASSERT_EQ(headless.ExitCode, 0) << headless.Output;
-  Image shown, panel;
-  ASSERT_TRUE(ReadPng(dump, &shown));
+  Image panel;
   ASSERT_TRUE(ReadPng((Dir / "panel-000800.png").string(), &panel));
-  ASSERT_EQ(shown.Width, 960);
-  ASSERT_EQ(shown.Height, 544);
-  int differing = 0;
-  for (int y = 0; y < 272; y++)
-    for (int x = 0; x < 480; x++)
-      for (int dy = 0; dy < 2; dy++)
-        for (int dx = 0; dx < 2; dx++) {
-          std::array<int, 3> a = shown.At(2 * x + dx, 2 * y + dy), b = panel.At(x, y);
-          for (int c = 0; c < 3; c++)
-            if (std::abs(a[c] - b[c]) > 4) differing++;
-        }
-  EXPECT_EQ(differing, 0);
+
+  struct Case {
+    const char* Screen;
+    const char* Options;
+    int Zoom;
+  };
+  const Case cases[] = {{"1280x800x24", "--zoom 2", 2}, {"800x600x24", "", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Screen) + " " + c.Options);
+    std::string dump = (Dir / "window.png").string();
+    Result window = Execute("xvfb-run -a -s '-screen 0 " + std::string(c.Screen) + "' " +
+                            std::string(VN_WINDOW_DEMO) + " " + c.Options + " --close-after 1500 --dump " + dump);
+    ASSERT_EQ(window.ExitCode, 0) << window.Output;
+    EXPECT_NE(window.Output.find("Board demo: touch the screen"), std::string::npos) << window.Output;
+    Image shown;
+    ASSERT_TRUE(ReadPng(dump, &shown));
+    ASSERT_EQ(shown.Width, 480 * c.Zoom);
+    ASSERT_EQ(shown.Height, 272 * c.Zoom);
+    int differing = 0;
+    for (int y = 0; y < shown.Height; y++)
+      for (int x = 0; x < shown.Width; x++) {
+        std::array<int, 3> a = shown.At(x, y), b = panel.At(x / c.Zoom, y / c.Zoom);
+        for (int i = 0; i < 3; i++)
+          if (std::abs(a[i] - b[i]) > 4) differing++;
+      }
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 // The labels of the firmware's first and last console lines.
 const char* kFirstStep = "Initialize Display...                        [OK]\r\n";
 const char* kLastStep = "Deinitialize Display Driver...               [OK]\r\n";
+
+// The system-information line that names the frame buffer's colour format.
+std::string ColorFormatLine(const std::string& aFormat) {
+  std::string label = "Color format";
+  label.resize(45, ' ');
+  return "\n" + label + aFormat + "      \r\n";
+}
 
 // The firmware headless: booted, drawn, and shut down at the end of the
 // touch script (the run's end), its shut-down lines last.
@@ -231,6 +268,7 @@ TEST_F(BoardFrontEnd, HeadlessFirmwareShutsDownAtTheEndOfTheScript) {
   EXPECT_LT(info, down);
   EXPECT_LT(down, last);
   EXPECT_EQ(run.Output.find("\n", last) + 1, run.Output.size()) << "lines after the shut-down\n" << run.Output;
+  EXPECT_NE(run.Output.find(ColorFormatLine("RGB565")), std::string::npos) << run.Output;
 
   // The frame shows the root's views: not one flat colour.
   Image frame;
@@ -259,7 +297,8 @@ TEST_F(BoardFrontEnd, WindowFirmwareShutsDownWhenClosed) {
 namespace {
 
 // The firmware on one-byte frame buffers: booted, drawn and shut down like
-// the RGB565 one, its frames shown through the panel's palette of its
+// the RGB565 one, naming its own colour format in its system information,
+// its frames shown through the panel's palette of its
 // format: every pixel one of the palette's colours over black (LumA44 a grey
 // of 17 steps, Index8 one of the global palette's), and the views drawn
 // (not one flat colour).
@@ -284,6 +323,7 @@ TEST_F(BoardFrontEnd, OneByteFirmwareIsShownThroughThePaletteOfItsFormat) {
     Result run = Execute(std::string(c.Program) + " --png 250 --run 400 --out " + prefix);
     ASSERT_EQ(run.ExitCode, 0) << run.Output;
     EXPECT_NE(run.Output.find(kLastStep), std::string::npos) << run.Output;
+    EXPECT_NE(run.Output.find(ColorFormatLine(c.Name)), std::string::npos) << run.Output;
     Image frame;
     ASSERT_TRUE(ReadPng(prefix + "-000250.png", &frame));
     ASSERT_EQ(frame.Width, 480);
