@@ -24,12 +24,14 @@ arm: deps
 # as finger 0; closing the window shuts the firmware down). Otherwise, or
 # with HEADLESS=1 or a touch script (TOUCH=file: lines "TIME FINGER X Y
 # STATE"), it runs headless in virtual time and writes the frames shown at
-# PNG_AT (ms) to build/run/frame-<ms>.png; the run ends RUN_MS after reset
-# (with TOUCH 100 ms after the later of the script's last step and the last
-# frame), where the firmware is asked to stop and shuts down. ARGS go to the
-# front end. COLOR_FORMAT=LumA44 or COLOR_FORMAT=Index8 runs the firmware on
-# one-byte frame buffers of that format (the panel shows LumA44 as grey,
-# Index8 through the palette); RGB565 by default.
+# PNG_AT (ms) to build/run/frame-<ms, six digits>.png (frame-000500.png at
+# 500 ms); the run ends RUN_MS after reset (with TOUCH 100 ms after the
+# later of the script's last step and the last frame), where the firmware is
+# asked to stop and shuts down. ARGS go to the front end: the window opens
+# at the largest whole zoom that fits the display, ARGS="--zoom N" sets it.
+# COLOR_FORMAT=LumA44 or COLOR_FORMAT=Index8 runs the firmware on one-byte
+# frame buffers of that format (the panel shows LumA44 as grey, Index8
+# through the palette); RGB565 by default.
 PNG_AT ?= 500,1500,2900
 RUN_MS ?= 3000
 COLOR_FORMAT ?= RGB565
@@ -78,8 +80,9 @@ clean:
 # The application under stress in virtual time, in the 64-bit build of
 # `make test` (AddressSanitizer): `make storm` runs the touch storm over
 # every screen for DURATION (default 1h), `make soak` the tour alone for
-# DURATION (default 24h) with its figures every virtual hour. DURATION in
-# virtual time: 90m, 24h, 3600s or plain ms; SEED varies the storm.
+# DURATION (default 24h) with its figures every virtual hour (each third of
+# a run of an hour or less). DURATION in virtual time: 90m, 24h, 3600s or
+# plain ms; SEED varies the storm.
 DURATION ?=
 SEED ?=
 storm: STRESS_FILTER = Stress.TouchStormOverEveryScreen
