@@ -12,9 +12,11 @@
 //   itself. Nor may an owner cut what a text draws (self-sizing ones too):
 //   the ink of its rows as the text view lays them out, measured with its
 //   font, lies inside the clipping of every group that owns it, where the
-//   screen is at rest and no list or outline scrolls the text. And no
-//   visible button that is not the text's own (its label's) lies over or
-//   under what a text draws.
+//   screen is at rest and no list or outline scrolls the text. No visible
+//   button beside a text in its group lies over what the text draws (a
+//   button's own label lies in the button, not beside it). The ink is
+//   checked against the frames in turn: every glyph pixel found there lies
+//   in it.
 // - Legibility: every text shown of an enabled control or screen (disabled
 //   looks and texts in a fade are exempt) against the pixels behind its
 //   glyphs, measured from the frames: the frame drawn without the text gives
@@ -168,7 +170,8 @@ const LowContrast* Listed(const std::string& aOwner, VnRect aRows) {
   return nullptr;
 }
 
-// Texts whose box the layout makes deliberately tight (owner class and text).
+// Texts whose box or owners the layout makes deliberately tight (owner
+// class and text).
 struct TightText {
   const char* Owner;
   const char* Text;
@@ -472,8 +475,7 @@ void ScreenChecks::CheckFit(int32_t aStep, const std::string& aScreen, const Pla
   if (Tight(aText)) return;
   const std::string name = TextName(aScreen, aText);
   // Its owners: a group that neither scrolls the text nor moves with its
-  // screen shows all the text draws, but where the screen's edge or a
-  // group's clipping is part of the design.
+  // screen shows all the text draws.
   const VnRect ink = Union(InkRows(aText, aAt.Origin));
   VnRect clip = {0, 0, 0, 0};
   CoreGroup* cutter = aAt.Scrolled || VnIsRectEmpty(ink) || !AtRest(aAt.View) ? nullptr
@@ -510,7 +512,6 @@ void ScreenChecks::CheckFit(int32_t aStep, const std::string& aScreen, const Pla
        name + " is " + std::to_string(size.X) + " x " + std::to_string(size.Y) + " in its box " +
            Str(Moved(box, aAt.Origin)) + " of " + std::to_string(w) + " x " + std::to_string(h));
 }
-
 
 // No visible button lies over what a text draws but the text's own (the
 // button it labels): a button beside the text in its group, drawn after
