@@ -1497,6 +1497,56 @@ void CutterRemainingWindow_onUpdate(CutterRemainingWindow* _this, XObject* aSend
 
 /* Speed window */
 
+namespace {
+
+/* The speed window's content. Both layouts' windows are narrower than the
+   window is built (198 and 276 pixels against 308, so that they end short
+   of the demo screen's home button), and the figure (at most four digits,
+   "3600", growing to the right from its left edge) and "PAPERS / HOUR"
+   under it must lie between the arrow buttons (2 to 42 and w - 42 to
+   w - 2), also where those are faded out: the programming layout's window
+   holds four digits of the medium font there (88 pixels, from x 62 to
+   150), the running layout's four of the large one (120 pixels, from 108 to
+   228), each ending 6 pixels short of the increment button. The gauge (52
+   pixels) before the figure: from 6, under the faded-out decrement button,
+   and from 48, between the button and the figure. Between and beyond the
+   two widths the left edges follow the width in proportion, so that the
+   content glides with the window's animation; the digits of both fonts
+   stand on y 74. */
+constexpr int32_t kSpeedProgrammingWidth = 198;
+constexpr int32_t kSpeedRunningWidth = 276;
+constexpr int32_t kSpeedBaseline = 74;
+struct SpeedPosition {
+  int32_t Programming, Running;  /* a left edge in the two layouts */
+};
+constexpr SpeedPosition kSpeedGauge = {6, 48};
+constexpr SpeedPosition kSpeedFigure = {62, 108};  // and the caption's
+const VnVariantTable* const kSpeedProgrammingFont = &CutterMediumDigitFont;
+const VnVariantTable* const kSpeedRunningFont = &CutterLargeDigitFont;
+
+int32_t SpeedLeft(SpeedPosition aPosition, int32_t aWidth) {
+  return aPosition.Programming + (aWidth - kSpeedProgrammingWidth) *
+                                     (aPosition.Running - aPosition.Programming) /
+                                     (kSpeedRunningWidth - kSpeedProgrammingWidth);
+}
+
+void PlaceSpeedContent(CutterSpeedWindow* _this, int32_t aWidth) {
+  const VnRect gauge = BoundsOf(&_this->Image);
+  SetBounds(&_this->Image,
+            VnSetRectOrigin(gauge, VnPoint{SpeedLeft(kSpeedGauge, aWidth), gauge.Y1}));
+  const int32_t x = SpeedLeft(kSpeedFigure, aWidth);
+  /* The figure sizes itself to its text, from its left edge and its
+     bottom: the bottom is the baseline and the font's descent. */
+  const VnRect figure = BoundsOf(&_this->Value);
+  const ResourcesFont* font = _this->Value.Font;
+  const int32_t bottom = font ? kSpeedBaseline + font->Descent : figure.Y2;
+  SetBounds(&_this->Value, VnSetRectOrigin(figure, VnPoint{x, bottom - (figure.Y2 - figure.Y1)}));
+  const VnRect caption = BoundsOf(&_this->PapersLabel);
+  SetBounds(&_this->PapersLabel, VnSetRectOrigin(caption, VnPoint{x, caption.Y1}));
+}
+
+}  // namespace
+
 void CutterSpeedWindow__Init(CutterSpeedWindow* _this, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
@@ -1504,12 +1554,15 @@ void CutterSpeedWindow__Init(CutterSpeedWindow* _this, XObject* aLink, uintptr_t
               &_this->Increment);
   WindowSetUp(VnBase<CutterWindow>(_this), R(0, 0, 308, 114), &CutterCaptionSpeed);
   const VnColor text = CutterTextColor();
+  /* The three stay where the window's layout puts them (default layout
+     0x14); the figure in the programming layout's font, the window's mode
+     0. */
   SetUpText(&_this->PapersLabel,
-            {R(140, 85, 221, 99), 0x3C, 0x09, &CutterPapersPerHour, &CutterDescrFont, false, true},
+            {R(140, 85, 221, 99), 0x14, 0x09, &CutterPapersPerHour, &CutterDescrFont, false, true},
             text);
-  SetUpImage(&_this->Image, R(67, 40, 119, 92), 0x3C, 0x12, CutterPaperSpeed, true);
+  SetUpImage(&_this->Image, R(67, 40, 119, 92), 0x14, 0x12, CutterPaperSpeed, true);
   SetUpText(&_this->Value,
-            {R(140, 25, 248, 87), 0x3C, 0x21, &CutterValue2345, &CutterLargeDigitFont, false, true},
+            {R(140, 25, 248, 87), 0x14, 0x21, &CutterValue2345, kSpeedProgrammingFont, false, true},
             text);
   SetBounds(&_this->Decrement, R(2, 24, 42, 111));
   CutterSpeedButton_OnSetArrowFrame(&_this->Decrement, 0);
@@ -1559,6 +1612,23 @@ void CutterSpeedWindow_FadeAnimation(CutterWindow* aThis, int32_t aMode, int32_t
   Raise(&_this->Value, aValue);
   Raise(&_this->PapersLabel, aValue);
   Raise(&_this->Image, aValue);
+}
+
+void CutterSpeedWindow_ChangeMode(CutterWindow* aThis, int32_t aMode, VnRect aRect) {
+  CutterSpeedWindow* _this = VnDown<CutterSpeedWindow>(aThis);
+  CutterWindow_ChangeMode(aThis, aMode, aRect);
+  if (aMode == 2) return;  // the content fades out as it is
+  ResourcesFont* font = Font(aMode == 1 ? kSpeedRunningFont : kSpeedProgrammingFont);
+  if (_this->Value.Font == font) return;
+  ViewsText_OnSetFont(&_this->Value, font);
+  /* From nothing, so that the fade brings it back in its new size. */
+  SetOpacity(&_this->Value, 0);
+  PlaceSpeedContent(_this, SizeOf(_this).X);
+}
+
+void CutterSpeedWindow_UpdateLayout(CoreGroup* aThis, VnPoint aSize) {
+  CutterWindow_UpdateLayout(aThis, aSize);
+  PlaceSpeedContent(VnDown<CutterSpeedWindow>(aThis), aSize.X);
 }
 
 void CutterSpeedWindow_OnSetPaperSpeed(CutterSpeedWindow* _this, VnRefOf<int32_t> aValue) {
@@ -1904,16 +1974,20 @@ struct ModeLayout {
 };
 /* The speed window, top right, ends at x 440, where the demo screen's home
    button (440,0)-(480,40) begins. */
-const ModeLayout kProgramming = {{8, 8, 238, 122},
-                                 {242, 8, 440, 122},
-                                 {8, 126, 238, 240},
-                                 {242, 126, 472, 240},
-                                 {480, 126, 710, 240}};
-const ModeLayout kRunning = {{8, 8, 160, 122},
-                             {164, 8, 440, 122},
-                             {8, 126, 160, 240},
-                             {164, 126, 316, 240},
-                             {320, 126, 472, 240}};
+constexpr ModeLayout kProgramming = {{8, 8, 238, 122},
+                                     {242, 8, 440, 122},
+                                     {8, 126, 238, 240},
+                                     {242, 126, 472, 240},
+                                     {480, 126, 710, 240}};
+constexpr ModeLayout kRunning = {{8, 8, 160, 122},
+                                 {164, 8, 440, 122},
+                                 {8, 126, 160, 240},
+                                 {164, 126, 316, 240},
+                                 {320, 126, 472, 240}};
+
+/* The widths the speed window's content is laid out for. */
+static_assert(kProgramming.Speed.X2 - kProgramming.Speed.X1 == kSpeedProgrammingWidth);
+static_assert(kRunning.Speed.X2 - kRunning.Speed.X1 == kSpeedRunningWidth);
 
 void ApplyLayout(CutterCutter* _this, int32_t aMode, const ModeLayout& aLayout) {
   CutterWindow__ChangeMode(VnBase<CutterWindow>(&_this->FeedWindow), aMode, aLayout.Feed);

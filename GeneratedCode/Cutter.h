@@ -511,12 +511,21 @@ void CutterBatchWindow_FadeAnimation(CutterWindow* aThis, int32_t aMode, int32_t
 void CutterSpeedWindow_FadeAnimation(CutterWindow* aThis, int32_t aMode, int32_t aValue);
 /* The base's, then the touch area stays disabled. */
 void CutterRemainingWindow_ChangeMode(CutterWindow* aThis, int32_t aMode, VnRect aRect);
+/* The base's, then the figure takes the font of the layout (medium while
+   programming, large while running; kept while editing) and, when that
+   changes it, fades in anew. */
+void CutterSpeedWindow_ChangeMode(CutterWindow* aThis, int32_t aMode, VnRect aRect);
+/* The base's, then the gauge, the figure and its caption placed from the
+   window's right edge for the figure's font. */
+void CutterSpeedWindow_UpdateLayout(CoreGroup* aThis, VnPoint aSize);
 
 VN_CLASS_SLOTS(CutterFeedWindow, m.FadeAnimation = CutterFeedWindow_FadeAnimation;);
 VN_CLASS_SLOTS(CutterFormatWindow, m.FadeAnimation = CutterFormatWindow_FadeAnimation;);
 VN_CLASS_SLOTS(CutterBatchWindow, m.FadeAnimation = CutterBatchWindow_FadeAnimation;);
 VN_CLASS_SLOTS(CutterRemainingWindow, m.ChangeMode = CutterRemainingWindow_ChangeMode;);
-VN_CLASS_SLOTS(CutterSpeedWindow, m.FadeAnimation = CutterSpeedWindow_FadeAnimation;);
+VN_CLASS_SLOTS(CutterSpeedWindow, m.UpdateLayout = CutterSpeedWindow_UpdateLayout;
+               m.ChangeMode = CutterSpeedWindow_ChangeMode;
+               m.FadeAnimation = CutterSpeedWindow_FadeAnimation;);
 
 void CutterFeedWindow_OnSetPaperType(CutterFeedWindow* _this, VnRefOf<int32_t> aValue);
 void CutterFormatWindow_OnSetPaperWidth(CutterFormatWindow* _this, VnRefOf<int32_t> aValue);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/core/cutter_screen.h"
+#include "vngfx.h"
 
 namespace {
 
@@ -216,6 +217,86 @@ TEST_F(CutterWindows, SpeedButtonsOnlyWhileRunning) {
   screen_.Touch(0, plus.X, plus.Y, 3);
   EXPECT_EQ(device_->PaperSpeed, 2130);
   EXPECT_EQ(Text(cutter_->SpeedWindow.Value), "2130");
+}
+
+// Where a text of the speed window shows, in the window's coordinates: the
+// box the font lays it out in (its advance by its rows) and the ink of its
+// glyphs, both measured with the font.
+struct TextExtent {
+  VnRect Box;
+  VnRect Ink;
+};
+TextExtent ExtentOf(ViewsText* aText) {
+  const VnRect box = ViewsText_GetContentArea(aText);
+  ResourcesFont* font = aText->Font;
+  EXPECT_EQ(box.X2 - box.X1,
+            ResourcesFont_GetTextAdvance(font, aText->String, 0, -1))
+      << vntest::Utf8(aText->String);
+  const VnString s = aText->String;
+  VnRect ink = VnGetTextExtent(ResourcesFontHandle(font), s, VnGetStringLength(s));
+  // One row: the pen starts at the box's left edge on its baseline.
+  ink = VnRect{ink.X1 + box.X1, ink.Y1 + box.Y1 + font->Ascent, ink.X2 + box.X1,
+               ink.Y2 + box.Y1 + font->Ascent};
+  return {box, ink};
+}
+bool Inside(VnRect aInner, VnRect aOuter) {
+  return aInner.X1 >= aOuter.X1 && aInner.Y1 >= aOuter.Y1 && aInner.X2 <= aOuter.X2 &&
+         aInner.Y2 <= aOuter.Y2;
+}
+bool Apart(VnRect aA, VnRect aB) {
+  return aA.X2 <= aB.X1 || aB.X2 <= aA.X1 || aA.Y2 <= aB.Y1 || aB.Y2 <= aA.Y1;
+}
+std::string Show(VnRect aR) {
+  return "(" + std::to_string(aR.X1) + "," + std::to_string(aR.Y1) + ")-(" +
+         std::to_string(aR.X2) + "," + std::to_string(aR.Y2) + ")";
+}
+
+// The speed window's figure and "PAPERS / HOUR" lie whole inside the
+// window and clear of both arrow buttons (shown or faded out) in the
+// programming and the running layout, at every speed the device takes
+// (600 to 3600); the window ends where the demo screen's home button
+// (440,0)-(480,40) begins.
+TEST_F(CutterWindows, SpeedFigureWholeAndClearOfTheArrows) {
+  CutterSpeedWindow* speed = &cutter_->SpeedWindow;
+  for (const bool running : {false, true}) {
+    const char* const name = running ? "running" : "programming";
+    if (running)
+      Running();
+    else
+      Programming();
+    const VnRect window = BoundsOf(speed);
+    EXPECT_LE(window.X2, 440) << name;
+    const VnRect inside = {0, 0, window.X2 - window.X1, window.Y2 - window.Y1};
+    const VnRect minus = BoundsOf(&speed->Decrement), plus = BoundsOf(&speed->Increment);
+    EXPECT_EQ(minus.X1, 2) << name << ": the decrement at the window's left edge";
+    EXPECT_EQ(plus.X2, inside.X2 - 2) << name << ": the increment at its right edge";
+    // Through the device at both ends of the range, then every other speed
+    // the figure can show.
+    std::vector<int32_t> speeds = {600, 3600};
+    for (int32_t v = 601; v < 3600; v++) speeds.push_back(v);
+    int failures = 0;
+    for (size_t i = 0; i < speeds.size() && failures < 4; i++) {
+      if (i < 2) {
+        CutterDeviceClass_OnSetPaperSpeed(device_, speeds[i]);
+        screen_.Run(20);
+        ASSERT_EQ(Text(speed->Value), std::to_string(speeds[i]));
+      } else {
+        ViewsText_OnSetString(&speed->Value, vntest::Str(std::to_string(speeds[i]).c_str()));
+      }
+      for (ViewsText* text : {&speed->Value, &speed->PapersLabel}) {
+        const TextExtent e = ExtentOf(text);
+        for (VnRect r : {e.Box, e.Ink}) {
+          const bool whole = Inside(r, inside), clear = Apart(r, minus) && Apart(r, plus);
+          if (whole && clear) continue;
+          failures++;
+          ADD_FAILURE() << name << ": \"" << Text(*text) << "\" at " << Show(r)
+                        << (r.X1 == e.Box.X1 && r.X2 == e.Box.X2 ? " (box)" : " (ink)")
+                        << " in the window " << Show(inside) << ", arrows " << Show(minus)
+                        << " and " << Show(plus);
+        }
+      }
+    }
+  }
 }
 
 // The paper-type picture shows frames 0 to 3 only, and its edge only while

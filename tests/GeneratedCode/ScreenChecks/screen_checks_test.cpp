@@ -8,7 +8,15 @@
 // - Fit: every text shown has its text inside its box: the widest row
 //   narrower than the box (a row as wide as the box touches the edge, where
 //   the boxes' borders are), the rows not higher than the box; a text that
-//   sizes itself, or shortens itself with the ellipsis, fits by itself.
+//   sizes itself, or shortens itself with the ellipsis, fits its box by
+//   itself. Nor may an owner cut what a text draws (self-sizing ones too):
+//   the ink of its rows as the text view lays them out, measured with its
+//   font, lies inside the clipping of every group that owns it, where the
+//   screen is at rest and no list or outline scrolls the text. No visible
+//   button beside a text in its group lies over what the text draws (a
+//   button's own label lies in the button, not beside it). The ink is
+//   checked against the frames in turn: every glyph pixel found there lies
+//   in it.
 // - Legibility: every text shown of an enabled control or screen (disabled
 //   looks and texts in a fade are exempt) against the pixels behind its
 //   glyphs, measured from the frames: the frame drawn without the text gives
@@ -162,7 +170,8 @@ const LowContrast* Listed(const std::string& aOwner, VnRect aRows) {
   return nullptr;
 }
 
-// Texts whose box the layout makes deliberately tight (owner class and text).
+// Texts whose box or owners the layout makes deliberately tight (owner
+// class and text).
 struct TightText {
   const char* Owner;
   const char* Text;
@@ -219,6 +228,7 @@ struct Placed {
   bool Enabled;    // the view and every owner enabled
   int32_t Opacity; // of the owners, 255 for none
   bool Scrolled;   // an owner is a list or an outline
+  int32_t Order;   // in the drawing order of the screen, bottom first
 };
 
 VnRect Intersect(VnRect a, VnRect b) { return VnIntersectRect(a, b); }
@@ -248,8 +258,13 @@ void Walk(CoreGroup* aGroup, const Placed& aAt, const std::function<void(const P
 
 void WalkScreen(CoreRoot* aRoot, const std::function<void(const Placed&)>& aEach) {
   CoreGroup* root = VnBase<CoreGroup>(aRoot);
-  const Placed top = {VnBase<CoreView>(root), VnNewPoint(0, 0), VnNewRect(0, 0, kW, kH), true, true, 255, false};
-  Walk(root, top, aEach);
+  const Placed top = {VnBase<CoreView>(root), VnNewPoint(0, 0), VnNewRect(0, 0, kW, kH), true, true, 255, false, 0};
+  int32_t order = 0;
+  Walk(root, top, [&](const Placed& aAt) {
+    Placed at = aAt;
+    at.Order = ++order;  // (a group is drawn before its children, a view before the ones above it)
+    aEach(at);
+  });
 }
 
 std::string OwnerName(CoreView* aView) {
@@ -264,10 +279,11 @@ std::string Str(VnRect r) {
 // --- the walk ------------------------------------------------------------
 
 // One finding, kept once per screen and what it is about, with the tour's
-// first step that shows it.
+// first step that shows it and the number of later states that show it too.
 struct Finding {
   int32_t Step;
   std::string Text;
+  int32_t Later;
 };
 
 class ScreenChecks : public vntest::ScreenTest {
@@ -309,10 +325,16 @@ class ScreenChecks : public vntest::ScreenTest {
   }
   void Note(std::map<std::string, Finding>& aFindings, const std::string& aKey, int32_t aStep,
             const std::string& aText) {
-    if (!aFindings.count(aKey)) aFindings[aKey] = Finding{aStep, aText};
+    auto found = aFindings.find(aKey);
+    if (found == aFindings.end()) aFindings[aKey] = Finding{aStep, aText, 0};
+    else found->second.Later++;
   }
 
   void CheckFit(int32_t aStep, const std::string& aScreen, const Placed& aAt, ViewsText* aText);
+  void CheckInk(int32_t aStep, const std::string& aScreen, ViewsText* aText, VnPoint aOrigin, VnRect aBox,
+                const std::vector<Pixel>& with, const std::vector<Pixel>& behind, const std::vector<Pixel>& other);
+  void CheckCover(int32_t aStep, const std::string& aScreen, const std::vector<Placed>& aTexts,
+                  const std::vector<Placed>& aButtons);
   void CheckReach(int32_t aStep, const std::string& aScreen, const std::vector<Placed>& aHandlers,
                   bool aDemo);
   void CheckLegibility(int32_t aStep, const std::string& aScreen, const std::vector<Placed>& aTexts);
@@ -322,7 +344,7 @@ class ScreenChecks : public vntest::ScreenTest {
                     const std::vector<Pixel>& other);
 
   ApplicationApplication* app_ = nullptr;
-  std::map<std::string, Finding> fit_, reach_, legibility_, home_;
+  std::map<std::string, Finding> fit_, cover_, reach_, legibility_, home_;
   std::map<std::string, std::pair<double, std::string>> lowest_;  // per screen
 };
 
@@ -330,7 +352,138 @@ bool HasText(ViewsText* aText) {
   return !VnIsStringEmpty(aText->String) && aText->Font && !VnIsStringEmpty(aText->FlowString);
 }
 
+// --- what a text draws ----------------------------------------------------
+
+// The ink of each row of a laid-out text on the screen, placed as the text
+// view's drawing places the rows in its content area and measured with its
+// font (the glyphs' extent), within the text's box, where the view's
+// drawing is clipped. aOrigin is that of the text's owner on the screen.
+std::vector<VnRect> InkRows(ViewsText* aText, VnPoint aOrigin) {
+  std::vector<VnRect> rows;
+  ResourcesFont* font = aText->Font;
+  VnFont* handle = ResourcesFontHandle(font);
+  const VnString flow = aText->FlowString;
+  if (!handle || VnIsStringEmpty(flow)) return rows;
+  const VnRect box = Moved(VnBase<CoreRectView>(aText)->Bounds, aOrigin);
+  const VnRect content = Moved(ViewsText_GetContentArea(aText), aOrigin);
+  VnSet align = aText->Alignment;
+  if (align & ViewsTextAlignHorzAuto) {
+    const bool rtl = aText->Bidi && VnBidiIsRTL(reinterpret_cast<VnBidiContext*>(aText->Bidi));
+    align &= ~(VnSet)(ViewsTextAlignHorzAuto | (rtl ? ViewsTextAlignHorzLeft : ViewsTextAlignHorzRight));
+    align |= rtl ? ViewsTextAlignHorzRight : ViewsTextAlignHorzLeft;
+  }
+  const int32_t count = flow[0], length = VnGetStringLength(flow);
+  const int32_t rowHeight =
+      aText->RowDistance > 0 ? aText->RowDistance : font->Ascent + font->Descent + font->Leading;
+  const int32_t width = VnGetRectW(content);
+  const bool justify = (align & ViewsTextAlignHorzJustified) != 0;
+  for (int32_t i = 0, next = 1; i < count && next < length; i++) {
+    const int32_t first = next + 1, n = (int32_t)flow[next] - 1;
+    if (n < 0 || n > length - first) break;
+    next = first + n;
+    const int32_t advance = VnGetTextAdvance(handle, flow + first, n);
+    // (the rule of the view's drawing: a row is justified unless it is the
+    // last, begins or ends a paragraph, or, centred or right-aligned, has no
+    // space to widen)
+    bool justified = justify && i != count - 1 && n > 0 && flow[first] != 0x0A && flow[next - 1] != 0x0A;
+    if (justified && (align & (ViewsTextAlignHorzCenter | ViewsTextAlignHorzRight)))
+      justified = std::any_of(flow + first, flow + next, [](VnChar c) { return c == 0x20 || c == 0xA0; });
+    int32_t pen = content.X1;
+    if (count > 1 && !justified) {
+      if (align & ViewsTextAlignHorzRight) pen += width - advance;
+      else if (align & ViewsTextAlignHorzCenter) pen += width / 2 - advance / 2;
+    }
+    VnRect ink = VnGetTextExtent(handle, flow + first, n);
+    if (justified) ink.X2 += width - advance;  // the widened spaces
+    ink = Intersect(Moved(ink, VnNewPoint(pen, content.Y1 + font->Ascent + i * rowHeight)), box);
+    if (!VnIsRectEmpty(ink)) rows.push_back(ink);
+  }
+  return rows;
+}
+
+VnRect Union(const std::vector<VnRect>& aRects) {
+  VnRect all = {0, 0, 0, 0};
+  for (const VnRect& r : aRects) all = VnIsRectEmpty(all) ? r : VnUnionRect(all, r);
+  return all;
+}
+
+// Where a view's owner lies on the screen.
+VnPoint OwnerOrigin(CoreView* aView) {
+  VnPoint at = VnNewPoint(0, 0);
+  for (CoreGroup* g = aView->Owner; g && VnBase<CoreView>(g)->Owner; g = VnBase<CoreView>(g)->Owner)
+    at = VnMovePointPos(at, VnNewPoint(VnBase<CoreRectView>(g)->Bounds.X1, VnBase<CoreRectView>(g)->Bounds.Y1));
+  return at;
+}
+
+// A screen at rest: the group on the root that holds the view lies where
+// the root is (a screen that slides in or out does not).
+bool AtRest(CoreView* aView) {
+  CoreView* screen = aView;
+  while (screen->Owner && VnBase<CoreView>(screen->Owner)->Owner) screen = VnBase<CoreView>(screen->Owner);
+  if (!screen->Owner) return true;
+  const VnRect root = VnBase<CoreRectView>(screen->Owner)->Bounds;
+  CoreRectView* at = VnCast<CoreRectView>(VnObj(screen));
+  return !at || VnCompRect(at->Bounds, VnNewRect(0, 0, VnGetRectW(root), VnGetRectH(root))) == 0;
+}
+
+// The innermost owner whose clipping cuts the ink (its glyphs' outermost
+// antialiased column or row may be cut: no shape is lost), null for none.
+CoreGroup* CuttingOwner(CoreView* aText, VnRect aInk, VnRect* aClip) {
+  const VnRect inner = {aInk.X1 + 1, aInk.Y1 + 1, aInk.X2 - 1, aInk.Y2 - 1};
+  for (CoreGroup* g = aText->Owner; g; g = VnBase<CoreView>(g)->Owner) {
+    CoreView* view = VnBase<CoreView>(g);
+    *aClip = view->Owner ? Moved(CoreView__GetClipping(view), OwnerOrigin(view)) : VnBase<CoreRectView>(g)->Bounds;
+    if (VnCompRect(Intersect(inner, *aClip), inner) != 0) return g;
+  }
+  return nullptr;
+}
+
+// A view's place on its screen: its owner's class and its position among
+// the owner's views, which outlasts the strings a text shows there.
+std::string PlaceOf(CoreView* aView) {
+  int32_t i = 0;
+  for (CoreView* v = aView->Owner ? aView->Owner->FirstView : nullptr; v && v != aView; v = v->NextView) i++;
+  return OwnerName(aView) + "#" + std::to_string(i);
+}
+
+// The edges of aClip that cut aInk.
+std::string CutEdges(VnRect aInk, VnRect aClip) {
+  std::string edges;
+  auto edge = [&](bool aCut, const char* aName, int32_t aBy) {
+    if (aCut) edges += (edges.empty() ? "" : ", ") + std::string(aName) + " by " + std::to_string(aBy) + " px";
+  };
+  edge(aInk.X1 < aClip.X1, "left", aClip.X1 - aInk.X1);
+  edge(aInk.Y1 < aClip.Y1, "top", aClip.Y1 - aInk.Y1);
+  edge(aInk.X2 > aClip.X2, "right", aInk.X2 - aClip.X2);
+  edge(aInk.Y2 > aClip.Y2, "bottom", aInk.Y2 - aClip.Y2);
+  return edges;
+}
+
+std::string TextName(const std::string& aScreen, ViewsText* aText) {
+  return aScreen + ": " + OwnerName(VnBase<CoreView>(aText)) + " text \"" + vntest::Utf8(aText->String) + "\"";
+}
+
+bool Tight(ViewsText* aText) {
+  const std::string owner = OwnerName(VnBase<CoreView>(aText));
+  const std::string text = vntest::Utf8(aText->String);
+  for (const TightText& t : kTightTexts)
+    if (t.Owner && owner == t.Owner && text == t.Text) return true;
+  return false;
+}
+
 void ScreenChecks::CheckFit(int32_t aStep, const std::string& aScreen, const Placed& aAt, ViewsText* aText) {
+  if (Tight(aText)) return;
+  const std::string name = TextName(aScreen, aText);
+  // Its owners: a group that neither scrolls the text nor moves with its
+  // screen shows all the text draws.
+  const VnRect ink = Union(InkRows(aText, aAt.Origin));
+  VnRect clip = {0, 0, 0, 0};
+  CoreGroup* cutter = aAt.Scrolled || VnIsRectEmpty(ink) || !AtRest(aAt.View) ? nullptr
+                                                                               : CuttingOwner(aAt.View, ink, &clip);
+  if (cutter && !VnIsRectEmpty(Intersect(ink, clip)))
+    Note(fit_, aScreen + " " + PlaceOf(aAt.View) + " cut", aStep,
+         name + " laid out in " + Str(ink) + " is cut by " + vntest::ClassNameOf(VnObj(cutter)) + ", which shows " +
+             Str(clip) + " (" + CutEdges(ink, clip) + ")");
   if (aText->AutoSize) return;
   const VnRect box = VnBase<CoreRectView>(aText)->Bounds;
   const VnPoint size = aText->TextSize;
@@ -354,22 +507,33 @@ void ScreenChecks::CheckFit(int32_t aStep, const std::string& aScreen, const Pla
   // (one row of the glyphs' antialiased edge may be cut: no shape is lost)
   const bool high =
       content.Y1 + font->Ascent + top < box.Y1 - 1 || content.Y2 - font->Descent + bottom > box.Y2 + 1;
-  // Nor may an owner cut the rows, but where lists and outlines scroll
-  // their content past their edges.
-  bool cut = false;
-  if (!aAt.Scrolled) {
-    const VnRect rows = Moved(content, aAt.Origin);
-    cut = VnCompRect(Intersect(rows, aAt.Clip), rows) != 0 && !VnIsRectEmpty(Intersect(rows, aAt.Clip));
+  if (!wide && !high) return;
+  Note(fit_, name, aStep,
+       name + " is " + std::to_string(size.X) + " x " + std::to_string(size.Y) + " in its box " +
+           Str(Moved(box, aAt.Origin)) + " of " + std::to_string(w) + " x " + std::to_string(h));
+}
+
+// No visible button lies over what a text draws but the text's own (the
+// button it labels): a button beside the text in its group, drawn after
+// it, takes the taps on the glyphs and lays its face over them.
+void ScreenChecks::CheckCover(int32_t aStep, const std::string& aScreen, const std::vector<Placed>& aTexts,
+                              const std::vector<Placed>& aButtons) {
+  for (const Placed& t : aTexts) {
+    ViewsText* text = VnCast<ViewsText>(VnObj(t.View));
+    std::vector<VnRect> rows;
+    for (const Placed& b : aButtons) {
+      if (b.View->Owner != t.View->Owner || b.Order < t.Order) continue;
+      if (rows.empty()) rows = InkRows(text, t.Origin);
+      const VnRect area = Intersect(Moved(CoreView__GetClipping(b.View), b.Origin), b.Clip);
+      bool under = false;
+      for (const VnRect& r : rows) under |= !VnIsRectEmpty(Intersect(Intersect(r, t.Clip), area));
+      if (!under) continue;
+      const std::string name = TextName(aScreen, text), button = vntest::ClassNameOf(VnObj(b.View));
+      Note(cover_, aScreen + " " + PlaceOf(t.View) + " " + PlaceOf(b.View), aStep,
+           name + " laid out in " + Str(Union(rows)) + " lies under the button " + button + " in " + Str(area) +
+               " beside it");
+    }
   }
-  if (!wide && !high && !cut) return;
-  const std::string owner = OwnerName(VnBase<CoreView>(aText));
-  const std::string text = vntest::Utf8(aText->String);
-  for (const TightText& t : kTightTexts)
-    if (t.Owner && owner == t.Owner && text == t.Text) return;
-  Note(fit_, aScreen + " " + owner + " \"" + text + "\"", aStep,
-       aScreen + ": " + owner + " text \"" + text + "\" is " + std::to_string(size.X) + " x " +
-           std::to_string(size.Y) + " in its box " + Str(Moved(box, aAt.Origin)) + " of " + std::to_string(w) +
-           " x " + std::to_string(h) + (cut ? ", cut by its owners at " + Str(aAt.Clip) : std::string()));
 }
 
 // A control: a handler whose touches lead somewhere. A handler with no slot
@@ -382,6 +546,18 @@ bool IsControl(CoreView* aView) {
   if (CoreSlideTouchHandler* h = VnCast<CoreSlideTouchHandler>(VnObj(aView)))
     return h->OnStartConnection.Object || h->OnSlideConnection.Object || h->OnSlide.Object ||
            h->OnEnd.Object || h->OnStart.Object;
+  return false;
+}
+
+// A visible button: a group with a tap handler of its own that leads
+// somewhere (push, toggle and radio buttons, the demos' buttons, tiles and
+// windows that open a dialog), shown; the screens themselves are none.
+bool IsButton(const Placed& aAt) {
+  CoreGroup* group = VnCast<CoreGroup>(VnObj(aAt.View));
+  if (!group || !aAt.Visible || !aAt.View->Owner || !VnBase<CoreView>(aAt.View->Owner)->Owner) return false;
+  if (aAt.Opacity * group->Opacity / 255 == 0) return false;
+  for (CoreView* view = group->FirstView; view; view = view->NextView)
+    if (VnCast<CoreSimpleTouchHandler>(VnObj(view)) && IsControl(view)) return true;
   return false;
 }
 
@@ -457,6 +633,7 @@ void ScreenChecks::CheckLegibility(int32_t aStep, const std::string& aScreen, co
     ViewsText* Text;
     VnRect Box;  // the text's rows on the screen, as far as they are shown
     VnColor Color;
+    VnPoint Origin;  // of its owner
   };
   // Texts whose rows overlap are measured in different passes, so that each
   // glyph pixel belongs to one text.
@@ -474,7 +651,7 @@ void ScreenChecks::CheckLegibility(int32_t aStep, const std::string& aScreen, co
       if (free) break;
     }
     if (pass == passes.size()) passes.emplace_back();
-    passes[pass].push_back(Measured{text, box, text->Color});
+    passes[pass].push_back(Measured{text, box, text->Color, t.Origin});
   }
   if (passes.empty()) return;
   if (CoreRoot__DoesNeedUpdate(root_)) screen_.Update();
@@ -507,7 +684,30 @@ void ScreenChecks::CheckLegibility(int32_t aStep, const std::string& aScreen, co
     EXPECT_TRUE(Frame() == with) << aScreen << " at step " << aStep << ": the frame drawn again differs";
     MeasureTexts(aStep, aScreen, texts.size(), [&](size_t k) { return texts[k].Text; },
                  [&](size_t k) { return texts[k].Box; }, with, behind, other);
+    for (const Measured& m : texts) CheckInk(aStep, aScreen, m.Text, m.Origin, m.Box, with, behind, other);
   }
+}
+
+// The fit and cover checks take a text's ink from its font and its layout:
+// the frames show it there. Every glyph pixel of a text (within its rows
+// as shown) lies in the ink of a row, or beside it: an antialiased edge.
+void ScreenChecks::CheckInk(int32_t aStep, const std::string& aScreen, ViewsText* aText, VnPoint aOrigin,
+                            VnRect aBox, const std::vector<Pixel>& with, const std::vector<Pixel>& behind,
+                            const std::vector<Pixel>& other) {
+  const std::vector<VnRect> rows = InkRows(aText, aOrigin);
+  for (int32_t y = aBox.Y1; y < aBox.Y2; y++)
+    for (int32_t x = aBox.X1; x < aBox.X2; x++) {
+      const int32_t i = y * kW + x;
+      if (with[i] == other[i] && with[i] == behind[i]) continue;
+      bool in = false;
+      for (const VnRect& r : rows) in |= x >= r.X1 - 1 && x <= r.X2 && y >= r.Y1 - 1 && y <= r.Y2;
+      if (in) continue;
+      const std::string name = TextName(aScreen, aText);
+      Note(fit_, name + " ink", aStep,
+           name + " laid out in " + Str(Union(rows)) + " shows a glyph pixel at (" + std::to_string(x) + "," +
+               std::to_string(y) + ") outside the ink of its rows");
+      return;
+    }
 }
 
 void ScreenChecks::MeasureTexts(int32_t aStep, const std::string& aScreen, size_t aCount,
@@ -576,7 +776,7 @@ TEST_F(ScreenChecks, EveryScreenOfTheTourFitsReadsAndIsReached) {
     for (Pixel p : frame) hash = (hash ^ p) * 1099511628211u;
     if (!seen.insert({name, hash}).second) continue;
     states++;
-    std::vector<Placed> texts, handlers;
+    std::vector<Placed> texts, shown, handlers, buttons;
     WalkScreen(root_, [&](const Placed& aAt) {
       if (!aAt.Visible) return;
       if (ViewsText* text = VnCast<ViewsText>(VnObj(aAt.View))) {
@@ -584,14 +784,17 @@ TEST_F(ScreenChecks, EveryScreenOfTheTourFitsReadsAndIsReached) {
         const int32_t opacity = aAt.Opacity * text->Opacity / 255 * text->Color.Alpha / 255;
         if (!HasText(text) || opacity == 0) return;  // nothing shown
         CheckFit(step, name, aAt, text);
+        shown.push_back(aAt);
         if (aAt.Enabled && opacity == 255) texts.push_back(aAt);
         return;
       }
+      if (IsButton(aAt)) buttons.push_back(aAt);
       const VnSet wanted = CoreViewStateTouchTarget | CoreViewStateActive;
       if ((VnCast<CoreSimpleTouchHandler>(VnObj(aAt.View)) || VnCast<CoreSlideTouchHandler>(VnObj(aAt.View))) &&
           aAt.Enabled && (aAt.View->ViewState & wanted) == wanted && IsControl(aAt.View))
         handlers.push_back(aAt);
     });
+    CheckCover(step, name, shown, buttons);
     CheckReach(step, name, handlers, app_->CurrentScreen != nullptr);
     CheckLegibility(step, name, texts);
   }
@@ -599,12 +802,15 @@ TEST_F(ScreenChecks, EveryScreenOfTheTourFitsReadsAndIsReached) {
   for (const auto& [screen, low] : lowest_)
     std::printf("[ contrast ] %s %-34s lowest %5.2f:1 (%s)\n", kFormat, screen.c_str(), low.first,
                 low.second.c_str());
-  for (const auto* findings : {&fit_, &legibility_, &reach_, &home_})
+  for (const auto* findings : {&fit_, &cover_, &legibility_, &reach_, &home_})
     for (const auto& [key, f] : *findings)
-      ADD_FAILURE() << (findings == &fit_ ? "Fit" : findings == &legibility_ ? "Legibility"
-                                                  : findings == &reach_       ? "Reach"
-                                                                              : "Home button")
-                    << " (" << kFormat << ", tour step " << f.Step << "): " << f.Text;
+      ADD_FAILURE() << (findings == &fit_          ? "Fit"
+                        : findings == &cover_      ? "Cover"
+                        : findings == &legibility_ ? "Legibility"
+                        : findings == &reach_      ? "Reach"
+                                                   : "Home button")
+                    << " (" << kFormat << ", tour step " << f.Step << "): " << f.Text
+                    << (f.Later ? " (and in " + std::to_string(f.Later) + " later states)" : std::string());
 }
 
 }  // namespace
