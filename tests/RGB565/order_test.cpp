@@ -10,7 +10,6 @@
 #include <functional>
 #include <vector>
 
-#include "support/vnframebuffer_bitmap.h"
 #include "support/vngfx_core_fixture.h"
 #include "vngfx.h"
 
