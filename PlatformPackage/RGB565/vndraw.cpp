@@ -373,108 +373,6 @@ void VnCopyBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
-/*******************************************************************************
- * Tiles of uniform and of repeated rows
- *
- * Whether every row of a tile holds one pixel value, as the middle parts of
- * flat frame art do: such a tile's rows are drawn as whole rows of that
- * value instead of tile by tile. Whether every row of a tile is the same, as
- * the left and right parts and the middle of flat frame art are: a row of
- * such a tile drawn over the same pixels as the row above it gives what the
- * row above gave. Both are found out the first time the tile is drawn more
- * than once across or down, and kept until the tile's surface is written or
- * discarded (or, with the table full, until it is the entry kept longest).
- ******************************************************************************/
-
-namespace {
-
-/* What is known of a tile's rows. */
-constexpr int32_t kRowsOfOneValue = 1;
-constexpr int32_t kRowsAllSame = 2;
-
-struct TileRows {
-  VnSurface* Surface;
-  VnTaskRect Tile;                      /* in the surface */
-  int32_t Rows;                         /* kRowsOfOneValue, kRowsAllSame */
-};
-
-constexpr int32_t kTileRowsEntries = 32;
-/* Larger tiles are not looked into. */
-constexpr int64_t kTileRowsMaxPixels = 4096;
-
-TileRows sTileRows[kTileRowsEntries];
-int32_t sNoOfTileRows = 0;
-/* Once the table is full: the entry kept longest. */
-int32_t sOldestTileRows = 0;
-
-bool SameTaskRect(const VnTaskRect& aA, const VnTaskRect& aB) {
-  return aA.X1 == aB.X1 && aA.Y1 == aB.Y1 && aA.X2 == aB.X2 && aA.Y2 == aB.Y2;
-}
-
-/* kRowsOfOneValue when each of the rows (aWidth pixels of the type) holds
-   one value, kRowsAllSame when each is the same as the first. */
-template <class Pixel>
-int32_t RowsOf(const VnSurfaceMemory& aMemory, int32_t aWidth, int32_t aHeight) {
-  int32_t rows = kRowsOfOneValue | kRowsAllSame;
-  const uint8_t* first = static_cast<const uint8_t*>(aMemory.Pixel1);
-  for (int32_t y = 0; y < aHeight && rows != 0; y++) {
-    const uint8_t* row = first + (intptr_t)y * aMemory.Pitch1Y;
-    if (memcmp(row, first, (size_t)aWidth * sizeof(Pixel)) != 0) rows &= ~kRowsAllSame;
-    Pixel one;
-    memcpy(&one, row, sizeof one);
-    for (int32_t x = 1; x < aWidth && (rows & kRowsOfOneValue) != 0; x++) {
-      Pixel next;
-      memcpy(&next, row + (intptr_t)x * (intptr_t)sizeof next, sizeof next);
-      if (next != one) rows &= ~kRowsOfOneValue;
-    }
-  }
-  return rows;
-}
-
-/* Reads the tile: what is known of its rows. */
-int32_t ReadTileRows(VnSurface* aSurface, const VnTaskRect& aTile) {
-  const int32_t w = aTile.X2 - aTile.X1, h = aTile.Y2 - aTile.Y1;
-  VnSurfaceLock lock;
-  if (!VnLockSurface(aSurface, aTile.X1, aTile.Y1, w, h, 0, 0, VN_LOCK_READ, &lock)) return 0;
-  int32_t rows = 0;
-  /* A second plane is not looked into: nothing is known of such tiles. */
-  if (lock.Memory.Pixel2 == nullptr) {
-    switch (lock.Memory.Pitch1X) {
-      case 1: rows = RowsOf<uint8_t>(lock.Memory, w, h); break;
-      case 2: rows = RowsOf<uint16_t>(lock.Memory, w, h); break;
-      case 4: rows = RowsOf<uint32_t>(lock.Memory, w, h); break;
-      default: break;
-    }
-  }
-  VnUnlockSurface(aSurface, &lock);
-  return rows;
-}
-
-/* What is known of the tile's rows (in the surface): known, or read now and
-   kept in the place of the entry kept longest. */
-int32_t TileRowsOf(VnSurface* aSurface, const VnTaskRect& aTile) {
-  for (int32_t i = 0; i < sNoOfTileRows; i++)
-    if (sTileRows[i].Surface == aSurface && SameTaskRect(sTileRows[i].Tile, aTile)) return sTileRows[i].Rows;
-  const TileRows entry{aSurface, aTile, ReadTileRows(aSurface, aTile)};
-  if (sNoOfTileRows < kTileRowsEntries) {
-    sTileRows[sNoOfTileRows++] = entry;
-  } else {
-    sTileRows[sOldestTileRows] = entry;
-    sOldestTileRows = (sOldestTileRows + 1) % kTileRowsEntries;
-  }
-  return entry.Rows;
-}
-
-}  // namespace
-
-void VnForgetTileRows(VnSurface* aSurface) {
-  int32_t kept = 0;
-  for (int32_t i = 0; i < sNoOfTileRows; i++)
-    if (sTileRows[i].Surface != aSurface) sTileRows[kept++] = sTileRows[i];
-  if (kept < sNoOfTileRows) sOldestTileRows = 0;
-  sNoOfTileRows = kept;
-}
-
 void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t aSrcFrameNo,
                   VnRect aClip, VnRect aRect, VnRect aSrcRect, VnPoint aSrcPos, VnColor aColor1,
                   VnColor aColor2, VnColor aColor3, VnColor aColor4, VnBool aBlend) {
@@ -496,20 +394,13 @@ void VnTileBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
   uint16_t blend = colors.Blend;
   if (blend && opaque && IsDrawRectInside(tile, srcFrame->OpaqueRect)) blend = 0;
 
-  uint16_t flags = (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
-  const VnTaskRect tileInSurface = VnToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  const uint16_t flags = (uint16_t)(VN_TASK_COVERS | VnCopyColorBits(colors.Packed, source->Format) | blend);
   const int64_t tileW = (int64_t)tile.X2 - tile.X1, tileH = (int64_t)tile.Y2 - tile.Y1;
-  const bool across = (int64_t)area.X2 - area.X1 > tileW, down = area.Y2 - area.Y1 > 1;
-  if ((across || down) && tileW * tileH <= kTileRowsMaxPixels) {
-    const int32_t rows = TileRowsOf(source, tileInSurface);
-    if (across && (rows & kRowsOfOneValue)) flags |= VN_TASK_UNIFORM_ROWS;
-    if (down && (rows & kRowsAllSame)) flags |= VN_TASK_REPEATED_ROWS;
-  }
   VnTileTaskData* data = BeginDrawRecord<VnTileTaskData>(&dest, kErrorTileNoIssue, VN_TASK_TILE, flags, area);
   if (data == nullptr) return;
   int32_t shiftX, shiftY;
   data->Rect = VnToTaskRect(aRect, dest.Frame->OriginX, dest.Frame->OriginY, &shiftX, &shiftY);
-  data->Tile = tileInSurface;
+  data->Tile = VnToTaskRect(tile, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
 
   /* Where in the tile the rectangle's top-left falls: the origin modulo the
      tile size (the remainder truncating toward zero), plus the size for a

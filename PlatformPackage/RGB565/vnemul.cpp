@@ -11,8 +11,8 @@
 #include <string.h>
 
 #include "vnemul_internal.h"
-#include "vnfillwords.h"
 #include "vnrte.h"
+#include "vnwords.h"
 
 namespace vnemul {
 namespace {
@@ -294,7 +294,7 @@ uint32_t PixelAt(const void* aPixel, int32_t aBytes) {
    whole words). */
 void FillRun(uint32_t aValue, int32_t aBytes, int32_t aCount) {
   const uint32_t word = aBytes == 1 ? aValue * 0x01010101u : aBytes == 2 ? aValue * 0x00010001u : aValue;
-  vnpix::FillWords32(sRun, (aCount * aBytes + 3) / 4, word);
+  vnwords::FillWords32(sRun, (aCount * aBytes + 3) / 4, word);
 }
 
 /* A copy of the destination row under the tile row drawn last, as it was
@@ -332,7 +332,7 @@ bool SameBytes(const uint8_t* aA, const uint8_t* aB, int32_t aBytes) {
   const WordCut cut(aA, aBytes);
   for (int32_t i = 0; i < cut.Head; i++)
     if (aA[i] != aB[i]) return false;
-  if (!vnpix::SameWords32(aA + cut.Head, aB + cut.Head, cut.Words)) return false;
+  if (!vnwords::SameWords32(aA + cut.Head, aB + cut.Head, cut.Words)) return false;
   for (int32_t i = aBytes - cut.Tail; i < aBytes; i++)
     if (aA[i] != aB[i]) return false;
   return true;
@@ -343,9 +343,169 @@ bool SameBytes(const uint8_t* aA, const uint8_t* aB, int32_t aBytes) {
 void CopyBytes(uint8_t* aDst, const uint8_t* aSrc, int32_t aBytes) {
   const WordCut cut(aDst, aBytes);
   for (int32_t i = 0; i < cut.Head; i++) aDst[i] = aSrc[i];
-  vnpix::CopyWords32(aDst + cut.Head, aSrc + cut.Head, cut.Words);
+  vnwords::CopyWords32(aDst + cut.Head, aSrc + cut.Head, cut.Words);
   for (int32_t i = aBytes - cut.Tail; i < aBytes; i++) aDst[i] = aSrc[i];
 }
+
+}  // namespace
+}  // namespace vnemul
+
+namespace vnemul {
+namespace {
+
+/* The rows of a tiled area, walked one by one: where each lies in the
+   destination, the tile row under it (at the tile's left edge) and its
+   colour record. */
+class TileWalk {
+ public:
+  /* aDst at the area's top-left, aSrc at the tile's left edge in the start
+     row. */
+  TileWalk(VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aTileY1, int32_t aTileY2,
+           int32_t aStartY, const VnGradient* aGradient, int32_t aGradientX, int32_t aGradientY)
+      : mDst(aDst), mRow1(aDst->Pixel1), mRow2(aDst->Pixel2), mTile1(aSrc->Pixel1), mTile2(aSrc->Pixel2),
+        mTilePitch1(aSrc->Pitch1Y), mTilePitch2(aSrc->Pitch2Y),
+        mWrap1(static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch1Y),
+        mWrap2(static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch2Y), mTileY(aStartY), mTileY1(aTileY1),
+        mTileY2(aTileY2), mRows(aGradient, aGradientX, aGradientY), mHorizontal(aGradient->IsHorizontal != 0) {}
+
+  /* The destination at the start of row aRow, the row's record built where
+     it changes. */
+  void Begin(int32_t aRow) {
+    if (aRow == 0 || mHorizontal || mRows.IsVertical()) mRows.Build(&Record, 0);
+    mDst->Pixel1 = Move(mRow1, mAt1);
+    mDst->Pixel2 = Move(mRow2, mAt2);
+  }
+  /* The record from aDone pixels into the row on, where it varies along
+     the row. */
+  void Along(int32_t aDone) {
+    if (mHorizontal) mRows.Build(&Record, aDone);
+  }
+  /* On to the next row, the tile's top row after its bottom one. */
+  void Next() {
+    mAt1 += mDst->Pitch1Y;
+    mAt2 += mDst->Pitch2Y;
+    mRows.Next();
+    mTile1 = Move(mTile1, mTilePitch1);
+    mTile2 = Move(mTile2, mTilePitch2);
+    if (++mTileY == mTileY2) {
+      mTileY = mTileY1;
+      mTile1 = Move(mTile1, -mWrap1);
+      mTile2 = Move(mTile2, -mWrap2);
+    }
+  }
+  bool IsVertical() const { return mRows.IsVertical(); }
+  void* Tile1() const { return mTile1; }
+  void* Tile2() const { return mTile2; }
+
+  VnGradientRow Record;
+
+ private:
+  VnSurfaceMemory* mDst;
+  void* const mRow1;
+  void* const mRow2;
+  int64_t mAt1 = 0, mAt2 = 0;  /* the row's offset in the destination */
+  void* mTile1;
+  void* mTile2;
+  const int32_t mTilePitch1, mTilePitch2;
+  const int64_t mWrap1, mWrap2;
+  int32_t mTileY;
+  const int32_t mTileY1, mTileY2;
+  RowRecordBuilder mRows;
+  const bool mHorizontal;
+};
+
+/* Hands the row at the destination's position to the worker in pieces,
+   the first of at most aFirst pixels and every further one of at most
+   aEach, each read from aSrc; with Restart the source goes back to the
+   tile's left edge after each piece. */
+template <bool Restart>
+void RowInPieces(TileWalk& aWalk, VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aFirst,
+                 int32_t aEach, VnCopyRowProc aWorker) {
+  int32_t n = aFirst;
+  for (int32_t done = 0;;) {
+    if (n > aWidth - done) n = aWidth - done;
+    aWorker(aDst, aSrc, n, &aWalk.Record);
+    done += n;
+    if (done >= aWidth) break;
+    aWalk.Along(done);
+    aDst->Pixel1 = Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
+    aDst->Pixel2 = Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
+    if constexpr (Restart) {
+      aSrc->Pixel1 = aWalk.Tile1();
+      aSrc->Pixel2 = aWalk.Tile2();
+    }
+    n = aEach;
+  }
+}
+
+/* A row of a tile in pieces that end at the tile's right edge, the first
+   from aStart1, aStart2 bytes into the tile row. */
+void PieceRow(TileWalk& aWalk, VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int64_t aStart1, int64_t aStart2,
+              int32_t aWidth, int32_t aFirst, int32_t aTileWidth, VnCopyRowProc aWorker) {
+  aSrc->Pixel1 = Move(aWalk.Tile1(), aStart1);
+  aSrc->Pixel2 = Move(aWalk.Tile2(), aStart2);
+  RowInPieces<true>(aWalk, aDst, aSrc, aWidth, aFirst, aTileWidth, aWorker);
+}
+
+/* The run a row of a tile whose rows each hold one value is read from. */
+struct TileRun {
+  VnSurfaceMemory Memory;  /* the source's record over sRun */
+  int32_t Bytes;           /* of a pixel: 1, 2 or 4 */
+  uint32_t Value = 0;
+  int32_t Pixels = 0;      /* in the run; 0 before the first row */
+};
+
+/* A row of a tile whose rows each hold one value: whole, read from a run
+   of the value of the tile row's first pixel. */
+void RunRow(TileWalk& aWalk, VnSurfaceMemory* aDst, TileRun& aRun, int32_t aWidth, VnCopyRowProc aWorker) {
+  const uint32_t value = PixelAt(aWalk.Tile1(), aRun.Bytes);
+  if (aRun.Pixels == 0 || value != aRun.Value) {
+    aRun.Value = value;
+    aRun.Pixels = aWidth < kRunBytes / aRun.Bytes ? aWidth : kRunBytes / aRun.Bytes;
+    FillRun(value, aRun.Bytes, aRun.Pixels);
+  }
+  RowInPieces<false>(aWalk, aDst, &aRun.Memory, aWidth, aRun.Pixels, aRun.Pixels, aWorker);
+}
+
+/* Rows of a tile whose rows are all the same, under a record the same for
+   every row, over a destination of one plane of whole pixels whose rows
+   start alike within a word: a row whose destination was what the row
+   above held before it was drawn takes the row above as it is now. */
+class RowRepeats {
+ public:
+  RowRepeats(const VnSurfaceMemory* aDst, int32_t aWidth, int32_t aHeight, bool aAllowed)
+      : mRowBytes(static_cast<int64_t>(aWidth) * aDst->Pitch1X) {
+    const int32_t bytes = aDst->Pitch1X;
+    mOn = aAllowed && aHeight > 1 && aDst->Pixel2 == nullptr && (bytes == 1 || bytes == 2 || bytes == 4) &&
+          mRowBytes <= kBeforeBytes && (aDst->Pitch1Y & 3) == 0 &&
+          (aDst->Pitch1Y >= mRowBytes || -static_cast<int64_t>(aDst->Pitch1Y) >= mRowBytes);
+  }
+  /* Whether row aRow (at the destination's position) was taken from the
+     row above; if not, the row as it is before drawing is kept for the next
+     one. */
+  bool Take(const VnSurfaceMemory* aDst, int32_t aRow) {
+    if (!mOn) return false;
+    uint8_t* here = static_cast<uint8_t*>(aDst->Pixel1);
+    uint8_t* before = BeforeOf(here);
+    const int32_t bytes = static_cast<int32_t>(mRowBytes);
+    if (aRow > 0 && SameBytes(here, before, bytes)) {
+      CopyBytes(here, static_cast<const uint8_t*>(Move(here, -static_cast<int64_t>(aDst->Pitch1Y))), bytes);
+      mMisses = 0;
+      return true;
+    }
+    if (aRow > 0 && ++mMisses > kRepeatMisses) {
+      mOn = false;
+    } else {
+      CopyBytes(before, here, bytes);
+    }
+    return false;
+  }
+
+ private:
+  const int64_t mRowBytes;
+  bool mOn;
+  int32_t mMisses = 0;
+};
 
 }  // namespace
 }  // namespace vnemul
@@ -361,103 +521,21 @@ void VnEmulateTile(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::PlaneKeeper keepSrc(aSrc);
   vnemul::MoveTo(aDst, aX, aY);
-  /* The source at the tile's left edge in the start row; the byte offsets
-     of the start column, of the tile's height and of one tile width in the
-     destination. */
   vnemul::MoveTo(aSrc, aTileX1, aStartY);
-  void* tile1 = aSrc->Pixel1;
-  void* tile2 = aSrc->Pixel2;
+  vnemul::TileWalk walk(aDst, aSrc, aTileY1, aTileY2, aStartY, aGradient, aGradientX, aGradientY);
+  /* The byte offsets of the start column in the tile. */
   const int64_t start1 = static_cast<int64_t>(aStartX - aTileX1) * aSrc->Pitch1X;
   const int64_t start2 = static_cast<int64_t>(aStartX - aTileX1) * aSrc->Pitch2X;
-  const int64_t wrap1 = static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch1Y;
-  const int64_t wrap2 = static_cast<int64_t>(aTileY2 - aTileY1) * aSrc->Pitch2Y;
-  const int32_t tileW = aTileX2 - aTileX1;
-  void* const row1 = aDst->Pixel1;
-  void* const row2 = aDst->Pixel2;
-  int64_t at1 = 0, at2 = 0;  /* the row's offset in the destination */
-  VnSurfaceMemory run = *aSrc;
-  run.Pixel1 = vnemul::sRun;
-  run.Pixel2 = nullptr;
-  uint32_t runValue = 0;
-  int32_t runPixels = 0;
-  vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
-  const bool horizontal = aGradient->IsHorizontal != 0;
-  VnGradientRow record;
-  /* Where every row of the tile is the same, the record is the same for
-     every row and the destination has one plane of whole pixels whose rows
-     start alike within a word, a row whose destination was what the row
-     above held before it was drawn takes the row above as it is now. */
-  const int32_t dstBytes = aDst->Pitch1X;
-  const int64_t rowBytes = static_cast<int64_t>(aWidth) * dstBytes;
-  bool repeat = aRepeatedRows && aHeight > 1 && !rows.IsVertical() && aDst->Pixel2 == nullptr &&
-                (dstBytes == 1 || dstBytes == 2 || dstBytes == 4) && rowBytes <= vnemul::kBeforeBytes &&
-                (aDst->Pitch1Y & 3) == 0 &&
-                (aDst->Pitch1Y >= rowBytes || -static_cast<int64_t>(aDst->Pitch1Y) >= rowBytes);
-  int32_t misses = 0;
-  int32_t ty = aStartY;
-  for (int32_t r = 0; r < aHeight; r++) {
-    if (r == 0 || horizontal || rows.IsVertical()) rows.Build(&record, 0);
-    aDst->Pixel1 = vnemul::Move(row1, at1);
-    aDst->Pixel2 = vnemul::Move(row2, at2);
-    bool drawn = false;
-    if (repeat) {
-      uint8_t* here = static_cast<uint8_t*>(aDst->Pixel1);
-      uint8_t* before = vnemul::BeforeOf(here);
-      if (r > 0 && vnemul::SameBytes(here, before, static_cast<int32_t>(rowBytes))) {
-        vnemul::CopyBytes(here, static_cast<const uint8_t*>(vnemul::Move(here, -static_cast<int64_t>(aDst->Pitch1Y))),
-                          static_cast<int32_t>(rowBytes));
-        misses = 0;
-        drawn = true;
-      } else if (r > 0 && ++misses > vnemul::kRepeatMisses) {
-        repeat = false;
-      } else {
-        vnemul::CopyBytes(before, here, static_cast<int32_t>(rowBytes));
-      }
-    }
-    if (!drawn) {
-      if (runs) {
-        const uint32_t value = vnemul::PixelAt(tile1, bytes);
-        if (runPixels == 0 || value != runValue) {
-          runValue = value;
-          runPixels = aWidth < vnemul::kRunBytes / bytes ? aWidth : vnemul::kRunBytes / bytes;
-          vnemul::FillRun(value, bytes, runPixels);
-        }
-        for (int32_t done = 0;;) {
-          const int32_t n = aWidth - done < runPixels ? aWidth - done : runPixels;
-          aWorker(aDst, &run, n, &record);
-          done += n;
-          if (done >= aWidth) break;
-          if (horizontal) rows.Build(&record, done);
-          aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
-          aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
-        }
-      } else {
-        aSrc->Pixel1 = vnemul::Move(tile1, start1);
-        aSrc->Pixel2 = vnemul::Move(tile2, start2);
-        int32_t n = aTileX2 - aStartX;
-        for (int32_t done = 0;;) {
-          if (n > aWidth - done) n = aWidth - done;
-          aWorker(aDst, aSrc, n, &record);
-          done += n;
-          if (done >= aWidth) break;
-          if (horizontal) rows.Build(&record, done);
-          aDst->Pixel1 = vnemul::Move(aDst->Pixel1, static_cast<int64_t>(n) * aDst->Pitch1X);
-          aDst->Pixel2 = vnemul::Move(aDst->Pixel2, static_cast<int64_t>(n) * aDst->Pitch2X);
-          aSrc->Pixel1 = tile1;
-          aSrc->Pixel2 = tile2;
-          n = tileW;
-        }
-      }
-    }
-    at1 += aDst->Pitch1Y;
-    at2 += aDst->Pitch2Y;
-    rows.Next();
-    tile1 = vnemul::Move(tile1, aSrc->Pitch1Y);
-    tile2 = vnemul::Move(tile2, aSrc->Pitch2Y);
-    if (++ty == aTileY2) {
-      ty = aTileY1;
-      tile1 = vnemul::Move(tile1, -wrap1);
-      tile2 = vnemul::Move(tile2, -wrap2);
-    }
+  vnemul::TileRun run{*aSrc, bytes};
+  run.Memory.Pixel1 = vnemul::sRun;
+  run.Memory.Pixel2 = nullptr;
+  vnemul::RowRepeats repeats(aDst, aWidth, aHeight, aRepeatedRows && !walk.IsVertical());
+  for (int32_t r = 0; r < aHeight; r++, walk.Next()) {
+    walk.Begin(r);
+    if (repeats.Take(aDst, r)) continue;
+    if (runs)
+      vnemul::RunRow(walk, aDst, run, aWidth, aWorker);
+    else
+      vnemul::PieceRow(walk, aDst, aSrc, start1, start2, aWidth, aTileX2 - aStartX, aTileX2 - aTileX1, aWorker);
   }
 }

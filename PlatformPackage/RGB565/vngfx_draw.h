@@ -33,12 +33,13 @@
    blended copy so that elimination may drop the blended pixels under it). */
 #define VN_TASK_OPAQUE_PART 0x200
 
-/* Task flag of a tile each of whose rows holds one pixel value (its rows
-   are then drawn whole, not tile by tile). */
+/* Task flag a tile gets when it is executed and each of its rows holds one
+   pixel value (its rows are then drawn whole, not tile by tile). */
 #define VN_TASK_UNIFORM_ROWS 0x400
 
-/* Task flag of a tile all of whose rows are the same (a row drawn over the
-   same pixels as the row above it then takes what that row gave). */
+/* Task flag a tile gets when it is executed and all of its rows are the
+   same (a row drawn over the same pixels as the row above it then takes
+   what that row gave). */
 #define VN_TASK_REPEATED_ROWS 0x800
 
 /* Fills the rectangle with the four-corner gradient. With blend, four

@@ -36,9 +36,24 @@ void UncacheSurface(VnSurface* aSurface);
    its open issue (completed without being drawn), driver surface, record. */
 void DiscardSurface(VnSurface* aSurface);
 
+/* What the tile drawing knows of a tile's rows (vntilerows.cpp): each row
+   holds one pixel value, every row is the same as the first. */
+#define VN_TILE_ROWS_OF_ONE_VALUE 1
+#define VN_TILE_ROWS_ALL_SAME 2
+
+/* Larger tiles are not looked into. */
+#define VN_TILE_ROWS_MAX_PIXELS 4096
+
+/* What is known of the rows of the tile (a rectangle in the surface) as a
+   tile task reads them: aMemory is the execution's lock of the whole
+   surface. Known, or read now and kept; 0 (and nothing kept) while another
+   lock on the surface is open. */
+int32_t VnTileRowsOf(VnSurface* aSurface, const VnSurfaceMemory* aMemory, const VnTaskRect& aTile);
+
 /* Forgets what the tile drawing knows of the surface's pixels (its pixels
-   are written, or it goes). */
+   are written, or it goes), or of every surface (the engine starts). */
 void VnForgetTileRows(VnSurface* aSurface);
+void VnForgetAllTileRows(void);
 
 /* Cleaning mode 0 (down to the limit), 1 (end of an update) or 2 (all that
    can go); the number of surfaces discarded. */

@@ -377,17 +377,58 @@ int32_t VnDoneIssue(VnSurface* aSurface) {
  * Flushing, waiting and processing
  ******************************************************************************/
 
+namespace {
+
+/* The references one task's record holds on the surface. */
+int32_t TaskReferences(const VnTask* aTask, const VnSurface* aSurface) {
+  if (aTask->Data == nullptr) return 0;
+  switch (aTask->Kind) {
+    case VN_TASK_COPY: return static_cast<const VnCopyTaskData*>(aTask->Data)->Source == aSurface;
+    case VN_TASK_TILE: return static_cast<const VnTileTaskData*>(aTask->Data)->Source == aSurface;
+    case VN_TASK_WARP_PERSPECTIVE:
+    case VN_TASK_WARP_AFFINE:
+    case VN_TASK_WARP_SCALE: return static_cast<const VnWarpTaskData*>(aTask->Data)->Source == aSurface;
+    case VN_TASK_FILTER: {
+      const VnFilterTaskData* data = static_cast<const VnFilterTaskData*>(aTask->Data);
+      return (int32_t)(data->Source == aSurface) + (int32_t)(data->Mask == aSurface);
+    }
+    default: return 0;
+  }
+}
+
+/* The references the issue's own tasks hold on the surface, each record
+   once however many pieces share it (tasks unlinked by elimination hold
+   theirs until completion too). */
+int32_t IssueReferences(const VnIssue* aIssue, const VnSurface* aSurface) {
+  int32_t count = 0;
+  for (const uint8_t* p = aIssue->TaskPtr; p < aIssue->BufferEnd; p += kTaskRecordSize) {
+    const VnTask* task = reinterpret_cast<const VnTask*>(p);
+    const int32_t n = TaskReferences(task, aSurface);
+    bool counted = false;
+    for (const uint8_t* q = aIssue->TaskPtr; n > 0 && q < p && !counted; q += kTaskRecordSize)
+      counted = reinterpret_cast<const VnTask*>(q)->Data == task->Data;
+    if (!counted) count += n;
+  }
+  return count;
+}
+
+}  // namespace
+
 int32_t VnFlushTasks(VnSurface* aSurface) {
   VnIssue* issue = aSurface ? aSurface->Issue : VnIssuesUsed.Tail;
   if (issue == nullptr || issue->Surface == nullptr) return 0;
   VnSurface* dst = issue->Surface;
 
-  /* Every read of the old content happens before the new drawing. */
+  /* Every read of the old content happens before the new drawing: the
+     issues whose tasks still read the destination are flushed first. What
+     this issue's own tasks read of its destination (a copy from one frame
+     into another) they read in drawing order. */
   if (dst->UseCount + dst->PendingCount < dst->RefCount) {
+    const int32_t own = IssueReferences(issue, dst);
     VnUnlinkIssue(issue);
     for (;;) {
       ProcessIssues();
-      if (dst->UseCount + dst->PendingCount >= dst->RefCount || VnIssuesUsed.Tail == nullptr) break;
+      if (dst->UseCount + dst->PendingCount + own >= dst->RefCount || VnIssuesUsed.Tail == nullptr) break;
       VnFlushTasks(nullptr);
     }
     VnLinkIssue(&VnIssuesUsed, issue);

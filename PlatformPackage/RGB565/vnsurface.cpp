@@ -480,6 +480,9 @@ int32_t VnInitGfxCore(void) {
   VnSurfaceCacheTail = nullptr;
   VnSurfaceCacheSize = 0;
   VnDstSurface = VnSrcSurface = VnMaskSurface = nullptr;
+  /* Nothing of an earlier run's surfaces is known: new ones may lie where
+     they lay. */
+  VnForgetAllTileRows();
   VnIssuesUsed = VnIssuesPending = VnIssuesRunning = VnIssuesFinished = VnIssuesReady =
       VnIssueList{nullptr, nullptr};
   VnInitIssueSizes();

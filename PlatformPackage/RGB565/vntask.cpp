@@ -313,6 +313,25 @@ void ExecuteCopy(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
                 data->SrcX + dx, data->SrcY + dy, &gradient, dx, dy, worker, AreaWorkerOf(worker));
 }
 
+/* A tile whose source is its destination surface, band by band and piece
+   by piece: each piece reads what the pieces before it wrote. */
+void TileInPieces(VnSurfaceLock* aDst, VnSurfaceLock* aSrc, VnTask* aTask, const VnTileTaskData* aData,
+                  const VnGradient* aGradient, VnCopyRowProc aWorker) {
+  const int32_t tileW = Width(aData->Tile), tileH = Height(aData->Tile);
+  for (int32_t y = aTask->Y1; y < aTask->Y2;) {
+    const int32_t ty = aData->Tile.Y1 + PositiveMod(y - aData->Rect.Y1 + aData->OffsetY, tileH);
+    const int32_t h = Min(aData->Tile.Y2 - ty, aTask->Y2 - y);
+    for (int32_t x = aTask->X1; x < aTask->X2;) {
+      const int32_t tx = aData->Tile.X1 + PositiveMod(x - aData->Rect.X1 + aData->OffsetX, tileW);
+      const int32_t w = Min(aData->Tile.X2 - tx, aTask->X2 - x);
+      VnEmulateCopy(&aDst->Memory, &aSrc->Memory, x, y, w, h, tx, ty, aGradient, x - aData->Rect.X1,
+                    y - aData->Rect.Y1, aWorker);
+      x += w;
+    }
+    y += h;
+  }
+}
+
 void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnTileTaskData* data = static_cast<VnTileTaskData*>(aTask->Data);
   if (data->Source == nullptr || !IsSourceFormat(data->Source->Format)) return;
@@ -324,6 +343,17 @@ void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnCopyRowProc worker = Worker(CopyWorkers, i + 8 * data->Source->Format + 32 * aScreen, "CopyWorkers");
   VnGradient gradient;
   Gradient(data->Rect, data->Colors, &gradient);
+  if (data->Source == VnDstSurface) {
+    TileInPieces(aDst, src, aTask, data, &gradient, worker);
+    return;
+  }
+  /* What is known of the tile's rows, as they are now. */
+  const bool across = Width(aTask) > tileW, down = Height(aTask) > 1;
+  if ((across || down) && (int64_t)tileW * tileH <= VN_TILE_ROWS_MAX_PIXELS) {
+    const int32_t rows = VnTileRowsOf(data->Source, &src->Memory, data->Tile);
+    if (across && (rows & VN_TILE_ROWS_OF_ONE_VALUE)) aTask->Flags |= VN_TASK_UNIFORM_ROWS;
+    if (down && (rows & VN_TILE_ROWS_ALL_SAME)) aTask->Flags |= VN_TASK_REPEATED_ROWS;
+  }
   /* The tile's pixel under the area's top-left. */
   const int32_t startX = data->Tile.X1 + PositiveMod(aTask->X1 - data->Rect.X1 + data->OffsetX, tileW);
   const int32_t startY = data->Tile.Y1 + PositiveMod(aTask->Y1 - data->Rect.Y1 + data->OffsetY, tileH);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pixref.h"
-#include "vnfillwords.h"
+#include "vnwords.h"
 #include "vnpixdrv.h"
 
 using namespace pixref;
@@ -395,7 +395,7 @@ TEST(FillCopyWorkers, WordFillWritesExactlyItsWordsFromEveryStart) {
   for (int start = 0; start < 8; start++)
     for (int count = -1; count <= kMaxCount; count++) {
       for (uint32_t& w : words) w = 0x5A5A5A5Au;
-      vnpix::FillWords32(words + start, count, 0xC0DE1234u);
+      vnwords::FillWords32(words + start, count, 0xC0DE1234u);
       for (int i = 0; i < static_cast<int>(std::size(words)); i++) {
         const bool inside = i >= start && i < start + count;
         ASSERT_EQ(words[i], inside ? 0xC0DE1234u : 0x5A5A5A5Au) << "start " << start << " count " << count << " word " << i;
@@ -418,15 +418,15 @@ TEST(FillCopyWorkers, WordComparisonAndCopyCoverExactlyTheirWords) {
       // Words outside the compared ones differ.
       if (start > 0) b[start - 1] ^= 1;
       b[start + std::max(count, 0)] ^= 1;
-      ASSERT_TRUE(vnpix::SameWords32(a + start, b + start, count));
+      ASSERT_TRUE(vnwords::SameWords32(a + start, b + start, count));
       for (int i = 0; i < count; i++)
         for (int byte = 0; byte < 4; byte++) {
           b[start + i] ^= 0x80u << (8 * byte);
-          ASSERT_FALSE(vnpix::SameWords32(a + start, b + start, count)) << "word " << i << " byte " << byte;
+          ASSERT_FALSE(vnwords::SameWords32(a + start, b + start, count)) << "word " << i << " byte " << byte;
           b[start + i] ^= 0x80u << (8 * byte);
         }
       for (uint32_t& w : b) w = 0x5A5A5A5Au;
-      vnpix::CopyWords32(b + start, a + start, count);
+      vnwords::CopyWords32(b + start, a + start, count);
       for (int i = 0; i < static_cast<int>(std::size(b)); i++) {
         const bool inside = i >= start && i < start + count;
         ASSERT_EQ(b[i], inside ? a[i] : 0x5A5A5A5Au) << "word " << i;

@@ -188,6 +188,28 @@ inline Lanes16 WidenBytes(const uint8_t* aBytes) {
   }
 }
 
+/* Eight RGB565 pixels split into their fields, each in its eight lanes. */
+struct Fields565 {
+  Lanes16 R, G, B;
+};
+
+inline Fields565 FieldsOf565(Lanes16 aD) { return {aD >> 11, (aD >> 5) & 0x3F, aD & 0x1F}; }
+inline Lanes16 Join565(const Fields565& aF) { return aF.R << 11 | aF.G << 5 | aF.B; }
+
+/* The fields of one RGB565 pixel, each in all eight lanes. */
+inline Fields565 SpreadFields565(uint32_t aX565) {
+  return {Lanes16{} + static_cast<uint16_t>(aX565 >> 11), Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu),
+          Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu)};
+}
+
+/* X over D field by field, with the inverse 6-bit alpha aIa (64 - A6):
+   each field ((D x aIa) >> 6) + X, keeping its low bits, as Over565Raw does
+   on the lane pairs. */
+inline Fields565 OverLanes565(const Fields565& aX, Lanes16 aIa, const Fields565& aD) {
+  return {(((aD.R * aIa) >> 6) + aX.R) & 0x1F, (((aD.G * aIa) >> 6) + aX.G) & 0x3F,
+          (((aD.B * aIa) >> 6) + aX.B) & 0x1F};
+}
+
 /* Native words (premultiplied source-over) onto RGB565 half-words: D = S
    over D with 6-bit alpha, D kept where the 6-bit alpha is 0. */
 inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
@@ -201,14 +223,9 @@ inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
        blue below. */
     const Lanes16 ar = __builtin_convertvector(s >> 16, Lanes16), gb = __builtin_convertvector(s, Lanes16);
     const Lanes16 ia = 64 - (ar >> 10);
-    const Lanes16 sr = (ar >> 3) & 0x1F;
-    const Lanes16 sg = (gb >> 10) & 0x3F;
-    const Lanes16 sb = (gb >> 3) & 0x1F;
-    const Lanes16 r = ((((d >> 11) * ia) >> 6) + sr) & 0x1F;
-    const Lanes16 g = (((((d >> 5) & 0x3F) * ia) >> 6) + sg) & 0x3F;
-    const Lanes16 b = ((((d & 0x1F) * ia) >> 6) + sb) & 0x1F;
+    const Fields565 x = {(ar >> 3) & 0x1F, (gb >> 10) & 0x3F, (gb >> 3) & 0x1F};
     const Lanes16 keep = reinterpret_cast<Lanes16>(ia == 64);
-    const Lanes16 out = ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
+    const Lanes16 out = (Join565(OverLanes565(x, ia, FieldsOf565(d))) & ~keep) | (d & keep);
     memcpy(aD + i, &out, sizeof out);
   }
   return i;
@@ -219,30 +236,24 @@ inline int32_t OverEights565(uint16_t* aD, const uint32_t* aS, int32_t aCount) {
    x w6 with w6 = (k >> 2) + 1, D kept where w6 is 1. */
 template <bool Opaque>
 struct CoverLanes565 {
-  Lanes16 mR, mG, mB, mIa;
+  Fields565 mX;
+  Lanes16 mIa;
   CoverLanes565(uint32_t aX565, uint32_t aA6)
-      : mR(Lanes16{} + static_cast<uint16_t>(aX565 >> 11)),
-        mG(Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu)),
-        mB(Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu)),
-        mIa(Lanes16{} + static_cast<uint16_t>(64u - aA6)) {}
+      : mX(SpreadFields565(aX565)), mIa(Lanes16{} + static_cast<uint16_t>(64u - aA6)) {}
   /* The eight results over the pixels at aD under the coverages at aK. */
   Lanes16 Blend(const uint16_t* aD, const uint8_t* aK) const {
     Lanes16 d;
     memcpy(&d, aD, sizeof d);
-    const Lanes16 dr = d >> 11, dg = (d >> 5) & 0x3F, db = d & 0x1F;
-    /* X over D, each field keeping its low bits; X itself when opaque. */
-    Lanes16 overR = mR, overG = mG, overB = mB;
-    if constexpr (!Opaque) {
-      overR = (((dr * mIa) >> 6) + mR) & 0x1F;
-      overG = (((dg * mIa) >> 6) + mG) & 0x3F;
-      overB = (((db * mIa) >> 6) + mB) & 0x1F;
-    }
+    const Fields565 dd = FieldsOf565(d);
+    /* X over D; X itself when opaque. */
+    Fields565 over = mX;
+    if constexpr (!Opaque) over = OverLanes565(mX, mIa, dd);
     const Lanes16 w = (WidenBytes(aK) >> 2) + 1, iw = 64 - w;
-    const Lanes16 r = (dr * iw + overR * w) >> 6;
-    const Lanes16 g = (dg * iw + overG * w) >> 6;
-    const Lanes16 b = (db * iw + overB * w) >> 6;
+    const Lanes16 r = (dd.R * iw + over.R * w) >> 6;
+    const Lanes16 g = (dd.G * iw + over.G * w) >> 6;
+    const Lanes16 b = (dd.B * iw + over.B * w) >> 6;
     const Lanes16 keep = reinterpret_cast<Lanes16>(w == 1);
-    return ((r << 11 | g << 5 | b) & ~keep) | (d & keep);
+    return (Join565({r, g, b}) & ~keep) | (d & keep);
   }
   void Put(uint16_t* aD, const uint8_t* aK) const { Store(aD, Blend(aD, aK)); }
   static void Store(uint16_t* aD, Lanes16 aOut) { memcpy(aD, &aOut, sizeof aOut); }

@@ -54,16 +54,10 @@ inline RunWord Spread8(uint32_t aValue) { return (~RunWord{0} / 0xFFu) * (aValue
    over D: each field X + ((64 - A6) x D) >> 6, keeping its low bits, as
    Over565Raw does on the lane pairs. */
 inline void OverEightsSolid565(uint16_t* aD, uint32_t aX565, uint32_t aA6) {
-  const Lanes16 xr = Lanes16{} + static_cast<uint16_t>(aX565 >> 11);
-  const Lanes16 xg = Lanes16{} + static_cast<uint16_t>((aX565 >> 5) & 0x3Fu);
-  const Lanes16 xb = Lanes16{} + static_cast<uint16_t>(aX565 & 0x1Fu);
   const Lanes16 ia = Lanes16{} + static_cast<uint16_t>(64u - aA6);
   Lanes16 d;
   memcpy(&d, aD, sizeof d);
-  const Lanes16 r = ((((d >> 11) * ia) >> 6) + xr) & 0x1F;
-  const Lanes16 g = (((((d >> 5) & 0x3F) * ia) >> 6) + xg) & 0x3F;
-  const Lanes16 b = ((((d & 0x1F) * ia) >> 6) + xb) & 0x1F;
-  const Lanes16 out = r << 11 | g << 5 | b;
+  const Lanes16 out = Join565(OverLanes565(SpreadFields565(aX565), ia, FieldsOf565(d)));
   memcpy(aD, &out, sizeof out);
 }
 

@@ -9,10 +9,10 @@
 #include <string.h>
 #include <wchar.h>
 
-#include "vnfillwords.h"
 #include "vnpixdrv.h"
 #include "vnpixops.h"
 #include "vnrepeats.h"
+#include "vnwords.h"
 
 namespace vnpix {
 namespace {
@@ -51,12 +51,12 @@ struct RecordColour<Colour::Gradient> {
 inline void FillWords(uint8_t* aDst, int32_t aCount, uint32_t aValue) {
   if (aCount <= 0) return;
 #if defined(__arm__)
-  FillWords32(aDst, aCount, aValue);
+  vnwords::FillWords32(aDst, aCount, aValue);
 #else
   if constexpr (sizeof(wchar_t) == 4) {
     wmemset(reinterpret_cast<wchar_t*>(aDst), static_cast<wchar_t>(aValue), static_cast<size_t>(aCount));
   } else {
-    FillWords32(aDst, aCount, aValue);
+    vnwords::FillWords32(aDst, aCount, aValue);
   }
 #endif
 }

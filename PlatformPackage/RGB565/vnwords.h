@@ -1,18 +1,18 @@
 /*
- * Pixel driver: the word loops of the opaque fills and of the engine's
- * repeated rows: n 32-bit words of one value at a 4-byte aligned address
- * (two RGB565 pixels a word), and the comparison and copy of n words
- * between two such addresses. On the Cortex-M4 the loops go in blocks of
- * several registers loaded or stored by one instruction (the fill sixteen
- * pixels a store, where the C library's wmemset takes about two
- * instructions a pixel); elsewhere the fill is the same cut in plain
- * stores, which the drivers use where the C library has no 32-bit word
- * fill and the tests run on every target, and the comparison and copy are
- * the C library's. Internal to the driver (and the engine's tile rows);
- * not part of the engine's interface.
+ * Word loops of the engine and the pixel drivers: n 32-bit words of one
+ * value at a 4-byte aligned address (two RGB565 pixels a word), and the
+ * comparison and copy of n words between two such addresses (the opaque
+ * fills of the drivers, the repeated tile rows of the engine). On the
+ * Cortex-M4 the loops go in blocks of several registers loaded or stored by
+ * one instruction (the fill sixteen pixels a store, where the C library's
+ * wmemset takes about two instructions a pixel); elsewhere the fill is the
+ * same cut in plain stores, which the drivers use where the C library has
+ * no 32-bit word fill and the tests run on every target, and the comparison
+ * and copy are the C library's. Beside the video memory, below both engine
+ * and drivers; not part of the engine's interface.
  */
-#ifndef VNFILLWORDS_H
-#define VNFILLWORDS_H
+#ifndef VNWORDS_H
+#define VNWORDS_H
 
 #include <stdint.h>
 #include <string.h>
@@ -33,7 +33,7 @@
   register uint32_t r12 __asm__("r12") __VA_ARGS__
 #endif
 
-namespace vnpix {
+namespace vnwords {
 
 /* aCount words of aValue from aDst (4-byte aligned); nothing for a count
    of 0 or less. */
@@ -143,6 +143,6 @@ inline void CopyWords32(void* aDst, const void* aSrc, int32_t aCount) {
 #endif
 }
 
-}  // namespace vnpix
+}  // namespace vnwords
 
-#endif /* VNFILLWORDS_H */
+#endif /* VNWORDS_H */
