@@ -1,7 +1,8 @@
 // The paper-cutter windows: the fade of their content by mode, the dialog
 // made in the editing mode and dropped at the first step of the fade back,
 // a fade interrupted by another mode, taps by layout (the speed buttons only
-// while running), the paper-type picture and the format's millimetres.
+// while running), the speed figure between its arrows, the paper-type
+// picture and the format's millimetres.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -229,8 +230,7 @@ struct TextExtent {
 TextExtent ExtentOf(ViewsText* aText) {
   const VnRect box = ViewsText_GetContentArea(aText);
   ResourcesFont* font = aText->Font;
-  EXPECT_EQ(box.X2 - box.X1,
-            ResourcesFont_GetTextAdvance(font, aText->String, 0, -1))
+  EXPECT_EQ(box.X2 - box.X1, ResourcesFont_GetTextAdvance(font, aText->String, 0, -1))
       << vntest::Utf8(aText->String);
   const VnString s = aText->String;
   VnRect ink = VnGetTextExtent(ResourcesFontHandle(font), s, VnGetStringLength(s));
@@ -270,6 +270,7 @@ TEST_F(CutterWindows, SpeedFigureWholeAndClearOfTheArrows) {
     const VnRect minus = BoundsOf(&speed->Decrement), plus = BoundsOf(&speed->Increment);
     EXPECT_EQ(minus.X1, 2) << name << ": the decrement at the window's left edge";
     EXPECT_EQ(plus.X2, inside.X2 - 2) << name << ": the increment at its right edge";
+    EXPECT_EQ(speed->Value.Opacity, 255) << name << ": the figure shown";
     // Through the device at both ends of the range, then every other speed
     // the figure can show.
     std::vector<int32_t> speeds = {600, 3600};
@@ -285,14 +286,14 @@ TEST_F(CutterWindows, SpeedFigureWholeAndClearOfTheArrows) {
       }
       for (ViewsText* text : {&speed->Value, &speed->PapersLabel}) {
         const TextExtent e = ExtentOf(text);
-        for (VnRect r : {e.Box, e.Ink}) {
+        for (const bool ink : {false, true}) {
+          const VnRect r = ink ? e.Ink : e.Box;
           const bool whole = Inside(r, inside), clear = Apart(r, minus) && Apart(r, plus);
           if (whole && clear) continue;
           failures++;
           ADD_FAILURE() << name << ": \"" << Text(*text) << "\" at " << Show(r)
-                        << (r.X1 == e.Box.X1 && r.X2 == e.Box.X2 ? " (box)" : " (ink)")
-                        << " in the window " << Show(inside) << ", arrows " << Show(minus)
-                        << " and " << Show(plus);
+                        << (ink ? " (ink)" : " (box)") << " in the window " << Show(inside)
+                        << ", arrows " << Show(minus) << " and " << Show(plus);
         }
       }
     }
