@@ -22,9 +22,10 @@ arm-none-eabi-g++ $FLAGS -nostartfiles -T TargetSpecific/Board/mps2/mps2-an386.l
 # (objdump's section table): loaded at an address of the linker script's
 # flash (CODE), copied to RAM when it runs elsewhere (initialised data),
 # code when executable, else read-only data; the resources are the one
-# section named by its place (the QSPI flash on the board); allocated but
+# section named for its place (the QSPI flash on the board); allocated but
 # not loaded is bss. Sections that are not allocated (attributes, debug
-# information) are not counted.
+# information) are not counted. The resources' size records must be
+# read-only data in the flash.
 FLASH=$(awk '$1 == "CODE" && $2 ~ /^0x/ { print $2, $3; exit }' "$OUT/firmware.map")
 [ -n "$FLASH" ] || { echo "no CODE region in $OUT/firmware.map"; exit 1; }
 arm-none-eabi-objdump -h -w "$OUT/firmware.elf" | awk -v flash="$FLASH" '
@@ -41,6 +42,9 @@ arm-none-eabi-objdump -h -w "$OUT/firmware.elf" | awk -v flash="$FLASH" '
     if (flags !~ /LOAD/) { bss += size; next }
     if (lma < origin || lma + size > origin + length_) {
       printf "section %s is loaded at 0x%08x, outside the flash\n", $2, lma; bad = 1; next
+    }
+    if ($2 == "VnResourceExtents" && (flags !~ /READONLY/ || vma != lma)) {
+      printf "the resources'"'"' size records (VnResourceExtents) are not read-only data in the flash\n"; bad = 1
     }
     if ($2 == ".resources") res += size
     else if (vma != lma) data += size
