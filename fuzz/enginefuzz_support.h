@@ -27,9 +27,9 @@
 #define NO_COVERAGE __attribute__((no_sanitize("coverage")))
 
 // Records that the targets fill for the blocks of each input, in the
-// section where the linker gathers the converters' records: the readers
-// bound the blocks as they bound a linked-in resource's arrays.
-__attribute__((section("VnResourceExtents"), used)) VnResourceExtent gFuzzResourceExtents[8];
+// writable slots that the readers consult after the converters' records:
+// the readers bound the blocks as they bound a linked-in resource's arrays.
+VN_RESOURCE_EXTENT_SLOTS VnResourceExtent gFuzzResourceExtents[8];
 
 namespace enginefuzz {
 

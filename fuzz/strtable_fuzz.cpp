@@ -31,9 +31,9 @@ void Check(bool aCondition) {
   if (!aCondition) std::abort();
 }
 
-// The record of the table's block, in the section where the linker gathers
-// the converters' records.
-__attribute__((section("VnResourceExtents"), used)) VnResourceExtent gTableExtent[1];
+// The record of the table's block, in the writable slots that the readers
+// consult after the converters' records.
+VN_RESOURCE_EXTENT_SLOTS VnResourceExtent gTableExtent[1];
 
 constexpr uint32_t kHeader = VN_STRING_CACHE_NODE_HEADER_SIZE;
 

@@ -630,7 +630,10 @@ typedef uint32_t VnStringTable;
  * beside every array they generate, one VnResourceExtent record in the
  * section VnResourceExtents; the linker gathers the records into one array
  * (its __start_ and __stop_ symbols). The readers bound what they read by
- * them.
+ * them. The records are constants (in the board's flash); records a program
+ * writes at run time, for arrays it makes in its own blocks (tests do),
+ * lie apart in writable slots (VN_RESOURCE_EXTENT_SLOTS) that the readers
+ * consult after them.
  */
 struct VnResourceExtent {
   const void* Start;
@@ -641,6 +644,10 @@ struct VnResourceExtent {
 #define VN_RESOURCE_EXTENT(aArray)                                              \
   __attribute__((section("VnResourceExtents"), used)) static const VnResourceExtent \
       aArray##_Extent = {aArray, (uint32_t)sizeof(aArray)}
+
+/* Writable records, filled at run time: an array of VnResourceExtent in
+   the section VnResourceExtentSlots. */
+#define VN_RESOURCE_EXTENT_SLOTS __attribute__((section("VnResourceExtentSlots"), used))
 
 /* The result of VnResourceBytesAt for an address outside every recorded
    array. */

@@ -295,6 +295,76 @@ TEST_F(BitmapReader, FramesReadOnlyTheirOwnData) {
   }
 }
 
+// A bitmap laid out as the converter writes it into the firmware: constant
+// arrays, each with its record beside it. Two Alpha8 frames of 3 x 2
+// pixels, each a stream of literal codes: 0x10 to 0x60, 0xFF down to 0xAF.
+VN_RESOURCE_SECTION static const uint32_t kConvertedPixels[] = {0x00C04010u, 0x404C0502u,
+                                                                 0x7B7DDEFFu, 0x4055EBF6u};
+VN_RESOURCE_EXTENT(kConvertedPixels);
+static const VnBitmapFrameEntry kConvertedFrames[] = {{0, 0, 0, 0, 0u, 8u}, {0, 0, 0, 0, 8u, 8u}};
+VN_RESOURCE_EXTENT(kConvertedFrames);
+static const uint16_t kConvertedMapping[] = {VN_BITMAP_MAPPING_END};
+VN_RESOURCE_EXTENT(kConvertedMapping);
+const VnBitmapResource kConvertedBitmap = {
+    VN_BITMAP_MAGIC, 12, 3, 2, 0, 2,
+    kConvertedMapping, kConvertedFrames, kConvertedPixels, nullptr, nullptr, 1u,
+    "Test::Converted"};
+
+// The records of constant arrays are found in every program, the one on the
+// emulated board too (where the start-up once left them zero, so that every
+// resource was trusted): the bitmap as made opens and expands, and copies
+// of its descriptor or frame table damaged after the converter wrote them
+// are refused with the error line naming the bitmap.
+TEST_F(BitmapReader, DamagedCopiesOfAConvertedBitmapAreRefused) {
+  EXPECT_EQ(VnResourceBytesAt(kConvertedPixels), sizeof kConvertedPixels);
+  EXPECT_EQ(VnResourceBytesAt(&kConvertedFrames[1]), sizeof(VnBitmapFrameEntry));
+  EXPECT_EQ(VnResourceBytesAt(kConvertedMapping), sizeof kConvertedMapping);
+  ASSERT_EQ(VnBmpOpen(&kConvertedBitmap), &kConvertedBitmap);
+  const std::vector<uint8_t> expected[] = {{0x10, 0x20, 0x30, 0x40, 0x50, 0x60},
+                                           {0xFF, 0xEF, 0xDF, 0xCF, 0xBF, 0xAF}};
+  for (int32_t f = 0; f < 2; f++) {
+    std::vector<uint8_t> buffer(6, 0xEE);
+    VnSurfaceMemory memory{buffer.data(), 1, 3, nullptr, 0, 0, nullptr};
+    ASSERT_EQ(VnBmpLoadFrame(&kConvertedBitmap, f, &memory), 1);
+    EXPECT_EQ(buffer, expected[f]) << f;
+  }
+  EXPECT_EQ(vntest::TakeConsole(), "");
+
+  // The pixels and the frame table the copies point to keep their records.
+  struct Case {
+    const char* What;
+    void (*Damage)(VnBitmapResource&, VnBitmapFrameEntry*);
+    int32_t Code, Info;
+  } cases[] = {
+      {"frame count 2 as 4000", [](VnBitmapResource& r, VnBitmapFrameEntry*) { r.NoOfFrames = 4000; },
+       228, 4000},
+      {"frame count -1", [](VnBitmapResource& r, VnBitmapFrameEntry*) { r.NoOfFrames = -1; }, 228, -1},
+      {"second frame's offset at the end of the pixels",
+       [](VnBitmapResource& r, VnBitmapFrameEntry* f) {
+         f[1].Offset = sizeof kConvertedPixels;
+         r.FrameTable = f;
+       },
+       229, 1},
+      {"first frame's size past the pixels",
+       [](VnBitmapResource& r, VnBitmapFrameEntry* f) {
+         f[0].Size = sizeof kConvertedPixels + 4;
+         r.FrameTable = f;
+       },
+       229, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    VnBitmapResource resource = kConvertedBitmap;
+    VnBitmapFrameEntry frames[] = {kConvertedFrames[0], kConvertedFrames[1]};
+    c.Damage(resource, frames);
+    EXPECT_EQ(VnBmpOpen(&resource), nullptr);
+    EXPECT_EQ(vntest::TakeConsole(),
+              "VNTR ERROR: code: " + std::to_string(c.Code) + ", info1: \"Test::Converted\", info2: " +
+                  std::to_string(c.Info) +
+                  "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
+  }
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 // Resource arrays are ordinary constants under AddressSanitizer: a read
 // past one is reported (the sanitizer puts no guard zones around the

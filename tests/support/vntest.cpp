@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
-/* Records that the tests fill at run time, in the section where the
-   linker gathers the converters' records. */
-__attribute__((section("VnResourceExtents"), used)) VnResourceExtent gTestResourceExtents[16];
+/* Records that the tests fill at run time, in the writable slots that
+   the readers consult after the converters' records. */
+VN_RESOURCE_EXTENT_SLOTS VnResourceExtent gTestResourceExtents[16];
 
 namespace vntest {
 namespace {

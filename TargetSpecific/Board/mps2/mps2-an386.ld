@@ -39,6 +39,16 @@ SECTIONS
     . = ALIGN(4);
   } > CODE
 
+  /* The converters' records of the sizes of the resource arrays
+     (VN_RESOURCE_EXTENT), constants in the flash like the rest: the readers
+     walk them between the two symbols. */
+  VnResourceExtents : ALIGN(4)
+  {
+    __start_VnResourceExtents = .;
+    KEEP(*(VnResourceExtents))
+    __stop_VnResourceExtents = .;
+  } > CODE
+
   /* The resources (bitmaps, fonts, string tables); on the board they live in
      the memory-mapped QSPI flash at 0x10000000. */
   .resources : ALIGN(4)
@@ -59,6 +69,12 @@ SECTIONS
   {
     __data_start = .;
     *(.data .data.*)
+    /* Records of resource arrays written at run time (the test programs'
+       own slots), with the data that the start-up copies. */
+    . = ALIGN(4);
+    __start_VnResourceExtentSlots = .;
+    KEEP(*(VnResourceExtentSlots))
+    __stop_VnResourceExtentSlots = .;
     . = ALIGN(8);
     __data_end = .;
   } > SRAM AT > CODE
