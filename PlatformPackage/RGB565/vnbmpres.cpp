@@ -63,6 +63,15 @@ uint32_t FrameDataSize(const VnBitmapResource* aBitmap, int32_t aFrame) {
   return size;
 }
 
+/* The bytes a frame reads from its offset in the pixel data: a compressed
+   frame its stream's size, one used in place its rows (vnresfmt.h). */
+int64_t FrameReadBytes(const VnBitmapResource* aBitmap, int32_t aFrame) {
+  if (aBitmap->Compressed) return aBitmap->FrameTable[aFrame].Size;
+  return vnresfmt::InPlaceBytesFrom(aBitmap->Format, BytesPerPixel(aBitmap->Format),
+                                    aBitmap->FrameWidth, aBitmap->FrameHeight, aFrame,
+                                    aBitmap->NoOfFrames);
+}
+
 [[noreturn]] void Refuse(int32_t aCode, const VnBitmapResource* aResource) {
   VnErrorS(aCode, aResource->Name);
   VnPanic();
@@ -78,10 +87,11 @@ bool TablesFit(const VnBitmapResource* aResource) {
     return false;
   }
   const uint32_t pixels = VnResourceBytesAt(aResource->PixelData);
-  if (aResource->Compressed && aResource->FrameTable && pixels != VN_RESOURCE_BYTES_UNKNOWN)
+  if (aResource->FrameTable && pixels != VN_RESOURCE_BYTES_UNKNOWN)
     for (int32_t i = 0; i < aResource->NoOfFrames; i++) {
       const VnBitmapFrameEntry& frame = aResource->FrameTable[i];
-      if (frame.Offset >= pixels || frame.Size > pixels - frame.Offset) {
+      const int64_t bytes = FrameReadBytes(aResource, i);
+      if (frame.Offset >= pixels || bytes > (int64_t)(pixels - frame.Offset)) {
         VnErrorSD(kErrorBitmapFrameData, aResource->Name, i);
         return false;
       }
@@ -95,12 +105,17 @@ bool TablesFit(const VnBitmapResource* aResource) {
       return false;
     }
   }
+  /* The colours read: a compressed table's count, all 256 of one used in
+     place. */
   const int64_t colors = VnResourceEntriesAt(aResource->ColorTable, sizeof(uint32_t));
-  if (aResource->Compressed && IsIndex8(aResource) && colors >= 0 &&
-      (colors == 0 || aResource->ColorTable[0] > (uint64_t)(colors - 1))) {
-    VnErrorSD(kErrorBitmapColorTable, aResource->Name,
-              colors == 0 ? 0 : (int32_t)aResource->ColorTable[0]);
-    return false;
+  if (IsIndex8(aResource) && colors >= 0) {
+    const int64_t count = !aResource->Compressed ? vnresfmt::kInPlaceColors
+                          : colors == 0          ? 0
+                                                 : (int64_t)aResource->ColorTable[0];
+    if (colors == 0 || count > colors - 1) {
+      VnErrorSD(kErrorBitmapColorTable, aResource->Name, (int32_t)count);
+      return false;
+    }
   }
   return true;
 }
