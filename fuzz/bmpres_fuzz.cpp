@@ -23,7 +23,8 @@
 // documented error (233 magic, 234 format, 235 another build; in place
 // 236, 237, 238 a missing mark) and only then; one whose tables disagree
 // with their recorded sizes is refused with exactly its error line (228
-// frame count, 229 a frame's data, in place its rows and those after it,
+// frame count, 229 a frame's data, in place its rows and those after it
+// or an offset between pixels,
 // 230 the mapping table's end, 231 the colour count, in place fewer than
 // 256 colours) and error 132, without a
 // bitmap and without a panic; a valid resource loads without an error line and every virtual
@@ -78,8 +79,11 @@ NO_COVERAGE int32_t MissingMark(int32_t aFormat, const uint8_t* aPixels, const u
 // in the column: the lead of one native or RGB565 pixel, then rows of width
 // + 2 pixels, frame height + 1 apart (RGB565: + 2), through the last
 // frame's border row. (Sizes here are at most 64, counts at most 4.)
+NO_COVERAGE uint32_t PixelBytes(int32_t aFormat) {
+  return aFormat == VnColorFormatRGBA8888 ? 4 : aFormat == VnColorFormatRGB565 ? 2 : 1;
+}
 NO_COVERAGE int64_t InPlaceReads(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_t aAfter) {
-  const int64_t bytes = aFormat == VnColorFormatRGBA8888 ? 4 : aFormat == VnColorFormatRGB565 ? 2 : 1;
+  const int64_t bytes = PixelBytes(aFormat);
   const int64_t apart = aHeight + (aFormat == VnColorFormatRGB565 ? 2 : 1);
   return (bytes > 1 ? bytes : 0) + ((int64_t)aAfter * apart + aHeight + 2) * (aWidth + 2) * bytes;
 }
@@ -336,7 +340,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       const int64_t reads = compressed ? frameTable[i].Size
                                        : InPlaceReads(resource->Format, resource->FrameWidth,
                                                       resource->FrameHeight, frameCount - 1 - i);
-      if (frameTable[i].Offset >= streamBytes || reads > (int64_t)(streamBytes - frameTable[i].Offset))
+      if (frameTable[i].Offset >= streamBytes || reads > (int64_t)(streamBytes - frameTable[i].Offset) ||
+          (!compressed && frameTable[i].Offset % PixelBytes(resource->Format) != 0))
         damage = 229;
     }
     if (damage == 0 && !mapping.empty()) {

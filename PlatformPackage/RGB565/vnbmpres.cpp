@@ -63,13 +63,18 @@ uint32_t FrameDataSize(const VnBitmapResource* aBitmap, int32_t aFrame) {
   return size;
 }
 
-/* The bytes a frame reads from its offset in the pixel data: a compressed
-   frame its stream's size, one used in place its rows (vnresfmt.h). */
-int64_t FrameReadBytes(const VnBitmapResource* aBitmap, int32_t aFrame) {
-  if (aBitmap->Compressed) return aBitmap->FrameTable[aFrame].Size;
-  return vnresfmt::InPlaceBytesFrom(aBitmap->Format, BytesPerPixel(aBitmap->Format),
-                                    aBitmap->FrameWidth, aBitmap->FrameHeight, aFrame,
-                                    aBitmap->NoOfFrames);
+/* Whether what the frame reads lies inside the aPixels bytes of pixel
+   data: a compressed frame its stream (offset and size), one used in place
+   its rows (vnresfmt.h), which must also start on a whole pixel. */
+bool FrameFits(const VnBitmapResource* aBitmap, int32_t aFrame, uint32_t aPixels) {
+  const VnBitmapFrameEntry& frame = aBitmap->FrameTable[aFrame];
+  if (frame.Offset >= aPixels) return false;
+  const uint32_t room = aPixels - frame.Offset;
+  if (aBitmap->Compressed) return frame.Size <= room;
+  const int32_t bytes = BytesPerPixel(aBitmap->Format);
+  return bytes > 0 && frame.Offset % (uint32_t)bytes == 0 &&
+         vnresfmt::InPlaceBytesFrom(aBitmap->Format, bytes, aBitmap->FrameWidth,
+                                    aBitmap->FrameHeight, aFrame, aBitmap->NoOfFrames) <= room;
 }
 
 [[noreturn]] void Refuse(int32_t aCode, const VnBitmapResource* aResource) {
@@ -89,9 +94,7 @@ bool TablesFit(const VnBitmapResource* aResource) {
   const uint32_t pixels = VnResourceBytesAt(aResource->PixelData);
   if (aResource->FrameTable && pixels != VN_RESOURCE_BYTES_UNKNOWN)
     for (int32_t i = 0; i < aResource->NoOfFrames; i++) {
-      const VnBitmapFrameEntry& frame = aResource->FrameTable[i];
-      const int64_t bytes = FrameReadBytes(aResource, i);
-      if (frame.Offset >= pixels || bytes > (int64_t)(pixels - frame.Offset)) {
+      if (!FrameFits(aResource, i, pixels)) {
         VnErrorSD(kErrorBitmapFrameData, aResource->Name, i);
         return false;
       }

@@ -168,7 +168,8 @@ void VnBmpDone(void);
    end mark 230 (the entries it holds), an Index8 colour table counting more
    colours than it holds 231 (the count). Uncompressed frames are checked as
    they are read in place: a frame whose rows (with those of the frames
-   after it) do not lie inside the pixel data 229 (the frame), an Index8
+   after it) do not lie inside the pixel data, or whose offset is not a
+   whole number of pixels, 229 (the frame), an Index8
    colour table without its 256 entries 231 (256). */
 const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource);
 void VnBmpClose(const VnBitmapResource* aBitmap);

@@ -284,7 +284,6 @@ TEST_F(GalvoraArt, AppIconsDamagedToFramesInPlaceAreRefused) {
                           "VNTR ERROR: code: 132, info1: ") +
                   address +
                   ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
-    VnCleanSurfaceCache(damaged);
   }
 }
 

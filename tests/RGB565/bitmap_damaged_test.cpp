@@ -250,6 +250,8 @@ TEST_F(DamagedBitmaps, InPlaceFramesOutsideTheirRecordedDataAreRefused) {
        [](RecordedInPlaceBitmap& b) { b.Frames[0].Offset = (uint32_t)b.Words.size() * 4; }, 229, 0},
       {"frame offset 0x7FFFFF00", VnColorFormatRGBA8888,
        [](RecordedInPlaceBitmap& b) { b.Frames[1].Offset = 0x7FFFFF00u; }, 229, 1},
+      {"frame offset between two native pixels", VnColorFormatRGBA8888,
+       [](RecordedInPlaceBitmap& b) { b.Frames[1].Offset -= 2; }, 229, 1},
       {"last frame one row lower", VnColorFormatRGB565,
        [](RecordedInPlaceBitmap& b) { b.Frames[2].Offset += 12; }, 229, 2},
       {"first frame where the last one is (its surface reaches further)", VnColorFormatIndex8,
