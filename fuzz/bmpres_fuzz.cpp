@@ -7,21 +7,26 @@
 // bit 2 a mapping table, bit 3 blending, bits 4-7 where the frames land;
 // byte 1 the frame width - 1, byte 2 the height - 1 (both modulo 24);
 // byte 3 the frames - 1 (bits 0-1) and the delay (bits 2-7, times 10 ms);
-// byte 4 the virtual frames of the mapping table; byte 5 the number of
+// byte 4 the virtual frames of the mapping table (bits 0-2) and whether
+// the frames are laid out for use in place (bit 7); byte 5 the number of
 // edits (modulo 8), then five bytes each; the rest are the pixels. The
 // bitmap converter's builder makes a valid resource of these pixels, which
 // is copied into heap blocks of exactly its tables' sizes, each recorded
 // as the converter records the arrays it generates; the edits then corrupt
-// it the way a damaged resource would: stream bytes, frame offsets and
-// sizes inside the pixel data and anywhere, opaque areas, mapping entries
-// and the mapping table's end mark, colour-table count and entries, the
-// frame count, frame size, delay, magic and format.
+// it the way a damaged resource would: stream or pixel bytes, frame
+// offsets and sizes inside the pixel data and anywhere, opaque areas,
+// mapping entries and the mapping table's end mark, colour-table count and
+// entries (in place: the size recorded for the table), the frame count,
+// frame size, delay, magic, format and compressed flag.
 //
 // Checked: a resource the reader refuses stops the system with the
-// documented error (233 magic, 234 format, 235 another build) and only
-// then; one whose tables disagree with their recorded sizes is refused
-// with exactly its error line (228 frame count, 229 a frame's data, 230
-// the mapping table's end, 231 the colour count) and error 132, without a
+// documented error (233 magic, 234 format, 235 another build; in place
+// 236, 237, 238 a missing mark) and only then; one whose tables disagree
+// with their recorded sizes is refused with exactly its error line (228
+// frame count, 229 a frame's data, in place its rows and those after it
+// or an offset between pixels,
+// 230 the mapping table's end, 231 the colour count, in place fewer than
+// 256 colours) and error 132, without a
 // bitmap and without a panic; a valid resource loads without an error line and every virtual
 // frame reads back as its pixels (native premultiplied, RGB565, Alpha8, an
 // Index8 pixel through its colour table); a corrupt one prints only the
@@ -54,6 +59,33 @@ NO_COVERAGE uint32_t Premultiply(uint32_t aArgb) {
   const uint32_t a = aArgb >> 24;
   auto p = [a](uint32_t c) { return (c * (a + 1)) >> 8; };
   return a << 24 | p(aArgb >> 16 & 0xFF) << 16 | p(aArgb >> 8 & 0xFF) << 8 | p(aArgb & 0xFF);
+}
+
+// The error of a mark missing from data used in place (0: none): native
+// pixels and Index8 colour tables begin with 0x80600210, RGB565 pixels
+// with 0x005B.
+NO_COVERAGE int32_t MissingMark(int32_t aFormat, const uint8_t* aPixels, const uint32_t* aColors) {
+  uint32_t word;
+  std::memcpy(&word, aPixels, 4);
+  switch (aFormat) {
+    case VnColorFormatRGBA8888: return word == 0x80600210u ? 0 : 236;
+    case VnColorFormatIndex8: return aColors && aColors[0] == 0x80600210u ? 0 : 237;
+    case VnColorFormatRGB565: return (word & 0xFFFF) == 0x005B ? 0 : 238;
+    default: return 0;
+  }
+}
+
+// The bytes read in place from a frame's offset with aAfter frames below it
+// in the column: the lead of one native or RGB565 pixel, then rows of width
+// + 2 pixels, frame height + 1 apart (RGB565: + 2), through the last
+// frame's border row. (Sizes here are at most 64, counts at most 4.)
+NO_COVERAGE uint32_t PixelBytes(int32_t aFormat) {
+  return aFormat == VnColorFormatRGBA8888 ? 4 : aFormat == VnColorFormatRGB565 ? 2 : 1;
+}
+NO_COVERAGE int64_t InPlaceReads(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_t aAfter) {
+  const int64_t bytes = PixelBytes(aFormat);
+  const int64_t apart = aHeight + (aFormat == VnColorFormatRGB565 ? 2 : 1);
+  return (bytes > 1 ? bytes : 0) + ((int64_t)aAfter * apart + aHeight + 2) * (aWidth + 2) * bytes;
 }
 
 // The codes VnLoadBitmap, the frame mapping and loading and VnCopyBitmap
@@ -158,6 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const int32_t height = 1 + aData[2] % 24;
   const int32_t frames = 1 + (aData[3] & 3);
   const int32_t delay = (aData[3] >> 2) * 10;
+  const bool inPlace = (aData[4] & 0x80) != 0;
   size_t at = 6;
   std::vector<uint16_t> mapping;
   if (mapped) {
@@ -177,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   input.Name = "Fuzz::Bitmap";
   input.Delay = delay;
   input.Mapping = mapping;
+  input.InPlace = inPlace;
   bmpconv::BitmapData data;
   std::string error;
   Check(bmpconv::BuildBitmap(input, &data, &error), "the converter builds the bitmap");
@@ -194,10 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   resource->MappingTable = mappingTable;
   const uint32_t streamBytes = (uint32_t)(data.PixelWords.size() * 4);
   uint8_t* stream = reinterpret_cast<uint8_t*>(words);
-  enginefuzz::Record(frameTable, data.Frames.size());
-  enginefuzz::Record(words, data.PixelWords.size());
-  enginefuzz::Record(colors, data.ColorTable.size());
-  enginefuzz::Record(mappingTable, data.Mapping.size());
+  size_t colorEntries = data.ColorTable.size();  // as recorded
 
   // The edits. Those that leave the pixels as made keep the reference.
   bool clean = true;
@@ -226,7 +257,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
         break;
       case 6:
         if (colors == nullptr) break;
-        colors[0] = v % (uint32_t)data.ColorTable.size();  // at most the entries it has
+        if (!resource->Compressed)  // a table recorded shorter
+          colorEntries = 1 + v % data.ColorTable.size();
+        else
+          colors[0] = v % (uint32_t)data.ColorTable.size();  // at most the entries it has
         clean = false;
         break;
       case 7:
@@ -241,7 +275,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
           resource->FrameHeight = 1 + (int32_t)(v % 64);
         clean = false;
         break;
-      case 9: resource->FrameDelay = (int32_t)v; break;
+      case 9:
+        if (edit.Kind & 0x10) {  // compressed data read in place, or the other way round
+          resource->Compressed = resource->Compressed ? 0u : 1u + (v & 1);
+          clean = false;
+        } else {
+          resource->FrameDelay = (int32_t)v;
+        }
+        break;
       case 10:
         resource->Magic = (v & 1) ? VN_BITMAP_MAGIC - 1 + (v >> 1) % 6 : v;
         clean = false;
@@ -272,6 +313,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     }
   }
   const int32_t frameCount = resource->NoOfFrames;
+  enginefuzz::Record(frameTable, data.Frames.size());
+  enginefuzz::Record(words, data.PixelWords.size());
+  enginefuzz::Record(colors, colorEntries);
+  enginefuzz::Record(mappingTable, data.Mapping.size());
+  const bool compressed = resource->Compressed != 0;
 
   enginefuzz::gConsole.clear();
 
@@ -283,21 +329,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     refusal = 234;
   else if (resource->Magic != VN_BITMAP_MAGIC)
     refusal = 235;
+  else if (!compressed)
+    refusal = MissingMark(resource->Format, stream, colors);
   // Then the tables against their blocks' sizes.
   int32_t damage = 0;
   if (frameCount < 0 || frameCount > frames) {
     damage = 228;
   } else {
-    for (int32_t i = 0; i < frameCount && damage == 0; i++)
-      if (frameTable[i].Offset >= streamBytes || frameTable[i].Size > streamBytes - frameTable[i].Offset)
+    for (int32_t i = 0; i < frameCount && damage == 0; i++) {
+      const int64_t reads = compressed ? frameTable[i].Size
+                                       : InPlaceReads(resource->Format, resource->FrameWidth,
+                                                      resource->FrameHeight, frameCount - 1 - i);
+      if (frameTable[i].Offset >= streamBytes || reads > (int64_t)(streamBytes - frameTable[i].Offset) ||
+          (!compressed && frameTable[i].Offset % PixelBytes(resource->Format) != 0))
         damage = 229;
+    }
     if (damage == 0 && !mapping.empty()) {
       bool ended = false;
       for (size_t i = 0; i < data.Mapping.size(); i++) ended |= mappingTable[i] == VN_BITMAP_MAPPING_END;
       if (!ended) damage = 230;
     }
     if (damage == 0 && colors != nullptr && resource->Format == VnColorFormatIndex8 &&
-        colors[0] > data.ColorTable.size() - 1)
+        (compressed ? colors[0] > colorEntries - 1 : colorEntries < 257))
       damage = 231;
   }
   VnBitmap* bitmap = nullptr;

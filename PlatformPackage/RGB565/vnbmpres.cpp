@@ -63,6 +63,20 @@ uint32_t FrameDataSize(const VnBitmapResource* aBitmap, int32_t aFrame) {
   return size;
 }
 
+/* Whether what the frame reads lies inside the aPixels bytes of pixel
+   data: a compressed frame its stream (offset and size), one used in place
+   its rows (vnresfmt.h), which must also start on a whole pixel. */
+bool FrameFits(const VnBitmapResource* aBitmap, int32_t aFrame, uint32_t aPixels) {
+  const VnBitmapFrameEntry& frame = aBitmap->FrameTable[aFrame];
+  if (frame.Offset >= aPixels) return false;
+  const uint32_t room = aPixels - frame.Offset;
+  if (aBitmap->Compressed) return frame.Size <= room;
+  const int32_t bytes = BytesPerPixel(aBitmap->Format);
+  return bytes > 0 && frame.Offset % (uint32_t)bytes == 0 &&
+         vnresfmt::InPlaceBytesFrom(aBitmap->Format, bytes, aBitmap->FrameWidth,
+                                    aBitmap->FrameHeight, aFrame, aBitmap->NoOfFrames) <= room;
+}
+
 [[noreturn]] void Refuse(int32_t aCode, const VnBitmapResource* aResource) {
   VnErrorS(aCode, aResource->Name);
   VnPanic();
@@ -78,10 +92,9 @@ bool TablesFit(const VnBitmapResource* aResource) {
     return false;
   }
   const uint32_t pixels = VnResourceBytesAt(aResource->PixelData);
-  if (aResource->Compressed && aResource->FrameTable && pixels != VN_RESOURCE_BYTES_UNKNOWN)
+  if (aResource->FrameTable && pixels != VN_RESOURCE_BYTES_UNKNOWN)
     for (int32_t i = 0; i < aResource->NoOfFrames; i++) {
-      const VnBitmapFrameEntry& frame = aResource->FrameTable[i];
-      if (frame.Offset >= pixels || frame.Size > pixels - frame.Offset) {
+      if (!FrameFits(aResource, i, pixels)) {
         VnErrorSD(kErrorBitmapFrameData, aResource->Name, i);
         return false;
       }
@@ -95,12 +108,17 @@ bool TablesFit(const VnBitmapResource* aResource) {
       return false;
     }
   }
+  /* The colours read: a compressed table's count, all 256 of one used in
+     place. */
   const int64_t colors = VnResourceEntriesAt(aResource->ColorTable, sizeof(uint32_t));
-  if (aResource->Compressed && IsIndex8(aResource) && colors >= 0 &&
-      (colors == 0 || aResource->ColorTable[0] > (uint64_t)(colors - 1))) {
-    VnErrorSD(kErrorBitmapColorTable, aResource->Name,
-              colors == 0 ? 0 : (int32_t)aResource->ColorTable[0]);
-    return false;
+  if (IsIndex8(aResource) && colors >= 0) {
+    const int64_t count = !aResource->Compressed ? vnresfmt::kInPlaceColors
+                          : colors == 0          ? 0
+                                                 : (int64_t)aResource->ColorTable[0];
+    if (colors == 0 || count > colors - 1) {
+      VnErrorSD(kErrorBitmapColorTable, aResource->Name, (int32_t)count);
+      return false;
+    }
   }
   return true;
 }

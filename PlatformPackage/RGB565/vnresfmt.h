@@ -62,9 +62,15 @@ struct VnSurfaceLock;
    frame width + 2 pixels long and begin with a border row: the frame's
    pixel (0, 0) is the second pixel of the second row, so the frame lies at
    (1, 1) of the memory its rows start. The frames of a bitmap form one
-   column and share the border row between neighbours: frame k + 1's rows
-   start frame height + 1 rows after frame k's, and a border row follows
-   the last frame. */
+   column, the way the engine lays out the surface of frames used in place:
+   neighbours share the border row, frame k + 1's rows starting frame
+   height + 1 rows after frame k's (RGB565 frames keep their own border
+   rows: frame height + 2), and a border row follows the last frame. The
+   surface of a run of frames starts at the first frame's rows and reaches
+   the last frame's border row, so every frame's offset is checked with
+   the rows of the frames after it (InPlaceBytesFrom). An Index8 colour
+   table holds the mark and 256 entries, premultiplied, as native pixels
+   are; the size field is the bytes of the frame's rows and is not read. */
 struct VnBitmapFrameEntry {
   int32_t OpaqueX;
   int32_t OpaqueY;
@@ -106,6 +112,27 @@ inline int32_t BytesPerPixel(int32_t aFormat) {
   }
 }
 
+/* The entries of an uncompressed Index8 colour table after its mark: one
+   for every pixel value. */
+constexpr int64_t kInPlaceColors = 256;
+
+/* The bytes uncompressed frame aFrame of aFrames (aBytes per pixel) reads
+   from its offset: the lead, then its rows and those of the frames after
+   it to the last one's border row. Negative sizes count as 0 (such frames
+   are refused when the bitmap is made); INT64_MAX for more than it can
+   count. */
+inline int64_t InPlaceBytesFrom(int32_t aFormat, int32_t aBytes, int32_t aWidth, int32_t aHeight,
+                                int32_t aFrame, int32_t aFrames) {
+  const int64_t width = aWidth < 0 ? 0 : aWidth;
+  const int64_t height = aHeight < 0 ? 0 : aHeight;
+  const int64_t step = height + (aFormat == VnColorFormatRGB565 ? 2 : 1);
+  const int64_t rows = (int64_t)(aFrames - 1 - aFrame) * step + height + 2;
+  const int64_t rowBytes = (width + 2) * aBytes;
+  const int64_t lead = aBytes >= 2 ? aBytes : 0;
+  if (rowBytes > 0 && rows > (INT64_MAX - lead) / rowBytes) return INT64_MAX;
+  return lead + rows * rowBytes;
+}
+
 }  // namespace vnresfmt
 
 #if UINTPTR_MAX == 0xFFFFFFFF
@@ -139,7 +166,11 @@ void VnBmpDone(void);
    the frame table holds 228 (the frame count), a compressed frame's data
    not inside the pixel data 229 (the frame), a mapping table without its
    end mark 230 (the entries it holds), an Index8 colour table counting more
-   colours than it holds 231 (the count). */
+   colours than it holds 231 (the count). Uncompressed frames are checked as
+   they are read in place: a frame whose rows (with those of the frames
+   after it) do not lie inside the pixel data, or whose offset is not a
+   whole number of pixels, 229 (the frame), an Index8
+   colour table without its 256 entries 231 (256). */
 const VnBitmapResource* VnBmpOpen(const VnBitmapResource* aResource);
 void VnBmpClose(const VnBitmapResource* aBitmap);
 

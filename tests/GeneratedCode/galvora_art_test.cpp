@@ -6,7 +6,9 @@
 // shell fitting the boxes they are drawn in.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "GalvoraAppIcons.h"
@@ -253,6 +255,36 @@ TEST_F(GalvoraArt, TheShellsTextsFitTheirBoxes) {
     EXPECT_LE(ResourcesFont_GetFlowTextAdvance(description, flow), 100);
   }
   EXPECT_LE(ResourcesFont_GetTextAdvance(description, Text("INFO"), 0, -1), 100);
+}
+
+// The home screen's app icons (15 compressed Alpha8 frames) damaged in a
+// copy of their descriptor: the compressed flag cleared, so that the
+// streams would be read as rows of pixels in place, and with it the first
+// frame's offset moved past the pixel data. Before, the first drew the
+// icons from whatever lay there without a word and the second crashed; now
+// both are refused with the error line naming the bitmap and the frame,
+// then error 132, and the loader goes on.
+TEST_F(GalvoraArt, AppIconsDamagedToFramesInPlaceAreRefused) {
+  const VnBitmapResource& icons = GalvoraAppIcons_Descriptor;
+  std::vector<VnBitmapFrameEntry> frames(icons.FrameTable, icons.FrameTable + icons.NoOfFrames);
+  frames[0].Offset = VnResourceBytesAt(icons.PixelData) + 64;
+  VnBitmapResource cleared = icons, moved = icons;
+  cleared.Compressed = 0;
+  moved.Compressed = 0;
+  moved.FrameTable = frames.data();
+  vntest::TakeConsole();
+  for (const VnBitmapResource* damaged : {&cleared, &moved}) {
+    EXPECT_EQ(VnLoadBitmap(damaged), nullptr);
+    char address[32];
+    std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
+                  (unsigned long long)(uintptr_t)damaged);
+    EXPECT_EQ(vntest::TakeConsole(),
+              std::string("VNTR ERROR: code: 229, info1: \"GalvoraAppIcons\", info2: 0\r\n"
+                          "For details please visit https://docs.vantrel-gui.example/errors\r\n"
+                          "VNTR ERROR: code: 132, info1: ") +
+                  address +
+                  ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -176,6 +177,130 @@ TEST_F(DamagedBitmaps, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
       EXPECT_EQ(loaded, nullptr);
       EXPECT_EQ(vntest::TakeConsole(),
                 ErrorLine(c.Code, "Test::Recorded", c.Info) + RefusedLine(&bitmap.Resource));
+    }
+  }
+}
+
+// A bitmap of three 4 x 2 frames used in place, laid out by hand as the
+// format's comments in vnresfmt.h describe it: the mark, rows of 6 pixels
+// in one column, neighbours sharing a border row (RGB565 frames two rows
+// apart), an Index8 colour table of the mark and 256 entries. The arrays
+// are recorded at their sizes, the colour table at ColorBytes.
+struct RecordedInPlaceBitmap {
+  std::vector<VnBitmapFrameEntry> Frames;
+  std::vector<uint32_t> Words;
+  std::vector<uint32_t> Colors;
+  size_t ColorBytes = 0;
+  VnBitmapResource Resource{};
+
+  explicit RecordedInPlaceBitmap(int32_t aFormat) {
+    const int32_t bytes = vnresfmt::BytesPerPixel(aFormat);
+    const uint32_t lead = bytes > 1 ? (uint32_t)bytes : 0u, row = 6u * (uint32_t)bytes;
+    const uint32_t apart = aFormat == VnColorFormatRGB565 ? 4u : 3u;  // rows
+    const uint32_t total = lead + (2 * apart + 4) * row;
+    std::vector<uint8_t> pixels(total, 0);
+    for (uint32_t i = lead; i < total; i++) pixels[i] = (uint8_t)(i * 7);  // any values
+    const uint32_t mark = aFormat == VnColorFormatRGB565 ? VN_BITMAP_RGB565_MARK : VN_BITMAP_PIXEL_MARK;
+    std::memcpy(pixels.data(), &mark, lead);
+    for (uint32_t f = 0; f < 3; f++) Frames.push_back(VnBitmapFrameEntry{0, 0, 4, 2, f * apart * row, lead + 4 * row});
+    Words.assign((total + 3) / 4, 0);
+    std::memcpy(Words.data(), pixels.data(), total);
+    if (aFormat == VnColorFormatIndex8) {
+      Colors.assign(257, 0xFF808080u);
+      Colors[0] = VN_BITMAP_PIXEL_MARK;
+      ColorBytes = Colors.size() * 4;
+    }
+    Resource.Magic = VN_BITMAP_MAGIC;
+    Resource.Format = aFormat;
+    Resource.FrameWidth = 4;
+    Resource.FrameHeight = 2;
+    Resource.NoOfFrames = 3;
+    Resource.MappingTable = kIdentity;
+    Resource.Name = "Test::InPlace";
+    Link();
+  }
+  void Link() {
+    Resource.FrameTable = Frames.data();
+    Resource.PixelData = Words.data();
+    Resource.ColorTable = Colors.empty() ? nullptr : Colors.data();
+  }
+  static constexpr uint16_t kIdentity[1] = {VN_BITMAP_MAPPING_END};
+};
+
+// A bitmap whose frames are used in place (compressed flag 0) edited after
+// it was made, its offsets, frame size or colour table damaged, or the
+// compressed flag of compressed data cleared: each read outside its pixel
+// data or colour table before, drawing whatever lay there or crashing.
+// Now each frame's rows, with those of the frames after it that share its
+// surface, are checked against the recorded pixel data, and the colour
+// table against its 256 entries, as compressed frames are checked: the
+// error line with the name and the frame (or 256), then 132, no bitmap.
+TEST_F(DamagedBitmaps, InPlaceFramesOutsideTheirRecordedDataAreRefused) {
+  struct Case {
+    const char* What;
+    int32_t Format;
+    std::function<void(RecordedInPlaceBitmap&)> Damage;
+    int32_t Code, Info;  // 0: loads
+  } cases[] = {
+      {"native as made", VnColorFormatRGBA8888, [](RecordedInPlaceBitmap&) {}, 0, 0},
+      {"RGB565 as made", VnColorFormatRGB565, [](RecordedInPlaceBitmap&) {}, 0, 0},
+      {"Index8 as made", VnColorFormatIndex8, [](RecordedInPlaceBitmap&) {}, 0, 0},
+      {"Alpha8 as made", VnColorFormatAlpha8, [](RecordedInPlaceBitmap&) {}, 0, 0},
+      {"first frame's offset past the pixels", VnColorFormatAlpha8,
+       [](RecordedInPlaceBitmap& b) { b.Frames[0].Offset = (uint32_t)b.Words.size() * 4; }, 229, 0},
+      {"frame offset 0x7FFFFF00", VnColorFormatRGBA8888,
+       [](RecordedInPlaceBitmap& b) { b.Frames[1].Offset = 0x7FFFFF00u; }, 229, 1},
+      {"frame offset between two native pixels", VnColorFormatRGBA8888,
+       [](RecordedInPlaceBitmap& b) { b.Frames[1].Offset -= 2; }, 229, 1},
+      {"last frame one row lower", VnColorFormatRGB565,
+       [](RecordedInPlaceBitmap& b) { b.Frames[2].Offset += 12; }, 229, 2},
+      {"first frame where the last one is (its surface reaches further)", VnColorFormatIndex8,
+       [](RecordedInPlaceBitmap& b) { b.Frames[0].Offset = b.Frames[2].Offset; }, 229, 0},
+      {"frame height 2 as 3", VnColorFormatAlpha8,
+       [](RecordedInPlaceBitmap& b) { b.Resource.FrameHeight = 3; }, 229, 0},
+      {"frame width 4 as 5", VnColorFormatRGBA8888,
+       [](RecordedInPlaceBitmap& b) { b.Resource.FrameWidth = 5; }, 229, 0},
+      {"a colour table of 255 entries", VnColorFormatIndex8,
+       [](RecordedInPlaceBitmap& b) { b.ColorBytes -= 4; }, 231, 256},
+      {"compressed streams read as pixels", VnColorFormatAlpha8,
+       [](RecordedInPlaceBitmap& b) {
+         b.Words.clear();
+         for (uint32_t f = 0; f < 3; f++) {
+           const std::vector<uint32_t> stream = lzwtest::LiteralStream(std::vector<uint8_t>(8, (uint8_t)f));
+           b.Frames[f].Offset = (uint32_t)b.Words.size() * 4;
+           b.Frames[f].Size = (uint32_t)stream.size() * 4;
+           b.Words.insert(b.Words.end(), stream.begin(), stream.end());
+         }
+         b.Link();
+       },
+       229, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    RecordedInPlaceBitmap bitmap(c.Format);
+    c.Damage(bitmap);
+    vntest::RecordedResource frames(bitmap.Frames.data(), bitmap.Frames.size() * sizeof(VnBitmapFrameEntry));
+    vntest::RecordedResource pixels(bitmap.Words.data(), bitmap.Words.size() * 4);
+    vntest::RecordedResource colors(bitmap.Colors.data(), bitmap.ColorBytes);
+    VnBitmap* loaded = VnLoadBitmap(&bitmap.Resource);
+    if (loaded != nullptr) {
+      // Every frame drawn into a destination, as the device would.
+      VnBitmap* destination = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{8, 8}, 0, 1);
+      const VnColor white{0xFF, 0xFF, 0xFF, 0xFF};
+      for (int32_t v = 0; v < loaded->NoOfVirtFrames; v++)
+        VnCopyBitmap(destination, loaded, 0, v, VnRect{0, 0, 8, 8}, VnRect{1, 1, 5, 3}, VnPoint{0, 0},
+                     white, white, white, white, 1);
+      VnFreeBitmap(destination);
+      VnFreeBitmap(loaded);
+    }
+    VnCleanSurfaceCache(&bitmap.Resource);
+    if (c.Code == 0) {
+      EXPECT_NE(loaded, nullptr);
+      EXPECT_EQ(vntest::TakeConsole(), "");
+    } else {
+      EXPECT_EQ(loaded, nullptr);
+      EXPECT_EQ(vntest::TakeConsole(),
+                ErrorLine(c.Code, "Test::InPlace", c.Info) + RefusedLine(&bitmap.Resource));
     }
   }
 }

@@ -15,6 +15,7 @@ TEST(BitmapConverterWiring, ConvertersAreNotInTheBuild) {
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <random>
 #include <string>
@@ -205,6 +206,69 @@ TEST_F(BitmapConverter, EveryFormatRoundTripsThroughTheReader) {
                       Expected(format, &image.Rgba[(static_cast<size_t>(y) * size.Width + x) * 4]))
                 << "frame " << f << " at " << x << ", " << y;
         if (size.Width * size.Height <= 7 * 3) ExpectOpaqueArea(&resource, f, image);
+      }
+    }
+}
+
+// Frames laid out for use in place hold, at the memory the reader hands
+// out, what the same frames compressed expand to; the border around each
+// frame is zero (RGB565: the frame's edge pixels, as loading makes it);
+// the data, recorded at its size, is accepted, and its frames are
+// exactly as long as the reader's bound: the pixels recorded one word
+// shorter are refused.
+TEST_F(BitmapConverter, InPlaceFramesHoldWhatTheStreamsExpandTo) {
+  std::mt19937 random(35);
+  const int32_t formats[] = {VnColorFormatRGBA8888, VnColorFormatRGB565, VnColorFormatIndex8,
+                             VnColorFormatAlpha8};
+  for (int32_t format : formats)
+    for (const int32_t frameCount : {1, 3}) {
+      SCOPED_TRACE("format " + std::to_string(format) + ", " + std::to_string(frameCount) + " frames");
+      std::vector<uint32_t> palette;
+      if (format == VnColorFormatIndex8)
+        for (int i = 0; i < 12; i++) palette.push_back(random() | (i % 3 ? 0u : 0xFF000000u));
+      BitmapInput input;
+      input.Name = "InPlace";
+      input.Format = format;
+      for (int32_t f = 0; f < frameCount; f++) input.Frames.push_back(RandomImage(&random, 5, 3, format, palette));
+      BitmapData packed, placed;
+      std::string error;
+      ASSERT_TRUE(bmpconv::BuildBitmap(input, &packed, &error)) << error;
+      const BitmapInput packedInput = input;
+      input.InPlace = true;
+      ASSERT_TRUE(bmpconv::BuildBitmap(input, &placed, &error)) << error;
+      const VnBitmapResource compressed = bmpconv::BitmapResourceOf(packedInput, packed);
+      VnBitmapResource resource = bmpconv::BitmapResourceOf(input, placed);
+      EXPECT_EQ(resource.Compressed, 0u);
+      vntest::RecordedResource colors(placed.ColorTable.data(), placed.ColorTable.size() * 4);
+      {
+        vntest::RecordedResource pixels(placed.PixelWords.data(), placed.PixelWords.size() * 4 - 4);
+        EXPECT_EQ(VnBmpOpen(&resource), nullptr);
+        EXPECT_NE(vntest::TakeConsole().find("code: 229"), std::string::npos);
+      }
+      vntest::RecordedResource pixels(placed.PixelWords.data(), placed.PixelWords.size() * 4);
+      ASSERT_EQ(VnBmpOpen(&resource), &resource);
+      EXPECT_EQ(vntest::TakeConsole(), "");
+      const int32_t bytes = BytesPerPixel(format);
+      for (int32_t f = 0; f < frameCount; f++) {
+        const Loaded loaded = LoadFrame(&compressed, f);
+        ASSERT_TRUE(loaded.Ok);
+        VnSurfaceMemory memory{};
+        ASSERT_EQ(VnBmpGetFrameMemory(&resource, f, &memory), 1);
+        // Pixels through the colour table, the border as stored.
+        auto pixel = [&](int32_t x, int32_t y, bool aBorder) {
+          const uint8_t* p = static_cast<const uint8_t*>(memory.Pixel1) + (y + 1) * memory.Pitch1Y +
+                             (x + 1) * bytes;
+          uint32_t value = 0;
+          std::memcpy(&value, p, (size_t)bytes);
+          return format == VnColorFormatIndex8 && !aBorder ? memory.Clut[value] : value;
+        };
+        for (int32_t y = -1; y <= 3; y++)
+          for (int32_t x = -1; x <= 5; x++) {
+            const bool inside = x >= 0 && x < 5 && y >= 0 && y < 3;
+            const int32_t ex = std::clamp(x, 0, 4), ey = std::clamp(y, 0, 2);
+            const uint32_t expected = inside || format == VnColorFormatRGB565 ? loaded.Pixel(format, ex, ey) : 0u;
+            ASSERT_EQ(pixel(x, y, !inside), expected) << "frame " << f << " at " << x << ", " << y;
+          }
       }
     }
 }

@@ -1,6 +1,7 @@
 #include "bitmap_builder.h"
 
 #include <cstdio>
+#include <cstring>
 #include <map>
 
 #include "lzw_encoder.h"
@@ -46,6 +47,77 @@ std::string FormatName(int32_t aFormat, bool aGlobalPalette) {
     case VnColorFormatIndex8: return "Index8";
     case VnColorFormatAlpha8: return "Alpha8";
     default: return "unknown";
+  }
+}
+
+uint32_t PremultipliedWord(uint32_t aWord) {
+  const uint32_t a = aWord >> 24;
+  return a << 24 | Premultiplied(aWord >> 16 & 0xFFu, a) << 16 |
+         Premultiplied(aWord >> 8 & 0xFFu, a) << 8 | Premultiplied(aWord & 0xFFu, a);
+}
+
+// The frame's pixels (FramePixels' bytes) into its rows of the in-place
+// layout at aRows; RGB565 frames get their edge pixels as their border.
+void PlaceFrame(const std::vector<uint8_t>& aBytes, int32_t aFormat, int32_t aWidth,
+                int32_t aHeight, uint8_t* aRows) {
+  const size_t bytes = static_cast<size_t>(BytesPerPixel(aFormat));
+  const size_t rowBytes = (static_cast<size_t>(aWidth) + 2) * bytes;
+  const bool edges = aFormat == VnColorFormatRGB565;
+  for (int32_t y = -1; y <= aHeight; y++) {
+    if (!edges && (y < 0 || y == aHeight)) continue;
+    const int32_t sy = y < 0 ? 0 : y == aHeight ? aHeight - 1 : y;
+    uint8_t* row = aRows + static_cast<size_t>(y + 1) * rowBytes;
+    for (int32_t x = -1; x <= aWidth; x++) {
+      if (!edges && (x < 0 || x == aWidth)) continue;
+      const int32_t sx = x < 0 ? 0 : x == aWidth ? aWidth - 1 : x;
+      const uint8_t* pixel = &aBytes[(static_cast<size_t>(sy) * aWidth + sx) * bytes];
+      uint8_t* target = row + static_cast<size_t>(x + 1) * bytes;
+      if (aFormat == VnColorFormatRGBA8888) {
+        uint32_t word;
+        std::memcpy(&word, pixel, 4);
+        word = PremultipliedWord(word);
+        std::memcpy(target, &word, 4);
+      } else {
+        std::memcpy(target, pixel, bytes);
+      }
+    }
+  }
+}
+
+// The in-place layout of the frames' pixels (vnresfmt.h), the frame table's
+// offsets and sizes and, for Index8, the marked table of 256 entries.
+void LayOutInPlace(const BitmapInput& aInput, const std::vector<std::vector<uint8_t>>& aFrames,
+                   BitmapData* aData) {
+  const int32_t format = aInput.Format;
+  const int32_t bytes = BytesPerPixel(format);
+  const int32_t width = aInput.Frames[0].Width, height = aInput.Frames[0].Height;
+  const int32_t count = static_cast<int32_t>(aFrames.size());
+  const size_t rowBytes = (static_cast<size_t>(width) + 2) * static_cast<size_t>(bytes);
+  const size_t lead = bytes >= 2 ? static_cast<size_t>(bytes) : 0;
+  const size_t step = static_cast<size_t>(height) + (format == VnColorFormatRGB565 ? 2 : 1);
+  const size_t total = static_cast<size_t>(
+      vnresfmt::InPlaceBytesFrom(format, bytes, width, height, 0, count));
+  std::vector<uint8_t> pixels((total + 3) / 4 * 4, 0);
+  if (format == VnColorFormatRGBA8888) {
+    const uint32_t mark = VN_BITMAP_PIXEL_MARK;
+    std::memcpy(pixels.data(), &mark, 4);
+  } else if (format == VnColorFormatRGB565) {
+    const uint16_t mark = VN_BITMAP_RGB565_MARK;
+    std::memcpy(pixels.data(), &mark, 2);
+  }
+  for (int32_t f = 0; f < count; f++) {
+    const size_t offset = static_cast<size_t>(f) * step * rowBytes;
+    PlaceFrame(aFrames[f], format, width, height, &pixels[offset + lead]);
+    aData->Frames[f].Offset = static_cast<uint32_t>(offset);
+    aData->Frames[f].Size = static_cast<uint32_t>(lead + (static_cast<size_t>(height) + 2) * rowBytes);
+  }
+  aData->PixelWords.assign(pixels.size() / 4, 0);
+  std::memcpy(aData->PixelWords.data(), pixels.data(), pixels.size());
+  if (!aData->ColorTable.empty()) {
+    std::vector<uint32_t>& table = aData->ColorTable;
+    for (size_t i = 1; i < table.size(); i++) table[i] = PremultipliedWord(table[i]);
+    table.resize(1 + static_cast<size_t>(vnresfmt::kInPlaceColors), 0);
+    table[0] = VN_BITMAP_PIXEL_MARK;
   }
 }
 
@@ -160,6 +232,7 @@ bool BuildBitmap(const BitmapInput& aInput, BitmapData* aData, std::string* aErr
     return false;
   }
   const Image& first = aInput.Frames[0];
+  std::vector<std::vector<uint8_t>> placed;  // in place: each frame's pixels
   if (first.Width <= 0 || first.Height <= 0 || first.Width > 0x7FFF || first.Height > 0x7FFF) {
     *aError = "frame size " + std::to_string(first.Width) + " x " + std::to_string(first.Height) +
               " is out of range";
@@ -180,6 +253,11 @@ bool BuildBitmap(const BitmapInput& aInput, BitmapData* aData, std::string* aErr
     }
     VnBitmapFrameEntry entry{};
     OpaqueArea(frame, &entry);
+    if (aInput.InPlace) {
+      aData->Frames.push_back(entry);
+      placed.push_back(std::move(bytes));
+      continue;
+    }
     entry.Offset = static_cast<uint32_t>(aData->PixelWords.size() * 4);
     const std::vector<uint32_t> stream = lzw::Encode(bytes);
     entry.Size = static_cast<uint32_t>(stream.size() * 4);
@@ -191,6 +269,7 @@ bool BuildBitmap(const BitmapInput& aInput, BitmapData* aData, std::string* aErr
       *aError = "the mapping names frame " + std::to_string(frame) + ", which does not exist";
       return false;
     }
+  if (aInput.InPlace) LayOutInPlace(aInput, placed, aData);
   aData->Mapping = aInput.Mapping;
   aData->Mapping.push_back(VN_BITMAP_MAPPING_END);
   return true;
@@ -211,7 +290,7 @@ VnBitmapResource BitmapResourceOf(const BitmapInput& aInput, const BitmapData& a
   bitmap.PixelData = aData.PixelWords.data();
   bitmap.PixelData2 = nullptr;
   bitmap.ColorTable = aData.ColorTable.empty() ? nullptr : aData.ColorTable.data();
-  bitmap.Compressed = 1;
+  bitmap.Compressed = aInput.InPlace ? 0 : 1;
   bitmap.Name = aInput.Name.c_str();
   return bitmap;
 }
@@ -235,15 +314,20 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
   source.Include(aHeaderName);
   source.Line();
   source.ResourceWords("uint32_t", name + "_Pixels", aData.PixelWords,
-                       "Frames: one compressed stream each.");
+                       aInput.InPlace ? "Frames: rows used in place, the mark first."
+                                      : "Frames: one compressed stream each.");
   const bool clut = !aData.ColorTable.empty();
   if (clut) {
     source.Line();
     source.ResourceWords("uint32_t", name + "_Colors", aData.ColorTable,
-                         "Colour table: the count, then alpha << 24 | red << 16 | green << 8 | blue.");
+                         aInput.InPlace
+                             ? "Colour table: the mark, then 256 entries alpha << 24 | red << 16 | "
+                               "green << 8 | blue, premultiplied."
+                             : "Colour table: the count, then alpha << 24 | red << 16 | green << 8 | blue.");
   }
   source.Line();
-  source.Line("// Opaque area x, y, width, height; offset and size of the frame's stream.");
+  source.Line(aInput.InPlace ? "// Opaque area x, y, width, height; offset and size of the frame's rows."
+                             : "// Opaque area x, y, width, height; offset and size of the frame's stream.");
   source.Line("static const VnBitmapFrameEntry " + name + "_Frames[] = {");
   for (const VnBitmapFrameEntry& e : aData.Frames)
     source.Line("    {" + std::to_string(e.OpaqueX) + ", " + std::to_string(e.OpaqueY) + ", " +
@@ -267,7 +351,7 @@ GeneratedBitmap GenerateBitmapUnit(const BitmapInput& aInput, const BitmapData& 
               std::to_string(bitmap.FrameWidth) + ", " + std::to_string(bitmap.FrameHeight) + ", " +
               std::to_string(bitmap.FrameDelay) + ", " + std::to_string(bitmap.NoOfFrames) + ",");
   source.Line("    " + name + "_Mapping, " + name + "_Frames, " + name + "_Pixels, nullptr, " +
-              (clut ? name + "_Colors" : std::string("nullptr")) + ", 1u,");
+              (clut ? name + "_Colors" : std::string("nullptr")) + (aInput.InPlace ? ", 0u," : ", 1u,"));
   source.Line("    \"" + name + "\"};");
   source.Line();
   source.ResourceVariantTable(name);

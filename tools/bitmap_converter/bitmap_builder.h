@@ -32,12 +32,15 @@ struct BitmapInput {
   int32_t Delay = 0;                  // milliseconds between frames; 0 = not animated
   std::vector<Image> Frames;          // all of one size
   std::vector<uint16_t> Mapping;      // frame of each virtual frame; empty: the frames
+  bool InPlace = false;               // frames uncompressed, laid out for use in place
 };
 
 struct BitmapData {
   std::vector<VnBitmapFrameEntry> Frames;
-  std::vector<uint32_t> PixelWords;   // the frames' streams one after another
-  std::vector<uint32_t> ColorTable;   // Index8: count, then the entries; else empty
+  std::vector<uint32_t> PixelWords;   // the frames' streams one after another, or
+                                      // their rows in place
+  std::vector<uint32_t> ColorTable;   // Index8: count (in place: the mark), then the
+                                      // entries (in place: 256, premultiplied); else empty
   std::vector<uint16_t> Mapping;      // with its end mark
 };
 
@@ -58,7 +61,10 @@ bool FramePixels(const Image& aFrame, int32_t aFormat, std::vector<uint32_t>* aC
 // height; all 0 when there is none).
 void OpaqueArea(const Image& aFrame, VnBitmapFrameEntry* aEntry);
 
-// Converts and compresses the frames. False with a message for frames of
+// Converts and compresses the frames, or with InPlace lays them out as the
+// reader uses them in place (vnresfmt.h: the mark, rows of width + 2 pixels
+// in one column, a transparent border, RGB565 frames bordered by their edge
+// pixels, native pixels premultiplied). False with a message for frames of
 // different or zero sizes, a mapping to a missing frame, or pixels the
 // format cannot hold.
 bool BuildBitmap(const BitmapInput& aInput, BitmapData* aData, std::string* aError);
