@@ -118,6 +118,11 @@ void TextAndPaths(VnBitmap* aScreen, VnFont* aFont, const SceneBitmaps& aBitmaps
 // from the seed (opaque and translucent pixels); the caller frees it.
 VnBitmap* PatternBitmap(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_t aFrames, uint32_t aSeed);
 
+// Scenes reduced from random ones that drew otherwise when flushed after
+// every call (each drawn both ways by its test).
+void TwoWarpsIntoOneNativeBitmap(VnBitmap* aScreen, DeferredRun& aRun);
+void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
+
 }  // namespace vnscene
 
 
@@ -160,6 +165,14 @@ VnBitmap* PatternBitmap(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_
   }                                                                                           \
   TEST_F(aFixture, RandomScenesDrawAsWhenFlushedAfterEveryCall) {                             \
     ExpectRandomScenesSameWhenFlushed(1, 120);                                                \
+  }                                                                                           \
+  TEST_F(aFixture, TwoWarpsIntoOneNativeBitmapDrawAsWhenFlushed) {                            \
+    ExpectSameWhenFlushed(vnscene::TwoWarpsIntoOneNativeBitmap);                              \
+  }                                                                                           \
+  TEST_F(aFixture, MaskedBoundedBlurThenOpaqueFillDrawAsWhenFlushed) {                        \
+    ExpectSameWhenFlushed([this](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {             \
+      vnscene::MaskedBoundedBlurThenOpaqueFill(aScreen, aRun, bitmaps_);                      \
+    });                                                                                       \
   }
 
 #endif  // VNSCENE_H

@@ -704,3 +704,50 @@ void SceneTest::ExpectRandomScenesSameWhenFlushed(uint32_t aFirstSeed, int32_t a
 }
 
 }  // namespace vnscene
+
+/*******************************************************************************
+ * Reduced scenes
+ ******************************************************************************/
+
+namespace vnscene {
+
+namespace {
+const VnRect kAll = {-2000, -2000, 2000, 2000};
+}  // namespace
+
+// A perspective warp in four colours, then an opaque scaling warp over its
+// middle: the older warp's piece right of the newer one is drawn as the
+// whole warp draws it there.
+void TwoWarpsIntoOneNativeBitmap(VnBitmap*, DeferredRun& aRun) {
+  VnBitmap* target = PatternBitmap(VnSurfaceFormatNative, 200, 80, 1, 11);
+  VnBitmap* picture = PatternBitmap(VnSurfaceFormatNative, 32, 30, 1, 12);
+  VnBitmap* other = PatternBitmap(VnSurfaceFormatNative, 40, 30, 1, 13);
+  aRun.Compared = {target};
+  VnWarpBitmap(target, picture, 0, 0, 8.5f, 4, 1.5f, 196, 9, 1, 181.25f, 77, 1, 14, 71.5f, 1.5f, kAll,
+               VnRect{0, 0, 32, 30}, Rgba(255, 40, 40), Rgba(40, 255, 40), Rgba(40, 40, 255), Rgba(255, 255, 40), 0, 0);
+  aRun.Next();
+  VnWarpBitmap(target, other, 0, 0, 125, -25, 1, 167, -25, 1, 167, 81, 1, 125, 81, 1, kAll, VnRect{3, 2, 20, 23},
+               Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), 0, 0);
+  aRun.Next();
+  VnFreeBitmap(picture);
+  VnFreeBitmap(other);
+}
+
+// A masked blur bounded by its source's frame, blending, reaching beyond
+// the screen's right edge, then an opaque fill over its top: the rows left
+// are blurred as the whole blur blurs them.
+void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps) {
+  VnBitmap* picture = PatternBitmap(VnSurfaceFormatNative, 20, 43, 1, 21);
+  VnFillRectangle(aScreen, 0, kAll, VnRect{400, 60, 480, 200}, Rgba(20, 90, 160), Rgba(20, 90, 160),
+                  Rgba(200, 90, 20), Rgba(200, 90, 20), 0);
+  aRun.Next();
+  VnFilterBitmap(aScreen, picture, aBitmaps.Glow, 0, 0.0f, kAll, VnRect{471, 101, 511, 164}, VnPoint{-10, -10},
+                 VnPoint{-4, 0}, 0, 0, 10, 1, 0, Rgba(255, 255, 255), 255, 1);
+  aRun.Next();
+  VnFillRectangle(aScreen, 0, kAll, VnRect{0, 87, 480, 111}, Rgba(250, 250, 250), Rgba(250, 250, 250),
+                  Rgba(250, 250, 250), Rgba(250, 250, 250), 0);
+  aRun.Next();
+  VnFreeBitmap(picture);
+}
+
+}  // namespace vnscene
