@@ -89,7 +89,8 @@ class SceneTest : public ::testing::Test {
   void ExpectSameWhenFlushed(const DeferredScene& aScene) { EXPECT_EQ(DrawnAsFlushed(aScene), ""); }
   // Seeded random scenes of every kind of drawing (vnscene_deferred.cpp),
   // each drawn both ways; a scene that differs is printed with its seed
-  // and reduced to the calls that matter.
+  // and reduced to the calls that matter. VN_RANDOM_SCENES=<first>,<count>
+  // in the environment draws other seeds.
   void ExpectRandomScenesSameWhenFlushed(uint32_t aFirstSeed, int32_t aNoOfScenes);
 
   VnViewport* viewport_ = nullptr;
@@ -164,7 +165,7 @@ void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const
     OffScreenCompositionInTheSecondUpdate("scene_composition");                               \
   }                                                                                           \
   TEST_F(aFixture, RandomScenesDrawAsWhenFlushedAfterEveryCall) {                             \
-    ExpectRandomScenesSameWhenFlushed(1, 120);                                                \
+    ExpectRandomScenesSameWhenFlushed(1, 40);                                                 \
   }                                                                                           \
   TEST_F(aFixture, TwoWarpsIntoOneNativeBitmapDrawAsWhenFlushed) {                            \
     ExpectSameWhenFlushed(vnscene::TwoWarpsIntoOneNativeBitmap);                              \

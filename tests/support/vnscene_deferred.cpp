@@ -2,6 +2,7 @@
 // SceneTest::DrawnAsFlushed and the seeded random scenes of every kind of
 // drawing the engine has.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -671,6 +672,14 @@ DeferredScene SceneOf(const std::vector<Call>& aCalls, const SceneBitmaps& aBitm
 }  // namespace
 
 void SceneTest::ExpectRandomScenesSameWhenFlushed(uint32_t aFirstSeed, int32_t aNoOfScenes) {
+  if (const char* seeds = std::getenv("VN_RANDOM_SCENES")) {
+    unsigned first = aFirstSeed;
+    int count = aNoOfScenes;
+    if (std::sscanf(seeds, "%u,%d", &first, &count) >= 1) {
+      aFirstSeed = first;
+      aNoOfScenes = count;
+    }
+  }
   int32_t differing = 0;
   std::string first;
   for (int32_t n = 0; n < aNoOfScenes; n++) {
