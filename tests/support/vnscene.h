@@ -123,6 +123,7 @@ VnBitmap* PatternBitmap(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_
 // every call (each drawn both ways by its test).
 void TwoWarpsIntoOneNativeBitmap(VnBitmap* aScreen, DeferredRun& aRun);
 void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
+void StrokedPathThenOpaqueTile(VnBitmap* aScreen, DeferredRun& aRun);
 
 }  // namespace vnscene
 
@@ -174,6 +175,9 @@ void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const
     ExpectSameWhenFlushed([this](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {             \
       vnscene::MaskedBoundedBlurThenOpaqueFill(aScreen, aRun, bitmaps_);                      \
     });                                                                                       \
+  }                                                                                           \
+  TEST_F(aFixture, StrokedPathThenOpaqueTileDrawAsWhenFlushed) {                              \
+    ExpectSameWhenFlushed(vnscene::StrokedPathThenOpaqueTile);                                \
   }
 
 #endif  // VNSCENE_H

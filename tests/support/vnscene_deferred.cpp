@@ -760,3 +760,32 @@ void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const
 }
 
 }  // namespace vnscene
+
+namespace vnscene {
+
+// A stroke that overwrites (it clears what it does not cover between its
+// outermost crossings in each row), then a tile over its right part: the
+// stroke is not cut across, so its rows keep their ends.
+void StrokedPathThenOpaqueTile(VnBitmap* aScreen, DeferredRun& aRun) {
+  VnBitmap* tile = PatternBitmap(VnSurfaceFormatNative, 32, 32, 1, 31);
+  VnFillRectangle(aScreen, 0, kAll, VnRect{0, 0, 480, 272}, Rgba(200, 180, 40), Rgba(200, 180, 40),
+                  Rgba(40, 80, 200), Rgba(40, 80, 200), 0);
+  aRun.Next();
+  VnPath* path = VnCreatePath(1);
+  VnInitSubPath(path, 0, 5);
+  VnBeginSubPath(path, 0, 384.75f, 46.5f);
+  VnAddSubPathLine(path, 0, 52.5f, 161.5f);
+  VnAddSubPathLine(path, 0, 305.25f, 113.75f);
+  VnAddSubPathLine(path, 0, 184.5f, 86);
+  const VnColor green = Rgba(17, 129, 96);
+  VnStrokePath(aScreen, path, 0, kAll, VnRect{-195, 46, 219, 271}, 0, VnPoint{0, 0}, 2.5f, VN_PATH_END_CAP(2), 4.0f,
+               green, green, green, green, 0, 0);
+  VnFreePath(path);
+  aRun.Next();
+  VnTileBitmap(aScreen, tile, 0, 0, kAll, VnRect{88, -60, 254, 172}, VnRect{10, 10, 22, 22}, VnPoint{0, 0},
+               Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), Rgba(255, 255, 255), 0);
+  aRun.Next();
+  VnFreeBitmap(tile);
+}
+
+}  // namespace vnscene
