@@ -124,6 +124,7 @@ VnBitmap* PatternBitmap(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_
 void TwoWarpsIntoOneNativeBitmap(VnBitmap* aScreen, DeferredRun& aRun);
 void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
 void StrokedPathThenOpaqueTile(VnBitmap* aScreen, DeferredRun& aRun);
+void FillThenOverwritingBlur(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
 
 }  // namespace vnscene
 
@@ -178,6 +179,11 @@ void StrokedPathThenOpaqueTile(VnBitmap* aScreen, DeferredRun& aRun);
   }                                                                                           \
   TEST_F(aFixture, StrokedPathThenOpaqueTileDrawAsWhenFlushed) {                              \
     ExpectSameWhenFlushed(vnscene::StrokedPathThenOpaqueTile);                                \
+  }                                                                                           \
+  TEST_F(aFixture, FillThenOverwritingBlurDrawAsWhenFlushed) {                                \
+    ExpectSameWhenFlushed([this](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {             \
+      vnscene::FillThenOverwritingBlur(aScreen, aRun, bitmaps_);                              \
+    });                                                                                       \
   }
 
 #endif  // VNSCENE_H

@@ -789,3 +789,19 @@ void StrokedPathThenOpaqueTile(VnBitmap* aScreen, DeferredRun& aRun) {
 }
 
 }  // namespace vnscene
+
+namespace vnscene {
+
+// A fill, then a blur that overwrites over part of it: where the driver
+// blurs native pixels the blur hides the fill there; where it does not
+// (the one-byte drivers) the blur draws nothing and the fill stays.
+void FillThenOverwritingBlur(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps) {
+  VnFillRectangle(aScreen, 0, kAll, VnRect{100, 50, 400, 200}, Rgba(200, 60, 90), Rgba(200, 60, 90),
+                  Rgba(200, 60, 90), Rgba(200, 60, 90), 0);
+  aRun.Next();
+  VnFilterBitmap(aScreen, aBitmaps.Photo, nullptr, 0, 0.0f, kAll, VnRect{150, 80, 230, 150}, VnPoint{-4, -4},
+                 VnPoint{0, 0}, 0, 0, 4, 0, 0, Rgba(255, 255, 255), 255, 0);
+  aRun.Next();
+}
+
+}  // namespace vnscene
