@@ -624,7 +624,7 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     data->Corners[i].W = stored[i];
   }
   data->SrcRect = VnToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
-  VnTask recorded;
+  VnTask recorded{};
   VnSetDrawTaskArea(&dest, &recorded, area);
   data->Area = VnTaskRect{recorded.X1, recorded.Y1, recorded.X2, recorded.Y2};
   EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
