@@ -27,6 +27,7 @@
 #define VN_SCREEN_BYTES_PER_PIXEL 2
 #define VN_SEPARATE_SCREEN_FORMAT 1
 #define VN_DRIVER_FILTERED_WARPS 1
+#define VN_DRIVER_NATIVE_BLUR 1
 #elif VN_COLOR_FORMAT == VN_COLOR_FORMAT_LUMA44 || VN_COLOR_FORMAT == VN_COLOR_FORMAT_INDEX8
 /* The frame buffer is a native surface of the one-byte format. */
 #if VN_COLOR_FORMAT == VN_COLOR_FORMAT_LUMA44
@@ -41,6 +42,9 @@
 /* Bilinear sampling has no meaning on palette indices: the Index8 driver's
    Filter warps draw nothing. */
 #define VN_DRIVER_FILTERED_WARPS (VN_COLOR_FORMAT != VN_COLOR_FORMAT_INDEX8)
+/* The one-byte drivers blur Alpha8 only: their native blur passes draw
+   nothing. */
+#define VN_DRIVER_NATIVE_BLUR 0
 #else
 #error "VN_COLOR_FORMAT: 7 (RGB565), 6 (LumA44) or 11 (Index8)"
 #endif

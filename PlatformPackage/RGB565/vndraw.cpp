@@ -13,6 +13,7 @@
 #include "vngfx_internal.h"
 #include "vndraw_internal.h"
 #include "vnminmax.h"
+#include "vncolorformat.h"
 
 using namespace vndraw;
 
@@ -514,6 +515,9 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     data->Corners[i].W = stored[i];
   }
   data->SrcRect = VnToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
+  VnTask recorded{};
+  VnSetDrawTaskArea(&dest, &recorded, area);
+  data->Area = VnTaskRect{recorded.X1, recorded.Y1, recorded.X2, recorded.Y2};
   EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
@@ -677,8 +681,14 @@ void VnFilterBitmap(VnBitmap* aDst, VnBitmap* aSrc, VnBitmap* aMask, int32_t aDs
   area = IntersectDrawRect(area, srcArea);
   if (IsDrawRectEmpty(area)) return;
 
+  /* The task sets every pixel of its area, unless its last pass is a
+     native blur the driver does not have (no mask and no tint, or mask and
+     tint before the blur). */
+  const bool tinted = m == VN_TINT_BY_OPACITY || m == VN_TINT_BY_LUMINANCE;
+  const bool nativeBlurLast = r > 0 && ((mask == nullptr && !tinted) || maskFirst);
+  const uint16_t covers = nativeBlurLast && !VN_DRIVER_NATIVE_BLUR ? 0 : VN_TASK_COVERS;
   VnFilterTaskData* data = BeginDrawRecord<VnFilterTaskData>(
-      &dest, kErrorFilterNoIssue, VN_TASK_FILTER, (uint16_t)(VN_TASK_COVERS | (aBlend ? VN_TASK_BLEND : 0)), area);
+      &dest, kErrorFilterNoIssue, VN_TASK_FILTER, (uint16_t)(covers | (aBlend ? VN_TASK_BLEND : 0)), area);
   if (data == nullptr) return;
   PlaceFilterOperands(data, dest, aRect, aSrc, srcFrame, aSrcPos, aMask, maskFrame, aMaskPos);
   data->Source = source;

@@ -96,6 +96,16 @@ void VnEmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX1, in
                    int32_t aClipY1, int32_t aClipX2, int32_t aClipY2, const VnGradient* aGradient,
                    VnWarpRowProc aWorker);
 
+/* VnEmulateWarp drawing a part of a larger area: every row's run is laid
+   out (where perspective pieces begin and end, where the affine steps
+   start) as clipped to the columns aRunX1 .. aRunX2, which contain the
+   clip's, and only its pixels within the clip are drawn, so that the part
+   gets the pixels the whole area gets there. */
+void VnEmulateWarpPart(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCorners[12],
+                       int32_t aSrcX, int32_t aSrcY, int32_t aSrcWidth, int32_t aSrcHeight,
+                       int32_t aClipX1, int32_t aClipY1, int32_t aClipX2, int32_t aClipY2,
+                       int32_t aRunX1, int32_t aRunX2, const VnGradient* aGradient, VnWarpRowProc aWorker);
+
 /* Mask and tint over width x height pixels at (x, y): the source read from
    (source x, y), the mask (or null) from (mask x, y), its valid area given
    in the mask's coordinates (mask x1, y1, x2, y2; second corner outside).

@@ -111,12 +111,14 @@ class RowRecordBuilder {
 };
 
 /* The warp loop with the choice of arithmetic exposed for tests:
-   aForceWide 1 uses the wide arithmetic whatever the corners. */
+   aForceWide 1 uses the wide arithmetic whatever the corners. The rows'
+   runs are laid out as clipped to the columns aRunX1 .. aRunX2 widened to
+   the clip's (by default the clip's own) and drawn within the clip. */
 void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCorners[12],
                  int32_t aSrcX, int32_t aSrcY, int32_t aSrcWidth, int32_t aSrcHeight,
                  int32_t aClipX1, int32_t aClipY1, int32_t aClipX2, int32_t aClipY2,
                  const VnGradient* aGradient, VnWarpRowProc aWorker, int32_t aForceWide,
-                 int32_t aForcePerspective);
+                 int32_t aForcePerspective, int32_t aRunX1 = INT32_MAX, int32_t aRunX2 = INT32_MIN);
 
 }  // namespace vnemul
 

@@ -99,6 +99,7 @@ struct WarpContext {
   int64_t safeS[2], safeT[2];  /* S and T whose samples stay inside */
   const VnGradient* gradient;
   VnWarpRowProc worker;
+  int64_t drawX1, drawX2;      /* the columns drawn */
 };
 
 /* S values (28 fraction bits) for which a nearest or bilinear sample and its
@@ -170,6 +171,19 @@ void CallRun(WarpContext& aC, int64_t aX, int64_t aRow, int32_t aN, int64_t aS0,
   if (aN <= 0) return;
   aDS = Clamp64(aDS, INT32_MIN, INT32_MAX);
   aDT = Clamp64(aDT, INT32_MIN, INT32_MAX);
+  /* Only the columns drawn; the others' values are stepped over. */
+  if (aX < aC.drawX1) {
+    const int64_t skip = aC.drawX1 - aX;
+    if (skip >= aN) return;
+    aS0 += skip * aDS;
+    aT0 += skip * aDT;
+    aX += skip;
+    aN -= static_cast<int32_t>(skip);
+  }
+  if (aX + aN > aC.drawX2) {
+    if (aX >= aC.drawX2) return;
+    aN = static_cast<int32_t>(aC.drawX2 - aX);
+  }
   int64_t first = 0, last = aN;
   LinearInterval(aS0, aDS, aN, aC.safeS, first, last);
   LinearInterval(aT0, aDT, aN, aC.safeT, first, last);
@@ -345,7 +359,7 @@ void PerspectiveRow(WarpContext& aC, const RowRun& aR) {
 void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCorners[12], int32_t aSrcX,
                  int32_t aSrcY, int32_t aSrcWidth, int32_t aSrcHeight, int32_t aClipX1, int32_t aClipY1,
                  int32_t aClipX2, int32_t aClipY2, const VnGradient* aGradient, VnWarpRowProc aWorker,
-                 int32_t aForceWide, int32_t aForcePerspective) {
+                 int32_t aForceWide, int32_t aForcePerspective, int32_t aRunX1, int32_t aRunX2) {
   if (aSrcWidth <= 0 || aSrcHeight <= 0 || aSrcWidth > kMaxSize || aSrcHeight > kMaxSize) return;
   if (aClipX1 >= aClipX2 || aClipY1 >= aClipY2) return;
 
@@ -372,6 +386,10 @@ void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCo
   SafeRange(aSrcHeight, c.safeT);
   c.gradient = aGradient;
   c.worker = aWorker;
+  c.drawX1 = aClipX1;
+  c.drawX2 = aClipX2;
+  const int64_t runX1 = aRunX1 < aClipX1 ? aRunX1 : aClipX1;
+  const int64_t runX2 = aRunX2 > aClipX2 ? aRunX2 : aClipX2;
 
   int64_t rowFirst = static_cast<int64_t>(aClipY1) * 8;
   int64_t topRow = (minY + 3) & ~static_cast<int64_t>(7);
@@ -387,9 +405,9 @@ void EmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCo
     constexpr int64_t kHalf = 1 << (kFraction - 1);
     int64_t px0 = (((run.left.x + kHalf) >> kFraction) + 3) & ~static_cast<int64_t>(7);
     int64_t px1 = (((run.right.x + kHalf) >> kFraction) + 3) & ~static_cast<int64_t>(7);
-    if (px0 < static_cast<int64_t>(aClipX1) * 8) px0 = static_cast<int64_t>(aClipX1) * 8;
-    if (px1 > static_cast<int64_t>(aClipX2) * 8) px1 = static_cast<int64_t>(aClipX2) * 8;
-    if (px0 >= px1) continue;
+    if (px0 < runX1 * 8) px0 = runX1 * 8;
+    if (px1 > runX2 * 8) px1 = runX2 * 8;
+    if (px0 >= px1 || px1 <= static_cast<int64_t>(aClipX1) * 8 || px0 >= static_cast<int64_t>(aClipX2) * 8) continue;
     run.n = static_cast<int32_t>((px1 - px0) / 8);
     run.x0 = px0 / 8;
     run.dstRow = row / 8;
@@ -413,4 +431,12 @@ void VnEmulateWarp(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX1, in
   const int32_t corners[12] = {aX1, aY1, aZ1, aX2, aY2, aZ2, aX3, aY3, aZ3, aX4, aY4, aZ4};
   vnemul::EmulateWarp(aDst, aSrc, corners, aSrcX, aSrcY, aSrcWidth, aSrcHeight, aClipX1, aClipY1, aClipX2,
                       aClipY2, aGradient, aWorker, 0, 0);
+}
+
+void VnEmulateWarpPart(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, const int32_t aCorners[12], int32_t aSrcX,
+                       int32_t aSrcY, int32_t aSrcWidth, int32_t aSrcHeight, int32_t aClipX1, int32_t aClipY1,
+                       int32_t aClipX2, int32_t aClipY2, int32_t aRunX1, int32_t aRunX2,
+                       const VnGradient* aGradient, VnWarpRowProc aWorker) {
+  vnemul::EmulateWarp(aDst, aSrc, aCorners, aSrcX, aSrcY, aSrcWidth, aSrcHeight, aClipX1, aClipY1, aClipX2,
+                      aClipY2, aGradient, aWorker, 0, 0, aRunX1, aRunX2);
 }

@@ -468,12 +468,16 @@ struct VnWarpCorner {
 
 /* Kinds 4 (perspective), 5 (affine) and 6 (scaling) warps: the destination
    corners of the source's top-left, top-right, bottom-right and bottom-left;
-   the colours spread over the source rectangle. */
+   the colours spread over the source rectangle. Area is the task's area as
+   recorded: a row's run is laid out as within it, so that a piece left by
+   the elimination of hidden tasks draws what the whole task draws there
+   (an empty Area: the task's own area). */
 struct VnWarpTaskData {
   VnWarpCorner Corners[4];
   VnTaskRect SrcRect;
   VnSurface* Source;
   uint32_t Colors[4];
+  VnTaskRect Area;
 };
 
 /* Tint modes of a filter. */

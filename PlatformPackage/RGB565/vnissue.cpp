@@ -170,11 +170,20 @@ bool IsCover(const VnTask* aTask) {
           (int32_t)(aTask->X2 - aTask->X1 >= 16) & (int32_t)(aTask->Y2 - aTask->Y1 >= 16)) != 0;
 }
 
+/* Whether a task's rows depend on where its area begins and ends across:
+   a polygon that overwrites sets the whole span between its outermost
+   crossings within the area in each row, the pixels it does not cover
+   too, so a piece cut from its left or right would leave some of them. */
+bool RowsDependOnWidth(const VnTask* aTask) {
+  return aTask->Kind == VN_TASK_POLYGON && (aTask->Flags & VN_TASK_BLEND) == 0;
+}
+
 /* Cuts a task that overlaps the cover down to the pieces of it that stick
    out; returns 1 when the task is wholly hidden. */
 int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover) {
   int32_t sides = (aTask->X1 < aCover->X1 ? kSideLeft : 0) | (aTask->Y1 < aCover->Y1 ? kSideTop : 0) |
                   (aTask->X2 > aCover->X2 ? kSideRight : 0) | (aTask->Y2 > aCover->Y2 ? kSideBottom : 0);
+  if ((sides & (kSideLeft | kSideRight)) != 0 && RowsDependOnWidth(aTask)) return 0;
   const SplitSources& from = kSplitSources.Cases[sides];
   const int32_t pieces = from.NoOfPieces;
   const int16_t values[kNoOfSources] = {aTask->X1,  aTask->Y1,  aTask->X2,  aTask->Y2, aCover->X1,

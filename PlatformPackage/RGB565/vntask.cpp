@@ -587,10 +587,13 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   const int32_t ry0 = Max(sy - radius, frame.Y1), ry1 = Min(sy + th + radius, frame.Y2);
   const int32_t rows = ry1 - ry0;
   if (tw <= 0 || th <= 0 || rows <= 0) return;
-  /* Divisor extents: inside the frame only with the bounds flag, else the
-     whole window (the outside counts as transparent). */
-  const int32_t firstLeft = data->Bounded ? 0 : radius, firstRight = data->Bounded ? tw : tw + radius;
-  const int32_t secondLeft = data->Bounded ? 0 : radius, secondRight = data->Bounded ? th : th + radius;
+  /* Divisor extents: with the bounds flag the pixels of the window inside
+     the frame (the distances to its edges, whatever part of the area the
+     task draws), else the whole window (the outside counts as
+     transparent). */
+  const int32_t inside = INT32_MIN / 2;
+  const int32_t firstLeft = data->Bounded ? inside : radius, firstRight = data->Bounded ? inside : tw + radius;
+  const int32_t secondLeft = data->Bounded ? inside : radius, secondRight = data->Bounded ? inside : th + radius;
   const VnBlurProc finalBlur = Worker(BlurWorkers, aScreen ? 5 : 0, "BlurWorkers");
 
   if (mask == nullptr && t == 0) {
@@ -705,11 +708,15 @@ void WarpSurface2(VnSurface* aDst, VnTask* aTask, const VnWarpRowProc* aTable, i
   VnGradient gradient;
   Gradient(data->SrcRect, data->Colors, &gradient);
   const VnWarpCorner* c = data->Corners;
-  VnEmulateWarp(&dst->Memory, &src->Memory, ToEighths(c[0].X), ToEighths(c[0].Y), ToFixed16(c[0].W),
-                ToEighths(c[1].X), ToEighths(c[1].Y), ToFixed16(c[1].W), ToEighths(c[2].X), ToEighths(c[2].Y),
-                ToFixed16(c[2].W), ToEighths(c[3].X), ToEighths(c[3].Y), ToFixed16(c[3].W), data->SrcRect.X1,
-                data->SrcRect.Y1, Width(data->SrcRect), Height(data->SrcRect), aTask->X1, aTask->Y1, aTask->X2,
-                aTask->Y2, &gradient, aTable[index]);
+  const int32_t corners[12] = {ToEighths(c[0].X), ToEighths(c[0].Y), ToFixed16(c[0].W), ToEighths(c[1].X),
+                               ToEighths(c[1].Y), ToFixed16(c[1].W), ToEighths(c[2].X), ToEighths(c[2].Y),
+                               ToFixed16(c[2].W), ToEighths(c[3].X), ToEighths(c[3].Y), ToFixed16(c[3].W)};
+  /* A piece of the recorded area draws what the whole area draws there. */
+  const bool recorded = data->Area.X1 < data->Area.X2;
+  VnEmulateWarpPart(&dst->Memory, &src->Memory, corners, data->SrcRect.X1, data->SrcRect.Y1, Width(data->SrcRect),
+                    Height(data->SrcRect), aTask->X1, aTask->Y1, aTask->X2, aTask->Y2,
+                    recorded ? data->Area.X1 : aTask->X1, recorded ? data->Area.X2 : aTask->X2, &gradient,
+                    aTable[index]);
 }
 
 void VnExecuteTasks(VnIssue* aIssue) {

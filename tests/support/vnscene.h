@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "support/vngolden.h"
 #include "vngfx.h"
@@ -52,6 +55,17 @@ struct SceneFrameBuffers {
   vntest::RgbaImage (*ToRgb)(const void* aPixels) = nullptr;  // a shown buffer as RGB
 };
 
+// One drawing of a scene for the comparison of deferred with flushed
+// drawing: the scene calls Next() after every engine call (which flushes
+// every surface in the flushed drawing) and names the bitmaps whose frames
+// are compared besides the screen.
+struct DeferredRun {
+  bool Flushed = false;
+  std::vector<VnBitmap*> Compared;
+  void Next() const;
+};
+using DeferredScene = std::function<void(VnBitmap* aScreen, DeferredRun& aRun)>;
+
 class SceneTest : public ::testing::Test {
  protected:
   virtual SceneFrameBuffers FrameBuffers() const = 0;
@@ -66,6 +80,18 @@ class SceneTest : public ::testing::Test {
   // An off-screen native bitmap composed with the operations and then drawn
   // to the screen like a resource, in the second of two updates.
   void OffScreenCompositionInTheSecondUpdate(const char* aName);
+
+  // Draws the scene twice, each time on a freshly started engine: as usual,
+  // and with every surface flushed after every call; expects the same
+  // screen and the same frames of the compared bitmaps. Empty when they
+  // agree, else what differs.
+  std::string DrawnAsFlushed(const DeferredScene& aScene);
+  void ExpectSameWhenFlushed(const DeferredScene& aScene) { EXPECT_EQ(DrawnAsFlushed(aScene), ""); }
+  // Seeded random scenes of every kind of drawing (vnscene_deferred.cpp),
+  // each drawn both ways; a scene that differs is printed with its seed
+  // and reduced to the calls that matter. VN_RANDOM_SCENES=<first>,<count>
+  // in the environment draws other seeds.
+  void ExpectRandomScenesSameWhenFlushed(uint32_t aFirstSeed, int32_t aNoOfScenes);
 
   VnViewport* viewport_ = nullptr;
   SceneBitmaps bitmaps_;
@@ -88,6 +114,17 @@ void CopiesAndTiles(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 void Warps(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 void FiltersBlurAndTint(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 void TextAndPaths(VnBitmap* aScreen, VnFont* aFont, const SceneBitmaps& aBitmaps);
+
+// A native bitmap of the size and frames, every pixel of every frame set
+// from the seed (opaque and translucent pixels); the caller frees it.
+VnBitmap* PatternBitmap(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_t aFrames, uint32_t aSeed);
+
+// Scenes reduced from random ones that drew otherwise when flushed after
+// every call (each drawn both ways by its test).
+void TwoWarpsIntoOneNativeBitmap(VnBitmap* aScreen, DeferredRun& aRun);
+void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
+void StrokedPathThenOpaqueTile(VnBitmap* aScreen, DeferredRun& aRun);
+void FillThenOverwritingBlur(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
 
 }  // namespace vnscene
 
@@ -128,6 +165,25 @@ void TextAndPaths(VnBitmap* aScreen, VnFont* aFont, const SceneBitmaps& aBitmaps
   }                                                                                           \
   TEST_F(aFixture, OffScreenCompositionInTheSecondUpdate) {                                   \
     OffScreenCompositionInTheSecondUpdate("scene_composition");                               \
+  }                                                                                           \
+  TEST_F(aFixture, RandomScenesDrawAsWhenFlushedAfterEveryCall) {                             \
+    ExpectRandomScenesSameWhenFlushed(1, 40);                                                 \
+  }                                                                                           \
+  TEST_F(aFixture, TwoWarpsIntoOneNativeBitmapDrawAsWhenFlushed) {                            \
+    ExpectSameWhenFlushed(vnscene::TwoWarpsIntoOneNativeBitmap);                              \
+  }                                                                                           \
+  TEST_F(aFixture, MaskedBoundedBlurThenOpaqueFillDrawAsWhenFlushed) {                        \
+    ExpectSameWhenFlushed([this](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {             \
+      vnscene::MaskedBoundedBlurThenOpaqueFill(aScreen, aRun, bitmaps_);                      \
+    });                                                                                       \
+  }                                                                                           \
+  TEST_F(aFixture, StrokedPathThenOpaqueTileDrawAsWhenFlushed) {                              \
+    ExpectSameWhenFlushed(vnscene::StrokedPathThenOpaqueTile);                                \
+  }                                                                                           \
+  TEST_F(aFixture, FillThenOverwritingBlurDrawAsWhenFlushed) {                                \
+    ExpectSameWhenFlushed([this](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {             \
+      vnscene::FillThenOverwritingBlur(aScreen, aRun, bitmaps_);                              \
+    });                                                                                       \
   }
 
 #endif  // VNSCENE_H
