@@ -128,6 +128,20 @@ std::string RefusedLine(const void* aResource) {
          ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
 }
 
+// What loading a bitmap edited as a case says: nothing for a case that
+// keeps it whole (code 0), else the case's error line naming aName and the
+// refusal, with no bitmap made.
+void ExpectLoadedOrRefused(const VnBitmap* aLoaded, int32_t aCode, const char* aName, int32_t aInfo,
+                           const void* aResource) {
+  if (aCode == 0) {
+    EXPECT_NE(aLoaded, nullptr);
+    EXPECT_EQ(vntest::TakeConsole(), "");
+  } else {
+    EXPECT_EQ(aLoaded, nullptr);
+    EXPECT_EQ(vntest::TakeConsole(), ErrorLine(aCode, aName, aInfo) + RefusedLine(aResource));
+  }
+}
+
 // A bitmap resource edited after the converter made it (a frame count
 // inflated, a frame offset far beyond the pixels, a mapping table's end mark
 // overwritten, a colour count above the table's): each read past its table
@@ -170,14 +184,7 @@ TEST_F(DamagedBitmaps, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
       VnFreeBitmap(loaded);
     }
     VnCleanSurfaceCache(&bitmap.Resource);
-    if (c.Code == 0) {
-      EXPECT_NE(loaded, nullptr);
-      EXPECT_EQ(vntest::TakeConsole(), "");
-    } else {
-      EXPECT_EQ(loaded, nullptr);
-      EXPECT_EQ(vntest::TakeConsole(),
-                ErrorLine(c.Code, "Test::Recorded", c.Info) + RefusedLine(&bitmap.Resource));
-    }
+    ExpectLoadedOrRefused(loaded, c.Code, "Test::Recorded", c.Info, &bitmap.Resource);
   }
 }
 
@@ -294,14 +301,7 @@ TEST_F(DamagedBitmaps, InPlaceFramesOutsideTheirRecordedDataAreRefused) {
       VnFreeBitmap(loaded);
     }
     VnCleanSurfaceCache(&bitmap.Resource);
-    if (c.Code == 0) {
-      EXPECT_NE(loaded, nullptr);
-      EXPECT_EQ(vntest::TakeConsole(), "");
-    } else {
-      EXPECT_EQ(loaded, nullptr);
-      EXPECT_EQ(vntest::TakeConsole(),
-                ErrorLine(c.Code, "Test::InPlace", c.Info) + RefusedLine(&bitmap.Resource));
-    }
+    ExpectLoadedOrRefused(loaded, c.Code, "Test::InPlace", c.Info, &bitmap.Resource);
   }
 }
 
