@@ -507,17 +507,20 @@ void VnWarpBitmap(VnBitmap* aDst, VnBitmap* aSrc, int32_t aDstFrameNo, int32_t a
     bits = VN_TASK_GRADIENT;
   flags = (uint16_t)(flags | bits | blend);
 
-  VnWarpTaskData* data = BeginDrawRecord<VnWarpTaskData>(&dest, kErrorWarpNoIssue, kind, flags, area);
-  if (data == nullptr) return;
+  void* raw;
+  const VnTask* task =
+      VnBeginDrawTask(&dest, kErrorWarpNoIssue, kind, flags, area, (int32_t)sizeof(VnWarpTaskData), &raw);
+  if (task == nullptr) return;
+  VnWarpTaskData* data = static_cast<VnWarpTaskData*>(raw);
   for (int i = 0; i < 4; i++) {
     data->Corners[i].X = xs[i] + (float)dest.Frame->OriginX;
     data->Corners[i].Y = ys[i] + (float)dest.Frame->OriginY;
     data->Corners[i].W = stored[i];
   }
   data->SrcRect = VnToTaskRect(srcRect, srcFrame->OriginX, srcFrame->OriginY, nullptr, nullptr);
-  VnTask recorded{};
-  VnSetDrawTaskArea(&dest, &recorded, area);
-  data->Area = VnTaskRect{recorded.X1, recorded.Y1, recorded.X2, recorded.Y2};
+  /* The area as recorded, which elimination may later cut the task's own
+     down from. */
+  data->Area = VnTaskRect{task->X1, task->Y1, task->X2, task->Y2};
   EndCopyTask(&dest, data, source, &sourceHold, colors.Packed);
 }
 
