@@ -94,7 +94,7 @@ storm soak: deps
 	@cmake -S . -B build/host64 -DVN_BUILD_KIND=host64 -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" >build/host64.configure.log 2>&1 || \
 	  (cat build/host64.configure.log; exit 1)
-	@cmake --build build/host64 -j4 --target generated_tests >build/host64.stress.log 2>&1 || { tail -30 build/host64.stress.log; exit 1; }
+	@cmake --build build/host64 -j$$(nproc) --target generated_tests >build/host64.stress.log 2>&1 || { tail -30 build/host64.stress.log; exit 1; }
 	@d="$(or $(DURATION),$(STRESS_DEFAULT))"; \
 	case "$$d" in *h) ms=$$(( $${d%h} * 3600000 ));; *m) ms=$$(( $${d%m} * 60000 ));; \
 	  *s) ms=$$(( $${d%s} * 1000 ));; *) ms=$$d;; esac; \
@@ -153,7 +153,7 @@ $(FUZZ_TARGETS): deps
 	@mkdir -p build/fuzz/$(FUZZ_NAME)-corpus
 	@cmake -S fuzz -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ >build/fuzz.configure.log 2>&1 || \
 	  (cat build/fuzz.configure.log; exit 1)
-	@cmake --build build/fuzz -j4 --target $(FUZZ_NAME)_fuzz
+	@cmake --build build/fuzz -j$$(nproc) --target $(FUZZ_NAME)_fuzz
 	build/fuzz/$(FUZZ_NAME)_fuzz $(FUZZ_LENGTH) $(FUZZ_OPTIONS) -print_final_stats=1 \
 	  -artifact_prefix=build/fuzz/$(FUZZ_NAME)- build/fuzz/$(FUZZ_NAME)-corpus fuzz/corpus/$(FUZZ_NAME)
 
@@ -176,7 +176,7 @@ bidi-conformance: FIGURE_ARGS = --gtest_filter='Bidi.ConformsTo*'
 bench-pixel bench-accelerator bench-screens bidi-conformance: deps
 	@mkdir -p build
 	@$(PLAIN_CONFIGURE)
-	@cmake --build build/plain -j4 --target $(FIGURE_TARGET) >build/plain.$(FIGURE_TARGET).log 2>&1 || \
+	@cmake --build build/plain -j$$(nproc) --target $(FIGURE_TARGET) >build/plain.$(FIGURE_TARGET).log 2>&1 || \
 	  { tail -30 build/plain.$(FIGURE_TARGET).log; exit 1; }
 	@build/plain/$(FIGURE_TARGET) $(FIGURE_ARGS)
 
@@ -189,5 +189,5 @@ board-size: deps
 	@cmake -S . -B build/arm -DVN_BUILD_KIND=arm -DCMAKE_TOOLCHAIN_FILE="$(CURDIR)/cmake/arm-none-eabi.cmake" \
 	  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
 	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" >build/arm.configure.log 2>&1 || { cat build/arm.configure.log; exit 1; }
-	@cmake --build build/arm -j4 >build/arm.build.log 2>&1 || { tail -40 build/arm.build.log; exit 1; }
+	@cmake --build build/arm -j$$(nproc) >build/arm.build.log 2>&1 || { tail -40 build/arm.build.log; exit 1; }
 	@cmake/board_size.sh build/arm

@@ -14,7 +14,7 @@ mkdir -p build
 cmake -S . -B "$BUILD" -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g" \
   >build/callgrind.configure.log 2>&1 || { cat build/callgrind.configure.log; exit 1; }
-cmake --build "$BUILD" -j4 --target application_bench >build/callgrind.build.log 2>&1 ||
+cmake --build "$BUILD" -j"$(nproc)" --target application_bench >build/callgrind.build.log 2>&1 ||
   { tail -30 build/callgrind.build.log; exit 1; }
 OUT=$(mktemp -d)
 trap 'rm -rf "$OUT"' EXIT

@@ -15,11 +15,11 @@ cmake -S . -B build/arm -DVN_BUILD_KIND=arm -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
   -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" >build/arm.configure.log 2>&1 ||
   { cat build/arm.configure.log; exit 1; }
-cmake --build build/arm -j4 >build/arm.build.log 2>&1 || { tail -40 build/arm.build.log; exit 1; }
+cmake --build build/arm -j"$(nproc)" >build/arm.build.log 2>&1 || { tail -40 build/arm.build.log; exit 1; }
 cmake -S TargetSpecific/Board/mps2 -B build/board -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_C_FLAGS_RELEASE="-O2" \
   -DVN_ARM_BUILD="$ROOT/build/arm" >build/board.configure.log 2>&1 || { cat build/board.configure.log; exit 1; }
-cmake --build build/board -j4 --target board_frames >build/board.build.log 2>&1 ||
+cmake --build build/board -j"$(nproc)" --target board_frames >build/board.build.log 2>&1 ||
   { tail -40 build/board.build.log; exit 1; }
 echo "instructions per update on the emulated Cortex-M4 (qemu-system-arm mps2-an386, -icount shift=0)"
 qemu-system-arm -M mps2-an386 -icount shift=0,sleep=off -display none -serial none -monitor none \
