@@ -422,8 +422,17 @@ void SetGoldenDirectory(const char* aDirectory) { gGoldenDir = aDirectory ? aDir
 
 std::string GoldenPath(const char* aName) { return std::string(gGoldenDir) + "/" + aName + ".png"; }
 
+// Appended in place: built as a chain of temporaries, each moved into the
+// next, the 32-bit build warned (-Wstringop-overflow) that the directory, a
+// literal longer than a string's 16-byte inline buffer, was copied into that
+// buffer: GCC does not see that a move takes that branch only for a short
+// string.
 std::string GoldenErrorPath(const char* aName) {
-  return std::string(VN_GOLDEN_OUT_DIR) + "/" + aName + "_err.png";
+  std::string path = VN_GOLDEN_OUT_DIR;
+  path += '/';
+  path += aName;
+  path += "_err.png";
+  return path;
 }
 
 void ExpectGolden(const char* aName, const RgbaImage& aImage) {
