@@ -49,6 +49,13 @@ record() {  # kind, passed, failed, detail
   TOTAL_FAILED=$((TOTAL_FAILED + $3))
 }
 
+# The lines of a build's output that are diagnostics: the compiler's and
+# the linker's errors and warnings with their notes (file:line:col: warning:
+# ..., cc1plus: warning:, ld: error:, undefined reference to ...), CMake's,
+# and make's "*** ... Error N" (ninja's FAILED:), never a file or target
+# whose name holds such a word (vnerrors.cpp.o, StatusIcons-2-warning.svg).
+DIAGNOSTICS='^[^ ]+: (fatal )?(error|warning|note): |: undefined reference to |: multiple definition of |^CMake (Error|Warning|Deprecation Warning)|^g?make(\[[0-9]+\])?: \*\*\* |^FAILED: '
+
 run_host() {  # kind, extra cmake args...
   local kind=$1; shift
   local dir="$ROOT/build/$kind"
@@ -57,10 +64,12 @@ run_host() {  # kind, extra cmake args...
   if ! configure "$kind" "$@"; then
     cat "$ROOT/build/$kind.configure.log"; record "$kind" 0 1 "configure failed"; return
   fi
-  if ! cmake --build "$dir" -j"$JOBS" 2>&1 | tee "$ROOT/build/$kind.build.log" | grep -E "error|warning|Error" ; then :; fi
-  if [ "${PIPESTATUS[0]}" != 0 ]; then
+  cmake --build "$dir" -j"$JOBS" 2>&1 | tee "$ROOT/build/$kind.build.log" | grep -E "$DIAGNOSTICS"
+  local status=("${PIPESTATUS[@]}")
+  if [ "${status[0]}" != 0 ]; then
     tail -50 "$ROOT/build/$kind.build.log"; record "$kind" 0 1 "build failed"; return
   fi
+  [ "${status[2]}" = 0 ] && echo "(the build's whole output: build/$kind.build.log)"
   echo "=== $kind: tests"
   ctest --test-dir "$dir" -j"$JOBS" --output-on-failure --timeout 600 2>&1 | tee "$ROOT/build/$kind.test.log" | \
     grep -vE '^ *([0-9]+/[0-9]+ Test +#[0-9]+: .* Passed|Start +[0-9]+: )' || true
