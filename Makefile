@@ -28,7 +28,8 @@ arm: deps
 # 500 ms); the run ends RUN_MS after reset (with TOUCH 100 ms after the
 # later of the script's last step and the last frame), where the firmware is
 # asked to stop and shuts down. ARGS go to the front end: the window opens
-# at the largest whole zoom that fits the display, ARGS="--zoom N" sets it.
+# at the largest whole zoom that fits the display, ARGS="--zoom N" sets it;
+# headless, the window's options are ignored (and named so on one line).
 # COLOR_FORMAT=LumA44 or COLOR_FORMAT=Index8 runs the firmware on one-byte
 # frame buffers of that format (the panel shows LumA44 as grey, Index8
 # through the palette); RGB565 by default.
@@ -40,6 +41,7 @@ run: deps
 	@case "$(COLOR_FORMAT)" in RGB565|LumA44|Index8) ;; \
 	  *) echo "COLOR_FORMAT: RGB565, LumA44 or Index8"; exit 2 ;; esac
 	@mkdir -p build/run
+	@echo "building the simulator (log: build/run/build.log) ..."
 	@cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 || \
 	  (cat build/plain.configure.log; exit 1)
 	@if [ -n "$${DISPLAY:-}" ] && [ -z "$(HEADLESS)$(TOUCH)" ] && \

@@ -15,6 +15,11 @@ int VnFirmwareMain(void);
 
 namespace frontend {
 
+// The window front end's options (window.cpp), each followed by its value.
+// The headless front end accepts and ignores them, so that a command line
+// written for the window also runs where there is no display.
+constexpr const char* kWindowOptions[] = {"--zoom", "--close-after", "--dump"};
+
 // 8-bit RGB from RGB565 (red in bits 11-15), each channel widened by
 // repeating its top bits (standin::Rgb565ToRgb).
 void Rgb565ToRgb(const uint16_t* aPixels, size_t aCount, std::vector<uint8_t>* aRgb);

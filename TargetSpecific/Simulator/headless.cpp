@@ -10,6 +10,9 @@
 // --run    how long the board runs (ms); default: 100 ms past the last
 //          capture or touch step, at least 1000 ms
 //
+// The window front end's options (--zoom, --close-after, --dump, each with
+// its value) are accepted and ignored, named on one line of standard error.
+//
 // At the end of the run the firmware is asked to stop (standin::RequestStop):
 // the main loop shuts down and the firmware returns. A firmware that does
 // not stop (the board-layer demo) is halted 1000 ms of board time later.
@@ -41,6 +44,12 @@ bool ParseMs(const std::string& aText, uint64_t* aMs) {
   return true;
 }
 
+bool IsWindowOption(const std::string& aOption) {
+  for (const char* option : frontend::kWindowOptions)
+    if (aOption == option) return true;
+  return false;
+}
+
 // Frames are kept (copied at each frame) only shortly before a capture.
 constexpr uint64_t kKeepBeforeMs = 40;
 // Board time a firmware has to stop once asked.
@@ -54,6 +63,7 @@ int main(int argc, char** argv) {
   std::vector<uint64_t> captures;
   uint64_t runMs = 0;
   bool runGiven = false;
+  std::string ignored;  // the window's options given, as written
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
     if (i + 1 >= argc) return Usage("missing value of " + option);
@@ -73,10 +83,13 @@ int main(int argc, char** argv) {
     } else if (option == "--run") {
       if (!ParseMs(value, &runMs)) return Usage("bad time in --run: " + value);
       runGiven = true;
+    } else if (IsWindowOption(option)) {
+      ignored += " " + option + " " + value;
     } else {
       return Usage("unknown option " + option);
     }
   }
+  if (!ignored.empty()) std::fprintf(stderr, "headless: no window: its options are ignored:%s\n", ignored.c_str());
 
   std::vector<standin::TouchStep> steps;
   if (!script.empty()) {

@@ -81,6 +81,8 @@ struct Options {
 };
 
 // Reads the command line into aOptions; false after a usage error (printed).
+// The options are those of frontend::kWindowOptions (the headless front end
+// ignores them).
 bool ParseOptions(int argc, char** argv, Options* aOptions) {
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];

@@ -181,6 +181,41 @@ TEST_F(BoardFrontEnd, HeadlessRejectsABadScript) {
   EXPECT_EQ(Execute(std::string(VN_HEADLESS_DEMO) + " --png soon").ExitCode, 2);
 }
 
+// Without a display `make run` passes the window's options on to the
+// headless front end: it names them as ignored on one line and runs as
+// without them, writing no window dump; any other option stays an error.
+TEST_F(BoardFrontEnd, HeadlessIgnoresTheWindowsOptions) {
+  std::string script = Write("touch.txt", kScript);
+  std::string plain = (Dir / "plain").string(), given = (Dir / "given").string(),
+              dump = (Dir / "window.png").string();
+  Result without = Execute(std::string(VN_HEADLESS_DEMO) + " --touch " + script + " --png 270 --out " + plain);
+  Result with = Execute(std::string(VN_HEADLESS_DEMO) + " --zoom 2 --touch " + script + " --png 270 --out " + given +
+                        " --close-after 1500 --dump " + dump);
+  ASSERT_EQ(without.ExitCode, 0) << without.Output;
+  ASSERT_EQ(with.ExitCode, 0) << with.Output;
+  const std::string line =
+      "headless: no window: its options are ignored: --zoom 2 --close-after 1500 --dump " + dump + "\n";
+  size_t at = with.Output.find(line);
+  ASSERT_NE(at, std::string::npos) << with.Output;
+  EXPECT_EQ(WithoutSdramLine(with.Output.erase(at, line.size())), WithoutSdramLine(without.Output));
+  std::string a, b;
+  ASSERT_TRUE(frontend::ReadFile(plain + "-000270.png", &a));
+  ASSERT_TRUE(frontend::ReadFile(given + "-000270.png", &b));
+  EXPECT_EQ(a, b);
+  EXPECT_FALSE(fs::exists(dump));
+
+  struct Case {
+    const char* Options;
+    const char* Message;
+  };
+  const Case errors[] = {{"--zoom", "missing value of --zoom"}, {"--frame 2", "unknown option --frame"}};
+  for (const Case& c : errors) {
+    Result run = Execute(std::string(VN_HEADLESS_DEMO) + " " + c.Options);
+    EXPECT_EQ(run.ExitCode, 2) << c.Options;
+    EXPECT_NE(run.Output.find(c.Message), std::string::npos) << run.Output;
+  }
+}
+
 // The window's zoom: a zoom given is kept (the window may then be larger
 // than the display); without one, the largest whole zoom at which the
 // panel fits the display's usable area, 1 on a display too small for the
