@@ -44,6 +44,36 @@ void DiscardSurface(VnSurface* aSurface);
 /* Larger tiles are not looked into. */
 #define VN_TILE_ROWS_MAX_PIXELS 4096
 
+/* The tile position (x or y) under position aAt of a tile task's area:
+   aTile1 + (aAt - the record's rectangle edge + the record's offset) modulo
+   the tile's size. */
+inline int32_t VnTileAt(int32_t aAt, int32_t aRect1, int32_t aOffset, int32_t aTile1, int32_t aTile2) {
+  const int32_t size = aTile2 - aTile1;
+  const int32_t m = VnModInt32(aAt - aRect1 + aOffset, size);
+  return aTile1 + (m < 0 ? m + size : m);
+}
+
+/* The pieces of the area of a tile task (a non-empty tile), band by band
+   and in each band piece by piece: a band is the rows from the tile row
+   under its top to the tile's bottom or the area's, a piece likewise the
+   columns. aPiece (x, y, width, height, tile x, tile y) is called for each
+   in that order. */
+template <class TPiece>
+void VnForEachTilePiece(const VnTaskRect& aArea, const VnTileTaskData& aData, TPiece aPiece) {
+  const VnTaskRect& tile = aData.Tile;
+  for (int32_t y = aArea.Y1; y < aArea.Y2;) {
+    const int32_t ty = VnTileAt(y, aData.Rect.Y1, aData.OffsetY, tile.Y1, tile.Y2);
+    const int32_t h = tile.Y2 - ty < aArea.Y2 - y ? tile.Y2 - ty : aArea.Y2 - y;
+    for (int32_t x = aArea.X1; x < aArea.X2;) {
+      const int32_t tx = VnTileAt(x, aData.Rect.X1, aData.OffsetX, tile.X1, tile.X2);
+      const int32_t w = tile.X2 - tx < aArea.X2 - x ? tile.X2 - tx : aArea.X2 - x;
+      aPiece(x, y, w, h, tx, ty);
+      x += w;
+    }
+    y += h;
+  }
+}
+
 /* What is known of the rows of the tile (a rectangle in the surface) as a
    tile task reads them: aMemory is the execution's lock of the whole
    surface. Known, or read now and kept; 0 (and nothing kept) while another
@@ -140,6 +170,23 @@ void VnProcessAllIssues(void);
 void VnReleaseIssues(void);
 
 }  // namespace vnissue
+
+/*******************************************************************************
+ * Kinds of task (vntaskkinds.cpp)
+ ******************************************************************************/
+
+/* The fields of the task's record that hold the surfaces it reads, each
+   holding one reference until the task is completed; their number, 0 to 2
+   (a field may hold null). */
+int32_t VnTaskSources(const VnTask* aTask, VnSurface** aSources[2]);
+
+/* The cuts around a cover whose pieces draw what the whole task draws
+   there: pieces above and below the cover, pieces left and right of it.
+   Elimination makes no other cut; a task wholly hidden goes whatever this
+   says. */
+#define VN_CUT_ABOVE_BELOW 1
+#define VN_CUT_LEFT_RIGHT 2
+int32_t VnTaskCuts(const VnTask* aTask, const VnSurface* aDestination);
 
 /*******************************************************************************
  * Task execution
