@@ -44,6 +44,36 @@ void DiscardSurface(VnSurface* aSurface);
 /* Larger tiles are not looked into. */
 #define VN_TILE_ROWS_MAX_PIXELS 4096
 
+/* The tile position (x or y) under position aAt of a tile task's area:
+   aTile1 + (aAt - the record's rectangle edge + the record's offset) modulo
+   the tile's size. */
+inline int32_t VnTileAt(int32_t aAt, int32_t aRect1, int32_t aOffset, int32_t aTile1, int32_t aTile2) {
+  const int32_t size = aTile2 - aTile1;
+  const int32_t m = VnModInt32(aAt - aRect1 + aOffset, size);
+  return aTile1 + (m < 0 ? m + size : m);
+}
+
+/* The pieces of the area of a tile task (a non-empty tile), band by band
+   and in each band piece by piece: a band is the rows from the tile row
+   under its top to the tile's bottom or the area's, a piece likewise the
+   columns. aPiece (x, y, width, height, tile x, tile y) is called for each
+   in that order. */
+template <class TPiece>
+void VnForEachTilePiece(const VnTaskRect& aArea, const VnTileTaskData& aData, TPiece aPiece) {
+  const VnTaskRect& tile = aData.Tile;
+  for (int32_t y = aArea.Y1; y < aArea.Y2;) {
+    const int32_t ty = VnTileAt(y, aData.Rect.Y1, aData.OffsetY, tile.Y1, tile.Y2);
+    const int32_t h = tile.Y2 - ty < aArea.Y2 - y ? tile.Y2 - ty : aArea.Y2 - y;
+    for (int32_t x = aArea.X1; x < aArea.X2;) {
+      const int32_t tx = VnTileAt(x, aData.Rect.X1, aData.OffsetX, tile.X1, tile.X2);
+      const int32_t w = tile.X2 - tx < aArea.X2 - x ? tile.X2 - tx : aArea.X2 - x;
+      aPiece(x, y, w, h, tx, ty);
+      x += w;
+    }
+    y += h;
+  }
+}
+
 /* What is known of the rows of the tile (a rectangle in the surface) as a
    tile task reads them: aMemory is the execution's lock of the whole
    surface. Known, or read now and kept; 0 (and nothing kept) while another
@@ -140,6 +170,73 @@ void VnProcessAllIssues(void);
 void VnReleaseIssues(void);
 
 }  // namespace vnissue
+
+/*******************************************************************************
+ * Kinds of task: what each reads, and which pieces of it elimination may
+ * leave. Flushing counts the references a record holds and completion
+ * releases them from the one list here; elimination asks here whether the
+ * pieces a cut leaves draw what the whole task draws there.
+ ******************************************************************************/
+
+/* The fields of the task's record that hold the surfaces it reads, each
+   holding one reference until the task is completed; their number, 0 to 2
+   (a field may hold null). */
+inline int32_t VnTaskSources(const VnTask* aTask, VnSurface** aSources[2]) {
+  if (aTask->Data == nullptr) return 0;
+  switch (aTask->Kind) {
+    case VN_TASK_COPY:
+      aSources[0] = &static_cast<VnCopyTaskData*>(aTask->Data)->Source;
+      return 1;
+    case VN_TASK_TILE:
+      aSources[0] = &static_cast<VnTileTaskData*>(aTask->Data)->Source;
+      return 1;
+    case VN_TASK_WARP_PERSPECTIVE:
+    case VN_TASK_WARP_AFFINE:
+    case VN_TASK_WARP_SCALE:
+      aSources[0] = &static_cast<VnWarpTaskData*>(aTask->Data)->Source;
+      return 1;
+    case VN_TASK_FILTER: {
+      VnFilterTaskData* data = static_cast<VnFilterTaskData*>(aTask->Data);
+      aSources[0] = &data->Source;
+      aSources[1] = &data->Mask;
+      return 2;
+    }
+    default:
+      return 0;
+  }
+}
+
+/* The cuts around a cover whose pieces draw what the whole task draws
+   there: pieces above and below the cover, pieces left and right of it.
+   Elimination makes no other cut; a task wholly hidden goes whatever this
+   says. */
+#define VN_CUT_ABOVE_BELOW 1
+#define VN_CUT_LEFT_RIGHT 2
+
+/* How each kind draws a piece of its area:
+   - fill, copy, tile, line: every pixel follows from the record and its
+     position alone (gradients are offset from the record's rectangle, tiles
+     from its origin, lines are clipped);
+   - warps: each row is laid out over the area as recorded, the piece
+     drawing only its own columns;
+   - filter: blur windows and divisors follow from the source frame and the
+     record, and rows whose window holds no source row are written as the
+     whole task writes them;
+   - text: each glyph is drawn whole, clipped (its gradient over its box);
+   - polygon: a polygon that overwrites sets every pixel between the
+     outermost crossings within its area in each row, the ones it does not
+     cover too, so it is cut only above and below.
+   Any kind that reads the surface it draws into reads what its own earlier
+   pixels wrote (a tile from inside its own area, a copy a few rows down):
+   what it draws beside a cover depends on what it drew under it. */
+inline int32_t VnTaskCuts(const VnTask* aTask, const VnSurface* aDestination) {
+  VnSurface** sources[2];
+  const int32_t n = VnTaskSources(aTask, sources);
+  for (int32_t i = 0; i < n; i++)
+    if (*sources[i] == aDestination) return 0;
+  if (aTask->Kind == VN_TASK_POLYGON && (aTask->Flags & VN_TASK_BLEND) == 0) return VN_CUT_ABOVE_BELOW;
+  return VN_CUT_ABOVE_BELOW | VN_CUT_LEFT_RIGHT;
+}
 
 /*******************************************************************************
  * Task execution

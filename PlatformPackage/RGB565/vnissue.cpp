@@ -170,20 +170,18 @@ bool IsCover(const VnTask* aTask) {
           (int32_t)(aTask->X2 - aTask->X1 >= 16) & (int32_t)(aTask->Y2 - aTask->Y1 >= 16)) != 0;
 }
 
-/* Whether a task's rows depend on where its area begins and ends across:
-   a polygon that overwrites sets the whole span between its outermost
-   crossings within the area in each row, the pixels it does not cover
-   too, so a piece cut from its left or right would leave some of them. */
-bool RowsDependOnWidth(const VnTask* aTask) {
-  return aTask->Kind == VN_TASK_POLYGON && (aTask->Flags & VN_TASK_BLEND) == 0;
-}
-
 /* Cuts a task that overlaps the cover down to the pieces of it that stick
    out; returns 1 when the task is wholly hidden. */
 int32_t CutBehind(VnIssue* aIssue, VnTask* aTask, const VnTask* aCover) {
   int32_t sides = (aTask->X1 < aCover->X1 ? kSideLeft : 0) | (aTask->Y1 < aCover->Y1 ? kSideTop : 0) |
                   (aTask->X2 > aCover->X2 ? kSideRight : 0) | (aTask->Y2 > aCover->Y2 ? kSideBottom : 0);
-  if ((sides & (kSideLeft | kSideRight)) != 0 && RowsDependOnWidth(aTask)) return 0;
+  /* A task whose pieces would draw otherwise than the whole task there is
+     left whole unless it is wholly hidden. */
+  if (sides != 0) {
+    const int32_t cuts = ((sides & (kSideLeft | kSideRight)) != 0 ? VN_CUT_LEFT_RIGHT : 0) |
+                         ((sides & (kSideTop | kSideBottom)) != 0 ? VN_CUT_ABOVE_BELOW : 0);
+    if ((cuts & ~VnTaskCuts(aTask, aIssue->Surface)) != 0) return 0;
+  }
   const SplitSources& from = kSplitSources.Cases[sides];
   const int32_t pieces = from.NoOfPieces;
   const int16_t values[kNoOfSources] = {aTask->X1,  aTask->Y1,  aTask->X2,  aTask->Y2, aCover->X1,
@@ -388,35 +386,30 @@ int32_t VnDoneIssue(VnSurface* aSurface) {
 
 namespace {
 
-/* The references one task's record holds on the surface. */
-int32_t TaskReferences(const VnTask* aTask, const VnSurface* aSurface) {
-  if (aTask->Data == nullptr) return 0;
-  switch (aTask->Kind) {
-    case VN_TASK_COPY: return static_cast<const VnCopyTaskData*>(aTask->Data)->Source == aSurface;
-    case VN_TASK_TILE: return static_cast<const VnTileTaskData*>(aTask->Data)->Source == aSurface;
-    case VN_TASK_WARP_PERSPECTIVE:
-    case VN_TASK_WARP_AFFINE:
-    case VN_TASK_WARP_SCALE: return static_cast<const VnWarpTaskData*>(aTask->Data)->Source == aSurface;
-    case VN_TASK_FILTER: {
-      const VnFilterTaskData* data = static_cast<const VnFilterTaskData*>(aTask->Data);
-      return (int32_t)(data->Source == aSurface) + (int32_t)(data->Mask == aSurface);
-    }
-    default: return 0;
-  }
-}
-
 /* The references the issue's own tasks hold on the surface, each record
-   once however many pieces share it (tasks unlinked by elimination hold
-   theirs until completion too). */
-int32_t IssueReferences(const VnIssue* aIssue, const VnSurface* aSurface) {
+   once however many tasks share it (tasks unlinked by elimination hold
+   theirs until completion too): a reference counted is marked in its
+   record by the surface's address with the lowest bit set (surface
+   records are aligned), and the marks are taken back afterwards. */
+static_assert(alignof(VnSurface) > 1, "a surface's address leaves its lowest bit for the mark");
+
+int32_t IssueReferences(VnIssue* aIssue, VnSurface* aSurface) {
+  VnSurface* const counted = reinterpret_cast<VnSurface*>(reinterpret_cast<uintptr_t>(aSurface) | 1u);
   int32_t count = 0;
-  for (const uint8_t* p = aIssue->TaskPtr; p < aIssue->BufferEnd; p += kTaskRecordSize) {
-    const VnTask* task = reinterpret_cast<const VnTask*>(p);
-    const int32_t n = TaskReferences(task, aSurface);
-    bool counted = false;
-    for (const uint8_t* q = aIssue->TaskPtr; n > 0 && q < p && !counted; q += kTaskRecordSize)
-      counted = reinterpret_cast<const VnTask*>(q)->Data == task->Data;
-    if (!counted) count += n;
+  for (uint8_t* p = aIssue->TaskPtr; p < aIssue->BufferEnd; p += kTaskRecordSize) {
+    VnSurface** sources[2];
+    const int32_t n = VnTaskSources(reinterpret_cast<VnTask*>(p), sources);
+    for (int32_t i = 0; i < n; i++)
+      if (*sources[i] == aSurface) {
+        *sources[i] = counted;
+        count++;
+      }
+  }
+  for (uint8_t* p = aIssue->TaskPtr; count > 0 && p < aIssue->BufferEnd; p += kTaskRecordSize) {
+    VnSurface** sources[2];
+    const int32_t n = VnTaskSources(reinterpret_cast<VnTask*>(p), sources);
+    for (int32_t i = 0; i < n; i++)
+      if (*sources[i] == counted) *sources[i] = aSurface;
   }
   return count;
 }
@@ -547,44 +540,16 @@ void VnCompleteTasks(VnIssue* aIssue) {
   if (aIssue == nullptr) return;
   for (uint8_t* p = aIssue->TaskPtr; p < aIssue->BufferEnd; p += kTaskRecordSize) {
     VnTask* task = reinterpret_cast<VnTask*>(p);
-    if (task->Data == nullptr) continue;
-    switch (task->Kind) {
-      case VN_TASK_COPY: {
-        VnCopyTaskData* data = static_cast<VnCopyTaskData*>(task->Data);
-        if (data->Source) data->Source->RefCount--;
-        data->Source = nullptr;
-        break;
-      }
-      case VN_TASK_TILE: {
-        VnTileTaskData* data = static_cast<VnTileTaskData*>(task->Data);
-        if (data->Source) data->Source->RefCount--;
-        data->Source = nullptr;
-        break;
-      }
-      case VN_TASK_WARP_PERSPECTIVE:
-      case VN_TASK_WARP_AFFINE:
-      case VN_TASK_WARP_SCALE: {
-        VnWarpTaskData* data = static_cast<VnWarpTaskData*>(task->Data);
-        if (data->Source) data->Source->RefCount--;
-        data->Source = nullptr;
-        break;
-      }
-      case VN_TASK_FILTER: {
-        VnFilterTaskData* data = static_cast<VnFilterTaskData*>(task->Data);
-        if (data->Source) data->Source->RefCount--;
-        if (data->Mask) data->Mask->RefCount--;
-        data->Source = nullptr;
-        data->Mask = nullptr;
-        break;
-      }
-      case VN_TASK_TEXT: {
-        VnTextTaskData* data = static_cast<VnTextTaskData*>(task->Data);
-        for (int32_t i = 0; i < data->NoOfGlyphs; i++) VnFreeGlyph(VnTextTaskGlyphAt(data, i)->Glyph);
-        data->NoOfGlyphs = 0;
-        break;
-      }
-      default:
-        break;
+    VnSurface** sources[2];
+    const int32_t n = VnTaskSources(task, sources);
+    for (int32_t i = 0; i < n; i++) {
+      if (*sources[i]) (*sources[i])->RefCount--;
+      *sources[i] = nullptr;
+    }
+    if (task->Kind == VN_TASK_TEXT && task->Data) {
+      VnTextTaskData* data = static_cast<VnTextTaskData*>(task->Data);
+      for (int32_t i = 0; i < data->NoOfGlyphs; i++) VnFreeGlyph(VnTextTaskGlyphAt(data, i)->Glyph);
+      data->NoOfGlyphs = 0;
     }
   }
 }

@@ -237,12 +237,6 @@ int32_t Height(const VnTaskRect& aRect) { return aRect.Y2 - aRect.Y1; }
 using vngfx::Max;
 using vngfx::Min;
 
-/* aValue modulo aDivisor (> 0) in 0 .. aDivisor - 1. */
-int32_t PositiveMod(int32_t aValue, int32_t aDivisor) {
-  int32_t m = VnModInt32(aValue, aDivisor);
-  return m < 0 ? m + aDivisor : m;
-}
-
 bool IsSourceFormat(int32_t aFormat) {
   return aFormat >= VnSurfaceFormatNative && aFormat <= VnSurfaceFormatRGB565;
 }
@@ -317,19 +311,11 @@ void ExecuteCopy(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
    by piece: each piece reads what the pieces before it wrote. */
 void TileInPieces(VnSurfaceLock* aDst, VnSurfaceLock* aSrc, VnTask* aTask, const VnTileTaskData* aData,
                   const VnGradient* aGradient, VnCopyRowProc aWorker) {
-  const int32_t tileW = Width(aData->Tile), tileH = Height(aData->Tile);
-  for (int32_t y = aTask->Y1; y < aTask->Y2;) {
-    const int32_t ty = aData->Tile.Y1 + PositiveMod(y - aData->Rect.Y1 + aData->OffsetY, tileH);
-    const int32_t h = Min(aData->Tile.Y2 - ty, aTask->Y2 - y);
-    for (int32_t x = aTask->X1; x < aTask->X2;) {
-      const int32_t tx = aData->Tile.X1 + PositiveMod(x - aData->Rect.X1 + aData->OffsetX, tileW);
-      const int32_t w = Min(aData->Tile.X2 - tx, aTask->X2 - x);
-      VnEmulateCopy(&aDst->Memory, &aSrc->Memory, x, y, w, h, tx, ty, aGradient, x - aData->Rect.X1,
-                    y - aData->Rect.Y1, aWorker);
-      x += w;
-    }
-    y += h;
-  }
+  const VnTaskRect area = {aTask->X1, aTask->Y1, aTask->X2, aTask->Y2};
+  VnForEachTilePiece(area, *aData, [&](int32_t aX, int32_t aY, int32_t aW, int32_t aH, int32_t aTx, int32_t aTy) {
+    VnEmulateCopy(&aDst->Memory, &aSrc->Memory, aX, aY, aW, aH, aTx, aTy, aGradient, aX - aData->Rect.X1,
+                  aY - aData->Rect.Y1, aWorker);
+  });
 }
 
 void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
@@ -355,8 +341,8 @@ void ExecuteTile(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
     if (down && (rows & VN_TILE_ROWS_ALL_SAME)) aTask->Flags |= VN_TASK_REPEATED_ROWS;
   }
   /* The tile's pixel under the area's top-left. */
-  const int32_t startX = data->Tile.X1 + PositiveMod(aTask->X1 - data->Rect.X1 + data->OffsetX, tileW);
-  const int32_t startY = data->Tile.Y1 + PositiveMod(aTask->Y1 - data->Rect.Y1 + data->OffsetY, tileH);
+  const int32_t startX = VnTileAt(aTask->X1, data->Rect.X1, data->OffsetX, data->Tile.X1, data->Tile.X2);
+  const int32_t startY = VnTileAt(aTask->Y1, data->Rect.Y1, data->OffsetY, data->Tile.Y1, data->Tile.Y2);
   VnEmulateTile(&aDst->Memory, &src->Memory, aTask->X1, aTask->Y1, Width(aTask), Height(aTask),
                 data->Tile.X1, data->Tile.Y1, data->Tile.X2, data->Tile.Y2, startX, startY, &gradient,
                 aTask->X1 - data->Rect.X1, aTask->Y1 - data->Rect.Y1, worker,
@@ -478,17 +464,19 @@ void ExecuteText(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   int32_t au1, av1, au2, av2;
   AreaInFrame(frame, aTask, &au1, &av1, &au2, &av2);
 
+  /* Each glyph is drawn whole, clipped to the task's area, so that a piece
+     of the task draws what the whole task draws there: the glyph's colours
+     (its own gradient) come from its box as recorded. */
   for (int32_t k = 0; k < data->NoOfGlyphs; k++) {
     const VnTextTaskGlyph* entry = VnTextTaskGlyphAt(data, k);
     const VnGlyph* glyph = entry->Glyph;
     if (glyph == nullptr || glyph->CacheX < 0 || glyph->CacheY < 0) continue;
-    int32_t u1 = data->OffsetX + entry->X, v1 = data->OffsetY + entry->Y;
-    int32_t cu1 = Max(u1, au1), cv1 = Max(v1, av1);
-    int32_t cu2 = Min(u1 + glyph->Width, au2), cv2 = Min(v1 + glyph->Height, av2);
-    if (cu1 >= cu2 || cv1 >= cv2) continue;
-    /* The frame corners of the visible part, in the order of the source's
+    const int32_t u1 = data->OffsetX + entry->X, v1 = data->OffsetY + entry->Y;
+    const int32_t u2 = u1 + glyph->Width, v2 = v1 + glyph->Height;
+    if (Max(u1, au1) >= Min(u2, au2) || Max(v1, av1) >= Min(v2, av2)) continue;
+    /* The frame corners of the glyph's box, in the order of the source's
        top-left, top-right, bottom-right and bottom-left. */
-    const int32_t cu[4] = {cu1, cu2, cu2, cu1}, cv[4] = {cv1, cv1, cv2, cv2};
+    const int32_t cu[4] = {u1, u2, u2, u1}, cv[4] = {v1, v1, v2, v2};
     int32_t x[4], y[4];
     for (int c = 0; c < 4; c++) {
       x[c] = (frame.OriginX + cu[c] * frame.AlongX + cv[c] * frame.DownX) * 8;
@@ -499,13 +487,13 @@ void ExecuteText(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
     if (perGlyph) {
       uint32_t corner[4];
       for (int c = 0; c < 4; c++) corner[c] = VnGetColorFromGradient(&textGradient, cu[c], cv[c]);
-      VnInitColorGradient(cu2 - cu1, cv2 - cv1, corner[0], corner[1], corner[2], corner[3], &glyphGradient);
+      VnInitColorGradient(u2 - u1, v2 - v1, corner[0], corner[1], corner[2], corner[3], &glyphGradient);
       gradient = &glyphGradient;
     }
     const int32_t z = 0x10000;
     VnEmulateWarp(&aDst->Memory, &src->Memory, x[0], y[0], z, x[1], y[1], z, x[2], y[2], z, x[3], y[3], z,
-                  glyph->CacheX + (cu1 - u1), glyph->CacheY + (cv1 - v1), cu2 - cu1, cv2 - cv1, aTask->X1,
-                  aTask->Y1, aTask->X2, aTask->Y2, gradient, worker);
+                  glyph->CacheX, glyph->CacheY, glyph->Width, glyph->Height, aTask->X1, aTask->Y1, aTask->X2,
+                  aTask->Y2, gradient, worker);
   }
 }
 
@@ -584,9 +572,14 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
      source frame) into columns of an intermediate surface, the second blurs
      those into the destination. */
   const int32_t radius = data->BlurRadius == 1 ? 1 : (data->BlurRadius * 7) >> 3;
-  const int32_t ry0 = Max(sy - radius, frame.Y1), ry1 = Min(sy + th + radius, frame.Y2);
-  const int32_t rows = ry1 - ry0;
-  if (tw <= 0 || th <= 0 || rows <= 0) return;
+  int32_t ry0 = Max(sy - radius, frame.Y1), ry1 = Min(sy + th + radius, frame.Y2);
+  if (tw <= 0 || th <= 0) return;
+  /* Rows whose window holds no source row are written as the whole task
+     writes them (the empty window's value with the opacity, overwriting or
+     blending): no row to blur, and one zeroed column of the intermediate
+     that the second pass never reads. */
+  if (ry1 <= ry0) ry0 = ry1 = sy;
+  const int32_t rows = ry1 - ry0, scratchRows = Max(rows, 1);
   /* Divisor extents: with the bounds flag the pixels of the window inside
      the frame (the distances to its edges, whatever part of the area the
      task draws), else the whole window (the outside counts as
@@ -599,7 +592,7 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   if (mask == nullptr && t == 0) {
     Scratch scratch;
     VnBlurProc firstBlur = Worker(BlurWorkers, format, "BlurWorkers");
-    if (!scratch.Make(VnSurfaceFormatNative, rows, tw, kErrorFilterScratch)) return;
+    if (!scratch.Make(VnSurfaceFormatNative, scratchRows, tw, kErrorFilterScratch)) return;
     VnEmulateBlurFilter(&scratch.Lock.Memory, &src->Memory, 0, 0, sx, ry0, rows, tw, frame.X1, frame.X2,
                         firstLeft, firstRight, radius, 255, 0, firstBlur);
     VnEmulateBlurFilter(&aDst->Memory, &scratch.Lock.Memory, aTask->X1, aTask->Y1, sy - ry0, 0, tw, th, 0,
@@ -617,7 +610,7 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
       worker = kCopyOnlyAsFilter[format];
     }
     Scratch intermediate, row;
-    if (!intermediate.Make(VnSurfaceFormatNative, rows, tw, kErrorFilterMaskIntermediate)) return;
+    if (!intermediate.Make(VnSurfaceFormatNative, scratchRows, tw, kErrorFilterMaskIntermediate)) return;
     if (!row.Make(VnSurfaceFormatNative, source->Width, 1, kErrorFilterMaskRow)) return;
     VnEmulateMaskTintBlurFilter(&intermediate.Lock.Memory, &src->Memory, maskMemory, &row.Lock.Memory, 0, 0,
                                 sx, ry0, rows, tw, frame.X1, frame.X2, firstLeft, firstRight, radius, mx,
@@ -641,7 +634,7 @@ void ExecuteFilter(VnSurfaceLock* aDst, VnTask* aTask, int32_t aScreen) {
   VnBlurProc firstBlur = Worker(BlurWorkers, alpha8 ? 4 : format, "BlurWorkers");
   VnBlurProc secondBlur = Worker(BlurWorkers, alpha8 ? 4 : 0, "BlurWorkers");
   Scratch intermediate, row;
-  if (!intermediate.Make(scratchFormat, rows, tw, kErrorFilterBlurIntermediate)) return;
+  if (!intermediate.Make(scratchFormat, scratchRows, tw, kErrorFilterBlurIntermediate)) return;
   if (!row.Make(scratchFormat, th, 1, kErrorFilterBlurRow)) return;
   VnEmulateBlurFilter(&intermediate.Lock.Memory, &src->Memory, 0, 0, sx, ry0, rows, tw, frame.X1, frame.X2,
                       firstLeft, firstRight, radius, 255, 0, firstBlur);

@@ -139,18 +139,16 @@ TEST_F(Order, TileFromItsOwnFrameIsDrawnBandByBandAndPieceByPiece) {
     // The pieces in the tile's order, each one copy from the bitmap as the
     // copies before it left it.
     const int32_t w = c.tile.X2 - c.tile.X1, h = c.tile.Y2 - c.tile.Y1;
-    const int32_t ox = c.origin.X % w + (c.origin.X < 0 ? w : 0), oy = c.origin.Y % h + (c.origin.Y < 0 ? h : 0);
-    for (int32_t y = c.rect.Y1; y < c.rect.Y2;) {
-      const int32_t ty = c.tile.Y1 + (y - c.rect.Y1 + oy) % h;
-      const int32_t bandH = std::min(c.tile.Y2 - ty, c.rect.Y2 - y);
-      for (int32_t x = c.rect.X1; x < c.rect.X2;) {
-        const int32_t tx = c.tile.X1 + (x - c.rect.X1 + ox) % w;
-        const int32_t pieceW = std::min(c.tile.X2 - tx, c.rect.X2 - x);
-        Copy(pieces, 0, pieces, 0, R(x, y, x + pieceW, y + bandH), P(tx, ty));
-        x += pieceW;
-      }
-      y += bandH;
-    }
+    VnTileTaskData record{};
+    record.Rect = VnTaskRect{static_cast<int16_t>(c.rect.X1), static_cast<int16_t>(c.rect.Y1),
+                             static_cast<int16_t>(c.rect.X2), static_cast<int16_t>(c.rect.Y2)};
+    record.Tile = VnTaskRect{static_cast<int16_t>(c.tile.X1), static_cast<int16_t>(c.tile.Y1),
+                             static_cast<int16_t>(c.tile.X2), static_cast<int16_t>(c.tile.Y2)};
+    record.OffsetX = static_cast<int16_t>(c.origin.X % w + (c.origin.X < 0 ? w : 0));
+    record.OffsetY = static_cast<int16_t>(c.origin.Y % h + (c.origin.Y < 0 ? h : 0));
+    VnForEachTilePiece(record.Rect, record, [&](int32_t aX, int32_t aY, int32_t aW, int32_t aH, int32_t aTx, int32_t aTy) {
+      Copy(pieces, 0, pieces, 0, R(aX, aY, aX + aW, aY + aH), P(aTx, aTy));
+    });
     EXPECT_EQ(PixelsOf(tiled), PixelsOf(pieces));
     VnFreeBitmap(tiled);
     VnFreeBitmap(pieces);

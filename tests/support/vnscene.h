@@ -125,6 +125,14 @@ void TwoWarpsIntoOneNativeBitmap(VnBitmap* aScreen, DeferredRun& aRun);
 void MaskedBoundedBlurThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
 void StrokedPathThenOpaqueTile(VnBitmap* aScreen, DeferredRun& aRun);
 void FillThenOverwritingBlur(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
+// (vnscene_pieces.cpp)
+extern const int32_t kNoOfRotatedTextCases;
+void RotatedGradientTextThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, VnFont* aFont, int32_t aCase);
+void BlurWithRowsAboveItsSourceThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun, const SceneBitmaps& aBitmaps);
+void TileIntoItsOwnPictureThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun);
+void CopyOntoItselfThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun);
+void FillCopiedWithinItsPictureThenHidden(VnBitmap* aScreen, DeferredRun& aRun);
+void FillThenCopyOverItFromItself(VnBitmap* aScreen, DeferredRun& aRun);
 
 }  // namespace vnscene
 
@@ -184,6 +192,31 @@ void FillThenOverwritingBlur(VnBitmap* aScreen, DeferredRun& aRun, const SceneBi
     ExpectSameWhenFlushed([this](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {             \
       vnscene::FillThenOverwritingBlur(aScreen, aRun, bitmaps_);                              \
     });                                                                                       \
+  }                                                                                           \
+  TEST_F(aFixture, RotatedGradientTextThenOpaqueFillDrawAsWhenFlushed) {                      \
+    for (int32_t k = 0; k < vnscene::kNoOfRotatedTextCases; k++) {                            \
+      SCOPED_TRACE(k);                                                                        \
+      ExpectSameWhenFlushed([this, k](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {        \
+        vnscene::RotatedGradientTextThenOpaqueFill(aScreen, aRun, font_, k);                  \
+      });                                                                                     \
+    }                                                                                         \
+  }                                                                                           \
+  TEST_F(aFixture, BlurWithRowsAboveItsSourceThenOpaqueFillDrawAsWhenFlushed) {               \
+    ExpectSameWhenFlushed([this](VnBitmap* aScreen, vnscene::DeferredRun& aRun) {             \
+      vnscene::BlurWithRowsAboveItsSourceThenOpaqueFill(aScreen, aRun, bitmaps_);             \
+    });                                                                                       \
+  }                                                                                           \
+  TEST_F(aFixture, TileIntoItsOwnPictureThenOpaqueFillDrawAsWhenFlushed) {                    \
+    ExpectSameWhenFlushed(vnscene::TileIntoItsOwnPictureThenOpaqueFill);                      \
+  }                                                                                           \
+  TEST_F(aFixture, CopyOntoItselfThenOpaqueFillDrawAsWhenFlushed) {                           \
+    ExpectSameWhenFlushed(vnscene::CopyOntoItselfThenOpaqueFill);                             \
+  }                                                                                           \
+  TEST_F(aFixture, FillCopiedWithinItsPictureThenHiddenDrawAsWhenFlushed) {                   \
+    ExpectSameWhenFlushed(vnscene::FillCopiedWithinItsPictureThenHidden);                     \
+  }                                                                                           \
+  TEST_F(aFixture, FillThenCopyOverItFromItselfDrawAsWhenFlushed) {                           \
+    ExpectSameWhenFlushed(vnscene::FillThenCopyOverItFromItself);                             \
   }
 
 #endif  // VNSCENE_H
