@@ -92,6 +92,12 @@ class SceneTest : public ::testing::Test {
   // and reduced to the calls that matter. VN_RANDOM_SCENES=<first>,<count>
   // in the environment draws other seeds.
   void ExpectRandomScenesSameWhenFlushed(uint32_t aFirstSeed, int32_t aNoOfScenes);
+  // Every kind of task the engine records, in its variants, each cut by an
+  // opaque cover over one side, a corner, a middle strip, its middle, all
+  // but a one-pixel rim, or the whole (vnscene_covers.cpp): drawn as usual
+  // and flushed after every call, the pixels compared; every case that
+  // differs is named.
+  void ExpectCoveredTasksSameWhenFlushed();
 
   VnViewport* viewport_ = nullptr;
   SceneBitmaps bitmaps_;
@@ -168,6 +174,9 @@ void FillThenOverwritingBlur(VnBitmap* aScreen, DeferredRun& aRun, const SceneBi
   }                                                                                           \
   TEST_F(aFixture, RandomScenesDrawAsWhenFlushedAfterEveryCall) {                             \
     ExpectRandomScenesSameWhenFlushed(1, 40);                                                 \
+  }                                                                                           \
+  TEST_F(aFixture, TasksCutByACoverDrawAsWhenFlushedAfterEveryCall) {                         \
+    ExpectCoveredTasksSameWhenFlushed();                                                      \
   }                                                                                           \
   TEST_F(aFixture, TwoWarpsIntoOneNativeBitmapDrawAsWhenFlushed) {                            \
     ExpectSameWhenFlushed(vnscene::TwoWarpsIntoOneNativeBitmap);                              \
