@@ -261,27 +261,31 @@ const FilterForm kFilterForms[] = {
     {"blur and tint", 5, false, false, false, 0.7f, 3, 255},
 };
 
+void Filter(const Stage& aStage, VnBitmap* aDst, VnBitmap* aSrc, bool aOwn, const FilterForm& aForm, bool aBlend) {
+  const int32_t r = aForm.Radius;
+  // From another bitmap: an area reaching the radius and some beyond the
+  // source. From the picture into itself: most of it, shifted.
+  const VnRect rect = aOwn ? VnRect{12, 10, 148, 90}
+                           : VnRect{150, 80, 150 + aSrc->FrameSize.X + 2 * r + 12, 80 + aSrc->FrameSize.Y + 2 * r + 10};
+  const VnPoint at = aOwn ? VnPoint{4, 2} : VnPoint{-r - 6, -r - 4};
+  VnFilterBitmap(aDst, aSrc, aForm.Mask ? aStage.Bitmaps->Glow : nullptr, 0, aForm.Factor, kNoClip, rect, at,
+                 VnPoint{-3, -2}, 0, aForm.MaskFirst, r, aForm.Bounded, aForm.TintMode, Rgba(200, 40, 160),
+                 aForm.Opacity, aBlend);
+}
+
 void AddFilters(std::vector<Task>* aTasks) {
   for (const FilterForm& form : kFilterForms)
-    for (int32_t s : {0, 3, 4})
+    for (int32_t s : {0, 3, 4, kOwnDestination})
       for (bool blend : {false, true}) {
-          const int32_t opacity = form.Opacity;
-          const Source source = kSources[s];
-          char variant[160];
-          std::snprintf(variant, sizeof variant, "%s from %s, opacity %d, %s", form.Name, source.Name, opacity,
-                        BlendName(blend));
-          aTasks->push_back({std::string("filter ") + variant, false, [form, source, opacity, blend](
-                                                                         const Stage& aStage, VnBitmap* aDst) {
-                               VnBitmap* src = source.Of(aStage);
-                               const int32_t r = form.Radius;
-                               const VnRect rect = {150, 80, 150 + src->FrameSize.X + 2 * r + 12,
-                                                    80 + src->FrameSize.Y + 2 * r + 10};
-                               VnFilterBitmap(aDst, src, form.Mask ? aStage.Bitmaps->Glow : nullptr, 0, form.Factor,
-                                              kNoClip, rect, VnPoint{-r - 6, -r - 4}, VnPoint{-3, -2}, 0,
-                                              form.MaskFirst, r, form.Bounded, form.TintMode, Rgba(200, 40, 160),
-                                              opacity, blend);
-                             }});
-        }
+        const Source source = kSources[s];
+        const bool own = s == kOwnDestination;
+        char variant[160];
+        std::snprintf(variant, sizeof variant, "%s from %s, opacity %d, %s", form.Name, source.Name, form.Opacity,
+                      BlendName(blend));
+        aTasks->push_back({std::string("filter ") + variant, own, [=](const Stage& aStage, VnBitmap* aDst) {
+                             Filter(aStage, aDst, source.Of(aStage), own, form, blend);
+                           }});
+      }
 }
 
 const char16_t kText[] = u"Hidden task 0123";
