@@ -173,8 +173,23 @@ void AddLines(std::vector<Task>* aTasks) {
     }
 }
 
-// Copies and tiles of every source, the picture into itself too (shifted
-// down and right over its own pixels; a tile of a part of itself).
+// Copies and tiles of every source. From the picture into itself: a copy
+// shifted down and right over its own pixels, a tile of a part of itself
+// over most of it; each row reads other rows than it writes.
+void Copy(VnBitmap* aDst, VnBitmap* aSrc, bool aOwn, const Colours& aColours, bool aBlend) {
+  const VnRect rect = aOwn ? VnRect{20, 30, 150, 95} : VnRect{140, 80, 188, 128};
+  const VnColor* c = aColours.C;
+  VnCopyBitmap(aDst, aSrc, 0, 0, kNoClip, rect, aOwn ? VnPoint{6, 10} : VnPoint{0, 0}, c[0], c[1], c[2], c[3],
+               aBlend);
+}
+
+void Tile(VnBitmap* aDst, VnBitmap* aSrc, bool aOwn, const Colours& aColours, bool aBlend) {
+  const VnRect tile = aOwn ? VnRect{40, 30, 58, 47} : VnRect{3, 2, aSrc->FrameSize.X - 4, aSrc->FrameSize.Y - 5};
+  const VnRect rect = aOwn ? VnRect{4, 6, 156, 96} : VnRect{130, 70, 230, 150};
+  const VnColor* c = aColours.C;
+  VnTileBitmap(aDst, aSrc, 0, 0, kNoClip, rect, tile, VnPoint{7, -5}, c[0], c[1], c[2], c[3], aBlend);
+}
+
 void AddCopiesAndTiles(std::vector<Task>* aTasks) {
   for (int32_t s = 0; s < 6; s++)
     for (int32_t c : {0, 1, 4})
@@ -183,29 +198,19 @@ void AddCopiesAndTiles(std::vector<Task>* aTasks) {
         const Source source = kSources[s];
         const bool own = s == kOwnDestination;
         const std::string from = std::string("from ") + source.Name;
-        aTasks->push_back({Name("copy", from, k, blend), own, [k, blend, source, own](const Stage& aStage,
-                                                                                       VnBitmap* aDst) {
-                             VnBitmap* src = source.Of(aStage);
-                             const VnRect rect = own ? VnRect{20, 30, 150, 95} : VnRect{140, 80, 140 + 48, 80 + 48};
-                             VnCopyBitmap(aDst, src, 0, 0, kNoClip, rect, own ? VnPoint{6, 10} : VnPoint{0, 0},
-                                          k.C[0], k.C[1], k.C[2], k.C[3], blend);
+        aTasks->push_back({Name("copy", from, k, blend), own, [=](const Stage& aStage, VnBitmap* aDst) {
+                             Copy(aDst, source.Of(aStage), own, k, blend);
                            }});
-        aTasks->push_back({Name("tile", from, k, blend), own, [k, blend, source, own](const Stage& aStage,
-                                                                                       VnBitmap* aDst) {
-                             VnBitmap* src = source.Of(aStage);
-                             const VnRect tile = own ? VnRect{40, 30, 58, 47}
-                                                     : VnRect{3, 2, src->FrameSize.X - 4, src->FrameSize.Y - 5};
-                             const VnRect rect = own ? VnRect{4, 6, 156, 96} : VnRect{130, 70, 230, 150};
-                             VnTileBitmap(aDst, src, 0, 0, kNoClip, rect, tile, VnPoint{7, -5}, k.C[0], k.C[1],
-                                          k.C[2], k.C[3], blend);
+        aTasks->push_back({Name("tile", from, k, blend), own, [=](const Stage& aStage, VnBitmap* aDst) {
+                             Tile(aDst, source.Of(aStage), own, k, blend);
                            }});
       }
 }
 
 // The three warp forms (perspective, affine, scaling), filtered or not;
 // from the picture into itself a part of it spread over most of it.
-void Warp(const Stage& aStage, VnBitmap* aDst, VnBitmap* aSrc, bool aOwn, int32_t aForm, bool aFilter,
-          const Colours& aColours, bool aBlend) {
+void Warp(VnBitmap* aDst, VnBitmap* aSrc, bool aOwn, int32_t aForm, bool aFilter, const Colours& aColours,
+          bool aBlend) {
   const float ox = aOwn ? 30.0f : 122.0f, oy = aOwn ? 18.0f : 64.0f;
   float x[4] = {ox, ox + 96, ox + 96, ox}, y[4] = {oy, oy, oy + 64, oy + 64};
   float w[4] = {1, 1, 1, 1};
@@ -217,7 +222,6 @@ void Warp(const Stage& aStage, VnBitmap* aDst, VnBitmap* aSrc, bool aOwn, int32_
   const VnColor* c = aColours.C;
   VnWarpBitmap(aDst, aSrc, 0, 0, x[0], y[0], w[0], x[1], y[1], w[1], x[2], y[2], w[2], x[3], y[3], w[3], kNoClip,
                srcRect, c[0], c[1], c[2], c[3], aBlend, aFilter);
-  (void)aStage;
 }
 
 void AddWarps(std::vector<Task>* aTasks) {
@@ -234,7 +238,7 @@ void AddWarps(std::vector<Task>* aTasks) {
                 std::string(kForms[form]) + (filter ? " filtered" : "") + " from " + source.Name;
             aTasks->push_back({Name("warp", variant, k, blend), own,
                                [=](const Stage& aStage, VnBitmap* aDst) {
-                                 Warp(aStage, aDst, source.Of(aStage), own, form, filter, k, blend);
+                                 Warp(aDst, source.Of(aStage), own, form, filter, k, blend);
                                }});
           }
 }
@@ -290,49 +294,55 @@ void AddFilters(std::vector<Task>* aTasks) {
 
 const char16_t kText[] = u"Hidden task 0123";
 
+// Text in each orientation, the upright ones in a wide rectangle, the
+// turned ones in a tall one.
+void Text(const Stage& aStage, VnBitmap* aDst, int32_t aOrientation, const Colours& aColours, bool aBlend) {
+  const bool upright = aOrientation == 0 || aOrientation == 180;
+  const VnRect rect = upright ? VnRect{110, 90, 300, 150} : VnRect{160, 40, 220, 230};
+  const VnColor* c = aColours.C;
+  VnDrawText(aDst, aStage.Font, kText, -1, 0, kNoClip, rect, VnPoint{-3, -aStage.Font->Ascent}, 0, aOrientation,
+             c[0], c[1], c[2], c[3], aBlend);
+}
+
 void AddTexts(std::vector<Task>* aTasks) {
   for (int32_t orientation : {0, 90, 180, 270})
     for (int32_t c = 1; c < 5; c++)
       for (bool blend : {false, true}) {
         const Colours k = ColoursOf(c, blend);
         const std::string variant = "turned " + std::to_string(orientation);
-        aTasks->push_back({Name("text", variant, k, blend), false, [k, blend, orientation](const Stage& aStage,
-                                                                                           VnBitmap* aDst) {
-                             const bool upright = orientation == 0 || orientation == 180;
-                             const VnRect rect = upright ? VnRect{110, 90, 300, 150} : VnRect{160, 40, 220, 230};
-                             VnDrawText(aDst, aStage.Font, kText, -1, 0, kNoClip, rect,
-                                        VnPoint{-3, -aStage.Font->Ascent}, 0, orientation, k.C[0], k.C[1], k.C[2],
-                                        k.C[3], blend);
+        aTasks->push_back({Name("text", variant, k, blend), false, [=](const Stage& aStage, VnBitmap* aDst) {
+                             Text(aStage, aDst, orientation, k, blend);
                            }});
       }
 }
 
-// Filled (anti-aliased or not, either rule) and stroked polygons.
+// Filled (even-odd, plain; non-zero, anti-aliased) and stroked stars.
+void Polygon(VnBitmap* aDst, int32_t aForm, const Colours& aColours, bool aBlend) {
+  VnPath* path = VnCreatePath(1);
+  if (path == nullptr) return;
+  static const float kStar[][2] = {{70, 0}, {110, 95}, {5, 30}, {135, 30}, {30, 95}};
+  VnInitSubPath(path, 0, 6);
+  VnBeginSubPath(path, 0, kStar[0][0], kStar[0][1]);
+  for (int i = 1; i < 5; i++) VnAddSubPathLine(path, 0, kStar[i][0], kStar[i][1]);
+  VnCloseSubPath(path, 0);
+  const VnRect rect = {120, 65, 260, 165};
+  const VnColor* c = aColours.C;
+  if (aForm < 2)
+    VnFillPath(aDst, path, 0, kNoClip, rect, 0, VnPoint{0, 0}, c[0], c[1], c[2], c[3], aBlend, aForm == 1, aForm == 1);
+  else
+    VnStrokePath(aDst, path, 0, kNoClip, rect, 0, VnPoint{0, 0}, 5.5f, VN_PATH_JOIN(VN_PATH_JOIN_ROUND), 4.0f, c[0],
+                 c[1], c[2], c[3], aBlend, 1);
+  VnFreePath(path);
+}
+
 void AddPolygons(std::vector<Task>* aTasks) {
   static const char* const kForms[] = {"filled even-odd", "filled non-zero anti-aliased", "stroked"};
   for (int32_t form = 0; form < 3; form++)
     for (int32_t c : {1, 4})
       for (bool blend : {false, true}) {
         const Colours k = ColoursOf(c, blend);
-        aTasks->push_back({Name("polygon", kForms[form], k, blend), false, [k, blend, form](const Stage&,
-                                                                                            VnBitmap* aDst) {
-                             VnPath* path = VnCreatePath(1);
-                             if (path == nullptr) return;
-                             static const float kStar[][2] = {{70, 0}, {110, 95}, {5, 30}, {135, 30}, {30, 95}};
-                             VnInitSubPath(path, 0, 6);
-                             VnBeginSubPath(path, 0, kStar[0][0], kStar[0][1]);
-                             for (int i = 1; i < 5; i++) VnAddSubPathLine(path, 0, kStar[i][0], kStar[i][1]);
-                             VnCloseSubPath(path, 0);
-                             const VnRect rect = {120, 65, 260, 165};
-                             if (form < 2)
-                               VnFillPath(aDst, path, 0, kNoClip, rect, 0, VnPoint{0, 0}, k.C[0], k.C[1], k.C[2],
-                                          k.C[3], blend, form == 1, form == 1);
-                             else
-                               VnStrokePath(aDst, path, 0, kNoClip, rect, 0, VnPoint{0, 0}, 5.5f,
-                                            VN_PATH_JOIN(VN_PATH_JOIN_ROUND), 4.0f, k.C[0], k.C[1], k.C[2], k.C[3],
-                                            blend, 1);
-                             VnFreePath(path);
-                           }});
+        aTasks->push_back({Name("polygon", kForms[form], k, blend), false,
+                           [=](const Stage&, VnBitmap* aDst) { Polygon(aDst, form, k, blend); }});
       }
 }
 
