@@ -93,10 +93,10 @@ class SceneTest : public ::testing::Test {
   // in the environment draws other seeds.
   void ExpectRandomScenesSameWhenFlushed(uint32_t aFirstSeed, int32_t aNoOfScenes);
   // Every kind of task the engine records, in its variants, each cut by an
-  // opaque cover over one side, a corner, a middle strip, its middle, all
-  // but a one-pixel rim, or the whole (vnscene_covers.cpp): drawn as usual
-  // and flushed after every call, the pixels compared; every case that
-  // differs is named.
+  // opaque cover over one side, a corner, a middle strip, part of an edge,
+  // its middle, all but a one-pixel rim, or the whole (vnscene_covers.cpp):
+  // drawn as usual and flushed after every call, the pixels compared; every
+  // case that differs is named.
   void ExpectCoveredTasksSameWhenFlushed();
 
   VnViewport* viewport_ = nullptr;

@@ -359,9 +359,9 @@ std::vector<Task> Tasks() {
 }
 
 // Where a cover goes, from the area the task recorded: over one side, a
-// corner (two sides), a middle strip (the two sides across), the middle
-// (four pieces), all but a rim of one pixel (four thin pieces), or the
-// whole. Each edge lies at a part of the task's width or height (in
+// corner (two sides), a middle strip (the two sides across), part of one
+// edge (three sides), the middle (four pieces), all but a rim of one pixel
+// (four thin pieces), or the whole. Each edge lies at a part of the task's width or height (in
 // sixtieths) from its left or top, and some pixels further; beyond the task
 // a cover reaches kReach pixels, so that it is at least 16 x 16.
 constexpr int32_t kReach = 16;
@@ -380,6 +380,8 @@ const Placement kPlacements[] = {
     {"over its top-left", {0, -kReach}, {0, -kReach}, {30, 0}, {30, 0}},
     {"over its bottom-right", {30, 0}, {30, 0}, {60, kReach}, {60, kReach}},
     {"down its middle", {20, 0}, {0, -kReach}, {40, 0}, {60, kReach}},
+    {"across its middle", {0, -kReach}, {20, 0}, {60, kReach}, {40, 0}},
+    {"over the middle of its bottom", {20, 0}, {30, 0}, {40, 0}, {60, kReach}},
     {"in its middle", {15, 0}, {15, 0}, {45, 0}, {45, 0}},
     {"inside a rim of one pixel", {0, 1}, {0, 1}, {60, -1}, {60, -1}},
     {"over it whole", {0, -kReach}, {0, -kReach}, {60, kReach}, {60, kReach}},
@@ -389,7 +391,11 @@ int32_t H(const VnRect& aRect) { return aRect.Y2 - aRect.Y1; }
 VnRect Place(const Placement& aPlacement, const VnRect& aArea) {
   auto x = [&aArea](const Edge& aEdge) { return aArea.X1 + W(aArea) * aEdge.Sixtieths / 60 + aEdge.Pixels; };
   auto y = [&aArea](const Edge& aEdge) { return aArea.Y1 + H(aArea) * aEdge.Sixtieths / 60 + aEdge.Pixels; };
-  return VnRect{x(aPlacement.X1), y(aPlacement.Y1), x(aPlacement.X2), y(aPlacement.Y2)};
+  VnRect cover = {x(aPlacement.X1), y(aPlacement.Y1), x(aPlacement.X2), y(aPlacement.Y2)};
+  // Over a small task a cover grows about its middle to 16 x 16.
+  if (W(cover) < 16) cover.X1 -= (16 - W(cover)) / 2, cover.X2 = cover.X1 + 16;
+  if (H(cover) < 16) cover.Y1 -= (16 - H(cover)) / 2, cover.Y2 = cover.Y1 + 16;
+  return cover;
 }
 
 // Opaque drawing that sets every pixel of its area without blending.
@@ -416,8 +422,11 @@ const Cover kCovers[] = {
        VnDrawRoundedShadow(aDst, 0, kNoClip, Grown(r, -3), 6, 6, 6, 6, 3, kOpaque, 0);
      }},
     {"nine-part frame", [](const Stage& s, VnBitmap* aDst, const VnRect& r) {
-       VnDrawBitmapFrame(aDst, s.Bitmaps->Photo, 0, 0, kNoClip, r, VnRect{0, 0, 48, 48}, 1, 1, 1, 1, 1, kWhite,
-                         kWhite, kWhite, kWhite, 0);
+       // Corners a third of the source: no larger than half the cover, so
+       // that the frame stays inside it.
+       const VnRect source = {0, 0, W(r) < 48 ? W(r) : 48, H(r) < 48 ? H(r) : 48};
+       VnDrawBitmapFrame(aDst, s.Bitmaps->Photo, 0, 0, kNoClip, r, source, 1, 1, 1, 1, 1, kWhite, kWhite, kWhite,
+                         kWhite, 0);
      }},
 };
 
