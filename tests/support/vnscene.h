@@ -92,6 +92,12 @@ class SceneTest : public ::testing::Test {
   // and reduced to the calls that matter. VN_RANDOM_SCENES=<first>,<count>
   // in the environment draws other seeds.
   void ExpectRandomScenesSameWhenFlushed(uint32_t aFirstSeed, int32_t aNoOfScenes);
+  // Every kind of task the engine records, in its variants, each cut by an
+  // opaque cover over one side, a corner, a middle strip, part of an edge,
+  // its middle, all but a one-pixel rim, or the whole (vnscene_covers.cpp):
+  // drawn as usual and flushed after every call, the pixels compared; every
+  // case that differs is named.
+  void ExpectCoveredTasksSameWhenFlushed();
 
   VnViewport* viewport_ = nullptr;
   SceneBitmaps bitmaps_;
@@ -176,6 +182,9 @@ void FillThenCopyOverItFromItself(VnBitmap* aScreen, DeferredRun& aRun);
   }                                                                                           \
   TEST_F(aFixture, RandomScenesDrawAsWhenFlushedAfterEveryCall) {                             \
     ExpectRandomScenesSameWhenFlushed(1, 40);                                                 \
+  }                                                                                           \
+  TEST_F(aFixture, TasksCutByACoverDrawAsWhenFlushedAfterEveryCall) {                         \
+    ExpectCoveredTasksSameWhenFlushed();                                                      \
   }                                                                                           \
   TEST_F(aFixture, TwoWarpsIntoOneNativeBitmapDrawAsWhenFlushed) {                            \
     ExpectSameWhenFlushed(vnscene::TwoWarpsIntoOneNativeBitmap);                              \

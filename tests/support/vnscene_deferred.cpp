@@ -24,15 +24,12 @@ void DeferredRun::Next() const {
 namespace {
 
 // A small deterministic generator (splitmix64), the same on every host.
+// The seed is mixed into the starting state: seeds that differ by one would
+// otherwise give the same numbers one step apart.
 class Random {
  public:
-  explicit Random(uint64_t aSeed) : state_(aSeed * 0x9E3779B97F4A7C15ull + 1) {}
-  uint32_t Next() {
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return static_cast<uint32_t>((z ^ (z >> 31)) >> 16);
-  }
+  explicit Random(uint64_t aSeed) : state_(Mix(aSeed + 0x9E3779B97F4A7C15ull)) {}
+  uint32_t Next() { return static_cast<uint32_t>(Mix(state_ += 0x9E3779B97F4A7C15ull) >> 16); }
   // aLow .. aHigh inclusive.
   int32_t In(int32_t aLow, int32_t aHigh) {
     return aLow + static_cast<int32_t>(Next() % static_cast<uint32_t>(aHigh - aLow + 1));
@@ -40,6 +37,12 @@ class Random {
   bool Chance(int32_t aPercent) { return In(0, 99) < aPercent; }
 
  private:
+  static uint64_t Mix(uint64_t aValue) {
+    uint64_t z = aValue;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
   uint64_t state_;
 };
 
@@ -249,6 +252,7 @@ class Generator {
   void SizeOf(int32_t aSource, int32_t* aWidth, int32_t* aHeight, int32_t* aFrames, int32_t* aFormat) const;
   Call Slot(Op aKind);
   bool Drawing(Call* aCall);
+  Call Cover(const Call& aOver);
   void WarpCorners(Call* aCall, int32_t aWidth, int32_t aHeight);
   void PathPoints(Call* aCall, int32_t aWidth, int32_t aHeight);
 
@@ -334,7 +338,7 @@ bool Generator::Destination(Call* aCall, int32_t* aWidth, int32_t* aHeight) {
 // A scene bitmap or a present slot (the destination itself at times).
 bool Generator::Source(Call* aCall, bool aOneFrame, int32_t* aWidth, int32_t* aHeight) {
   int32_t source = random_.In(0, 4);
-  if (aCall->Dst >= 0 && random_.Chance(25)) {
+  if (aCall->Dst >= 0 && random_.Chance(40)) {
     source = kFirstSlotSource + aCall->Dst;
   } else if (random_.Chance(50)) {
     const int32_t k = random_.In(0, kSlots - 1);
@@ -481,12 +485,95 @@ bool Generator::Drawing(Call* aCall) {
       return true;
     case Op::Text:
       aCall->I[0] = random_.In(0, 3);
-      aCall->I[1] = random_.Chance(70) ? 0 : 90 * random_.In(1, 3);
-      aCall->Pos = VnPoint{random_.In(-10, 10), random_.In(8, 20)};
+      aCall->I[1] = 90 * random_.In(0, 3);
+      aCall->Pos = VnPoint{random_.In(-10, 10), random_.In(-22, -6)};
+      if (random_.Chance(60)) {
+        // Mostly a rectangle the text fits in, turned with it.
+        const bool upright = aCall->I[1] == 0 || aCall->I[1] == 180;
+        const int32_t along = random_.In(60, 160), across = random_.In(20, 40);
+        aCall->Rect.X2 = aCall->Rect.X1 + (upright ? along : across);
+        aCall->Rect.Y2 = aCall->Rect.Y1 + (upright ? across : along);
+      }
       return true;
     default:
       return false;
   }
+}
+
+// Roughly the area a drawing call draws in (its rectangle, the corners of
+// a warp, the ends of a line).
+VnRect AreaOf(const Call& aCall) {
+  if (aCall.Kind == Op::Line)
+    return VnRect{aCall.Pos.X < aCall.Pos2.X ? aCall.Pos.X : aCall.Pos2.X,
+                  aCall.Pos.Y < aCall.Pos2.Y ? aCall.Pos.Y : aCall.Pos2.Y,
+                  (aCall.Pos.X > aCall.Pos2.X ? aCall.Pos.X : aCall.Pos2.X) + 1,
+                  (aCall.Pos.Y > aCall.Pos2.Y ? aCall.Pos.Y : aCall.Pos2.Y) + 1};
+  if (aCall.Kind == Op::Text) {
+    // Along the edge the text starts from (its orientation turns it), a band
+    // of about a row of text, as long as the text at about 7 pixels a
+    // character.
+    static const int32_t kLengths[] = {8, 16, 2, 19};
+    const VnRect& r = aCall.Rect;
+    const int32_t band = 24, along = 7 * kLengths[aCall.I[0]];
+    switch (aCall.I[1]) {
+      case 90: return VnRect{r.X1, r.Y2 - along, r.X1 + band, r.Y2};
+      case 180: return VnRect{r.X2 - along, r.Y2 - band, r.X2, r.Y2};
+      case 270: return VnRect{r.X2 - band, r.Y1, r.X2, r.Y1 + along};
+      default: return VnRect{r.X1, r.Y1, r.X1 + along, r.Y1 + band};
+    }
+  }
+  if (aCall.Kind != Op::Warp) return aCall.Rect;
+  VnRect area = {INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+  for (int i = 0; i < 4; i++) {
+    const int32_t x = static_cast<int32_t>(aCall.F[3 * i]), y = static_cast<int32_t>(aCall.F[3 * i + 1]);
+    area = VnRect{x < area.X1 ? x : area.X1, y < area.Y1 ? y : area.Y1, x + 1 > area.X2 ? x + 1 : area.X2,
+                  y + 1 > area.Y2 ? y + 1 : area.Y2};
+  }
+  return area;
+}
+
+// An opaque, overwriting call of at least 16 x 16 over part or all of what
+// the given call drew, on the same destination (a fill, a tile, a scaling
+// warp, a rounded shadow or a nine-part frame of the opaque photo): it
+// hides that call's task, or cuts it on one side, on two, in four or down
+// to a thin rim.
+Call Generator::Cover(const Call& aOver) {
+  static const Op kCovers[] = {Op::Fill, Op::Fill, Op::Tile, Op::Warp, Op::Shadow, Op::Frame};
+  Call call;
+  call.Kind = kCovers[random_.In(0, 5)];
+  call.Dst = aOver.Dst;
+  call.DstFrame = aOver.DstFrame;
+  call.Clip = VnRect{-2000, -2000, 2000, 2000};
+  const VnRect a = AreaOf(aOver);
+  const int32_t w = a.X2 - a.X1, h = a.Y2 - a.Y1;
+  // Each edge of the cover somewhere inside the area, at its edge, just
+  // inside it or well beyond it.
+  auto edge = [this](int32_t aLow, int32_t aExtent, int32_t aOutward) {
+    const int32_t where = random_.In(0, 9);
+    if (where < 3) return aLow + random_.In(0, aExtent > 0 ? aExtent : 0);
+    if (where < 6) return aLow + (aOutward < 0 ? 1 : aExtent - 1);
+    return aLow + (aOutward < 0 ? -random_.In(0, 20) : aExtent + random_.In(0, 20));
+  };
+  VnRect r = {edge(a.X1, w, -1), edge(a.Y1, h, -1), edge(a.X1, w, 1), edge(a.Y1, h, 1)};
+  if (r.X2 - r.X1 < 16) r.X2 = r.X1 + 16 + random_.In(0, 8);
+  if (r.Y2 - r.Y1 < 16) r.Y2 = r.Y1 + 16 + random_.In(0, 8);
+  call.Rect = r;
+  const VnColor opaque = Rgba(static_cast<uint8_t>(random_.In(0, 255)), static_cast<uint8_t>(random_.In(0, 255)),
+                              static_cast<uint8_t>(random_.In(0, 255)));
+  const VnColor white = Rgba(255, 255, 255);
+  for (VnColor& c : call.Colors) c = call.Kind == Op::Fill || call.Kind == Op::Shadow ? opaque : white;
+  call.Src = 1;  // the photo, opaque
+  call.SrcRect = VnRect{0, 0, 48, 48};
+  call.I[0] = call.Kind == Op::Frame ? 31 : random_.In(0, 4);  // all parts; the shadow's blur
+  for (int i = 1; i < 5; i++) call.I[i] = random_.In(0, 8);
+  const float x[4] = {(float)r.X1, (float)r.X2, (float)r.X2, (float)r.X1};
+  const float y[4] = {(float)r.Y1, (float)r.Y1, (float)r.Y2, (float)r.Y2};
+  for (int i = 0; i < 4; i++) {
+    call.F[3 * i] = x[i];
+    call.F[3 * i + 1] = y[i];
+    call.F[3 * i + 2] = 1;
+  }
+  return call;
 }
 
 std::vector<Call> Generator::Scene(int32_t aCalls) {
@@ -508,7 +595,11 @@ std::vector<Call> Generator::Scene(int32_t aCalls) {
     } else {
       Call call;
       call.Kind = kDrawing[random_.In(0, kinds - 1)];
-      if (Drawing(&call)) calls.push_back(call);
+      if (!Drawing(&call)) continue;
+      calls.push_back(call);
+      // An opaque cover over it, so that elimination meets every kind of
+      // task cut in every way.
+      if (static_cast<int32_t>(calls.size()) < aCalls) calls.push_back(Cover(call));
     }
   }
   return calls;
