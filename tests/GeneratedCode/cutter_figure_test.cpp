@@ -80,6 +80,7 @@ struct FigureFrame {
   int32_t Ink;         // pixels of the figure's full colour in its ink
   int32_t Opacity;
   int32_t Mode;        // the window's
+  std::string Misplaced;  // how the figure lies outside the window or on an arrow
 };
 
 class CutterFigure : public vntest::CutterScreen {
@@ -99,9 +100,10 @@ class CutterFigure : public vntest::CutterScreen {
     *aInk = VnRect{ink.X1 + box.X1, ink.Y1 + box.Y1 + font->Ascent, ink.X2 + box.X1,
                    ink.Y2 + box.Y1 + font->Ascent};
   }
-  // The darkest pixel of the figure's ink on the screen shown, and how
-  // many pixels of it there are: the figure drawn at full opacity shows its
-  // colour there, wherever the window lies.
+  // How many pixels of the figure's full colour (ink_) the screen shown
+  // has in aInk, and with aDarkest, the darkest pixel there: the figure
+  // drawn at full opacity shows its colour there wherever the window lies,
+  // a figure in a fade shows a blend.
   int32_t CountInk(VnRect aInk, Pixel* aDarkest) const {
     const Pixel* front = reinterpret_cast<const Pixel*>(screen_.Front());
     auto at = [&](int32_t aX, int32_t aY) { return front[aY * kW + aX]; };
@@ -137,18 +139,18 @@ class CutterFigure : public vntest::CutterScreen {
     f.OnScreen = Inside(onScreen, VnRect{0, 0, kW, kH});
     f.Ink = f.OnScreen ? CountInk(onScreen, nullptr) : 0;
     f.Opacity = speed->Value.Opacity;
-    frames_seen_.push_back(f);
-    if (f.Mode == 2) return;
     const VnRect inside = {0, 0, window.X2 - window.X1, window.Y2 - window.Y1};
     const VnRect minus = BoundsOf(&speed->Decrement), plus = BoundsOf(&speed->Increment);
     for (const bool glyphs : {false, true}) {
       const VnRect r = glyphs ? ink : box;
-      if (Inside(r, inside) && Apart(r, minus) && Apart(r, plus)) continue;
-      if (++placing_failures_ > 6) continue;
-      ADD_FAILURE() << aStep << " +" << aMs << " ms: \"" << Text(speed->Value) << "\" at "
-                    << Show(r) << (glyphs ? " (ink)" : " (box)") << " in the window " << Show(inside)
-                    << ", arrows " << Show(minus) << " and " << Show(plus);
+      if (f.Mode == 2 || !f.Misplaced.empty() ||
+          (Inside(r, inside) && Apart(r, minus) && Apart(r, plus)))
+        continue;
+      f.Misplaced = "\"" + Text(speed->Value) + "\" at " + Show(r) + (glyphs ? " (ink)" : " (box)") +
+                    " in the window " + Show(inside) + ", arrows " + Show(minus) + " and " +
+                    Show(plus);
     }
+    frames_seen_.push_back(f);
   }
   void Watch(const char* aStep, uint32_t aMs, uint32_t aFrom = 0) {
     for (uint32_t t = 0; t < aMs; t++) {
@@ -168,7 +170,6 @@ class CutterFigure : public vntest::CutterScreen {
 
   Pixel ink_ = 0;
   int32_t frames_ = 0;
-  int placing_failures_ = 0;
   std::vector<FigureFrame> frames_seen_;
 };
 
@@ -203,26 +204,36 @@ TEST_F(CutterFigure, WholeAndClearOfTheArrowsThroughEveryChangeOfLayout) {
       {"Speed", 300, 60, false},         {"OK after Speed", main.X, main.Y, false},
       {"Start at last", main.X, main.Y, true},
   };
-  int failures = 0;
   for (const UserStep& step : steps) {
-    SCOPED_TRACE(step.Name);
     TapAndWatch(step);
-    ASSERT_FALSE(frames_seen_.empty());
+    ASSERT_FALSE(frames_seen_.empty()) << step.Name;
+    // Per kind of fault, the frames showing it and the first of them.
+    struct Fault {
+      const char* What;
+      int Frames = 0;
+      std::string First;
+    } faults[3] = {{"the figure not whole"}, {"its opacity lowered"}, {"the figure misplaced"}};
+    auto note = [&](Fault& aFault, const FigureFrame& aFrame, const std::string& aText) {
+      if (aFault.Frames++ == 0) aFault.First = "+" + std::to_string(aFrame.Ms) + " ms: " + aText;
+    };
     for (size_t i = 0; i < frames_seen_.size(); i++) {
       const FigureFrame& f = frames_seen_[i];
-      if (!f.OnScreen) continue;
       const bool last = i + 1 == frames_seen_.size();
-      const bool whole = f.Ink * 10 >= rest[f.Large] * 9;
-      const bool mustShow = step.Shown || (last && f.Mode != 2);
-      if (mustShow && (!whole || f.Opacity != 255) && ++failures <= 8)
-        ADD_FAILURE() << step.Name << " +" << f.Ms << " ms: the figure shows " << f.Ink << " of "
-                      << rest[f.Large] << " pixels of its ink (opacity " << f.Opacity << ", "
-                      << (f.Large ? "large" : "medium") << " digits)";
-      if (i > 0 && f.Opacity < frames_seen_[i - 1].Opacity &&
-          f.Mode != 2 && ++failures <= 8)
-        ADD_FAILURE() << step.Name << " +" << f.Ms << " ms: the figure's opacity fell from "
-                      << frames_seen_[i - 1].Opacity << " to " << f.Opacity;
+      const bool whole = f.Ink * 10 >= rest[f.Large] * 9 && f.Opacity == 255;
+      if (f.OnScreen && !whole && (step.Shown || (last && f.Mode != 2)))
+        note(faults[0], f,
+             std::to_string(f.Ink) + " of " + std::to_string(rest[f.Large]) +
+                 " pixels of its ink shown (opacity " + std::to_string(f.Opacity) + ", " +
+                 (f.Large ? "large" : "medium") + " digits)");
+      if (i > 0 && f.Mode != 2 && f.Opacity < frames_seen_[i - 1].Opacity)
+        note(faults[1], f,
+             "from " + std::to_string(frames_seen_[i - 1].Opacity) + " to " + std::to_string(f.Opacity));
+      if (!f.Misplaced.empty()) note(faults[2], f, f.Misplaced);
     }
+    for (const Fault& fault : faults)
+      if (fault.Frames)
+        ADD_FAILURE() << step.Name << ": " << fault.What << " in " << fault.Frames << " of "
+                      << frames_seen_.size() << " frames, first at " << fault.First;
   }
   EXPECT_EQ(cutter_->MainButton.Mode, 1);
   EXPECT_EQ(speed->Value.Font->Ascent, kLargeAscent);
