@@ -73,7 +73,6 @@ struct UserStep {
 
 // What a frame showed of the figure.
 struct FigureFrame {
-  std::string Step;
   uint32_t Ms;         // after the step's release
   bool Large;          // in the large digit font
   bool OnScreen;       // its ink wholly on the screen
@@ -122,7 +121,7 @@ class CutterFigure : public vntest::CutterScreen {
   // Looks at the frame shown when one has been shown since the last look:
   // the figure's ink on the screen, and where it lies against the window
   // and its arrows in every frame of a programming or running layout.
-  void Look(const char* aStep, uint32_t aMs) {
+  void Look(uint32_t aMs) {
     if (screen_.Frames() == frames_) return;
     frames_ = screen_.Frames();
     CutterSpeedWindow* speed = &cutter_->SpeedWindow;
@@ -132,7 +131,6 @@ class CutterFigure : public vntest::CutterScreen {
     const VnPoint origin = {window.X1, window.Y1};
     const VnRect onScreen = Moved(ink, origin);
     FigureFrame f;
-    f.Step = aStep;
     f.Ms = aMs;
     f.Large = speed->Value.Font->Ascent == kLargeAscent;
     f.Mode = VnBase<CutterWindow>(speed)->Mode;
@@ -146,26 +144,26 @@ class CutterFigure : public vntest::CutterScreen {
       if (f.Mode == 2 || !f.Misplaced.empty() ||
           (Inside(r, inside) && Apart(r, minus) && Apart(r, plus)))
         continue;
-      f.Misplaced = "\"" + Text(speed->Value) + "\" at " + Show(r) + (glyphs ? " (ink)" : " (box)") +
-                    " in the window " + Show(inside) + ", arrows " + Show(minus) + " and " +
-                    Show(plus);
+      f.Misplaced = "\"" + Text(speed->Value) + "\" at " + Show(r) +
+                    (glyphs ? " (ink)" : " (box)") + " in the window " + Show(inside) +
+                    ", arrows " + Show(minus) + " and " + Show(plus);
     }
     frames_seen_.push_back(f);
   }
-  void Watch(const char* aStep, uint32_t aMs, uint32_t aFrom = 0) {
+  void Watch(uint32_t aMs) {
     for (uint32_t t = 0; t < aMs; t++) {
       screen_.Run(1);
-      Look(aStep, aFrom + t + 1);
+      Look(t + 1);
     }
   }
   void TapAndWatch(const UserStep& aStep) {
     screen_.Touch(0, aStep.X, aStep.Y, 1);
-    Look(aStep.Name, 0);
-    Watch(aStep.Name, 50);
+    Look(0);
+    Watch(50);
     frames_seen_.clear();  // (the press changes nothing of the figure)
     screen_.Touch(0, aStep.X, aStep.Y, 3);
-    Look(aStep.Name, 0);
-    Watch(aStep.Name, kSettle);
+    Look(0);
+    Watch(kSettle);
   }
 
   Pixel ink_ = 0;
@@ -227,7 +225,8 @@ TEST_F(CutterFigure, WholeAndClearOfTheArrowsThroughEveryChangeOfLayout) {
                  (f.Large ? "large" : "medium") + " digits)");
       if (i > 0 && f.Mode != 2 && f.Opacity < frames_seen_[i - 1].Opacity)
         note(faults[1], f,
-             "from " + std::to_string(frames_seen_[i - 1].Opacity) + " to " + std::to_string(f.Opacity));
+             "from " + std::to_string(frames_seen_[i - 1].Opacity) + " to " +
+                 std::to_string(f.Opacity));
       if (!f.Misplaced.empty()) note(faults[2], f, f.Misplaced);
     }
     for (const Fault& fault : faults)
