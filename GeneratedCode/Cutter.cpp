@@ -1512,7 +1512,11 @@ namespace {
    and from 48, between the button and the figure. Between and beyond the
    two widths the left edges follow the width in proportion, so that the
    content glides with the window's animation; the digits of both fonts
-   stand on y 74. */
+   stand on y 74. The figure never fades for a change of layout: it takes
+   the medium digits at once when the window goes to programming, and the
+   large ones when the window going to running has reached its width (in
+   the narrower window of the slide four large digits at their place would
+   reach under the increment button, which fades in meanwhile). */
 constexpr int32_t kSpeedProgrammingWidth = 198;
 constexpr int32_t kSpeedRunningWidth = 276;
 constexpr int32_t kSpeedBaseline = 74;
@@ -1530,7 +1534,18 @@ int32_t SpeedLeft(SpeedPosition aPosition, int32_t aWidth) {
                                      (kSpeedRunningWidth - kSpeedProgrammingWidth);
 }
 
+/* The figure's font for the window's mode and width; kept while editing,
+   where the content fades out as it is. */
+void ChooseSpeedFont(CutterSpeedWindow* _this, int32_t aWidth) {
+  const int32_t mode = VnBase<CutterWindow>(_this)->Mode;
+  if (mode == 2) return;
+  const bool large = mode == 1 && aWidth >= kSpeedRunningWidth;
+  ResourcesFont* font = Font(large ? kSpeedRunningFont : kSpeedProgrammingFont);
+  if (_this->Value.Font != font) ViewsText_OnSetFont(&_this->Value, font);
+}
+
 void PlaceSpeedContent(CutterSpeedWindow* _this, int32_t aWidth) {
+  ChooseSpeedFont(_this, aWidth);
   const VnRect gauge = BoundsOf(&_this->Image);
   SetBounds(&_this->Image,
             VnSetRectOrigin(gauge, VnPoint{SpeedLeft(kSpeedGauge, aWidth), gauge.Y1}));
@@ -1617,12 +1632,6 @@ void CutterSpeedWindow_FadeAnimation(CutterWindow* aThis, int32_t aMode, int32_t
 void CutterSpeedWindow_ChangeMode(CutterWindow* aThis, int32_t aMode, VnRect aRect) {
   CutterSpeedWindow* _this = VnDown<CutterSpeedWindow>(aThis);
   CutterWindow_ChangeMode(aThis, aMode, aRect);
-  if (aMode == 2) return;  // the content fades out as it is
-  ResourcesFont* font = Font(aMode == 1 ? kSpeedRunningFont : kSpeedProgrammingFont);
-  if (_this->Value.Font == font) return;
-  ViewsText_OnSetFont(&_this->Value, font);
-  /* From nothing, so that the fade brings it back in its new size. */
-  SetOpacity(&_this->Value, 0);
   PlaceSpeedContent(_this, SizeOf(_this).X);
 }
 

@@ -512,11 +512,11 @@ void CutterSpeedWindow_FadeAnimation(CutterWindow* aThis, int32_t aMode, int32_t
 /* The base's, then the touch area stays disabled. */
 void CutterRemainingWindow_ChangeMode(CutterWindow* aThis, int32_t aMode, VnRect aRect);
 /* The base's, then the figure takes the font of the layout (medium while
-   programming, large while running; kept while editing) and, when that
-   changes it, fades in anew. */
+   programming, large while running once the window has the running width;
+   kept while editing), shown throughout, and the content is placed again. */
 void CutterSpeedWindow_ChangeMode(CutterWindow* aThis, int32_t aMode, VnRect aRect);
-/* The base's, then the gauge, the figure and its caption placed from the
-   window's right edge for the figure's font. */
+/* The base's, then the figure's font chosen for the mode and the width,
+   and the gauge, the figure and its caption placed for the width. */
 void CutterSpeedWindow_UpdateLayout(CoreGroup* aThis, VnPoint aSize);
 
 VN_CLASS_SLOTS(CutterFeedWindow, m.FadeAnimation = CutterFeedWindow_FadeAnimation;);
