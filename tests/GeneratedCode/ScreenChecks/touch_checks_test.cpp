@@ -98,4 +98,59 @@ TEST_F(TouchChecks, WaveformColumnSlidesFromAPanelTitle) {
   EXPECT_STREQ(Current(), "null") << "a tap on the home button goes home";
 }
 
+// Taps every 10 s where no control is hold the tour off as the touches of
+// controls do: the screen shown stays, and no step of the tour runs.
+struct NoControl {
+  const char* Name;
+  void (*Open)(ApplicationApplication*, XObject*);  // null: the home screen
+  const char* Screen;
+  int32_t X, Y;
+};
+const NoControl kNoControls[] = {
+    {"HomeTitleBar", nullptr, "null", 240, 25},
+    {"BrickGameSky", ApplicationApplication_goBrickGame, "Application::BrickGame", 240, 150},
+    {"AcceleratorPictures", ApplicationApplication_goAccelerator, "Application::AcceleratorScreen", 150, 150},
+};
+
+class TapsWhereNoControlIs : public TouchChecks, public ::testing::WithParamInterface<NoControl> {};
+
+TEST_P(TapsWhereNoControlIs, HoldOffTheTour) {
+  const NoControl& c = GetParam();
+  if (c.Open) c.Open(app_, VnObj(app_));
+  screen_.Run(50);
+  ASSERT_STREQ(Current(), c.Screen);
+  for (uint32_t at = 10000; at <= 50000; at += 10000) {
+    RunTo(at);
+    Tap(c.X, c.Y);
+  }
+  RunTo(61000);  // 30 s after the start, and 10 s after the last tap
+  EXPECT_STREQ(Current(), c.Screen);
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120) << "the row where it started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TapsWhereNoControlIs, ::testing::ValuesIn(kNoControls),
+                         [](const ::testing::TestParamInfo<NoControl>& aInfo) { return aInfo.param.Name; });
+
+// A tap on the accelerator's falling pictures while the tour shows it (at
+// 155 s, step 124) keeps the screen and stops its scenes; the tour begins
+// again 30 s later, at step 0 (home), instead of moving on to the brick
+// game at 182 s.
+TEST_F(TouchChecks, TapDuringTheTourKeepsTheScreen) {
+  RunTo(155000);
+  ASSERT_STREQ(Current(), "Application::AcceleratorScreen");
+  auto* screen = VnCast<ApplicationAcceleratorScreen>(VnObj(app_->CurrentScreen));
+  ASSERT_TRUE(screen->Accelerator.SceneTimer.Enabled);
+  Tap(150, 150);
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  EXPECT_FALSE(screen->_Super.AutoDemo);
+  EXPECT_FALSE(screen->Accelerator.SceneTimer.Enabled);
+  RunTo(185000);
+  EXPECT_EQ(VnObj(app_->CurrentScreen), VnObj(screen)) << "the same screen, past 182 s";
+  RunTo(185500);
+  EXPECT_STREQ(Current(), "null") << "step 0, 30 s after the tap";
+  RunTo(186500);
+  EXPECT_STREQ(Current(), "Application::ClimaticScreen");
+}
+
 }  // namespace
