@@ -153,4 +153,21 @@ TEST_F(TouchChecks, TapDuringTheTourKeepsTheScreen) {
   EXPECT_STREQ(Current(), "Application::ClimaticScreen");
 }
 
+// The information screen, opened from the home screen's footer, names the
+// frame-buffer format of the build in its fourth line.
+TEST_F(TouchChecks, InformationScreenNamesTheFormat) {
+  Tap(240, 250);
+  screen_.Run(500);
+  auto* info = VnCast<GalvoraInfoScreen>(VnObj(app_->CurrentScreen));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(VnBase<CoreRectView>(info)->Bounds, (VnRect{0, 0, 480, 272}));
+  const std::string lines[] = {"One firmware for board and simulator", "Smooth touch, slides and effects",
+                               "Six demos on a 480 x 272 display", std::string("Small, fast ") + kFormat +
+                               " graphics engine", "Garbage-collected object runtime",
+                               "Tested on every build, every day", "Automatic tour after 30 s idle"};
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "\u2022 " : "\n\u2022 ") + line;
+  EXPECT_EQ(vntest::Utf8(info->Description.String), text);
+}
+
 }  // namespace
