@@ -123,7 +123,7 @@ TEST_P(TapsWhereNoControlIs, HoldOffTheTour) {
     RunTo(at);
     Tap(c.X, c.Y);
   }
-  RunTo(61000);  // 30 s after the start, and 10 s after the last tap
+  RunTo(61000);  // 30 s past the tour's first step without the taps, 11 s after the last
   EXPECT_STREQ(Current(), c.Screen);
   EXPECT_EQ(app_->AutoDemoStep, 0);
   EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120) << "the row where it started";
