@@ -156,7 +156,9 @@ struct ApplicationApplication {
 
 VN_DECLARE_CLASS(ApplicationApplication, CoreRoot);
 
-/* Slot 7: idle-signals ResetAutoDemo, then the base's handling. */
+/* Slot 7: idle-signals ResetAutoDemo, then the base's handling. Every press
+   and release reaches it (the root hears each one, whether a view took it
+   or not), so every touch restarts the inactivity delay. */
 XObject* ApplicationApplication_HandleEvent(CoreView* aThis, CoreEvent* aEvent);
 
 VN_CLASS_SLOTS(ApplicationApplication, m.HandleEvent = ApplicationApplication_HandleEvent;);

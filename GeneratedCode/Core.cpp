@@ -1895,6 +1895,22 @@ void RootSendEvent(CoreView* aTarget, CoreEvent* aEvent) {
   VnSlots<CoreView>(aTarget).HandleEvent(aTarget, aEvent);
 }
 
+/* The root's own HandleEvent hears every press and release of a finger
+   once the views have had theirs, whether a view took it or not (positions
+   on the screen): a derived root can keep its rules for every touch (the
+   application's inactivity delay) without being a touch target itself, so
+   the hit test, the grabs and the events of the views stay as they are.
+   A root that is itself the target has had the event already. */
+void RootHearTouch(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnBool aDown,
+                   int32_t aStrikeCount, int32_t aHoldPeriod, VnPoint aPosition) {
+  CoreView* root = VnBase<CoreView>(_this);
+  if (aTarget == root) return;
+  const VnPoint pressed = CORE_ROOT_AT(_this->PressPositions, aFinger);
+  RootSendEvent(root, VnBase<CoreEvent>(RootNewCursorEvent(_this, aFinger, aDown, 0, aStrikeCount,
+                                                           aHoldPeriod, pressed, aPosition, pressed,
+                                                           aPosition)));
+}
+
 /* The release of aFinger by aTarget, whose grab has already been cleared:
    the release cursor event at aLocal (in the target's owner) and aGlobal,
    then the release grab event. */
@@ -2301,6 +2317,7 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
     if (hit == nullptr || hit->View == nullptr) {
       CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
       CORE_ROOT_AT(_this->HitOffsets, aFinger) = VnNewPoint(0, 0);
+      RootHearTouch(_this, nullptr, aFinger, 1, strikes, 0, position);
       _this->TimeStamp = 0;
       return 0;
     }
@@ -2320,6 +2337,7 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
     const VnPoint at = VnMovePointPos(local, offset);
     RootSendEvent(target, VnBase<CoreEvent>(RootNewCursorEvent(
                               _this, aFinger, 1, 0, strikes, 0, at, at, position, position)));
+    RootHearTouch(_this, target, aFinger, 1, strikes, 0, position);
     result = 1;
   } else {
     CoreView* target = CORE_ROOT_AT(_this->CursorTargets, aFinger);
@@ -2332,6 +2350,8 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
       RootRelease(_this, target, aFinger, local, position, 0);
       result = 1;
     }
+    RootHearTouch(_this, target, aFinger, 0, CORE_ROOT_AT(_this->StrikeCounts, aFinger) + 1,
+                  target ? CORE_ROOT_AT(_this->HoldPeriods, aFinger) : 0, position);
   }
   _this->TimeStamp = 0;
   return result;

@@ -731,7 +731,9 @@ int32_t CoreRoot_GetFPS(CoreRoot* _this);
 
 /* A finger (0 to 9) pressed (aDown) or lifted at aPosition on the screen:
    the press goes to the view the hit test finds, which grabs the finger;
-   the release to the view that holds it. True when a view received it;
+   the release to the view that holds it. Then the root's own HandleEvent
+   hears the press or release as a cursor event in screen positions, hit or
+   not (not a second press of a held finger). True when a view received it;
    false for any other finger number. */
 VnBool CoreRoot__DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aFinger,
                                         VnPoint aPosition);

@@ -5,6 +5,7 @@
 
 #include "GalvoraStrings.h"
 #include "VnUnitHelpers.h"
+#include "vncolorformat.h"
 
 using namespace VnUnit;
 
@@ -418,6 +419,14 @@ void GalvoraPaginationBar_OnSetSelection(GalvoraPaginationBar* _this, int32_t aV
  * Information screen
  *----------------------------------------------------------------------------*/
 
+/* The benefits of the platform, the fourth line naming the frame-buffer
+   format this firmware is built for. */
+static VnString BenefitsText() {
+  const VnString head =
+      VnConcatString(VnLoadString(&GalvoraBenefitsHead), VnNewStringAnsi(VN_COLOR_FORMAT_NAME));
+  return VnConcatString(head, VnLoadString(&GalvoraBenefitsTail));
+}
+
 void GalvoraInfoScreen__Init(GalvoraInfoScreen* _this, XObject* aLink, uintptr_t aArg) {
   VnInitSuper(_this, aLink, aArg);
   VnInitObjectClass(_this);
@@ -451,7 +460,7 @@ void GalvoraInfoScreen__Init(GalvoraInfoScreen* _this, XObject* aLink, uintptr_t
   SetBounds(VnBase<CoreRectView>(description), VnNewRect(15, 70, 330, 250));
   ViewsText_OnSetRowDistance(description, 25);
   ViewsText_OnSetAlignment(description, 17);
-  ViewsText_OnSetString(description, VnLoadString(&GalvoraBenefits));
+  ViewsText_OnSetString(description, BenefitsText());
   ViewsText_OnSetFont(description, Font(&GalvoraDescriptionFont));
 
   AddTo(_this, &_this->TouchHandler);

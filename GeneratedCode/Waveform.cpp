@@ -341,8 +341,10 @@ static void SetUpScreenMembers(WaveformWaveform* _this) {
   SetBounds(VnBase<CoreRectView>(&_this->Background), 0, 0, 480, 272);
   ViewsRectangle_OnSetColor(&_this->Background, OpaqueBlack);
   SetUpBorder(&_this->GraphFrame, VnNewRect(5, 25, 315, 267));
-  /* (from y 40: above it the demo screen's home button takes the touches) */
-  SetBounds(VnBase<CoreRectView>(&_this->SlideHandler), 270, 40, 480, 272);
+  /* From the top of the screen, so that a slide may start on a panel's
+     title; the demo screen's home button lies above the demo and keeps the
+     touches on itself. */
+  SetBounds(VnBase<CoreRectView>(&_this->SlideHandler), 270, 0, 480, 272);
   CoreSlideTouchHandler_OnSetSnapNext(&_this->SlideHandler, VnNewPoint(0, PanelStep));
   _this->SlideHandler.SlideHorz = 0;
   CoreSlideTouchHandler_OnSetResetSpace(&_this->SlideHandler, 50);

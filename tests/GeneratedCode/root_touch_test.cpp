@@ -15,6 +15,42 @@
 #include "support/core/test_views.h"
 #include "support/vntest.h"
 
+// A root whose own HandleEvent records the cursor events it hears (press and
+// release; not the grab broadcasts).
+struct HearingRoot {
+  CoreRoot _Super;
+};
+VN_DECLARE_CLASS(HearingRoot, CoreRoot);
+XObject* HearingRoot_HandleEvent(CoreView* aThis, CoreEvent* aEvent);
+VN_CLASS_SLOTS(HearingRoot, m.HandleEvent = HearingRoot_HandleEvent;);
+
+void HearingRoot__Init(HearingRoot* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void HearingRoot__ReInit(HearingRoot* _this) { VnReInitSuper(_this); }
+void HearingRoot__Done(HearingRoot* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(HearingRoot, "Test::HearingRoot", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+
+namespace {
+std::vector<std::string> gHeard;
+}
+
+XObject* HearingRoot_HandleEvent(CoreView* aThis, CoreEvent* aEvent) {
+  if (CoreCursorEvent* e = VnCast<CoreCursorEvent>(aEvent)) {
+    auto at = [](VnPoint p) { return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")"; };
+    gHeard.push_back(std::string(e->Down ? "press" : "release") + " f" + std::to_string(e->Finger) + " s" +
+                     std::to_string(e->StrikeCount) + " h" + std::to_string(e->HoldPeriod) + " at " +
+                     at(e->CurrentPos) + " from " + at(e->HittingPos) + " global " + at(e->GlobalCurrentPos) +
+                     " from " + at(e->GlobalHittingPos));
+  }
+  return VnSuperSlots<HearingRoot>().HandleEvent(aThis, aEvent);
+}
+
 namespace {
 
 using vntest::ViewEvent;
@@ -41,6 +77,7 @@ Events Take(bool aGrabs = false) {
 // screen is (x - 60, y - 40) in the inner group.
 class RootTouch : public vntest::ScreenTest {
  protected:
+  explicit RootTouch(VnClass aRootClass = VN_CLASS(CoreRoot)) : ScreenTest(aRootClass) {}
   void SetUpScreen() override {
     outer_ = vntest::NewGroup(R(40, 30, 440, 250));
     inner_ = vntest::NewGroup(R(20, 10, 300, 200));
@@ -125,6 +162,46 @@ TEST_F(RootTouch, PressOnTheBackgroundGrabsNothing) {
     EXPECT_FALSE(Up(0, at.X + 5, at.Y));
   }
   EXPECT_EQ(Take(true), Events{});
+}
+
+// The root's own HandleEvent hears every press and release of a finger,
+// in screen positions, after the views have had theirs: those that hit
+// nothing (no grab, result false) as well as those of a view, whose events
+// stay as they are. A second press of a held finger is not a touch.
+class RootHearsTouches : public RootTouch {
+ protected:
+  RootHearsTouches() : RootTouch(VN_CLASS(HearingRoot)) {}
+  std::vector<std::string> Heard() { return std::exchange(gHeard, {}); }
+};
+
+TEST_F(RootHearsTouches, EveryPressAndReleaseHitOrNot) {
+  gHeard.clear();
+  EXPECT_FALSE(Down(0, 190, 100));
+  EXPECT_EQ(root_->CursorTargets[0], nullptr);
+  screen_.Run(40);
+  EXPECT_FALSE(Move(0, 195, 100));
+  EXPECT_FALSE(Up(0, 195, 100));
+  EXPECT_EQ(Take(true), Events{}) << "no view hears a touch that hits nothing";
+  EXPECT_EQ(Heard(), (std::vector<std::string>{
+      "press f0 s1 h0 at (190,100) from (190,100) global (190,100) from (190,100)",
+      "release f0 s1 h0 at (195,100) from (190,100) global (195,100) from (190,100)",
+  }));
+
+  screen_.Run(300);
+  EXPECT_TRUE(Down(1, 80, 60));
+  EXPECT_FALSE(Down(1, 80, 60));
+  screen_.Run(20);
+  EXPECT_TRUE(Up(1, 80, 60));
+  EXPECT_EQ(Take(), (Events{
+      "press v1 f1 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "hold v1 f1 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "hold v1 f1 s1 h20 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "release v1 f1 s1 h20 at (20,20) from (20,20) global (80,60) from (80,60)",
+  })) << "the view's events as ever";
+  EXPECT_EQ(Heard(), (std::vector<std::string>{
+      "press f1 s1 h0 at (80,60) from (80,60) global (80,60) from (80,60)",
+      "release f1 s1 h20 at (80,60) from (80,60) global (80,60) from (80,60)",
+  }));
 }
 
 TEST_F(RootTouch, SecondPressOfAGrabbedFingerIsIgnored) {

@@ -113,6 +113,25 @@ const Overlap kOverlaps[] = {
      "control is handed to it, a tap works the control"},
 };
 
+// Touch areas of a demo that reach under the home button as the demo's own
+// layout puts them (the owners' class names). The home button lies above
+// the demo and the reach check holds it to every tap on its own area.
+struct UnderHomeButton {
+  const char* Owner;
+  const char* Reason;
+};
+const UnderHomeButton kUnderHomeButton[] = {
+    {"Waveform::Waveform",
+     "the column's slide handler reaches to the top of the screen, so that a slide may start on a "
+     "panel's title; the home button above it keeps the touches on itself"},
+};
+
+bool UnderHomeButtonListed(const std::string& aOwner) {
+  for (const UnderHomeButton& u : kUnderHomeButton)
+    if (aOwner == u.Owner) return true;
+  return false;
+}
+
 // Texts whose colours, as their screens' own designs give them, stand below
 // 3:1 against what lies behind them: the check holds each to the contrast
 // measured in each format when it was listed (RGB565, LumA44, Index8; the
@@ -595,7 +614,8 @@ void ScreenChecks::CheckReach(int32_t aStep, const std::string& aScreen, const s
     bool homeButton = false;
     for (CoreGroup* g = h.View->Owner; g; g = VnBase<CoreView>(g)->Owner)
       homeButton |= VnCast<GalvoraHomeButton>(VnObj(g)) != nullptr;
-    if (demo && !homeButton && !VnIsRectEmpty(Intersect(area, kHomeButton)))
+    const bool listedUnderHome = UnderHomeButtonListed(owner);
+    if (demo && !homeButton && !listedUnderHome && !VnIsRectEmpty(Intersect(area, kHomeButton)))
       Note(home_, aScreen + " touch " + owner + Str(area), aStep,
            aScreen + ": the touch area " + Str(area) + " of " + owner + " lies under the home button");
     const int32_t cx = (area.X1 + area.X2) / 2, cy = (area.Y1 + area.Y2) / 2;

@@ -1,0 +1,173 @@
+// The application as a user touches it, in virtual time, in each
+// frame-buffer format (built into the screen checks' program of each
+// format): the waveform's column slid from a panel's title while the demo
+// screen's home button keeps the touches on itself; taps where no control
+// is holding off the tour, and a tap during the tour keeping its screen;
+// the information screen naming the frame buffer of the build.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Application.h"
+#include "Galvora.h"
+#include "support/core/application_run.h"
+#include "support/core/screen_test.h"
+#include "support/vncore_viewtest.h"
+#include "support/vntest.h"
+
+namespace {
+
+#if VN_COLOR_FORMAT == 7
+const char* const kFormat = "RGB565";
+#elif VN_COLOR_FORMAT == 6
+const char* const kFormat = "LumA44";
+#elif VN_COLOR_FORMAT == 11
+const char* const kFormat = "Index8";
+#else
+#error "a frame-buffer colour format of the engine is needed"
+#endif
+
+class TouchChecks : public vntest::ScreenTest {
+ protected:
+  TouchChecks() : ScreenTest(VN_CLASS(ApplicationApplication)) {}
+  void SetUpScreen() override {
+    app_ = VnDown<ApplicationApplication>(root_);
+    screen_.Update();
+  }
+  // A tap of finger 0 held for 30 ms.
+  void Tap(int32_t aX, int32_t aY) {
+    screen_.Touch(0, aX, aY, 1);
+    screen_.Run(30);
+    screen_.Touch(0, aX, aY, 3);
+    screen_.Run(30);
+  }
+  // A vertical slide of finger 0 from (aX, aFromY) to (aX, aToY) in 80 ms,
+  // held there and lifted, then time to snap.
+  void Slide(int32_t aX, int32_t aFromY, int32_t aToY) {
+    std::string script = "0 0 " + std::to_string(aX) + " " + std::to_string(aFromY) + " down\n";
+    for (int i = 1; i <= 4; i++)
+      script += std::to_string(20 * i) + " 0 " + std::to_string(aX) + " " +
+                std::to_string(aFromY + (aToY - aFromY) * i / 4) + " move\n";
+    script += "300 0 " + std::to_string(aX) + " " + std::to_string(aToY) + " up\n";
+    screen_.RunTouchScript(script);
+    screen_.Run(1500);
+  }
+  // Runs virtual time on to the tick aTick.
+  void RunTo(uint32_t aTick) {
+    ASSERT_GE(aTick, vntest::Ticks());
+    vntest::RunFast(screen_, aTick - vntest::Ticks());
+  }
+  const char* Current() const { return vntest::ClassNameOf(VnObj(app_->CurrentScreen)); }
+
+  ApplicationApplication* app_ = nullptr;
+};
+
+// The column of channel and information panels slides from every height of
+// the screen, a panel's title (y 0 to 30) too: slid down from the title of
+// channel 2 it shows channel 1 again, from the information panel's title
+// channel 2. The home button above the column keeps the touches on itself:
+// a slide that starts on it moves nothing, a tap on it goes home.
+TEST_F(TouchChecks, WaveformColumnSlidesFromAPanelTitle) {
+  ApplicationApplication_goWaveform(app_, VnObj(app_));
+  screen_.Run(50);
+  auto* screen = VnCast<ApplicationWaveformScreen>(VnObj(app_->CurrentScreen));
+  ASSERT_NE(screen, nullptr);
+  WaveformWaveform* wave = &screen->Waveform;
+  const VnPoint channel1 = {0, 0}, channel2 = {0, -242}, info = {0, -484};
+
+  const struct {
+    int32_t X, Y;  // where the slide down starts, on the title of the panel shown
+  } titles[] = {{330, 3}, {380, 15}, {430, 28}};
+  for (const auto& t : titles) {
+    SCOPED_TRACE("from (" + std::to_string(t.X) + "," + std::to_string(t.Y) + ")");
+    Slide(400, 232, 60);
+    ASSERT_EQ(wave->Outline.ScrollOffset, channel2);
+    Slide(t.X, t.Y, t.Y + 172);
+    EXPECT_EQ(wave->Outline.ScrollOffset, channel1);
+  }
+  Slide(400, 232, 60);
+  Slide(400, 232, 60);
+  ASSERT_EQ(wave->Outline.ScrollOffset, info);
+  Slide(380, 15, 187);
+  EXPECT_EQ(wave->Outline.ScrollOffset, channel2) << "from the information panel's title";
+
+  Slide(460, 15, 187);
+  EXPECT_EQ(wave->Outline.ScrollOffset, channel2) << "a slide from the home button moves nothing";
+  EXPECT_STREQ(Current(), "Application::WaveformScreen") << "nor goes home: it left the button";
+  Tap(460, 15);
+  EXPECT_STREQ(Current(), "null") << "a tap on the home button goes home";
+}
+
+// Taps every 10 s where no control is hold the tour off as the touches of
+// controls do: the screen shown stays, and no step of the tour runs.
+struct NoControl {
+  const char* Name;
+  void (*Open)(ApplicationApplication*, XObject*);  // null: the home screen
+  const char* Screen;
+  int32_t X, Y;
+};
+const NoControl kNoControls[] = {
+    {"HomeTitleBar", nullptr, "null", 240, 25},
+    {"BrickGameSky", ApplicationApplication_goBrickGame, "Application::BrickGame", 240, 150},
+    {"AcceleratorPictures", ApplicationApplication_goAccelerator, "Application::AcceleratorScreen", 150, 150},
+};
+
+class TapsWhereNoControlIs : public TouchChecks, public ::testing::WithParamInterface<NoControl> {};
+
+TEST_P(TapsWhereNoControlIs, HoldOffTheTour) {
+  const NoControl& c = GetParam();
+  if (c.Open) c.Open(app_, VnObj(app_));
+  screen_.Run(50);
+  ASSERT_STREQ(Current(), c.Screen);
+  for (uint32_t at = 10000; at <= 50000; at += 10000) {
+    RunTo(at);
+    Tap(c.X, c.Y);
+  }
+  RunTo(61000);  // 30 s past the tour's first step without the taps, 11 s after the last
+  EXPECT_STREQ(Current(), c.Screen);
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120) << "the row where it started";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TapsWhereNoControlIs, ::testing::ValuesIn(kNoControls),
+                         [](const ::testing::TestParamInfo<NoControl>& aInfo) { return aInfo.param.Name; });
+
+// A tap on the accelerator's falling pictures while the tour shows it (at
+// 155 s, step 124) keeps the screen and stops its scenes; the tour begins
+// again 30 s later, at step 0 (home), instead of moving on to the brick
+// game at 182 s.
+TEST_F(TouchChecks, TapDuringTheTourKeepsTheScreen) {
+  RunTo(155000);
+  ASSERT_STREQ(Current(), "Application::AcceleratorScreen");
+  auto* screen = VnCast<ApplicationAcceleratorScreen>(VnObj(app_->CurrentScreen));
+  ASSERT_TRUE(screen->Accelerator.SceneTimer.Enabled);
+  Tap(150, 150);
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  EXPECT_FALSE(screen->_Super.AutoDemo);
+  EXPECT_FALSE(screen->Accelerator.SceneTimer.Enabled);
+  RunTo(185000);
+  EXPECT_EQ(VnObj(app_->CurrentScreen), VnObj(screen)) << "the same screen, past 182 s";
+  RunTo(185500);
+  EXPECT_STREQ(Current(), "null") << "step 0, 30 s after the tap";
+  RunTo(186500);
+  EXPECT_STREQ(Current(), "Application::ClimaticScreen");
+}
+
+// The information screen, opened from the home screen's footer, names the
+// frame-buffer format of the build in its fourth line.
+TEST_F(TouchChecks, InformationScreenNamesTheFormat) {
+  Tap(240, 250);
+  screen_.Run(500);
+  auto* info = VnCast<GalvoraInfoScreen>(VnObj(app_->CurrentScreen));
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(VnBase<CoreRectView>(info)->Bounds, (VnRect{0, 0, 480, 272}));
+  const std::string lines[] = {"One firmware for board and simulator", "Smooth touch, slides and effects",
+                               "Six demos on a 480 x 272 display", std::string("Small, fast ") + kFormat +
+                               " graphics engine", "Garbage-collected object runtime",
+                               "Tested on every build, every day", "Automatic tour after 30 s idle"};
+  std::string text;
+  for (const std::string& line : lines) text += (text.empty() ? "\u2022 " : "\n\u2022 ") + line;
+  EXPECT_EQ(vntest::Utf8(info->Description.String), text);
+}
+
+}  // namespace
