@@ -419,12 +419,14 @@ void GalvoraPaginationBar_OnSetSelection(GalvoraPaginationBar* _this, int32_t aV
  * Information screen
  *----------------------------------------------------------------------------*/
 
-/* The benefits of the platform, the fourth line naming the frame-buffer
-   format this firmware is built for. */
+/* The benefits of the platform. The text names the RGB565 frame buffer; a
+   firmware built for another format names its own there. */
 static VnString BenefitsText() {
-  const VnString head =
-      VnConcatString(VnLoadString(&GalvoraBenefitsHead), VnNewStringAnsi(VN_COLOR_FORMAT_NAME));
-  return VnConcatString(head, VnLoadString(&GalvoraBenefitsTail));
+  const VnString text = VnLoadString(&GalvoraBenefits);
+  if (VN_COLOR_FORMAT == VN_COLOR_FORMAT_RGB565) return text;
+  const int32_t at = VnStringFind(text, VnNewStringAnsi("RGB565"), 0);
+  if (at < 0) return text;
+  return VnStringInsert(VnStringRemove(text, at, 6), VnNewStringAnsi(VN_COLOR_FORMAT_NAME), at);
 }
 
 void GalvoraInfoScreen__Init(GalvoraInfoScreen* _this, XObject* aLink, uintptr_t aArg) {
