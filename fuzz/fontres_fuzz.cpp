@@ -45,6 +45,7 @@
 #include "enginefuzz_support.h"
 #include "font_builder.h"
 #include "glyph_coder.h"
+#include "vntext_internal.h"
 
 using enginefuzz::Block;
 using enginefuzz::Check;
@@ -102,10 +103,12 @@ NO_COVERAGE int64_t FirstErrorInfo() {
 // drawn from the view's top-left with the baseline origin of the view,
 // justified to the view's width when asked. The view's arithmetic is 32-bit
 // as the class library's: the sanitizer stops any overflow of the metrics a
-// loaded font brings. Then the measures of the text.
+// loaded font brings. Then the measures of the text. *aMissing is set when
+// a row holds a character the font lacks: the wrapping turns the mark-up
+// "~" into a soft hyphen that may end a row.
 void LayOutAndDraw(VnBitmap* aDestination, VnFont* aFont, const std::vector<VnChar>& aText,
                    VnRect aView, bool aWrap, bool aJustify, bool aGlyphCentred, VnColor aInk,
-                   VnBool aBlend) {
+                   VnBool aBlend, bool* aMissing) {
   std::vector<VnChar> text = aText;
   text.push_back(0);
   const VnString string = VnNewString(text.data());
@@ -130,6 +133,8 @@ void LayOutAndDraw(VnBitmap* aDestination, VnFont* aFont, const std::vector<VnCh
     const int32_t count = flow[at] - 1;
     const VnChar* row = flow + at + 1;
     at += 1 + count;
+    for (int32_t i = 0; i < count; i++)
+      *aMissing |= !vntext::IsSkipped(row[i]) && VnFntGetGlyphId(aFont->Font, row[i]) == 0;
     VnDrawText(aDestination, aFont, row, count, 0, kClip, aView, VnPoint{origin.X, origin.Y - top},
                aJustify && r + 1 < rows ? width : 0, 0, aInk, aInk, aInk, aInk, aBlend);
     const VnRect extent = VnGetTextExtent(aFont, row, count);
@@ -369,7 +374,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
                VnPoint{0, -font->Ascent}, 0, orientation, ink, fade, ink, fade, blend);
     (void)VnGetTextAdvance(font, text.data(), (int32_t)text.size());
     // Laid out and drawn again by a text view partly outside the clip.
-    LayOutAndDraw(destination, font, text, VnRect{4, 2, 60, 38}, wrap, justify, glyphCentred, fade, blend);
+    LayOutAndDraw(destination, font, text, VnRect{4, 2, 60, 38}, wrap, justify, glyphCentred, fade, blend,
+                  &missing);
     enginefuzz::CheckOutsideClipAndFree(destination, kClip);
     VnFreeFont(font);
 
