@@ -6,7 +6,9 @@
 // Input: byte 0 the pixel encoding (modulo 3: 1, 2, 4 bits), the text's
 // orientation (bits 2-3) and blending (bit 4); byte 1 the glyphs - 1
 // (modulo 24); byte 2 the kerning pairs (modulo 16); byte 3 the edits
-// (modulo 8); byte 4 the length of the text (modulo 32); then four bytes a
+// (modulo 8); byte 4 the length of the text (modulo 32) and how a text view
+// lays it out (bit 5 wrapped, bit 6 justified, bit 7 centred by the glyphs
+// rather than at the bottom); then four bytes a
 // glyph (the step to its character, width, height, origin and advance),
 // three bytes a kerning pair, five bytes an edit, the text (a byte picks
 // one of the font's characters or one it lacks), and the glyph pixels. The
@@ -15,26 +17,35 @@
 // records the arrays it generates; the edits then corrupt it: pixel words,
 // glyph metrics, bit offsets inside the pixel words and beyond them (every
 // one moved), character codes, the numbers of glyphs and searched entries
-// (inside the table and beyond it), kerning codes, values and count (up to
-// the table's own and beyond it), font metrics, encoding and magic.
+// (inside the table, beyond it and negative), kerning codes, values and
+// count (up to the table's own and beyond it), font metrics (of 16 bits and
+// of any 32-bit value), encoding and magic.
 //
 // Checked: a first word other than the font magic stops the system with
-// error 207 and only then; a font whose tables disagree with their recorded
-// sizes is refused with exactly its error line (208 glyph count, 209 a bit
-// offset, 210 kerning count) and error 146, without a font and without a
-// panic; a valid font maps every character to its glyph
+// error 207 and only then; a font whose metrics lie outside the 16-bit
+// range (211, the metric) or whose counts are negative (208, the count), or
+// whose tables disagree with their recorded sizes, is refused with exactly
+// its error line (208 glyph count, 209 a bit offset, 210 kerning count) and
+// error 146, without a font and without a panic; a valid font maps every
+// character to its glyph
 // (a soft hyphen and a no-break space to "-" and the space when missing),
 // gives the kerning of every pair and decodes every glyph to its pixels; a
 // corrupt one decodes each glyph within its own width x height (an exact
-// block) and draws with the documented per-glyph errors only; the drawing
-// never changes the destination outside its clip rectangle; the glyph
-// cache, heap and counters are back after the font is freed.
+// block) and draws with the documented per-glyph errors only, a glyph too
+// large for the glyph cache reported once for the font; a font that loads
+// is laid out as a text view lays it out (the text wrapped into rows of its
+// ascent, descent and leading, the rows placed in the view by them, in
+// 32-bit arithmetic as the view's, each row drawn at its baseline) and
+// measured (extent, columns and positions); the drawing never changes the
+// destination outside its clip rectangle; the glyph cache, heap and
+// counters are back after the font is freed.
 #include <cstring>
 #include <map>
 
 #include "enginefuzz_support.h"
 #include "font_builder.h"
 #include "glyph_coder.h"
+#include "vntext_internal.h"
 
 using enginefuzz::Block;
 using enginefuzz::Check;
@@ -78,6 +89,63 @@ NO_COVERAGE bool DecodeGlyph(const VnFontResource* aFont, int32_t aGlyph, int32_
   return true;
 }
 
+// The info2 of the first error line, 0 when there is none.
+NO_COVERAGE int64_t FirstErrorInfo() {
+  static const std::string kMark = "info2: ";
+  const size_t at = enginefuzz::gConsole.find(kMark);
+  return at == std::string::npos ? 0 : std::atoll(enginefuzz::gConsole.c_str() + at + kMark.size());
+}
+
+// The text laid out and drawn as a text view of aView (in destination
+// coordinates) does it: wrapped to the view's width or not, rows of
+// ascent + descent + leading, the rows' block at the view's bottom or
+// centred by the glyphs (the view's alignments 0x20 and 0x100), each row
+// drawn from the view's top-left with the baseline origin of the view,
+// justified to the view's width when asked. The view's arithmetic is 32-bit
+// as the class library's: the sanitizer stops any overflow of the metrics a
+// loaded font brings. Then the measures of the text. *aMissing is set when
+// a row holds a character the font lacks: the wrapping turns the mark-up
+// "~" into a soft hyphen that may end a row.
+void LayOutAndDraw(VnBitmap* aDestination, VnFont* aFont, const std::vector<VnChar>& aText,
+                   VnRect aView, bool aWrap, bool aJustify, bool aGlyphCentred, VnColor aInk,
+                   VnBool aBlend, bool* aMissing) {
+  std::vector<VnChar> text = aText;
+  text.push_back(0);
+  const VnString string = VnNewString(text.data());
+  const int32_t width = aView.X2 - aView.X1, height = aView.Y2 - aView.Y1;
+  const VnString flow = VnParseFlowString(aFont, string, aWrap ? width : -1, (int32_t)aText.size(), nullptr);
+  if (flow == nullptr) {
+    Check(aText.empty(), "a text of characters lays out");
+    return;
+  }
+  const int32_t rows = flow[0];
+  Check(rows >= 1 && rows <= (int32_t)aText.size(), "a row per character at most");
+  const int32_t rowHeight = aFont->Ascent + aFont->Descent + aFont->Leading;
+  const int32_t textHeight = rows * rowHeight - aFont->Leading;
+  const int32_t y = aGlyphCentred
+                        ? height / 2 - textHeight / 2 + (aFont->Descent - aFont->Ascent) / 2
+                        : height - textHeight;
+  const int32_t contentY = aView.Y1 + y;
+  (void)VnGetFlowTextAdvance(aFont, flow);
+  const VnPoint origin{0, aView.Y1 - contentY - aFont->Ascent};
+  int32_t at = 1;
+  for (int32_t r = 0, top = 0; r < rows; r++, top += rowHeight) {
+    const int32_t count = flow[at] - 1;
+    const VnChar* row = flow + at + 1;
+    at += 1 + count;
+    for (int32_t i = 0; i < count; i++)
+      *aMissing |= !vntext::IsSkipped(row[i]) && VnFntGetGlyphId(aFont->Font, row[i]) == 0;
+    VnDrawText(aDestination, aFont, row, count, 0, kClip, aView, VnPoint{origin.X, origin.Y - top},
+               aJustify && r + 1 < rows ? width : 0, 0, aInk, aInk, aInk, aInk, aBlend);
+    const VnRect extent = VnGetTextExtent(aFont, row, count);
+    Check(extent.Y1 <= 0 && extent.Y2 >= 0, "an extent holds the pen's row");
+    const int32_t advance = VnGetTextAdvance(aFont, row, count);
+    const int32_t column = VnGetTextColumnAtPosition(aFont, row, count, advance / 2, 0);
+    Check(advance / 2 < 0 ? column == -1 : column >= 0 && column <= count, "a column inside the row");
+    (void)VnGetPositionAtTextColumn(aFont, row, count, column, aJustify ? width : 0);
+  }
+}
+
 // Every glyph of the cache dropped (fonts of later inputs may lie at the
 // same address).
 void DropGlyphs() {
@@ -100,6 +168,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const int32_t pairs = aData[2] % 16;
   const int32_t editCount = aData[3] % 8;
   const int32_t textLength = aData[4] % 32;
+  const bool wrap = (aData[4] & 0x20) != 0, justify = (aData[4] & 0x40) != 0;
+  const bool glyphCentred = (aData[4] & 0x80) != 0;
   size_t at = 5;
   auto next = [&]() -> uint8_t { return at < aSize ? aData[at++] : 0; };
 
@@ -164,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     const uint32_t v = edit.Value;
     VnFontGlyphEntry& entry = entries[(edit.Kind >> 4) % (glyphs + 1)];
     clean = false;
-    switch (edit.Kind % 15) {
+    switch (edit.Kind % 16) {
       case 0: words[v % wordCount] ^= 1u << (v >> 27); break;
       case 1: (&entry.OriginX)[v % 5] = (int16_t)(v >> 16); break;
       case 2: entry.BitOffset = v % (wordCount * 32 + 1); break;
@@ -180,7 +250,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       case 8:
         if (kerningCount > 0) kerningCodes[0] = v % (kerningCount + 1);  // at most its own
         break;
-      case 9: (&resource->Ascent)[v % 3] = (int16_t)(v >> 16); break;
+      case 9:  // a metric of 16 bits, or of any 32-bit value
+        (&resource->Ascent)[v % 3] = (v & 0x8000) ? (int32_t)v : (int16_t)(v >> 16);
+        break;
       case 10: resource->PixelEncoding = (int32_t)(v % 20); break;
       case 11: resource->Magic = (v & 1) ? VN_FONT_MAGIC : v; break;
       case 12:  // a number of glyphs or searched entries beyond the table
@@ -190,31 +262,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       case 13:  // every bit offset moved
         for (int32_t g = 0; g <= glyphs; g++) entries[g].BitOffset += (v & 1) ? v : 1u << 28;
         break;
-      default:  // any kerning count
+      case 14:  // any kerning count
         if (kerningCount > 0) kerningCodes[0] = (v & 1) ? v : kerningCount + (v >> 31);
+        break;
+      default:  // a negative number of glyphs or searched entries
+        (v & 1 ? resource->NoOfSearchedGlyphs : resource->NoOfGlyphs) =
+            (v & 2) ? (int32_t)(v | 0x80000000u) : -1 - (int32_t)(v >> 2) % 8;
         break;
     }
   }
 
   enginefuzz::gConsole.clear();
   const bool refused = resource->Magic != VN_FONT_MAGIC;
-  // The tables against their blocks' sizes.
+  // The metrics against the 16-bit range, the counts against 0, then the
+  // tables against their blocks' sizes.
   const int64_t entryCount = glyphs + 1;
   int32_t damage = 0;
-  if (resource->NoOfGlyphs >= entryCount || resource->NoOfSearchedGlyphs > entryCount) damage = 208;
+  int64_t damageInfo = 0;
+  for (const int32_t metric : {resource->Ascent, resource->Descent, resource->Leading})
+    if (damage == 0 && (metric < INT16_MIN || metric > INT16_MAX)) {
+      damage = 211;
+      damageInfo = metric;
+    }
+  if (damage == 0 && (resource->NoOfGlyphs < 0 || resource->NoOfSearchedGlyphs < 0)) {
+    damage = 208;
+    damageInfo = resource->NoOfGlyphs < 0 ? resource->NoOfGlyphs : resource->NoOfSearchedGlyphs;
+  }
+  if (damage == 0 && (resource->NoOfGlyphs >= entryCount || resource->NoOfSearchedGlyphs > entryCount)) {
+    damage = 208;
+    damageInfo = resource->NoOfGlyphs >= entryCount ? resource->NoOfGlyphs : resource->NoOfSearchedGlyphs;
+  }
   for (int32_t g = 0; damage == 0 && g <= resource->NoOfGlyphs; g++)
     if (entries[g].BitOffset > (uint64_t)wordCount * 32) damage = 209;
   if (damage == 0 && kerningCount > 0) {
     const uint32_t count = kerningCodes[0];
-    if (count > data.KerningCodes.size() || (count > 1 && count - 1 > data.KerningValues.size()))
+    if (count > data.KerningCodes.size() || (count > 1 && count - 1 > data.KerningValues.size())) {
       damage = 210;
+      damageInfo = (int32_t)count;
+    }
   }
   VnFont* font = nullptr;
   if (!enginefuzz::Panics([&] { font = VnLoadFont(resource); })) {
     Check(!refused, "only another magic stops the system");
     const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
     if (damage != 0)
-      Check(font == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 146,
+      Check(font == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 146 &&
+                (damage == 209 || FirstErrorInfo() == damageInfo),
             "damaged tables are refused with their error and 146");
     else
       Check(font != nullptr, "a font of the right magic loads");
@@ -280,18 +373,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     VnDrawText(destination, font, text.data(), (int32_t)text.size(), 0, kClip, rect,
                VnPoint{0, -font->Ascent}, 0, orientation, ink, fade, ink, fade, blend);
     (void)VnGetTextAdvance(font, text.data(), (int32_t)text.size());
+    // Laid out and drawn again by a text view partly outside the clip.
+    LayOutAndDraw(destination, font, text, VnRect{4, 2, 60, 38}, wrap, justify, glyphCentred, fade, blend,
+                  &missing);
     enginefuzz::CheckOutsideClipAndFree(destination, kClip);
     VnFreeFont(font);
 
     // Errors: per glyph only; for a valid font only a character the shaper
     // cannot consume (one the font lacks), and none for a text it has.
-    for (int32_t e : enginefuzz::ErrorCodes())
+    int32_t tooLarge = 0;
+    for (int32_t e : enginefuzz::ErrorCodes()) {
       Check(clean ? e == 180 && missing
                   : e == 148 || e == 180 || e == 181 || e == 184 || e == 185,
             "only the documented per-glyph errors");
+      tooLarge += e == 148;
+    }
+    Check(tooLarge <= 1, "a glyph too large for the cache reported once for the font");
   }
 
   enginefuzz::ClearRecords();
+  VnReclaimMemory();  // the strings of the layout
   DropGlyphs();
   VnCleanSurfaceCache(resource);
   enginefuzz::CheckAtRest(drew);

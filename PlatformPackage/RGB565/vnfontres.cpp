@@ -210,6 +210,13 @@ namespace {
    a glyph's bits end at the next entry's bit offset, the kerning search
    stays below its count. */
 bool TablesFit(const VnFontResource* aFont) {
+  /* A negative count fits no table (and would leave every glyph out of
+     range, so that every character drawn reported an error). */
+  if (aFont->NoOfGlyphs < 0 || aFont->NoOfSearchedGlyphs < 0) {
+    VnErrorSD(kErrorFontGlyphTable, aFont->Name,
+              aFont->NoOfGlyphs < 0 ? aFont->NoOfGlyphs : aFont->NoOfSearchedGlyphs);
+    return false;
+  }
   const int64_t entries = VnResourceEntriesAt(aFont->GlyphTable, sizeof(VnFontGlyphEntry));
   if (entries >= 0 && (aFont->NoOfGlyphs >= entries || aFont->NoOfSearchedGlyphs > entries)) {
     VnErrorSD(kErrorFontGlyphTable, aFont->Name,
@@ -239,6 +246,22 @@ bool TablesFit(const VnFontResource* aFont) {
   return true;
 }
 
+/* The font's ascent, descent and leading within the range of a glyph's
+   16-bit origin and size: true; otherwise error 211 with the name and the
+   first metric outside it, and false. A font's lines are made of its
+   glyphs, so no real font has larger metrics, and with these the text
+   drawing and the views that lay text out by them (row heights, baselines,
+   centring) stay far inside 32-bit coordinates. */
+bool MetricsFit(const VnFontResource* aFont) {
+  const int32_t metrics[3] = {aFont->Ascent, aFont->Descent, aFont->Leading};
+  for (int32_t metric : metrics)
+    if (metric < INT16_MIN || metric > INT16_MAX) {
+      VnErrorSD(kErrorFontMetrics, aFont->Name, metric);
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 const VnFontResource* VnFntOpen(const VnFontResource* aResource) {
@@ -247,7 +270,7 @@ const VnFontResource* VnFntOpen(const VnFontResource* aResource) {
     VnErrorPD(kErrorNotAFont, aResource, 0);
     VnPanic();
   }
-  if (!TablesFit(aResource)) return nullptr;
+  if (!MetricsFit(aResource) || !TablesFit(aResource)) return nullptr;
   return aResource;
 }
 

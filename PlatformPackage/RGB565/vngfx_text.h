@@ -143,7 +143,9 @@ int32_t VnGetKerning(VnFont* aFont, int32_t aGlyphCode1, int32_t aGlyphCode2);
    a character the shaper cannot consume), 181 (no glyph even after a
    flush), 148 (larger than the glyph cache allows), 184 (rendering failed),
    185 (glyph-cache lock failed), each with the font's name and the code;
-   failed glyphs are left out and the rest is drawn. */
+   failed glyphs are left out and the rest is drawn. A glyph larger than
+   the glyph cache allows can never be drawn: 148 is reported for the first
+   such glyph of a font only, not again while the font is open. */
 void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aCount,
                 int32_t aDstFrameNo, VnRect aClip, VnRect aRect, VnPoint aOrigin,
                 int32_t aJustifyWidth, int32_t aOrientation, VnColor aColor1, VnColor aColor2,
@@ -156,5 +158,9 @@ void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aC
    locked once for the caller (release with VnFreeGlyph). Null when it
    cannot be had (no metrics: error 180). */
 VnGlyph* GetGlyph(VnFont* aFont, int32_t aGlyphCode);
+
+/* Forgets which fonts have reported a glyph too large for the glyph cache
+   (the engine starts: fonts of an earlier run may lie where they lay). */
+void VnForgetTooLargeGlyphFonts(void);
 
 #endif /* VNGFX_TEXT_H */

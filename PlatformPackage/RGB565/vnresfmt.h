@@ -286,15 +286,17 @@ const VnFontResource* VnFntGetResource(const char* aName, int32_t aArg1, int32_t
                                        uint8_t aArg6, int32_t aArg7, uint8_t aArg8);
 
 /* The resource as the open font; null passes through. A first word other
-   than VN_FONT_MAGIC: error 207 (resource, 0) and a panic. Then the tables
-   against the sizes the converter recorded beside them (VnResourceBytesAt;
-   tables without a record are trusted): a damaged font is refused, the
-   error reported with the name and the value that breaks it, and null
-   returned (VnLoadFont then reports 146 and yields no font): more glyphs
-   (or searched entries) than the glyph table holds with its closing entry
-   208 (the count), a glyph's bit offset beyond the pixel words 209 (the
-   entry), a kerning count beyond the kerning codes or values 210 (the
-   count). */
+   than VN_FONT_MAGIC: error 207 (resource, 0) and a panic. A damaged font
+   is refused, the error reported with the name and the value that breaks
+   it, and null returned (VnLoadFont then reports 146 and yields no font):
+   an ascent, descent or leading outside the 16-bit range of a glyph's
+   metrics 211 (the metric), a negative number of glyphs or searched
+   entries 208 (the count). Then the tables against the sizes the
+   converter recorded beside them (VnResourceBytesAt; tables without a
+   record are trusted): more glyphs (or searched entries) than the glyph
+   table holds with its closing entry 208 (the count), a glyph's bit offset
+   beyond the pixel words 209 (the entry), a kerning count beyond the
+   kerning codes or values 210 (the count). */
 const VnFontResource* VnFntOpen(const VnFontResource* aResource);
 void VnFntClose(const VnFontResource* aFont);
 

@@ -483,6 +483,7 @@ int32_t VnInitGfxCore(void) {
   /* Nothing of an earlier run's surfaces is known: new ones may lie where
      they lay. */
   VnForgetAllTileRows();
+  VnForgetTooLargeGlyphFonts();
   VnIssuesUsed = VnIssuesPending = VnIssuesRunning = VnIssuesFinished = VnIssuesReady =
       VnIssueList{nullptr, nullptr};
   VnInitIssueSizes();

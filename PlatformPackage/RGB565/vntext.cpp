@@ -325,6 +325,30 @@ Box64 DestinationBox(const TextFrame& aFrame, const Box64& aBox) {
 /* Why a glyph could not be recorded on the current task. */
 enum RecordFailure { kRecorded, kNoPlace, kNotRendered, kNoEntryMemory };
 
+/* The fonts whose glyph too large for the glyph cache has been reported.
+   Such a glyph can never be drawn, whatever the cache holds, so error 148
+   is printed once per font, not at every text that shows it (a damaged
+   font may have hundreds of them on one screen). A font leaves the list
+   when it is freed; the list empties when the engine starts. With more
+   such fonts open at once than it holds, the others report every time. */
+constexpr int32_t kTooLargeFonts = 8;
+const VnFont* TooLargeFonts[kTooLargeFonts];
+
+void ReportTooLarge(const VnFont* aFont, int32_t aCode) {
+  int32_t free = -1;
+  for (int32_t i = 0; i < kTooLargeFonts; i++) {
+    if (TooLargeFonts[i] == aFont) return;
+    if (TooLargeFonts[i] == nullptr && free < 0) free = i;
+  }
+  if (free >= 0) TooLargeFonts[free] = aFont;
+  VnErrorSD(kErrorGlyphTooLarge, aFont->Name, aCode);
+}
+
+void ForgetTooLarge(const VnFont* aFont) {
+  for (const VnFont*& font : TooLargeFonts)
+    if (font == aFont) font = nullptr;
+}
+
 struct Draw : Measure {
   const DrawDestination* Destination;
   VnSurface* Surface;
@@ -476,7 +500,7 @@ struct Draw : Measure {
       return false;
     }
     if (aStep.Width + 1 >= VnMaxGlyphSurfaceWidth || aStep.Height + 1 >= VnMaxGlyphSurfaceHeight) {
-      VnErrorSD(kErrorGlyphTooLarge, Font->Name, aStep.Code);
+      ReportTooLarge(Font, aStep.Code);
       VnFreeGlyph(glyph);
       return true;
     }
@@ -490,7 +514,7 @@ struct Draw : Measure {
         return true;
       }
       if (attempt > 0) {
-        if (failure == kNoPlace) VnErrorSD(kErrorGlyphTooLarge, Font->Name, aStep.Code);
+        if (failure == kNoPlace) ReportTooLarge(Font, aStep.Code);
         if (failure == kNoEntryMemory) VnErrorSD(kErrorGlyphFailed, Font->Name, aStep.Code);
         VnFreeGlyph(glyph);
         return true;
@@ -550,9 +574,14 @@ VnFont* VnLoadFont(const VnFontResource* aResource) {
 void VnFreeFont(VnFont* aFont) {
   VnStackCheck();
   if (aFont == nullptr) return;
+  ForgetTooLarge(aFont);
   VnFntClose(aFont->Font);
   VnFree(aFont);
   VnCountResourcesMemory(-(int32_t)sizeof(VnFont));
+}
+
+void VnForgetTooLargeGlyphFonts(void) {
+  for (const VnFont*& font : TooLargeFonts) font = nullptr;
 }
 
 const VnFontResource* VnGetFontResource(VnString aName, int32_t aArg1, int32_t aArg2,

@@ -234,6 +234,7 @@ constexpr int32_t kErrorNotAFont = 207;               /* not a font resource    
 constexpr int32_t kErrorFontGlyphTable = 208;         /* more glyphs than the glyph table holds */
 constexpr int32_t kErrorFontGlyphBits = 209;          /* a glyph's bits outside the pixel words */
 constexpr int32_t kErrorFontKerning = 210;            /* more kerning pairs than the kerning tables hold */
+constexpr int32_t kErrorFontMetrics = 211;            /* an ascent, descent or leading beyond 16 bits */
 constexpr int32_t kErrorTextResourceDestination = 348;
 
 /* Bidirectional text (vnbidi.cpp). */

@@ -431,7 +431,10 @@ TEST_F(FontReader, EverythingIsReadThroughTheFlashAreaReader) {
 // checked against the sizes recorded beside them when the font is opened:
 // one error line with the font's name and the value that breaks them, the
 // font refused (VnLoadFont then reports 146 and yields no font), and
-// nothing read outside the font's blocks.
+// nothing read outside the font's blocks. So are a negative glyph or search
+// count (208; accepted before, every glyph out of range) and an ascent,
+// descent or leading outside the 16-bit range of a glyph's metrics (211;
+// accepted before, overflowing the coordinates worked out from it).
 TEST_F(FontReader, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
   const std::string details = "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
   struct Case {
@@ -459,6 +462,30 @@ TEST_F(FontReader, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
        [](auto&, auto&, std::vector<uint32_t>& k) { k[0] = 0x7FFFFFFFu; }, 210, 0x7FFFFFFF},
       {"kerning count one above its codes", [](auto&, auto&, std::vector<uint32_t>& k) { k[0] = 4; },
        210, 4},
+      // Counts that no table fits, metrics that no coordinate needs; the
+      // metrics at the ends of the 16-bit range are accepted.
+      {"glyph count -1", [](VnFontResource& f, auto&, auto&) { f.NoOfGlyphs = -1; }, 208, -1},
+      {"searched entries -5", [](VnFontResource& f, auto&, auto&) { f.NoOfSearchedGlyphs = -5; },
+       208, -5},
+      {"glyph count INT32_MIN", [](VnFontResource& f, auto&, auto&) { f.NoOfGlyphs = INT32_MIN; },
+       208, INT32_MIN},
+      {"metrics at the 16-bit limits",
+       [](VnFontResource& f, auto&, auto&) {
+         f.Ascent = 32767;
+         f.Descent = -32768;
+         f.Leading = 32767;
+       },
+       0, 0},
+      {"ascent and descent 0x7FFFFFF0",
+       [](VnFontResource& f, auto&, auto&) { f.Ascent = f.Descent = 0x7FFFFFF0; }, 211, 0x7FFFFFF0},
+      {"descent 32768", [](VnFontResource& f, auto&, auto&) { f.Descent = 32768; }, 211, 32768},
+      {"leading -32769", [](VnFontResource& f, auto&, auto&) { f.Leading = -32769; }, 211, -32769},
+      {"ascent INT32_MIN and a glyph count of -1",
+       [](VnFontResource& f, auto&, auto&) {
+         f.Ascent = INT32_MIN;
+         f.NoOfGlyphs = -1;
+       },
+       211, INT32_MIN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.What);

@@ -758,6 +758,41 @@ TEST_F(Text, AGlyphLargerThanTheCacheIsLeftOutAndTheRestDrawn) {
   VnFreeFont(large);
 }
 
+// Such a glyph can never be drawn: it is reported for the first text of a
+// font that shows it, not again while the font is open (a damaged font
+// printed it for every glyph of every text drawn). Each font reports on its
+// own, and a font loaded anew reports again.
+TEST_F(Text, AGlyphLargerThanTheCacheIsReportedOncePerFont) {
+  VnFreeFont(font_);
+  font_ = nullptr;
+  Stop();
+  VnMaxGlyphSurfaceWidth = 32;
+  VnMaxGlyphSurfaceHeight = 32;
+  ASSERT_EQ(VnInitGfxCore(), 1);
+  started_ = true;
+  VnFont* large = VnLoadFont(&TextLarge_Descriptor);
+  VnFont* other = VnLoadFont(&TextLarge_Descriptor);
+  VnBitmap* b = Native(200, 60);
+  const std::string w = "VNTR ERROR: code: 148, info1: \"" + std::string(TextLarge_Descriptor.Name) +
+                        "\", info2: " + std::to_string(Id(u'W', large)) +
+                        "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
+  vntest::ClearConsole();
+  for (int i = 0; i < 3; i++) Draw(b, u".W.W", VnRect{0, 0, 200, 60}, 0, kWhite, kAll, 0, large);
+  EXPECT_EQ(vntest::TakeConsole(), w) << "three texts of two such glyphs: one line";
+  Draw(b, u"W", VnRect{0, 0, 200, 60}, 90, kWhite, kAll, 0, other);
+  Draw(b, u"W", VnRect{0, 0, 200, 60}, 0, kWhite, kAll, 0, other);
+  EXPECT_EQ(vntest::TakeConsole(), w) << "the other font on its own";
+  VnFreeFont(large);
+  large = VnLoadFont(&TextLarge_Descriptor);
+  Draw(b, u"W.W", VnRect{0, 0, 200, 60}, 0, kWhite, kAll, 0, large);
+  Draw(b, u"W", VnRect{0, 0, 200, 60}, 0, kWhite, kAll, 0, other);
+  EXPECT_EQ(vntest::TakeConsole(), w) << "loaded anew";
+  PixelsOf(b);
+  ExpectNoGlyphLocked();
+  VnFreeFont(large);
+  VnFreeFont(other);
+}
+
 TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
   VnFreeFont(font_);
   font_ = nullptr;
@@ -775,7 +810,8 @@ TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
   vntest::ClearConsole();
   VnDrawText(b, huge, u"I I", -1, 0, kAll, VnRect{0, 0, 1200, 200}, VnPoint{0, -100}, 0, 0, kWhite,
              kWhite, kWhite, kWhite, 1);
-  EXPECT_EQ(CountErrors(vntest::TakeConsole(), 148), 2);
+  // It can never be placed: reported for the first of the two only.
+  EXPECT_EQ(CountErrors(vntest::TakeConsole(), 148), 1);
   PixelsOf(b);
   VnGlyph* g = VnFindGlyph(&TextHuge_Descriptor, Id(u'I', huge));
   ASSERT_NE(g, nullptr);
