@@ -33,7 +33,9 @@
 // size or format whose rows hold other than the bytes they expand to are
 // refused when expanded: with the bitmap (229 for frame 0, then 132, no
 // bitmap), or, loaded lazily, when first drawn (229, then 135, once),
-// their frames then drawing nothing; no other stream as made is refused;
+// their frames then drawing nothing where blended (RGB565: black); no
+// other stream as made is refused; every virtual frame loaded is drawn
+// into a 64 x 64 destination;
 // a valid resource loads without an error line and every virtual
 // frame reads back as its pixels (native premultiplied, RGB565, Alpha8, an
 // Index8 pixel through its colour table); a corrupt one prints only the
