@@ -7,8 +7,10 @@
 // bit 2 a mapping table, bit 3 blending, bits 4-7 where the frames land;
 // byte 1 the frame width - 1, byte 2 the height - 1 (both modulo 24);
 // byte 3 the frames - 1 (bits 0-1) and the delay (bits 2-7, times 10 ms);
-// byte 4 the virtual frames of the mapping table (bits 0-2) and whether
-// the frames are laid out for use in place (bit 7); byte 5 the number of
+// byte 4 the virtual frames of the mapping table (bits 0-2), whether the
+// frames are loaded with the bitmap unless it is animated, as the firmware
+// loads them (bit 6; else when first drawn), and whether the frames are
+// laid out for use in place (bit 7); byte 5 the number of
 // edits (modulo 8), then five bytes each; the rest are the pixels. The
 // bitmap converter's builder makes a valid resource of these pixels, which
 // is copied into heap blocks of exactly its tables' sizes, each recorded
@@ -27,7 +29,14 @@
 // or an offset between pixels,
 // 230 the mapping table's end, 231 the colour count, in place fewer than
 // 256 colours) and error 132, without a
-// bitmap and without a panic; a valid resource loads without an error line and every virtual
+// bitmap and without a panic; compressed streams as made under a frame
+// size or format whose rows hold other than the bytes they expand to are
+// refused when expanded: with the bitmap (229 for frame 0, then 132, no
+// bitmap), or, loaded lazily, when first drawn (229, then 135, once),
+// their frames then drawing nothing where blended (RGB565: black); no
+// other stream as made is refused; every virtual frame loaded is drawn
+// into a 64 x 64 destination;
+// a valid resource loads without an error line and every virtual
 // frame reads back as its pixels (native premultiplied, RGB565, Alpha8, an
 // Index8 pixel through its colour table); a corrupt one prints only the
 // documented loading and copying errors; the drawing never changes the
@@ -98,6 +107,7 @@ bool IsLoadOrCopyError(int32_t aCode) {
     case 135: case 136: case 142:            // frame load, load lock, colour table
     case 163:                                // a source frame that cannot be had
     case 179:                                // frame size
+    case 229: case 132:                      // a damaged stream refused when expanded
     case 318: case 321:                      // surface slot, mapping at load
       return true;
     default:
@@ -191,6 +201,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   const int32_t frames = 1 + (aData[3] & 3);
   const int32_t delay = (aData[3] >> 2) * 10;
   const bool inPlace = (aData[4] & 0x80) != 0;
+  VnLazyLoadBitmapsIfAnimatedOnly = (aData[4] & 0x40) != 0;
   size_t at = 6;
   std::vector<uint16_t> mapping;
   if (mapped) {
@@ -230,24 +241,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   uint8_t* stream = reinterpret_cast<uint8_t*>(words);
   size_t colorEntries = data.ColorTable.size();  // as recorded
 
-  // The edits. Those that leave the pixels as made keep the reference.
+  // The edits. Those that leave the pixels as made keep the reference;
+  // those that leave the streams as made keep what they expand to.
   bool clean = true;
+  bool streamsAsMade = !inPlace;
   for (const Edit& edit : edits) {
     const uint32_t v = edit.Value;
     VnBitmapFrameEntry& entry = frameTable[(edit.Kind >> 4) % frames];
     switch (edit.Kind % 16) {
-      case 0: stream[v % streamBytes] ^= (uint8_t)((v >> 24) | 1); clean = false; break;
-      case 1: stream[v % streamBytes] = (uint8_t)(v >> 24); clean = false; break;
+      case 0:
+        stream[v % streamBytes] ^= (uint8_t)((v >> 24) | 1);
+        clean = streamsAsMade = false;
+        break;
+      case 1:
+        stream[v % streamBytes] = (uint8_t)(v >> 24);
+        clean = streamsAsMade = false;
+        break;
       case 2:
         entry.Offset = v % streamBytes;
         if (entry.Size > streamBytes - entry.Offset) entry.Size = streamBytes - entry.Offset;
-        clean = false;
+        clean = streamsAsMade = false;
         break;
       case 3:
         // (a frame may start at the end of the stream: it has no size to take)
         if (entry.Offset >= streamBytes) break;
         entry.Size = 1 + v % (streamBytes - entry.Offset);
-        clean = false;
+        clean = streamsAsMade = false;
         break;
       case 4: (&entry.OpaqueX)[(edit.Kind >> 6) & 3] = (int32_t)v; break;
       case 5:
@@ -278,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       case 9:
         if (edit.Kind & 0x10) {  // compressed data read in place, or the other way round
           resource->Compressed = resource->Compressed ? 0u : 1u + (v & 1);
-          clean = false;
+          clean = streamsAsMade = false;
         } else {
           resource->FrameDelay = (int32_t)v;
         }
@@ -298,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
           entry.Size = (v & 0x80000000u) ? streamBytes - entry.Offset + ((v >> 28) & 7) - 4 : v;
         else
           entry.Offset = (v & 0x80000000u) ? streamBytes + ((v >> 28) & 7) - 4 : v;
-        clean = false;
+        clean = streamsAsMade = false;
         break;
       case 14:  // the mapping table's end mark overwritten
         if (mapping.empty()) break;
@@ -353,14 +372,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
         (compressed ? colors[0] > colorEntries - 1 : colorEntries < 257))
       damage = 231;
   }
+  // Then the streams as made, which expand to the frames as built: under
+  // another frame size or format their rows hold other bytes. All frames
+  // (at most 4 of at most 64 x 64) share one surface, loaded from frame 0
+  // on when any virtual frame is first mapped: with the bitmap, unless it
+  // is loaded lazily (animated, or always without bit 6 of byte 4), else
+  // when it is first drawn. Frame 0 is refused, when the resource has it
+  // and a virtual frame reaches the surface: with the bitmap the first one
+  // (a frame that cannot be mapped ends the loading first), when drawn any.
+  const int32_t virtualFrames = mapping.empty() ? frameCount : (int32_t)mapping.size();
+  const int32_t bitmapFrames = frameCount < 1 ? 1 : frameCount;
+  auto reaches = [&](int32_t v) {
+    return (virtualFrames > bitmapFrames ? (int32_t)mappingTable[v] : v) < bitmapFrames;
+  };
+  const bool lazy =
+      VnLazyLoadBitmapsIfAnimatedOnly ? virtualFrames > 1 && resource->FrameDelay > 0 : true;
+  bool anyMapped = false;
+  if (damage == 0) {  // (then at most 4 frames and 8 virtual frames)
+    for (int32_t v = 0; v < virtualFrames; v++) anyMapped |= reaches(v);
+    if (!lazy) anyMapped = virtualFrames > 0 && reaches(0);
+  }
+  const bool misfit = streamsAsMade && compressed && refusal == 0 && damage == 0 &&
+                      frameCount >= 1 && anyMapped &&
+                      (int64_t)resource->FrameWidth * resource->FrameHeight * PixelBytes(resource->Format) !=
+                          (int64_t)width * height * PixelBytes(format);
   VnBitmap* bitmap = nullptr;
   if (!enginefuzz::Panics([&] { bitmap = VnLoadBitmap(resource); })) {
     Check(refusal == 0, "a refused resource stops the system");
-    if (damage != 0) {
-      const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+    if (damage != 0)
       Check(bitmap == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 132,
             "damaged tables are refused with their error and 132");
-    }
+    if (misfit && !lazy)
+      Check(bitmap == nullptr && codes.size() == 2 && codes[0] == 229 && codes[1] == 132,
+            "streams of another size refused with the bitmap: 229 and 132");
+    if (misfit && lazy)
+      Check(bitmap != nullptr && codes.empty(), "a lazily loaded bitmap is made as before");
+    if (bitmap == nullptr && !codes.empty() && codes[0] == 229)
+      Check(codes.size() == 2 && codes[1] == 132, "a stream refused with the bitmap: 229 and 132");
   } else {
     const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
     Check(refusal != 0 && codes.size() == 1 && codes[0] == refusal,
@@ -395,12 +444,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       VnCopyBitmap(destination, bitmap, 0, v, kClip, VnRect{x, y, x + w, y + h}, VnPoint{0, 0},
                    white, tint, white, tint, blend);
     }
-    enginefuzz::CheckOutsideClipAndFree(destination, kClip);
+    // The frames of a refused surface are transparent (RGB565: black):
+    // blended, they leave the whole destination as it was.
+    const bool transparent = misfit && blend && resource->Format != VnColorFormatRGB565;
+    enginefuzz::CheckOutsideClipAndFree(destination, transparent ? VnRect{0, 0, 0, 0} : kClip);
     VnFreeBitmap(bitmap);
 
     // Errors: none for a valid resource; the documented ones otherwise.
-    for (int32_t code : enginefuzz::ErrorCodes())
+    std::vector<int32_t> codes;
+    for (int32_t code : enginefuzz::ErrorCodes()) {
       Check(code == 163 || (!clean && IsLoadOrCopyError(code)), "only documented errors");
+      if (code != 163) codes.push_back(code);
+    }
+    if (misfit)
+      Check(codes.size() == 2 && codes[0] == 229 && codes[1] == 135,
+            "streams of another size refused when first drawn: 229 and 135, once");
+    else if (streamsAsMade)
+      for (int32_t code : codes) Check(code != 229, "streams as made that fit are not refused");
   } else if (refusal == 0 && damage == 0) {
     for (int32_t code : enginefuzz::ErrorCodes())
       Check(!clean && IsLoadOrCopyError(code), "a failed load reports a documented error");

@@ -108,10 +108,42 @@ VnRect OpaqueRectOf(int32_t aX, int32_t aY, int32_t aWidth, int32_t aHeight, int
                 clamp((int64_t)aY + aHeight, y1, aFrameHeight)};
 }
 
+/* A surface whose frames the reader refused: every pixel (and an Index8
+   colour table) zero, transparent in every format but RGB565 (black), its
+   frames without an opaque rectangle, so that drawing them blends, and no
+   longer tagged with its resource, so that the cache neither finds it for
+   the resource again nor takes it from its bitmap to load it anew; freed,
+   it is discarded. */
+void RefuseSurface(VnBitmap* aBitmap, VnSurface* aSurface) {
+  for (int32_t i = 0; i < aBitmap->NoOfFrames; i++)
+    if (aBitmap->Frames[i].Surface == aSurface) aBitmap->Frames[i].OpaqueRect = VnRect{0, 0, 0, 0};
+  const bool index8 = aSurface->Format == VnSurfaceFormatIndex8;
+  VnSurfaceLock lock;
+  if (VnLockSurface(aSurface, 0, 0, aSurface->Width, aSurface->Height, 0, index8 ? kClutEntries : 0,
+                    index8 ? (VN_LOCK_WRITE | VN_LOCK_WRITE_CLUT) : VN_LOCK_WRITE, &lock)) {
+    const VnSurfaceMemory& m = lock.Memory;
+    for (int32_t y = 0; y < aSurface->Height; y++) {
+      if (m.Pixel1)
+        memset(static_cast<uint8_t*>(m.Pixel1) + (intptr_t)y * m.Pitch1Y, 0,
+               (size_t)aSurface->Width * (size_t)m.Pitch1X);
+      if (m.Pixel2)
+        memset(static_cast<uint8_t*>(m.Pixel2) + (intptr_t)y * m.Pitch2Y, 0,
+               (size_t)aSurface->Width * (size_t)m.Pitch2X);
+    }
+    if (index8 && m.Clut) memset(m.Clut, 0, kClutEntries * sizeof(uint32_t));
+    VnUnlockSurface(aSurface, &lock);
+  }
+  VnSetSurfaceCacheTags(aSurface, 0, 0, nullptr);
+  aSurface->Cacheable = 0;
+}
+
 /* Loads the frames aFirst..aLast of a resource bitmap into their surface.
-   A frame that fails is reported and left with undefined pixels. */
-void LoadFrames(VnBitmap* aBitmap, const VnBitmapResource* aResource, VnSurface* aSurface,
-                int32_t aFirst, int32_t aLast) {
+   A frame that fails is reported and left with undefined pixels. A frame
+   whose stream the reader refuses (error 229) ends the loading: the
+   surface is refused (RefuseSurface) and the frame returned; -1 when no
+   frame was refused. */
+int32_t LoadFrames(VnBitmap* aBitmap, const VnBitmapResource* aResource, VnSurface* aSurface,
+                   int32_t aFirst, int32_t aLast) {
   const int32_t w = aBitmap->FrameSize.X;
   const int32_t h = aBitmap->FrameSize.Y;
   const bool index8 = aBitmap->Format == VnSurfaceFormatIndex8;
@@ -138,13 +170,19 @@ void LoadFrames(VnBitmap* aBitmap, const VnBitmapResource* aResource, VnSurface*
     VnSurfaceMemory memory = lock.Memory;
     if (grown)
       memory.Pixel1 = static_cast<uint8_t*>(memory.Pixel1) + memory.Pitch1Y + memory.Pitch1X;
-    if (VnBmpLoadFrame(aResource, i, &memory)) {
+    const int32_t loaded = VnBmpLoadFrame(aResource, i, &memory);
+    if (loaded == 1) {
       if (grown) RepeatEdgePixels(lock.Memory, w, h);
-    } else {
+    } else if (loaded != VN_BITMAP_FRAME_REFUSED) {
       VnErrorPD(kErrorFrameLoad, aResource, i);
     }
     VnUnlockSurface(aSurface, &lock);
+    if (loaded == VN_BITMAP_FRAME_REFUSED) {
+      RefuseSurface(aBitmap, aSurface);
+      return i;
+    }
   }
+  return -1;
 }
 
 }  // namespace
@@ -238,7 +276,13 @@ void DrawFrameGrid(VnSurface* aSurface, int32_t aFrameWidth, int32_t aFrameHeigh
   }
 }
 
-VnBitmapFrame* MapBitmapFrame(VnBitmap* aBitmap, int32_t aFrameNo) {
+namespace {
+
+/* MapBitmapFrame; when the reader refuses a frame of the run it loads, the
+   frame goes to *aRefused, or without aRefused is reported as a frame that
+   failed to load (135). The frame is mapped all the same, on a refused
+   surface that draws nothing. */
+VnBitmapFrame* MapFrame(VnBitmap* aBitmap, int32_t aFrameNo, int32_t* aRefused) {
   VnStackCheck();
   if (aBitmap == nullptr || aFrameNo < 0 || aFrameNo >= aBitmap->NoOfVirtFrames) return nullptr;
   const int32_t index = aBitmap->MappingTable ? aBitmap->MappingTable[aFrameNo] : aFrameNo;
@@ -319,10 +363,18 @@ VnBitmapFrame* MapBitmapFrame(VnBitmap* aBitmap, int32_t aFrameNo) {
                                 : !(VnFullOffScreenBufferUpdate && format == VnSurfaceFormatNative);
     if (clear) DrawFrameGrid(surface, aBitmap->FrameSize.X, aBitmap->FrameSize.Y);
   }
-  if (load) LoadFrames(aBitmap, resource, surface, first, last);
+  const int32_t refused = load ? LoadFrames(aBitmap, resource, surface, first, last) : -1;
+  if (refused >= 0 && aRefused) *aRefused = refused;
+  if (refused >= 0 && !aRefused) VnErrorPD(kErrorFrameLoad, resource, refused);
   if (resource) VnBmpClose(resource);
   surface->LastUpdateCycle = VnUpdateCycle;
   return &frames[index];
+}
+
+}  // namespace
+
+VnBitmapFrame* MapBitmapFrame(VnBitmap* aBitmap, int32_t aFrameNo) {
+  return MapFrame(aBitmap, aFrameNo, nullptr);
 }
 
 /*******************************************************************************
@@ -413,12 +465,21 @@ VnBitmap* VnLoadBitmap(const VnBitmapResource* aResource) {
   VnBmpClose(resource);
   bitmap->Resource = resource;
   if (!lazy)
-    for (int32_t i = 0; i < bitmap->NoOfVirtFrames; i++)
-      if (MapBitmapFrame(bitmap, i) == nullptr) {
+    for (int32_t i = 0; i < bitmap->NoOfVirtFrames; i++) {
+      int32_t refused = -1;
+      if (MapFrame(bitmap, i, &refused) == nullptr) {
         VnErrorPD(kErrorLoadMapping, aResource, i);
         VnFreeBitmap(bitmap);
         return nullptr;
       }
+      /* A frame whose stream does not expand to its rows: the bitmap is
+         refused as a damaged table is. */
+      if (refused >= 0) {
+        VnErrorPD(kErrorNoResource, aResource, 0);
+        VnFreeBitmap(bitmap);
+        return nullptr;
+      }
+    }
   return bitmap;
 }
 

@@ -265,9 +265,17 @@ int32_t VnBmpLoadFrame(const VnBitmapResource* aBitmap, int32_t aFrame,
   uint32_t limit = VN_DECOMPRESS_UNBOUNDED;
   if (pitch > 0 && (uint32_t)pitch >= rowBytes)
     limit = (uint32_t)(height - 1) * (uint32_t)pitch + rowBytes;
-  VnDecompressResource(aBitmap->PixelData, aBitmap->FrameTable[aFrame].Offset,
-                       FrameDataSize(aBitmap, aFrame), aMemory->Pixel1, limit, (int32_t)rowBytes,
-                       pitch);
+  const int32_t expanded =
+      VnDecompressResource(aBitmap->PixelData, aBitmap->FrameTable[aFrame].Offset,
+                           FrameDataSize(aBitmap, aFrame), aMemory->Pixel1, limit,
+                           (int32_t)rowBytes, pitch);
+  /* A stream that expands to more or fewer bytes than the frame's rows was
+     made for another width, height or format than the descriptor gives:
+     its pixels would land sheared or half-written. */
+  if ((uint64_t)(int64_t)expanded != (uint64_t)rowBytes * (uint64_t)height) {
+    VnErrorSD(kErrorBitmapFrameData, aBitmap->Name, aFrame);
+    return VN_BITMAP_FRAME_REFUSED;
+  }
 
   if (bytes == 1) return 1;
   uint8_t* row = static_cast<uint8_t*>(aMemory->Pixel1);

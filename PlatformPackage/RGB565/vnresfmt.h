@@ -190,9 +190,18 @@ int32_t VnBmpGetFrameMetrics(const VnBitmapResource* aBitmap, int32_t aFrame, in
 int32_t VnBmpGetFrameMemory(const VnBitmapResource* aBitmap, int32_t aFrame,
                             VnSurfaceMemory* aMemory);
 
+/* What VnBmpLoadFrame returns for a frame whose stream does not expand to
+   its rows. */
+#define VN_BITMAP_FRAME_REFUSED (-1)
+
 /* Decompresses the frame into the memory (frame height rows of frame width
    pixels, aMemory's y pitch apart); native pixels end premultiplied. 1, or
-   0 for a frame out of range or an uncompressed resource. */
+   0 for a frame out of range or an uncompressed resource. A stream that
+   does not expand to exactly the frame's rows (frame width x height x the
+   format's bytes per pixel: the descriptor's size or format is not the one
+   the stream was made for, or the stream is damaged) is refused: error 229
+   with the bitmap's name and the frame, and VN_BITMAP_FRAME_REFUSED; the
+   rows then hold whatever the stream wrote. */
 int32_t VnBmpLoadFrame(const VnBitmapResource* aBitmap, int32_t aFrame,
                        const VnSurfaceMemory* aMemory);
 

@@ -287,4 +287,44 @@ TEST_F(GalvoraArt, AppIconsDamagedToFramesInPlaceAreRefused) {
   }
 }
 
+// The home screen's app icons (15 compressed Alpha8 frames of 42 x 42)
+// damaged in a copy of their descriptor to a frame size or format that the
+// streams were not made for. Before, each loaded without a word and drew
+// sheared or garbage icons; now the first frame's stream, expanded when the
+// bitmap is loaded, does not fill the frame's rows exactly and the bitmap
+// is refused: the error line naming the bitmap and the frame, then 132.
+TEST_F(GalvoraArt, AppIconsDamagedToAnotherFrameSizeOrFormatAreRefused) {
+  struct Case {
+    const char* What;
+    void (*Damage)(VnBitmapResource&);
+  } cases[] = {
+      {"width 43", [](VnBitmapResource& r) { r.FrameWidth = 43; }},
+      {"height 50", [](VnBitmapResource& r) { r.FrameHeight = 50; }},
+      {"format RGB565", [](VnBitmapResource& r) { r.Format = VnColorFormatRGB565; }},
+      {"format native", [](VnBitmapResource& r) { r.Format = VnColorFormatRGBA8888; }},
+  };
+  vntest::TakeConsole();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    VnBitmapResource damaged = GalvoraAppIcons_Descriptor;
+    c.Damage(damaged);
+    VnBitmap* bitmap = VnLoadBitmap(&damaged);
+    EXPECT_EQ(bitmap, nullptr);
+    VnFreeBitmap(bitmap);
+    VnCleanSurfaceCache(&damaged);
+    char address[32];
+    std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
+                  (unsigned long long)(uintptr_t)&damaged);
+    EXPECT_EQ(vntest::TakeConsole(),
+              std::string("VNTR ERROR: code: 229, info1: \"GalvoraAppIcons\", info2: 0\r\n"
+                          "For details please visit https://docs.vantrel-gui.example/errors\r\n"
+                          "VNTR ERROR: code: 132, info1: ") +
+                  address +
+                  ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
+  }
+  // The icons as made still load whole.
+  EXPECT_NE(Bitmap(&GalvoraAppIcons)->Handle, 0u);
+  EXPECT_EQ(vntest::TakeConsole(), "");
+}
+
 }  // namespace

@@ -119,14 +119,18 @@ std::string ErrorLine(int32_t aCode, const char* aText, int32_t aNumber) {
          "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
 }
 
-// The console lines of error 132 of VnLoadBitmap: the resource's address.
-std::string RefusedLine(const void* aResource) {
+// The console lines of an error with an address and a number.
+std::string AddressLine(int32_t aCode, const void* aAddress, int32_t aNumber) {
   char address[32];
   std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
-                (unsigned long long)(uintptr_t)aResource);
-  return std::string("VNTR ERROR: code: 132, info1: ") + address +
-         ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
+                (unsigned long long)(uintptr_t)aAddress);
+  return "VNTR ERROR: code: " + std::to_string(aCode) + ", info1: " + address +
+         ", info2: " + std::to_string(aNumber) +
+         "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
 }
+
+// The console lines of error 132 of VnLoadBitmap: the resource's address.
+std::string RefusedLine(const void* aResource) { return AddressLine(132, aResource, 0); }
 
 // What loading a bitmap edited as a case says: nothing for a case that
 // keeps it whole (code 0), else the case's error line naming aName and the
@@ -186,6 +190,101 @@ TEST_F(DamagedBitmaps, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
     VnCleanSurfaceCache(&bitmap.Resource);
     ExpectLoadedOrRefused(loaded, c.Code, "Test::Recorded", c.Info, &bitmap.Resource);
   }
+}
+
+// The pixels of a native bitmap's frame, row by row.
+std::vector<uint32_t> NativePixels(VnBitmap* aBitmap) {
+  std::vector<uint32_t> pixels;
+  const VnPoint size = aBitmap->FrameSize;
+  VnBitmapLock* lock = VnLockBitmap(aBitmap, 0, VnRect{0, 0, size.X, size.Y}, 1, 0);
+  if (!lock) return pixels;
+  for (int32_t y = 0; y < size.Y; y++)
+    for (int32_t x = 0; x < size.X; x++) {
+      uint32_t p;
+      std::memcpy(&p, static_cast<const uint8_t*>(lock->Pixel1) + y * lock->PitchY1 + 4 * x, 4);
+      pixels.push_back(p);
+    }
+  VnUnlockBitmap(lock);
+  return pixels;
+}
+
+// The compressed Index8 bitmap edited to a frame size or format its streams
+// were not made for: each stream expands to more or fewer bytes than the
+// frame's rows. Before, every frame loaded sheared or half-written without
+// a word. Now the frame is refused when it is expanded: loaded at once (as
+// the firmware loads bitmaps that are not animated), the bitmap is refused
+// when loaded, with the error line naming it and the frame, then 132;
+// loaded lazily, the bitmap is made and its first drawing reports the frame
+// and error 135 once, after which the frames of the refused surface draw
+// nothing (RGB565, which has no transparency: black) and the surface is
+// not kept for the resource.
+TEST_F(DamagedBitmaps, FramesWhoseStreamsDoNotExpandToTheirSizeAreRefused) {
+  struct Case {
+    const char* What;
+    void (*Damage)(VnBitmapResource&);
+    bool Black;  // refused frames draw black
+  } cases[] = {
+      {"as made", nullptr, false},
+      {"width 4 as 5", [](VnBitmapResource& r) { r.FrameWidth = 5; }, false},
+      {"width 4 as 3 (the streams are longer than the rows)", [](VnBitmapResource& r) { r.FrameWidth = 3; },
+       false},
+      {"height 2 as 3", [](VnBitmapResource& r) { r.FrameHeight = 3; }, false},
+      {"format RGB565", [](VnBitmapResource& r) { r.Format = VnColorFormatRGB565; }, true},
+      {"format native", [](VnBitmapResource& r) { r.Format = VnColorFormatRGBA8888; }, false},
+  };
+  const int32_t lazyOnlyIfAnimated = VnLazyLoadBitmapsIfAnimatedOnly;
+  for (const Case& c : cases)
+    for (bool lazy : {false, true}) {
+      SCOPED_TRACE(std::string(c.What) + (lazy ? ", loaded lazily" : ", loaded at once"));
+      VnLazyLoadBitmapsIfAnimatedOnly = lazy ? 0 : 1;  // the bitmap is not animated
+      RecordedIndex8Bitmap bitmap;
+      if (c.Damage) c.Damage(bitmap.Resource);
+      vntest::RecordedResource frames(bitmap.Frames.data(), bitmap.Frames.size() * sizeof(VnBitmapFrameEntry));
+      vntest::RecordedResource pixels(bitmap.Words.data(), bitmap.Words.size() * 4);
+      vntest::RecordedResource colors(bitmap.Colors.data(), bitmap.Colors.size() * 4);
+      vntest::RecordedResource mapping(bitmap.Mapping.data(), bitmap.Mapping.size() * 2);
+      VnBitmap* loaded = VnLoadBitmap(&bitmap.Resource);
+      if (c.Damage && !lazy) {
+        ExpectLoadedOrRefused(loaded, 229, "Test::Recorded", 0, &bitmap.Resource);
+        VnCleanSurfaceCache(&bitmap.Resource);
+        continue;
+      }
+      ASSERT_NE(loaded, nullptr);
+      EXPECT_EQ(vntest::TakeConsole(), "");
+      // Every virtual frame drawn twice over a filled destination.
+      VnBitmap* destination = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{8, 8}, 0, 1);
+      const VnColor white{0xFF, 0xFF, 0xFF, 0xFF}, fill{0x12, 0x34, 0x56, 0xFF};
+      VnFillRectangle(destination, 0, VnRect{0, 0, 8, 8}, VnRect{0, 0, 8, 8}, fill, fill, fill, fill, 0);
+      std::vector<uint32_t> refused = NativePixels(destination);
+      for (int32_t y = 1; y < 3 && c.Black; y++)
+        for (int32_t x = 1; x < 5; x++) refused[(size_t)(y * 8 + x)] = 0xFF000000u;
+      for (int32_t round = 0; round < 2; round++) {
+        for (int32_t v = 0; v < loaded->NoOfVirtFrames; v++)
+          VnCopyBitmap(destination, loaded, 0, v, VnRect{0, 0, 8, 8}, VnRect{1, 1, 6, 4}, VnPoint{0, 0},
+                       white, white, white, white, 1);
+        const std::vector<uint32_t> drawn = NativePixels(destination);
+        EXPECT_EQ(drawn == refused, c.Damage != nullptr) << round;
+        EXPECT_EQ(vntest::TakeConsole(), c.Damage && round == 0
+                                             ? ErrorLine(229, "Test::Recorded", 0) +
+                                                   AddressLine(135, &bitmap.Resource, 0)
+                                             : "")
+            << round;
+      }
+      VnFreeBitmap(destination);
+      VnFreeBitmap(loaded);
+      // A refused surface is not kept for the resource: loading the bitmap
+      // again and drawing finds the damage again.
+      if (c.Damage) {
+        loaded = VnLoadBitmap(&bitmap.Resource);
+        ASSERT_NE(loaded, nullptr);
+        if (VnBitmapLock* lock = VnLockBitmap(loaded, 0, VnRect{0, 0, 1, 1}, 1, 0)) VnUnlockBitmap(lock);
+        EXPECT_EQ(vntest::TakeConsole(),
+                  ErrorLine(229, "Test::Recorded", 0) + AddressLine(135, &bitmap.Resource, 0));
+        VnFreeBitmap(loaded);
+      }
+      VnCleanSurfaceCache(&bitmap.Resource);
+    }
+  VnLazyLoadBitmapsIfAnimatedOnly = lazyOnlyIfAnimated;
 }
 
 // A bitmap of three 4 x 2 frames used in place, laid out by hand as the

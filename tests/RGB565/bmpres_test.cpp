@@ -267,7 +267,8 @@ TEST_F(BitmapReader, LoadFrameWritesRowsAtThePitch) {
 
 // A frame's stream is read no further than the data the frame owns: its
 // size, or (size 0) up to the next frame's data. Here the first stream
-// lacks its end code and holds 8 of the 16 pixels.
+// lacks its end code and holds 8 of the 16 pixels: what it holds is
+// written, and the frame is refused for the rows it does not fill.
 TEST_F(BitmapReader, FramesReadOnlyTheirOwnData) {
   lzwtest::CodeWriter writer;
   for (uint8_t b = 1; b <= 8; b++) writer.Code(b);
@@ -288,7 +289,10 @@ TEST_F(BitmapReader, FramesReadOnlyTheirOwnData) {
     if (sized) bitmap.Resource.PixelData = alone.data();
     std::vector<uint8_t> buffer(16, 0xEE);
     VnSurfaceMemory memory{buffer.data(), 1, 4, nullptr, 0, 0, nullptr};
-    ASSERT_EQ(VnBmpLoadFrame(&bitmap.Resource, 0, &memory), 1);
+    ASSERT_EQ(VnBmpLoadFrame(&bitmap.Resource, 0, &memory), VN_BITMAP_FRAME_REFUSED);
+    EXPECT_EQ(vntest::TakeConsole(),
+              "VNTR ERROR: code: 229, info1: \"Test::Bitmap\", info2: 0\r\n"
+              "For details please visit https://docs.vantrel-gui.example/errors\r\n");
     for (int i = 0; i < 8; i++) EXPECT_EQ(buffer[i], i + 1) << i;
     // 96 bits hold at most 10 codes: the rest stays as it was.
     for (int i = 10; i < 16; i++) EXPECT_EQ(buffer[i], 0xEE) << i;
@@ -362,6 +366,42 @@ TEST_F(BitmapReader, DamagedCopiesOfAConvertedBitmapAreRefused) {
               "VNTR ERROR: code: " + std::to_string(c.Code) + ", info1: \"Test::Converted\", info2: " +
                   std::to_string(c.Info) +
                   "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
+  }
+}
+
+// Copies of the converted bitmap's descriptor damaged to a frame size or
+// format its streams were not made for open as before (nothing recorded
+// disagrees), but each stream, expanded, fills more or fewer bytes than the
+// frame's rows: the frame is refused with the error line naming the bitmap
+// and the frame, and VN_BITMAP_FRAME_REFUSED. Before, each loaded with 1.
+TEST_F(BitmapReader, CopiesOfAConvertedBitmapOfAnotherSizeOrFormatAreRefusedWhenExpanded) {
+  struct Case {
+    const char* What;
+    void (*Damage)(VnBitmapResource&);
+  } cases[] = {
+      {"width 3 as 4", [](VnBitmapResource& r) { r.FrameWidth = 4; }},
+      {"width 3 as 2 (the stream is longer than the rows)", [](VnBitmapResource& r) { r.FrameWidth = 2; }},
+      {"height 2 as 3", [](VnBitmapResource& r) { r.FrameHeight = 3; }},
+      {"format RGB565", [](VnBitmapResource& r) { r.Format = VnColorFormatRGB565; }},
+      {"format native", [](VnBitmapResource& r) { r.Format = VnColorFormatRGBA8888; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    VnBitmapResource resource = kConvertedBitmap;
+    c.Damage(resource);
+    ASSERT_EQ(VnBmpOpen(&resource), &resource);
+    const int32_t pitch = resource.FrameWidth * vnresfmt::BytesPerPixel(resource.Format);
+    for (int32_t f = 0; f < 2; f++) {
+      std::vector<uint8_t> buffer(64, 0xEE);
+      VnSurfaceMemory memory{buffer.data(), vnresfmt::BytesPerPixel(resource.Format), pitch,
+                             nullptr, 0, 0, nullptr};
+      EXPECT_EQ(VnBmpLoadFrame(&resource, f, &memory), VN_BITMAP_FRAME_REFUSED) << f;
+      for (size_t i = (size_t)(pitch * resource.FrameHeight); i < buffer.size(); i++)
+        ASSERT_EQ(buffer[i], 0xEE) << "written past the rows at " << i;
+      EXPECT_EQ(vntest::TakeConsole(),
+                "VNTR ERROR: code: 229, info1: \"Test::Converted\", info2: " + std::to_string(f) +
+                    "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
+    }
   }
 }
 
