@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "lzw_encoder.h"
+#include "lzw_reference.h"
 #include "vnrte.h"
 
 // --- the runtime services the decoder calls ------------------------------------
@@ -30,69 +31,6 @@ namespace {
 
 // A reader that hands back the address itself (memory-mapped flash).
 const void* IdentityReader(const void* aAddress) { return aAddress; }
-
-// The decoding rules written out plainly: one vector per dictionary entry.
-int32_t Reference(const uint8_t* aSource, size_t aSourceSize, std::vector<uint8_t>* aDestination,
-                  int32_t aWidth, int32_t aPitch) {
-  std::vector<std::vector<uint8_t>> dictionary;  // code 258 + index
-  size_t bit = 0;
-  uint32_t width = 9;
-  bool first = true;
-  std::vector<uint8_t> previous;
-  const bool rows = aWidth != 0 && aPitch != 0;
-  size_t rowStart = 0, column = 0, stored = 0;
-  auto put = [&](const std::vector<uint8_t>& aBytes) {
-    for (uint8_t byte : aBytes) {
-      if (rows && column == static_cast<size_t>(static_cast<uint32_t>(aWidth))) {
-        rowStart += static_cast<size_t>(static_cast<ptrdiff_t>(aPitch));
-        column = 0;
-      }
-      const size_t position = rows ? rowStart + column : stored;
-      if (position >= aDestination->size()) return false;
-      (*aDestination)[position] = byte;
-      column++;
-      stored++;
-    }
-    return true;
-  };
-  for (;;) {
-    if (bit + width > 8 * aSourceSize) return -1;
-    uint32_t code = 0;
-    for (uint32_t i = 0; i < width; i++, bit++)
-      code |= static_cast<uint32_t>(aSource[bit / 8] >> (bit % 8) & 1) << i;
-    if (code == 257) return static_cast<int32_t>(stored);
-    if (code == 256) {
-      dictionary.clear();
-      width = 9;
-      first = true;
-      continue;
-    }
-    std::vector<uint8_t> string;
-    if (first) {
-      if (code > 255) return -1;
-      string = {static_cast<uint8_t>(code)};
-      first = false;
-    } else {
-      const uint32_t next = 258 + static_cast<uint32_t>(dictionary.size());
-      if (next > 4095 || code > next) return -1;
-      if (code < 256)
-        string = {static_cast<uint8_t>(code)};
-      else if (code < next)
-        string = dictionary[code - 258];
-      else {
-        string = previous;
-        string.push_back(previous[0]);
-      }
-      std::vector<uint8_t> entry = previous;
-      entry.push_back(string[0]);
-      dictionary.push_back(entry);
-      const uint32_t after = next + 1;
-      if ((after & (after - 1)) == 0 && width < 12) width++;
-    }
-    previous = string;
-    if (!put(string)) return -1;
-  }
-}
 
 struct Bytes {
   const uint8_t* data;
@@ -119,7 +57,8 @@ void CheckAgainstReference(const std::vector<uint8_t>& aStream, uint32_t aDestin
   VnRegisterFlashAreaReader(nullptr, nullptr, nullptr, 0);
 
   std::vector<uint8_t> expected(aDestinationSize, 0xEE);
-  const int32_t expectedResult = Reference(aStream.data(), aStream.size(), &expected, aWidth, aPitch);
+  const int32_t expectedResult =
+      LzwReference(aStream.data(), aStream.size(), &expected, aWidth, aPitch);
   if (result != expectedResult ||
       (aDestinationSize && std::memcmp(destination, expected.data(), aDestinationSize) != 0))
     std::abort();

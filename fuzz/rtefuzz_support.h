@@ -23,8 +23,16 @@ uint32_t VnFlashAreaBlockSize;
 #endif
 static int64_t gLiveBlocks;
 
+// No block larger than this is given (a damaged size asks for any amount):
+// by default the board's whole SDRAM, which the firmware's heap never
+// exceeds; a target may set less.
+#ifndef RTEFUZZ_HEAP_LIMIT
+#define RTEFUZZ_HEAP_LIMIT (8 << 20)
+#endif
+constexpr int32_t kFuzzHeapLimit = RTEFUZZ_HEAP_LIMIT;
+
 void* VnAlloc(int32_t aSize) {
-  if (aSize <= 0) return nullptr;
+  if (aSize <= 0 || aSize > kFuzzHeapLimit) return nullptr;
   void* p = std::malloc(static_cast<size_t>(aSize));
   if (p != nullptr) gLiveBlocks++;
   return p;

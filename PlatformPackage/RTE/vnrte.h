@@ -685,8 +685,12 @@ extern int32_t VnMaxStringCacheSize;
    bytes and strings are counted in VnStringsMemory and VnNoOfStrings); for a
    plain table the string in the table itself, or a one-string block of the
    cache when the table is read through the flash-area reader. Null when
-   memory runs out (the emergency reclaim, then error 2) and for a table
-   whose data does not expand to its size. Stack check. */
+   memory runs out (the emergency reclaim, then error 2), for a table
+   whose data does not expand to its size, and for an offset that does not
+   name one of the table's strings (an entry of the distance chain with its
+   tag, the string's 0 before the next entry and inside the data): no error
+   line for either. A table with a size record (every table of the build)
+   is read no further than its array, plain or compressed. Stack check. */
 VnString VnLoadString(const VnStringConstant* aConstant);
 
 /*******************************************************************************

@@ -180,6 +180,55 @@ VnStringCacheNode* ExpandTable(const VnStringTable* aTable, uint32_t aExpandedSi
   return node;
 }
 
+/* True when aOffset is where the string of an entry begins, among the
+   aChars characters of entries that aRead (index) reads: an entry of the
+   distance chain starts two characters before it and carries the tag, and
+   the string's 0 comes before the next entry and inside the characters.
+   The distance chain is the table's map of where its strings begin, so an
+   offset past the table or into the middle of another string is found
+   exactly. No character at or past aChars is read. */
+template <class TRead>
+bool IsEntryString(TRead aRead, uint32_t aChars, uint32_t aOffset) {
+  uint32_t index = 0;
+  while (index + 2 < aOffset) {
+    if (index >= aChars) return false;
+    const uint32_t distance = aRead(index);
+    if (distance == 0) return false; /* the chain ends before the offset */
+    index += distance;
+  }
+  if (index + 2 != aOffset || aOffset >= aChars) return false;
+  const uint32_t distance = aRead(index);
+  if (distance == 0) return false;
+  if ((aRead(index + 1) & ~VN_STRING_TAG_MARK) != VN_STRING_TAG_SHARED) return false;
+  const uint32_t end = index + distance < aChars ? index + distance : aChars;
+  for (uint32_t i = aOffset; i < end; i++)
+    if (aRead(i) == 0) return true;
+  return false;
+}
+
+/* The same of the entries that follow a table's 4-byte header, through the
+   flash-area reader or directly. */
+bool IsTableString(const VnStringTable* aTable, bool aThroughReader, uint32_t aChars,
+                   uint32_t aOffset) {
+  const VnChar* entries = reinterpret_cast<const VnChar*>(
+      reinterpret_cast<const uint8_t*>(aTable) + kTableHeaderSize);
+  if (!aThroughReader)
+    return IsEntryString([&](uint32_t aIndex) { return entries[aIndex]; }, aChars, aOffset);
+  return IsEntryString(
+      [&](uint32_t aIndex) {
+        ResourceCursor cursor(entries + aIndex, true);
+        return (VnChar)cursor.Read(sizeof(VnChar));
+      },
+      aChars, aOffset);
+}
+
+/* The same of a node's entries. */
+bool IsNodeString(VnStringCacheNode* aNode, uint32_t aOffset) {
+  const VnChar* entries = EntriesOf(aNode);
+  const uint32_t chars = (aNode->Size - VN_STRING_CACHE_NODE_HEADER_SIZE) / sizeof(VnChar);
+  return IsEntryString([&](uint32_t aIndex) { return entries[aIndex]; }, chars, aOffset);
+}
+
 /* True when the table lies in the flash-area reader's area. */
 bool InReaderArea(const void* aAddress) {
   return VnFlashAreaReaderProc && (uintptr_t)aAddress >= VnFlashAreaStartAddress &&
@@ -207,36 +256,60 @@ VnStringCacheNode* CopyString(const VnChar* aString) {
   return node;
 }
 
+/* The node with the key, made the newest; null when the cache has none. */
+VnStringCacheNode* FindNode(const void* aKey) {
+  VnStringCacheNode* node = gNewest;
+  while (node && node->Key != aKey) node = node->Older;
+  if (node) {
+    unlink(node);
+    AppendNewest(node);
+  }
+  return node;
+}
+
+/* The string at aOffset of a compressed table's node, when the offset
+   names one of the strings the table expanded to; else null. */
+VnString NodeString(VnStringCacheNode* aNode, uint32_t aOffset) {
+  return IsNodeString(aNode, aOffset) ? EntriesOf(aNode) + aOffset : nullptr;
+}
+
 }  // namespace
 
 VnString VnLoadString(const VnStringConstant* aConstant) {
   VnStackCheck();
   if (!aConstant || !aConstant->Table) return nullptr;
   const VnStringTable* table = aConstant->Table;
+  /* A compressed table expanded before: its node, keyed by the table. */
+  if (VnStringCacheNode* node = FindNode(table)) return NodeString(node, aConstant->Offset);
+
+  /* A table with a size record is read no further than its array, in
+     either form; one without (made by hand) is read as its fields say. */
+  const uint32_t recorded = VnResourceBytesAt(table);
+  if (recorded < kTableHeaderSize) return nullptr;
   ResourceCursor header(table, InReaderArea(table));
   const uint32_t first = header.Read(kTableHeaderSize);
-
-  const void* key = table;
-  const VnChar* plainString = nullptr;
-  if (first == VN_STRING_TABLE_PLAIN) {
-    plainString = reinterpret_cast<const VnChar*>(reinterpret_cast<const uint8_t*>(table) +
-                                                  kTableHeaderSize) +
-                  aConstant->Offset;
-    /* Directly readable: the string in the table itself. */
-    if (!header.ThroughReader) return const_cast<VnString>(plainString);
-    key = plainString;
+  if (first != VN_STRING_TABLE_PLAIN) {
+    VnStringCacheNode* node = ExpandTable(table, first);
+    return node ? NodeString(node, aConstant->Offset) : nullptr;
   }
 
-  VnStringCacheNode* node = gNewest;
-  while (node && node->Key != key) node = node->Older;
-  if (node) {
-    unlink(node);
-    AppendNewest(node);
-  } else {
-    node = plainString ? CopyString(plainString) : ExpandTable(table, first);
-    if (!node) return nullptr;
-  }
-  return plainString ? EntriesOf(node) + 2 : EntriesOf(node) + aConstant->Offset;
+  /* A plain table's string is handed out in place, so it must be one of
+     the table's own strings, ending inside the array: anything else reads
+     as empty (a string cut short would need a 0 written into the constant
+     table). */
+  if (recorded != VN_RESOURCE_BYTES_UNKNOWN &&
+      !IsTableString(table, header.ThroughReader, (recorded - kTableHeaderSize) / sizeof(VnChar),
+                     aConstant->Offset))
+    return nullptr;
+  const VnChar* string =
+      reinterpret_cast<const VnChar*>(reinterpret_cast<const uint8_t*>(table) + kTableHeaderSize) +
+      aConstant->Offset;
+  /* Directly readable: the string in the table itself. */
+  if (!header.ThroughReader) return const_cast<VnString>(string);
+  /* Through the reader: a copy of the one string, keyed by its address. */
+  VnStringCacheNode* node = FindNode(string);
+  if (!node) node = CopyString(string);
+  return node ? EntriesOf(node) + 2 : nullptr;
 }
 
 int32_t VnDisposeStrings(int32_t aFullRelease) {

@@ -295,6 +295,57 @@ TEST_F(StringCache, PlainTableOffsetsCountFromTheFirstEntry) {
   EXPECT_EQ(Text(root->Str1), u"plain");
 }
 
+// A constant names one of its table's strings or reads as empty: an entry
+// of the distance chain two characters before the offset, its tag between
+// (the collector's mark aside), the string's 0 before the next entry and
+// inside the data. Each case is read compressed, and plain with the table's
+// size recorded (a plain table without a record is read as its fields say,
+// PlainTableOffsetsCountFromTheFirstEntry). Before, every offset was handed
+// out: past the data, onto a tag or into the middle of a string alike.
+TEST_F(StringCache, AnOffsetNamesOneOfTheTablesStrings) {
+  constexpr uint16_t T = VN_STRING_TAG_SHARED;
+  const uint16_t a = u'a', b = u'b', c = u'c';
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> chars;
+    std::vector<std::pair<uint16_t, std::u16string>> strings;  // every other offset: empty
+  };
+  const Case cases[] = {
+      {"three entries", {5, T, a, b, 0, 3, T, 0, 4, T, c, 0, 0}, {{2, u"ab"}, {7, u""}, {10, u"c"}}},
+      {"a tag damaged", {5, 0x1234, a, b, 0, 4, T, c, 0, 0}, {{7, u"c"}}},
+      {"a marked tag", {5, T | VN_STRING_TAG_MARK, a, b, 0, 0}, {{2, u"ab"}}},
+      {"no 0 before the next entry", {4, T, a, b, 3, T, 0, 0}, {{6, u""}}},
+      {"a distance too short", {2, T, a, 0, 0}, {}},
+      {"a distance past the data", {50, T, a, 0}, {{2, u"a"}}},
+      {"the chain ended first", {0, T, a, 0, 3, T, 0, 0}, {}},
+      {"the last string without its 0", {5, T, a, b, c}, {}},
+      {"one character", {3}, {}},
+  };
+  for (const Case& test : cases) {
+    lzwtest::TableData data{test.chars, {}};
+    const std::vector<uint32_t> compressed = lzwtest::CompressedTable(data);
+    const std::vector<uint16_t> plain = lzwtest::PlainTable(data);
+    const vntest::RecordedResource recorded(plain.data(), plain.size() * 2);
+    for (const void* table : {static_cast<const void*>(compressed.data()),
+                              static_cast<const void*>(plain.data())}) {
+      for (uint32_t offset = 0; offset < test.chars.size() + 4; offset++) {
+        const VnStringConstant constant{static_cast<const VnStringTable*>(table), (uint16_t)offset};
+        VnString string = VnLoadString(&constant);
+        const std::u16string* expected = nullptr;
+        for (const auto& named : test.strings)
+          if (named.first == offset) expected = &named.second;
+        SCOPED_TRACE(std::string(test.what) + (table == plain.data() ? ", plain" : "") +
+                     ", offset " + std::to_string(offset));
+        ASSERT_EQ(string != nullptr, expected != nullptr);
+        if (expected) EXPECT_EQ(Text(string), *expected);
+      }
+    }
+    VnDisposeStrings(1);
+    VnDisposeStrings(1);  // a marked tag keeps its block once
+  }
+  EXPECT_EQ(vntest::TakeConsole(), "");
+}
+
 // --- through the flash-area reader -----------------------------------------------
 
 constexpr uint32_t kBlock = 16;
