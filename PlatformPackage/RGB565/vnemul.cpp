@@ -326,7 +326,10 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
   vnemul::MoveTo(aDst, aX, aY);
   vnemul::MoveTo(aSrc, aSrcX, aSrcY);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
-  if (aWidth > 0 && aHeight > 0 && vnemul::Overlaps(aDst, aSrc, aWidth, aHeight)) {
+  /* Only a surface copied into itself shares memory with its source, and
+     it has the source's pitches: most copies are told apart by them. */
+  if (aDst->Pitch1Y == aSrc->Pitch1Y && aDst->Pitch1X == aSrc->Pitch1X && aWidth > 0 && aHeight > 0 &&
+      vnemul::Overlaps(aDst, aSrc, aWidth, aHeight)) {
     vnemul::CopyOverlapping(aDst, aSrc, aWidth, aHeight, rows, aWorker);
     return;
   }
