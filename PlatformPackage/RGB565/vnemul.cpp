@@ -155,10 +155,12 @@ bool Overlaps(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t 
   return dstLow < srcHigh && srcLow < dstHigh;
 }
 
-/* Where a source row that shares memory with its destination row is put
-   before the worker reads it (GUI thread only). */
-constexpr int32_t kAsideBytes = 512;
-alignas(4) uint32_t sAside[kAsideBytes / 4];
+/* The run a tile row of one value is read from, and where a copy puts the
+   source pixels that share memory with their destination before the
+   worker reads them (GUI thread only; the tile and copy loops never run
+   inside each other). */
+constexpr int32_t kRunBytes = 512;
+alignas(4) uint32_t sRun[kRunBytes / 4];
 
 /* One row of a copy whose source shares memory with its destination: the
    source is read as it was before the row is written. The row goes to the
@@ -171,16 +173,16 @@ void CopyRowFromAside(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aWid
   void* const dst1 = aDst->Pixel1;
   void* const dst2 = aDst->Pixel2;
   const int32_t dstPixel = aDst->Pitch1X, srcPixel = aSrc->Pitch1X;
-  const int32_t each = kAsideBytes / (srcPixel > 0 ? srcPixel : 1);
+  const int32_t each = kRunBytes / (srcPixel > 0 ? srcPixel : 1);
   const bool backwards = reinterpret_cast<uintptr_t>(dst1) > reinterpret_cast<uintptr_t>(aSrc->Pixel1);
   VnSurfaceMemory aside = *aSrc;
-  aside.Pixel1 = sAside;
+  aside.Pixel1 = sRun;
   aside.Pixel2 = nullptr;
   VnGradientRow row;
   for (int32_t done = 0; done < aWidth;) {
     const int32_t n = aWidth - done < each ? aWidth - done : each;
     const int32_t at = backwards ? aWidth - done - n : done;
-    memcpy(sAside, Move(aSrc->Pixel1, static_cast<int64_t>(at) * srcPixel), static_cast<size_t>(n) * srcPixel);
+    memcpy(sRun, Move(aSrc->Pixel1, static_cast<int64_t>(at) * srcPixel), static_cast<size_t>(n) * srcPixel);
     aDst->Pixel1 = Move(dst1, static_cast<int64_t>(at) * dstPixel);
     aDst->Pixel2 = Move(dst2, static_cast<int64_t>(at) * aDst->Pitch2X);
     aRows.Build(&row, at);
@@ -362,10 +364,6 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
 
 namespace vnemul {
 namespace {
-
-/* The run a tile row of one value is read from (GUI thread only). */
-constexpr int32_t kRunBytes = 512;
-alignas(4) uint32_t sRun[kRunBytes / 4];
 
 /* The source pixel of aBytes bytes at the plane-1 pointer. */
 uint32_t PixelAt(const void* aPixel, int32_t aBytes) {
