@@ -134,6 +134,85 @@ bool AsOneRow(const VnGradient* aGradient, int32_t aWidth, int32_t aHeight) {
          static_cast<int64_t>(aWidth) * aHeight <= INT32_MAX;
 }
 
+/* The bytes plane 1 of an area of aWidth x aHeight pixels spans from the
+   memory's position: [*aLow, *aHigh). */
+void SpanOf(const VnSurfaceMemory* aMemory, int32_t aWidth, int32_t aHeight, uintptr_t* aLow, uintptr_t* aHigh) {
+  const int64_t across = static_cast<int64_t>(aWidth - 1) * aMemory->Pitch1X;
+  const int64_t down = static_cast<int64_t>(aHeight - 1) * aMemory->Pitch1Y;
+  const int64_t pixel = aMemory->Pitch1X < 0 ? -static_cast<int64_t>(aMemory->Pitch1X) : aMemory->Pitch1X;
+  const int64_t low = (across < 0 ? across : 0) + (down < 0 ? down : 0);
+  const int64_t high = (across > 0 ? across : 0) + (down > 0 ? down : 0) + pixel;
+  *aLow = reinterpret_cast<uintptr_t>(Move(aMemory->Pixel1, low));
+  *aHigh = reinterpret_cast<uintptr_t>(Move(aMemory->Pixel1, high));
+}
+
+/* Whether aWidth x aHeight pixels from the source's position share memory
+   with as many from the destination's (a surface copied into itself). */
+bool Overlaps(const VnSurfaceMemory* aDst, const VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aHeight) {
+  uintptr_t dstLow, dstHigh, srcLow, srcHigh;
+  SpanOf(aDst, aWidth, aHeight, &dstLow, &dstHigh);
+  SpanOf(aSrc, aWidth, aHeight, &srcLow, &srcHigh);
+  return dstLow < srcHigh && srcLow < dstHigh;
+}
+
+/* The run a tile row of one value is read from, and where a copy puts the
+   source pixels that share memory with their destination before the
+   worker reads them (GUI thread only; the tile and copy loops never run
+   inside each other). */
+constexpr int32_t kRunBytes = 512;
+alignas(4) uint32_t sRun[kRunBytes / 4];
+
+/* One row of a copy whose source shares memory with its destination: the
+   source is read as it was before the row is written. The row goes to the
+   worker in pieces, each read from a copy of its source pixels put aside;
+   the pieces run towards the source (right to left when the destination
+   lies after it), so that no piece overwrites source pixels of a piece
+   still to come. */
+void CopyRowFromAside(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aWidth,
+                      const RowRecordBuilder& aRows, VnCopyRowProc aWorker) {
+  void* const dst1 = aDst->Pixel1;
+  void* const dst2 = aDst->Pixel2;
+  const int32_t dstPixel = aDst->Pitch1X, srcPixel = aSrc->Pitch1X;
+  const int32_t each = kRunBytes / (srcPixel > 0 ? srcPixel : 1);
+  const bool backwards = reinterpret_cast<uintptr_t>(dst1) > reinterpret_cast<uintptr_t>(aSrc->Pixel1);
+  VnSurfaceMemory aside = *aSrc;
+  aside.Pixel1 = sRun;
+  aside.Pixel2 = nullptr;
+  VnGradientRow row;
+  for (int32_t done = 0; done < aWidth;) {
+    const int32_t n = aWidth - done < each ? aWidth - done : each;
+    const int32_t at = backwards ? aWidth - done - n : done;
+    memcpy(sRun, Move(aSrc->Pixel1, static_cast<int64_t>(at) * srcPixel), static_cast<size_t>(n) * srcPixel);
+    aDst->Pixel1 = Move(dst1, static_cast<int64_t>(at) * dstPixel);
+    aDst->Pixel2 = Move(dst2, static_cast<int64_t>(at) * aDst->Pitch2X);
+    aRows.Build(&row, at);
+    aWorker(aDst, &aside, n, &row);
+    done += n;
+  }
+  aDst->Pixel1 = dst1;
+  aDst->Pixel2 = dst2;
+}
+
+/* A copy whose source area shares memory with its destination area, row
+   by row from the top: a row reads what the rows before it wrote, and a
+   row whose source shares memory with it reads its source as it was
+   before. */
+void CopyOverlapping(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aWidth, int32_t aHeight,
+                     RowRecordBuilder& aRows, VnCopyRowProc aWorker) {
+  VnGradientRow row;
+  for (int32_t i = 0; i < aHeight; i++) {
+    if (Overlaps(aDst, aSrc, aWidth, 1)) {
+      CopyRowFromAside(aDst, aSrc, aWidth, aRows, aWorker);
+    } else {
+      aRows.Build(&row, 0);
+      aWorker(aDst, aSrc, aWidth, &row);
+    }
+    NextRow(aDst);
+    NextRow(aSrc);
+    aRows.Next();
+  }
+}
+
 }  // namespace
 }  // namespace vnemul
 
@@ -249,6 +328,13 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
   vnemul::MoveTo(aDst, aX, aY);
   vnemul::MoveTo(aSrc, aSrcX, aSrcY);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
+  /* Only a surface copied into itself shares memory with its source, and
+     it has the source's pitches: most copies are told apart by them. */
+  if (aDst->Pitch1Y == aSrc->Pitch1Y && aDst->Pitch1X == aSrc->Pitch1X && aWidth > 0 && aHeight > 0 &&
+      vnemul::Overlaps(aDst, aSrc, aWidth, aHeight)) {
+    vnemul::CopyOverlapping(aDst, aSrc, aWidth, aHeight, rows, aWorker);
+    return;
+  }
   VnGradientRow row;
   rows.Build(&row, 0);
   if (AsOneRow(aGradient, aWidth, aHeight) && IsContiguous(aDst, aWidth) && IsContiguous(aSrc, aWidth)) {
@@ -278,10 +364,6 @@ void VnEmulateCopy(VnSurfaceMemory* aDst, VnSurfaceMemory* aSrc, int32_t aX, int
 
 namespace vnemul {
 namespace {
-
-/* The run a tile row of one value is read from (GUI thread only). */
-constexpr int32_t kRunBytes = 512;
-alignas(4) uint32_t sRun[kRunBytes / 4];
 
 /* The source pixel of aBytes bytes at the plane-1 pointer. */
 uint32_t PixelAt(const void* aPixel, int32_t aBytes) {

@@ -226,6 +226,38 @@ TEST(EmulateCopy, CopiesTheAreaAndRestoresThePlanes) {
 }
 
 
+// A picture copied into itself, moved by a few pixels (fewer than a block
+// of the word copies), by whole rows (rows that follow each other, once
+// handed over as one row) or both: each row reads its source as it was
+// before the row is written, the rows from the top, so that a row below
+// reads what the rows above it wrote. Rows longer than the part of a row
+// put aside at once. Against the rows moved one by one from the top.
+TEST(EmulateCopy, ASourceSharingItsDestinationIsReadAsItWasBeforeEachRow) {
+  constexpr int kW = 150, kH = 6;
+  const int shifts[][2] = {{-1, 0}, {1, 0}, {-3, 0}, {3, 0}, {5, 0}, {-9, 0}, {0, 0},
+                           {0, 2}, {0, -2}, {2, 1}, {-2, 1}, {1, -1}};
+  VnGradient g;
+  VnInitSingleColorGradient(0xFF000000u, &g);
+  for (const auto& shift : shifts) {
+    const int dx = shift[0], dy = shift[1];
+    Image picture(kW, kH);
+    for (size_t i = 0; i < picture.px.size(); i++)
+      picture.px[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+    std::vector<uint32_t> expected = picture.px;
+    const int x = dx > 0 ? dx : 0, y = dy > 0 ? dy : 0;
+    const int w = kW - (dx < 0 ? -dx : dx), h = kH - (dy < 0 ? -dy : dy);
+    for (int r = 0; r < h; r++)
+      std::memmove(&expected[static_cast<size_t>(y + r) * kW + x],
+                   &expected[static_cast<size_t>(y + r - dy) * kW + x - dx], static_cast<size_t>(w) * 4u);
+    void* p0 = picture.mem.Pixel1;
+    VnSurfaceMemory src = picture.mem;
+    VnEmulateCopy(&picture.mem, &src, x, y, w, h, x - dx, y - dy, &g, 0, 0, VnCopyNativeRow);
+    EXPECT_EQ(picture.mem.Pixel1, p0);
+    EXPECT_EQ(src.Pixel1, p0);
+    EXPECT_EQ(picture.px, expected) << "moved by (" << dx << "," << dy << ")";
+  }
+}
+
 // Tiles all of whose rows are the same: a row over the pixels the row above
 // had before it was drawn is copied from the row above. Against the same
 // area drawn one row at a time (one row never copies another), over

@@ -12,6 +12,7 @@
 #include "SceneSans.h"
 #include "support/vngolden.h"
 #include "support/vnscene.h"
+#include "support/vnscene_selfdraw.h"
 #include "vngfx.h"
 
 namespace {
@@ -61,3 +62,6 @@ TEST_F(Scene, ResourceBitmapsOfEveryFormat) {
 
 // The scenes every build draws, compared with its goldens.
 VN_SCENE_TESTS(Scene)
+
+// Copies and tiles of a picture into itself.
+VN_SELF_DRAWING_TESTS(Scene)

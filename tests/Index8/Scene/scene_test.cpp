@@ -14,6 +14,7 @@
 #include "Index8ScenePhoto.h"
 #include "gfxdisplay.h"
 #include "support/onebyte_scene.h"
+#include "support/vnscene_selfdraw.h"
 #include "support/vntest.h"
 #include "vnindex8.h"
 
@@ -39,6 +40,9 @@ TEST_F(Scene, TheDriverAndTheBitmapsOfEveryFormatItReads) { ExpectTheDriverAndIt
 
 // The scenes every build draws, compared with its goldens.
 VN_SCENE_TESTS(Scene)
+
+// Copies and tiles of a picture into itself.
+VN_SELF_DRAWING_TESTS(Scene)
 
 // Bilinear sampling has no meaning on palette indices and the driver's
 // filtered warps draw nothing: a warp asked with filtering is drawn with the

@@ -12,6 +12,7 @@
 #include "LumA44ScenePennant.h"
 #include "LumA44ScenePhoto.h"
 #include "support/onebyte_scene.h"
+#include "support/vnscene_selfdraw.h"
 
 namespace {
 
@@ -35,3 +36,6 @@ TEST_F(Scene, TheDriverAndTheBitmapsOfEveryFormatItReads) { ExpectTheDriverAndIt
 
 // The scenes every build draws, compared with its goldens.
 VN_SCENE_TESTS(Scene)
+
+// Copies and tiles of a picture into itself.
+VN_SELF_DRAWING_TESTS(Scene)
