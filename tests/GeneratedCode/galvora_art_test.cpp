@@ -257,6 +257,19 @@ TEST_F(GalvoraArt, TheShellsTextsFitTheirBoxes) {
   EXPECT_LE(ResourcesFont_GetTextAdvance(description, Text("INFO"), 0, -1), 100);
 }
 
+// The lines of an app-icons descriptor refused for its first frame: error
+// 229 naming the bitmap and the frame, then the loader's 132 with the
+// descriptor's address.
+std::string IconsFrameRefused(const VnBitmapResource* aDescriptor) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
+                (unsigned long long)(uintptr_t)aDescriptor);
+  return std::string("VNTR ERROR: code: 229, info1: \"GalvoraAppIcons\", info2: 0\r\n"
+                     "For details please visit https://docs.vantrel-gui.example/errors\r\n"
+                     "VNTR ERROR: code: 132, info1: ") +
+         address + ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
+}
+
 // The home screen's app icons (15 compressed Alpha8 frames) damaged in a
 // copy of their descriptor: the compressed flag cleared, so that the
 // streams would be read as rows of pixels in place, and with it the first
@@ -275,15 +288,7 @@ TEST_F(GalvoraArt, AppIconsDamagedToFramesInPlaceAreRefused) {
   vntest::TakeConsole();
   for (const VnBitmapResource* damaged : {&cleared, &moved}) {
     EXPECT_EQ(VnLoadBitmap(damaged), nullptr);
-    char address[32];
-    std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
-                  (unsigned long long)(uintptr_t)damaged);
-    EXPECT_EQ(vntest::TakeConsole(),
-              std::string("VNTR ERROR: code: 229, info1: \"GalvoraAppIcons\", info2: 0\r\n"
-                          "For details please visit https://docs.vantrel-gui.example/errors\r\n"
-                          "VNTR ERROR: code: 132, info1: ") +
-                  address +
-                  ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
+    EXPECT_EQ(vntest::TakeConsole(), IconsFrameRefused(damaged));
   }
 }
 
@@ -312,15 +317,7 @@ TEST_F(GalvoraArt, AppIconsDamagedToAnotherFrameSizeOrFormatAreRefused) {
     EXPECT_EQ(bitmap, nullptr);
     VnFreeBitmap(bitmap);
     VnCleanSurfaceCache(&damaged);
-    char address[32];
-    std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
-                  (unsigned long long)(uintptr_t)&damaged);
-    EXPECT_EQ(vntest::TakeConsole(),
-              std::string("VNTR ERROR: code: 229, info1: \"GalvoraAppIcons\", info2: 0\r\n"
-                          "For details please visit https://docs.vantrel-gui.example/errors\r\n"
-                          "VNTR ERROR: code: 132, info1: ") +
-                  address +
-                  ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
+    EXPECT_EQ(vntest::TakeConsole(), IconsFrameRefused(&damaged));
   }
   // The icons as made still load whole.
   EXPECT_NE(Bitmap(&GalvoraAppIcons)->Handle, 0u);

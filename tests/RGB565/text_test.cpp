@@ -74,6 +74,18 @@ class Text : public GfxCore {
     GfxCore::TearDown();
   }
 
+  // The engine started anew with glyph-cache surfaces of that size (the
+  // fixture's font freed first).
+  void RestartWithGlyphSurfaces(int32_t aWidth, int32_t aHeight) {
+    VnFreeFont(font_);
+    font_ = nullptr;
+    Stop();
+    VnMaxGlyphSurfaceWidth = aWidth;
+    VnMaxGlyphSurfaceHeight = aHeight;
+    ASSERT_EQ(VnInitGfxCore(), 1);
+    started_ = true;
+  }
+
   // A native bitmap, cleared to opaque black.
   VnBitmap* Native(int32_t aWidth, int32_t aHeight) {
     VnBitmap* b = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{aWidth, aHeight}, 0, 1);
@@ -730,13 +742,7 @@ TEST_F(TextCache, MoreGlyphsThanCellsDrawsCompletely) {
 }
 
 TEST_F(Text, AGlyphLargerThanTheCacheIsLeftOutAndTheRestDrawn) {
-  VnFreeFont(font_);
-  font_ = nullptr;
-  Stop();
-  VnMaxGlyphSurfaceWidth = 32;
-  VnMaxGlyphSurfaceHeight = 32;
-  ASSERT_EQ(VnInitGfxCore(), 1);
-  started_ = true;
+  ASSERT_NO_FATAL_FAILURE(RestartWithGlyphSurfaces(32, 32));
   VnFont* large = VnLoadFont(&TextLarge_Descriptor);
   const VnGlyphMetrics w = Metrics(u'W', large), dot = Metrics(u'.', large);
   ASSERT_GE(w.Width + 1, VnMaxGlyphSurfaceWidth);
@@ -763,13 +769,7 @@ TEST_F(Text, AGlyphLargerThanTheCacheIsLeftOutAndTheRestDrawn) {
 // printed it for every glyph of every text drawn). Each font reports on its
 // own, and a font loaded anew reports again.
 TEST_F(Text, AGlyphLargerThanTheCacheIsReportedOncePerFont) {
-  VnFreeFont(font_);
-  font_ = nullptr;
-  Stop();
-  VnMaxGlyphSurfaceWidth = 32;
-  VnMaxGlyphSurfaceHeight = 32;
-  ASSERT_EQ(VnInitGfxCore(), 1);
-  started_ = true;
+  ASSERT_NO_FATAL_FAILURE(RestartWithGlyphSurfaces(32, 32));
   VnFont* large = VnLoadFont(&TextLarge_Descriptor);
   VnFont* other = VnLoadFont(&TextLarge_Descriptor);
   VnBitmap* b = Native(200, 60);
@@ -794,13 +794,7 @@ TEST_F(Text, AGlyphLargerThanTheCacheIsReportedOncePerFont) {
 }
 
 TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
-  VnFreeFont(font_);
-  font_ = nullptr;
-  Stop();
-  VnMaxGlyphSurfaceWidth = 1024;
-  VnMaxGlyphSurfaceHeight = 1024;
-  ASSERT_EQ(VnInitGfxCore(), 1);
-  started_ = true;
+  ASSERT_NO_FATAL_FAILURE(RestartWithGlyphSurfaces(1024, 1024));
   VnFont* huge = VnLoadFont(&TextHuge_Descriptor);
   const VnGlyphMetrics bar = Metrics(u'I', huge);
   // It passes the size check but needs more than 32 rows of 16-pixel cells.
