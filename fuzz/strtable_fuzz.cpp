@@ -9,25 +9,25 @@
 // characters, 0; a closing 0) and stores it plain or compressed with the
 // tool chain's encoder, in a heap block of exactly the table's size.
 //
-// Undamaged, every constant of the table must load as its own text, a
-// second load as the same string, the cache must count the table's strings
-// and bytes, and a full release must bring every counter back. With bit 1
-// of the mode, one byte of the expanded data is changed before it is
-// compressed (a corrupt but well-formed table); with bit 2 a compressed
-// table loses the last 1 to 8 bytes of its stream, its end code with them
-// as a rule; with bit 3 the table's own bytes are changed (size word,
-// marker, stream or entries; a position past the table may cut it there),
-// and with bit 5 as well its first word becomes the plain marker (a
-// compressed table read as plain). Such a table is recorded as the
+// Undamaged, every constant of the table must load as its own text, a second
+// load as the same string, the cache must count the table's strings and
+// bytes, and a full release must bring every counter back (of a damaged
+// table too). With bit 1 of the mode, one byte of the expanded data is
+// changed before it is compressed (a corrupt but well-formed table); with
+// bit 2 a compressed table loses the last 1 to 8 bytes of its stream, its
+// end code with them as a rule; with bit 3 the table's own bytes are changed
+// (size word, marker, stream or entries; a position past the table may cut
+// it there), and with bit 5 as well its first word becomes the plain marker
+// (a compressed table read as plain). Such a table is recorded as the
 // converter records its tables, and its constants, the offsets of its
 // strings and their neighbours, its first offsets and those at its end and
-// past it must load as a reference written from the documented layout
-// says: the string of an entry of the distance chain, with its tag, whose
-// 0 comes before the next entry and inside what the table holds (plain) or
-// expands to (compressed: expanded by the plain reference decoder, to
-// exactly the size it announces), else the empty string (null); nothing is
-// read past the block. Bit 4 reads the table
-// through a flash-area reader (a plain table's string is then copied).
+// past it must load as a reference written from the documented layout says:
+// the string of an entry of the distance chain, with its tag, whose 0 comes
+// before the next entry and inside what the table holds (plain) or expands
+// to (compressed: expanded by the plain reference decoder, to exactly the
+// size it announces), else the empty string (null); nothing is read past the
+// block. Bit 4 reads the table through a flash-area reader (a plain table's
+// string is then copied).
 #include <algorithm>
 #include <map>
 #include <optional>
@@ -252,9 +252,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       Check(VnStringsMemory == (int32_t)(bytes.size() + kHeader));
     }
   }
-  VnDisposeStrings(1);
-  // A corrupt tag may carry the collector's mark: that node stays once,
-  // with the mark cleared, and goes with the next release.
+  // One full release empties the cache, whatever the table held (a damaged
+  // tag may carry the collector's mark; a damaged chain may have entries of
+  // distance 1, whose next word is a distance and no tag), and takes off as
+  // many strings as the table's node added.
   VnDisposeStrings(1);
   VnReleaseDecompressBuffers();  // the decoder's own buffer, kept between tables
   VnRegisterFlashAreaReader(nullptr, nullptr, nullptr, 0);

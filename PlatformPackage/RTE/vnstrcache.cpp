@@ -40,7 +40,11 @@ VnChar* EntriesOf(VnStringCacheNode* aNode) {
 }
 
 /* Calls aVisit with the tag of every entry along the node's distance
-   chain, as long as it returns true. The walk stays inside the node. */
+   chain, as long as it returns true. The walk stays inside the node. An
+   entry of distance 1 (only in a damaged table) has no tag: the word after
+   it is the next entry's distance, which neither a mark nor its clearing
+   may change, or the chain, and with it the count of the node's strings,
+   would differ between the node's making and its dropping. */
 template <class TVisit>
 void ForEachTag(VnStringCacheNode* aNode, TVisit aVisit) {
   VnChar* data = EntriesOf(aNode);
@@ -49,7 +53,7 @@ void ForEachTag(VnStringCacheNode* aNode, TVisit aVisit) {
   while (index + 1 < chars) {
     const uint32_t distance = data[index];
     if (distance == 0) return;
-    if (!aVisit(&data[index + 1])) return;
+    if (distance > 1 && !aVisit(&data[index + 1])) return;
     index += distance;
   }
 }
@@ -151,8 +155,11 @@ VnStringCacheNode* AllocNode(uint64_t aSize, const void* aKey) {
   return node;
 }
 
-/* Counts a filled node and makes it the newest. */
+/* Counts a filled node and makes it the newest. Its strings cannot carry
+   the collector's mark yet: a damaged tag that does loses it, or it would
+   keep the node through a full release. */
 void AddNode(VnStringCacheNode* aNode) {
+  ClearMarks(aNode);
   VnCountStringsMemory((int32_t)aNode->Size);
   VnNoOfStrings = add32(VnNoOfStrings, CountStrings(aNode));
   AppendNewest(aNode);

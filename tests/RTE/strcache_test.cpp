@@ -346,6 +346,48 @@ TEST_F(StringCache, AnOffsetNamesOneOfTheTablesStrings) {
   EXPECT_EQ(vntest::TakeConsole(), "");
 }
 
+// A damaged table's block is counted alike when it is made and when it is
+// dropped, and one full release drops it. An entry of distance 1 has no tag
+// of its own (the next word is the next entry's distance): before, clearing
+// the marks cleared bit 15 of that distance, so the chain, and the count of
+// the block's strings, changed between its making and its dropping, and a
+// word with bit 15 read as a marked tag kept the block through a full
+// release, as did a damaged tag that carried the mark.
+TEST_F(StringCache, ADamagedTableIsCountedAlikeWhenMadeAndDroppedAndGoesAtOnce) {
+  constexpr uint16_t T = VN_STRING_TAG_SHARED, M = VN_STRING_TAG_MARK;
+  const uint16_t a = u'a', b = u'b';
+  struct Case {
+    const char* what;
+    std::vector<uint16_t> chars;
+    int32_t strings;  // counted in the block
+  };
+  const Case cases[] = {
+      {"distance 1 before a distance with bit 15", {1, M | 4, T, a, b, 3, T, 0, 0}, 1},
+      {"distance 1 before a distance of bit 15 alone", {1, M, T, a, 0, 0}, 1},
+      {"two entries of distance 1", {1, 1, M | 3, T, 0, 3, T, 0, 0}, 1},
+      {"a tag with the mark", {5, T | M, a, b, 0, 3, T, 0, 0}, 2},
+      {"undamaged", {5, T, a, b, 0, 3, T, 0, 0}, 2},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    const std::vector<uint32_t> compressed = lzwtest::CompressedTable({test.chars, {}});
+    const int32_t bytes = VnStringsMemory;
+    for (uint16_t offset = 0; offset < test.chars.size(); offset++) {
+      const VnStringConstant constant{reinterpret_cast<const VnStringTable*>(compressed.data()),
+                                      offset};
+      VnLoadString(&constant);
+    }
+    ASSERT_NE(VnOldestStringCacheNode(), nullptr);
+    EXPECT_EQ(VnNoOfStrings, count_ + test.strings);
+    EXPECT_EQ(VnDisposeStrings(1), 1);
+    EXPECT_EQ(VnOldestStringCacheNode(), nullptr);
+    EXPECT_EQ(VnNoOfStrings, count_);
+    EXPECT_EQ(VnStringsMemory, bytes);
+    VnDisposeStrings(1);
+    EXPECT_EQ(VnNoOfStrings, count_);
+  }
+}
+
 // --- through the flash-area reader -----------------------------------------------
 
 constexpr uint32_t kBlock = 16;
