@@ -26,13 +26,17 @@ namespace vnbench {
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> ns;
+  std::map<std::string, double> cpuNs;  // the same of the processor time
   void ReportRuns(const std::vector<Run>& aRuns) override {
     for (const Run& run : aRuns) {
       const std::string name = run.run_name.str();
-      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+      if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
         mMedians[name] = ns[name] = run.GetAdjustedRealTime();
-      else if (run.run_type == Run::RT_Iteration && !mMedians.count(name))
+        cpuNs[name] = run.GetAdjustedCPUTime();
+      } else if (run.run_type == Run::RT_Iteration && !mMedians.count(name)) {
         ns[name] = run.GetAdjustedRealTime();
+        cpuNs[name] = run.GetAdjustedCPUTime();
+      }
     }
     ConsoleReporter::ReportRuns(aRuns);
   }
@@ -40,6 +44,10 @@ class TableReporter : public benchmark::ConsoleReporter {
   double Find(const std::string& aName) const {
     auto it = ns.find(aName);
     return it == ns.end() ? 0 : it->second;
+  }
+  double FindCpu(const std::string& aName) const {
+    auto it = cpuNs.find(aName);
+    return it == cpuNs.end() ? 0 : it->second;
   }
 
  private:

@@ -452,3 +452,110 @@ TEST_F(StringCache, CompressedTableThroughTheReader) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reader of memory-mapped flash that counts its calls: the address
+// itself, so every read through it is still a read of the table.
+int64_t gReads = 0;
+const void* CountingReader(const void* aAddress) {
+  gReads++;
+  return aAddress;
+}
+
+// The reads a load of aConstant asks of the reader.
+int64_t ReadsOf(const VnStringConstant* aConstant) {
+  gReads = 0;
+  VnLoadString(aConstant);
+  return gReads;
+}
+
+TEST_F(StringCache, AnOffsetIsCheckedWithoutAWalkOfItsTable) {
+  // A plain table of 10,000 strings, recorded, read through the reader, so
+  // that the reads of a load can be counted. Before, a load walked the
+  // distance chain from the first entry to its offset: the last string
+  // cost 10,000 reads more than the first. Now the table is walked once,
+  // at its first load, and every load reads the few characters around its
+  // string (and the string, copied).
+  std::vector<std::u16string> texts;
+  for (int i = 0; i < 10000; i++) texts.push_back({(char16_t)(u'A' + i % 26), (char16_t)(u'a' + i / 26 % 26)});
+  const lzwtest::TableData data = lzwtest::ExpandedEntries(texts);
+  std::vector<uint16_t> plain = lzwtest::PlainTable(data);
+  const vntest::RecordedResource recorded(plain.data(), plain.size() * 2);
+  const VnStringTable* table = reinterpret_cast<const VnStringTable*>(plain.data());
+  VnRegisterFlashAreaReader(CountingReader, plain.data(), plain.data() + plain.size() - 1, 16);
+  const VnStringConstant first{table, data.Offsets.front()};
+  const VnStringConstant last{table, data.Offsets.back()};
+  EXPECT_GT(ReadsOf(&first), 50000);  // the one walk
+  const VnStringConstant second{table, data.Offsets[1]};
+  // A few reads each (one more at a block boundary the copy crosses).
+  EXPECT_LT(ReadsOf(&second), 16);
+  EXPECT_LT(ReadsOf(&last), 16);
+  EXPECT_EQ(Text(VnLoadString(&last)), texts.back());
+  EXPECT_EQ(vntest::TakeConsole(), "");
+}
+
+// The characters around an offset tell whether it names a string unless a
+// table's texts hold what looks like a distance and a tag: such a table is
+// checked by a map of its strings, made in the same walk, so an offset
+// inside "x\u0005\u564Eyz" still reads as empty, compressed or plain.
+TEST_F(StringCache, AStringHoldingATagNamesNoStringInside) {
+  Table table({u"one", u"x\u0005\u564Eyz", u"three"});
+  const uint16_t inside = static_cast<uint16_t>(table.data.Offsets[1] + 3);
+  ASSERT_EQ(table.data.Chars[inside], u'y');
+  std::vector<uint16_t> plain = lzwtest::PlainTable(table.data);
+  const vntest::RecordedResource recordedPlain(plain.data(), plain.size() * 2);
+  const vntest::RecordedResource recorded(table.words.data(), table.words.size() * 4);
+  for (const void* words : {static_cast<const void*>(table.words.data()),
+                            static_cast<const void*>(plain.data())}) {
+    for (int pass = 0; pass < 2; pass++) {
+      const VnStringConstant constant{static_cast<const VnStringTable*>(words), inside};
+      EXPECT_EQ(VnLoadString(&constant), nullptr);
+      for (size_t i = 0; i < 3; i++) {
+        const VnStringConstant named{static_cast<const VnStringTable*>(words), table.data.Offsets[i]};
+        EXPECT_NE(VnLoadString(&named), nullptr);
+      }
+    }
+  }
+  EXPECT_EQ(Text(VnLoadString(table[1])), u"x\u0005\u564Eyz");
+}
+
+// A table that announces more than its recorded stream can expand to (a
+// stream of B bytes holds at most B x 8 / 9 codes, the n-th after a reset
+// standing for n bytes at most), or whose stream does not expand to what it
+// announces, reads as empty without a line, and its next loads do not
+// read it again until a full release. Before, 0x00400000 took a 4 MB block
+// and expanded the stream into it at every load, and a short stream was
+// expanded again at every load.
+TEST_F(StringCache, ATableThatCannotExpandIsNotReadAgainAtEveryLoad) {
+  Table good({u"text", u"more"});
+  std::vector<uint32_t> huge = good.words, most = good.words, shortStream = good.words;
+  huge[0] = 0x00400000;
+  const uint32_t streamBytes = static_cast<uint32_t>(good.words.size() * 4 - 4);
+  const uint64_t codes = streamBytes * 8u / 9u;
+  most[0] = static_cast<uint32_t>(codes * (codes + 1) / 2 + 1);  // one more than it can expand to
+  shortStream[0] += 2;
+  alignas(16) uint32_t area[64] = {};
+  ASSERT_LE(good.words.size(), 64u);
+  VnRegisterFlashAreaReader(CountingReader, area, area + 63, 16);
+  for (const std::vector<uint32_t>* words : {&huge, &most, &shortStream}) {
+    std::copy(words->begin(), words->end(), area);
+    const vntest::RecordedResource recorded(area, words->size() * 4);
+    const VnStringConstant constant{area, good.data.Offsets[0]};
+    EXPECT_GT(ReadsOf(&constant), 0);
+    for (int load = 0; load < 3; load++) EXPECT_EQ(ReadsOf(&constant), 0) << (*words)[0];
+    EXPECT_EQ(VnLoadString(&constant), nullptr);
+    EXPECT_EQ(VnOldestStringCacheNode(), nullptr);
+    VnDisposeStrings(1);
+    EXPECT_GT(ReadsOf(&constant), 0) << "read again after a full release";
+    VnDisposeStrings(1);
+  }
+  EXPECT_EQ(vntest::TakeConsole(), "");
+  // The table as made, recorded alike, loads.
+  std::copy(good.words.begin(), good.words.end(), area);
+  const vntest::RecordedResource recorded(area, good.words.size() * 4);
+  const VnStringConstant more{area, good.data.Offsets[1]};
+  EXPECT_EQ(Text(VnLoadString(&more)), u"more");
+}
+
+}  // namespace
