@@ -156,6 +156,203 @@ void DropGlyphs() {
   }
 }
 
+// The glyphs of the input, four bytes each (aNext): their codes
+// ascending from a space, their sizes, origins and advances.
+template <class TNext>
+void AddGlyphs(int32_t glyphs, TNext next, fontconv::FontInput* aInput) {
+  uint32_t code = 0x20;
+  for (int32_t g = 0; g < glyphs; g++) {
+    const uint8_t step = next(), size = next(), origin = next(), advance = next();
+    fontconv::Glyph glyph;
+    if (g > 0) code += 1 + step % 8;
+    glyph.Code = (uint16_t)code;
+    glyph.Width = size % 20;
+    glyph.Height = (size / 20) % 13 + (step >> 4);
+    glyph.OriginX = (int8_t)origin % 4;
+    glyph.OriginY = -(int32_t)(origin >> 2) % 20;
+    glyph.Advance = advance % 24;
+    aInput->Glyphs.push_back(std::move(glyph));
+  }
+}
+
+// Applies one edit to the font's blocks: a pixel word, a glyph entry's
+// field or bit offset or code, a count, a kerning value, code or count, a
+// metric, the encoding, the magic.
+void ApplyEdit(const Edit& aEdit, int32_t glyphs, uint32_t wordCount, uint32_t kerningCount,
+               VnFontResource* resource, VnFontGlyphEntry* entries, uint32_t* words,
+               uint32_t* kerningCodes, uint8_t* kerningValues) {
+  const uint32_t v = aEdit.Value;
+  VnFontGlyphEntry& entry = entries[(aEdit.Kind >> 4) % (glyphs + 1)];
+  switch (aEdit.Kind % 16) {
+    case 0: words[v % wordCount] ^= 1u << (v >> 27); break;
+    case 1: (&entry.OriginX)[v % 5] = (int16_t)(v >> 16); break;
+    case 2: entry.BitOffset = v % (wordCount * 32 + 1); break;
+    case 3: entry.Code = (uint16_t)v; break;
+    case 4: resource->NoOfSearchedGlyphs = (int32_t)(v % (uint32_t)(glyphs + 2)); break;
+    case 5: resource->NoOfGlyphs = (int32_t)(v % (uint32_t)(glyphs + 1)); break;
+    case 6:
+      if (kerningCount > 1) kerningValues[v % (kerningCount - 1)] = (uint8_t)(v >> 24);
+      break;
+    case 7:
+      if (kerningCount > 1) kerningCodes[1 + v % (kerningCount - 1)] = v;
+      break;
+    case 8:
+      if (kerningCount > 0) kerningCodes[0] = v % (kerningCount + 1);  // at most its own
+      break;
+    case 9:  // a metric of 16 bits, or of any 32-bit value
+      (&resource->Ascent)[v % 3] = (v & 0x8000) ? (int32_t)v : (int16_t)(v >> 16);
+      break;
+    case 10: resource->PixelEncoding = (int32_t)(v % 20); break;
+    case 11: resource->Magic = (v & 1) ? VN_FONT_MAGIC : v; break;
+    case 12:  // a number of glyphs or searched entries beyond the table
+      (v & 2 ? resource->NoOfSearchedGlyphs : resource->NoOfGlyphs) =
+          (v & 1) ? (int32_t)(v >> 2) : glyphs + (int32_t)(v >> 30);
+      break;
+    case 13:  // every bit offset moved
+      for (int32_t g = 0; g <= glyphs; g++) entries[g].BitOffset += (v & 1) ? v : 1u << 28;
+      break;
+    case 14:  // any kerning count
+      if (kerningCount > 0) kerningCodes[0] = (v & 1) ? v : kerningCount + (v >> 31);
+      break;
+    default:  // a negative number of glyphs or searched entries
+      (v & 1 ? resource->NoOfSearchedGlyphs : resource->NoOfGlyphs) =
+          (v & 2) ? (int32_t)(v | 0x80000000u) : -1 - (int32_t)(v >> 2) % 8;
+      break;
+  }
+}
+
+// An undamaged font's reader against what was encoded: characters,
+// kerning and every glyph's pixels.
+void CheckAsEncoded(const VnFontResource* reader, const fontconv::FontInput& input,
+                    const std::map<std::pair<int32_t, int32_t>, int32_t>& kerning, int32_t glyphs) {
+  int32_t hyphen = 0, space = 0;
+  for (int32_t g = 1; g < glyphs; g++) {
+    Check(VnFntGetGlyphId(reader, input.Glyphs[g].Code) == g, "a character maps to its glyph");
+    if (input.Glyphs[g].Code == 0x2D) hyphen = g;
+    if (input.Glyphs[g].Code == 0x20) space = g;
+  }
+  bool hasSoftHyphen = false, hasNoBreakSpace = false;
+  for (const fontconv::Glyph& g : input.Glyphs) {
+    hasSoftHyphen |= g.Code == 0xAD;
+    hasNoBreakSpace |= g.Code == 0xA0;
+  }
+  if (!hasSoftHyphen) Check(VnFntGetGlyphId(reader, 0xAD) == hyphen, "a soft hyphen as \"-\"");
+  if (!hasNoBreakSpace) Check(VnFntGetGlyphId(reader, 0xA0) == space, "a no-break space as a space");
+  Check(VnFntGetGlyphId(reader, 0x4E00) == 0 && VnFntGetGlyphId(reader, 0x1F) == 0,
+        "a missing character maps to the default glyph");
+  for (int32_t a = -1; a <= glyphs; a++)
+    for (int32_t b = -1; b <= glyphs; b++) {
+      const auto found = kerning.find({a, b});
+      const int32_t expected = found == kerning.end() ? 0 : found->second;
+      Check(VnFntGetKerning(reader, a, b) == expected, "kerning of a pair as encoded");
+    }
+  for (int32_t g = 0; g < glyphs; g++) {
+    int32_t result = 0;
+    std::vector<uint8_t> decoded;
+    Check(DecodeGlyph(reader, g, &result, &decoded) && result == 1, "every glyph decodes");
+    Check(decoded == input.Glyphs[g].Pixels, "a glyph decodes to its pixels");
+  }
+}
+
+// A damaged font's reader, whatever the damage: each glyph decodes inside
+// its own block.
+void CheckDamaged(const VnFontResource* reader, int32_t aNoOfGlyphs, int32_t glyphs) {
+  // Whatever the damage: each glyph decodes inside its own block.
+  for (int32_t g = -1; g <= aNoOfGlyphs; g++) {
+    int32_t result = 0;
+    std::vector<uint8_t> decoded;
+    int32_t w = 0, h = 0;
+    if (!VnFntGetGlyphMetrics(reader, g, nullptr, nullptr, &w, &h, nullptr)) continue;
+    if ((int64_t)w * h > (1 << 16)) continue;  // larger than the cache ever holds
+    DecodeGlyph(reader, g, &result, &decoded);
+    const bool encodingKnown = reader->PixelEncoding == 2 || reader->PixelEncoding == 4 ||
+                               reader->PixelEncoding == 16;
+    Check(result == (w <= 0 || h <= 0 || encodingKnown ? 1 : 0), "a glyph loads unless its encoding is unknown");
+  }
+  for (int32_t a = -1; a <= glyphs; a++) (void)VnFntGetKerning(reader, a, a + 1);
+}
+
+// The text drawn, laid out by a text view and drawn again; then the errors
+// printed: per glyph only, for a valid font only a character the shaper
+// cannot consume (one the font lacks, aMissing).
+void DrawAndCheckErrors(VnFont* font, const std::vector<VnChar>& text, int32_t orientation,
+                        VnBool blend, bool wrap, bool justify, bool glyphCentred, bool clean,
+                        bool missing) {
+  // The text drawn into the destination, partly outside the clip.
+  VnBitmap* destination = enginefuzz::Destination(VnPoint{kWidth, kHeight});
+  const VnColor ink{0x20, 0x40, 0xFF, 0xFF}, fade{0xFF, 0x80, 0x00, 0x80};
+  const VnRect rect = orientation % 180 ? VnRect{2, -4, 40, 44} : VnRect{-6, 2, 100, 34};
+  VnDrawText(destination, font, text.data(), (int32_t)text.size(), 0, kClip, rect,
+             VnPoint{0, -font->Ascent}, 0, orientation, ink, fade, ink, fade, blend);
+  (void)VnGetTextAdvance(font, text.data(), (int32_t)text.size());
+  // Laid out and drawn again by a text view partly outside the clip.
+  LayOutAndDraw(destination, font, text, VnRect{4, 2, 60, 38}, wrap, justify, glyphCentred, fade, blend,
+                &missing);
+  enginefuzz::CheckOutsideClipAndFree(destination, kClip);
+  VnFreeFont(font);
+
+  // Errors: per glyph only; for a valid font only a character the shaper
+  // cannot consume (one the font lacks), and none for a text it has.
+  int32_t tooLarge = 0;
+  for (int32_t e : enginefuzz::ErrorCodes()) {
+    Check(clean ? e == 180 && missing
+                : e == 148 || e == 180 || e == 181 || e == 184 || e == 185,
+          "only the documented per-glyph errors");
+    tooLarge += e == 148;
+  }
+  Check(tooLarge <= 1, "a glyph too large for the cache reported once for the font");
+}
+
+// The error with which opening refuses the font, as the documented checks
+// say, in their order (0: none): the metrics against the 16-bit range, the
+// counts against 0 and the glyph table, the bit offsets against the pixel
+// words (and glyphs with pixels against no pixel words), the kerning count
+// against its tables, then the pixel encoding and the searched entries'
+// ascending codes. *aInfo: the error's number where the check gives one.
+int32_t ExpectedRefusal(const VnFontResource& aFont, const VnFontGlyphEntry* aEntries,
+                        int64_t aEntryCount, uint32_t aWordCount, const fontconv::FontData& aData,
+                        int64_t* aInfo) {
+  for (const int32_t metric : {aFont.Ascent, aFont.Descent, aFont.Leading})
+    if (metric < INT16_MIN || metric > INT16_MAX) {
+      *aInfo = metric;
+      return 211;
+    }
+  if (aFont.NoOfGlyphs < 0 || aFont.NoOfSearchedGlyphs < 0) {
+    *aInfo = aFont.NoOfGlyphs < 0 ? aFont.NoOfGlyphs : aFont.NoOfSearchedGlyphs;
+    return 208;
+  }
+  if (aFont.NoOfGlyphs >= aEntryCount || aFont.NoOfSearchedGlyphs > aEntryCount) {
+    *aInfo = aFont.NoOfGlyphs >= aEntryCount ? aFont.NoOfGlyphs : aFont.NoOfSearchedGlyphs;
+    return 208;
+  }
+  if (aFont.PixelWords != nullptr)  // recorded: none without pixel words
+    for (int32_t g = 0; g <= aFont.NoOfGlyphs; g++)
+      if (aEntries[g].BitOffset > (uint64_t)aWordCount * 32) return 209;
+  if (aFont.PixelWords == nullptr)
+    for (int32_t g = 0; g < aFont.NoOfGlyphs; g++)
+      if (aEntries[g].Width > 0 && aEntries[g].Height > 0) {
+        *aInfo = g;
+        return 209;
+      }
+  if (!aData.KerningCodes.empty() && aData.KerningCodes[0] > 0) {
+    const uint32_t count = aFont.KerningCodes[0];
+    if (count > aData.KerningCodes.size() || (count > 1 && count - 1 > aData.KerningValues.size())) {
+      *aInfo = (int32_t)count;
+      return 210;
+    }
+  }
+  if (aFont.PixelEncoding != 2 && aFont.PixelEncoding != 4 && aFont.PixelEncoding != 16) {
+    *aInfo = aFont.PixelEncoding;
+    return 212;
+  }
+  for (int32_t g = 1; g < aFont.NoOfSearchedGlyphs; g++)
+    if (aEntries[g].Code < aEntries[g - 1].Code) {
+      *aInfo = g;
+      return 213;
+    }
+  return 0;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
@@ -179,20 +376,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   input.Descent = 4;
   input.Leading = 2;
   input.Encoding = encoding;
-  uint32_t code = 0x20;
-  std::vector<uint8_t> shapes;
-  for (int32_t g = 0; g < glyphs; g++) {
-    const uint8_t step = next(), size = next(), origin = next(), advance = next();
-    fontconv::Glyph glyph;
-    if (g > 0) code += 1 + step % 8;
-    glyph.Code = (uint16_t)code;
-    glyph.Width = size % 20;
-    glyph.Height = (size / 20) % 13 + (step >> 4);
-    glyph.OriginX = (int8_t)origin % 4;
-    glyph.OriginY = -(int32_t)(origin >> 2) % 20;
-    glyph.Advance = advance % 24;
-    input.Glyphs.push_back(std::move(glyph));
-  }
+  AddGlyphs(glyphs, next, &input);
   std::map<std::pair<int32_t, int32_t>, int32_t> kerning;
   for (int32_t k = 0; k < pairs; k++) {
     const int32_t first = next() % glyphs, second = next() % glyphs;
@@ -231,83 +415,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
 
   bool clean = true;
   for (const Edit& edit : edits) {
-    const uint32_t v = edit.Value;
-    VnFontGlyphEntry& entry = entries[(edit.Kind >> 4) % (glyphs + 1)];
+    ApplyEdit(edit, glyphs, wordCount, kerningCount, resource, entries, words, kerningCodes,
+              kerningValues);
     clean = false;
-    switch (edit.Kind % 16) {
-      case 0: words[v % wordCount] ^= 1u << (v >> 27); break;
-      case 1: (&entry.OriginX)[v % 5] = (int16_t)(v >> 16); break;
-      case 2: entry.BitOffset = v % (wordCount * 32 + 1); break;
-      case 3: entry.Code = (uint16_t)v; break;
-      case 4: resource->NoOfSearchedGlyphs = (int32_t)(v % (uint32_t)(glyphs + 2)); break;
-      case 5: resource->NoOfGlyphs = (int32_t)(v % (uint32_t)(glyphs + 1)); break;
-      case 6:
-        if (kerningCount > 1) kerningValues[v % (kerningCount - 1)] = (uint8_t)(v >> 24);
-        break;
-      case 7:
-        if (kerningCount > 1) kerningCodes[1 + v % (kerningCount - 1)] = v;
-        break;
-      case 8:
-        if (kerningCount > 0) kerningCodes[0] = v % (kerningCount + 1);  // at most its own
-        break;
-      case 9:  // a metric of 16 bits, or of any 32-bit value
-        (&resource->Ascent)[v % 3] = (v & 0x8000) ? (int32_t)v : (int16_t)(v >> 16);
-        break;
-      case 10: resource->PixelEncoding = (int32_t)(v % 20); break;
-      case 11: resource->Magic = (v & 1) ? VN_FONT_MAGIC : v; break;
-      case 12:  // a number of glyphs or searched entries beyond the table
-        (v & 2 ? resource->NoOfSearchedGlyphs : resource->NoOfGlyphs) =
-            (v & 1) ? (int32_t)(v >> 2) : glyphs + (int32_t)(v >> 30);
-        break;
-      case 13:  // every bit offset moved
-        for (int32_t g = 0; g <= glyphs; g++) entries[g].BitOffset += (v & 1) ? v : 1u << 28;
-        break;
-      case 14:  // any kerning count
-        if (kerningCount > 0) kerningCodes[0] = (v & 1) ? v : kerningCount + (v >> 31);
-        break;
-      default:  // a negative number of glyphs or searched entries
-        (v & 1 ? resource->NoOfSearchedGlyphs : resource->NoOfGlyphs) =
-            (v & 2) ? (int32_t)(v | 0x80000000u) : -1 - (int32_t)(v >> 2) % 8;
-        break;
-    }
   }
 
   enginefuzz::gConsole.clear();
   const bool refused = resource->Magic != VN_FONT_MAGIC;
-  // The metrics against the 16-bit range, the counts against 0, then the
-  // tables against their blocks' sizes.
-  const int64_t entryCount = glyphs + 1;
-  int32_t damage = 0;
   int64_t damageInfo = 0;
-  for (const int32_t metric : {resource->Ascent, resource->Descent, resource->Leading})
-    if (damage == 0 && (metric < INT16_MIN || metric > INT16_MAX)) {
-      damage = 211;
-      damageInfo = metric;
-    }
-  if (damage == 0 && (resource->NoOfGlyphs < 0 || resource->NoOfSearchedGlyphs < 0)) {
-    damage = 208;
-    damageInfo = resource->NoOfGlyphs < 0 ? resource->NoOfGlyphs : resource->NoOfSearchedGlyphs;
-  }
-  if (damage == 0 && (resource->NoOfGlyphs >= entryCount || resource->NoOfSearchedGlyphs > entryCount)) {
-    damage = 208;
-    damageInfo = resource->NoOfGlyphs >= entryCount ? resource->NoOfGlyphs : resource->NoOfSearchedGlyphs;
-  }
-  for (int32_t g = 0; damage == 0 && g <= resource->NoOfGlyphs; g++)
-    if (entries[g].BitOffset > (uint64_t)wordCount * 32) damage = 209;
-  if (damage == 0 && kerningCount > 0) {
-    const uint32_t count = kerningCodes[0];
-    if (count > data.KerningCodes.size() || (count > 1 && count - 1 > data.KerningValues.size())) {
-      damage = 210;
-      damageInfo = (int32_t)count;
-    }
-  }
+  const int32_t damage = ExpectedRefusal(*resource, entries, glyphs + 1, wordCount, data, &damageInfo);
   VnFont* font = nullptr;
   if (!enginefuzz::Panics([&] { font = VnLoadFont(resource); })) {
     Check(!refused, "only another magic stops the system");
     const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
     if (damage != 0)
       Check(font == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 146 &&
-                (damage == 209 || FirstErrorInfo() == damageInfo),
+                ((damage == 209 && resource->PixelWords) || FirstErrorInfo() == damageInfo),
             "damaged tables are refused with their error and 146");
     else
       Check(font != nullptr, "a font of the right magic loads");
@@ -322,73 +445,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     bool missing = false;
     for (VnChar c : text) missing |= VnFntGetGlyphId(reader, c) == 0;
     // Characters, kerning and pixels against what was encoded.
-    if (clean) {
-      int32_t hyphen = 0, space = 0;
-      for (int32_t g = 1; g < glyphs; g++) {
-        Check(VnFntGetGlyphId(reader, input.Glyphs[g].Code) == g, "a character maps to its glyph");
-        if (input.Glyphs[g].Code == 0x2D) hyphen = g;
-        if (input.Glyphs[g].Code == 0x20) space = g;
-      }
-      bool hasSoftHyphen = false, hasNoBreakSpace = false;
-      for (const fontconv::Glyph& g : input.Glyphs) {
-        hasSoftHyphen |= g.Code == 0xAD;
-        hasNoBreakSpace |= g.Code == 0xA0;
-      }
-      if (!hasSoftHyphen) Check(VnFntGetGlyphId(reader, 0xAD) == hyphen, "a soft hyphen as \"-\"");
-      if (!hasNoBreakSpace) Check(VnFntGetGlyphId(reader, 0xA0) == space, "a no-break space as a space");
-      Check(VnFntGetGlyphId(reader, 0x4E00) == 0 && VnFntGetGlyphId(reader, 0x1F) == 0,
-            "a missing character maps to the default glyph");
-      for (int32_t a = -1; a <= glyphs; a++)
-        for (int32_t b = -1; b <= glyphs; b++) {
-          const auto found = kerning.find({a, b});
-          const int32_t expected = found == kerning.end() ? 0 : found->second;
-          Check(VnFntGetKerning(reader, a, b) == expected, "kerning of a pair as encoded");
-        }
-      for (int32_t g = 0; g < glyphs; g++) {
-        int32_t result = 0;
-        std::vector<uint8_t> decoded;
-        Check(DecodeGlyph(reader, g, &result, &decoded) && result == 1, "every glyph decodes");
-        Check(decoded == input.Glyphs[g].Pixels, "a glyph decodes to its pixels");
-      }
-    } else {
-      // Whatever the damage: each glyph decodes inside its own block.
-      for (int32_t g = -1; g <= resource->NoOfGlyphs; g++) {
-        int32_t result = 0;
-        std::vector<uint8_t> decoded;
-        int32_t w = 0, h = 0;
-        if (!VnFntGetGlyphMetrics(reader, g, nullptr, nullptr, &w, &h, nullptr)) continue;
-        if ((int64_t)w * h > (1 << 16)) continue;  // larger than the cache ever holds
-        DecodeGlyph(reader, g, &result, &decoded);
-        const bool encodingKnown = resource->PixelEncoding == 2 || resource->PixelEncoding == 4 ||
-                                   resource->PixelEncoding == 16;
-        Check(result == (w <= 0 || h <= 0 || encodingKnown ? 1 : 0), "a glyph loads unless its encoding is unknown");
-      }
-      for (int32_t a = -1; a <= glyphs; a++) (void)VnFntGetKerning(reader, a, a + 1);
-    }
+    if (clean)
+      CheckAsEncoded(reader, input, kerning, glyphs);
+    else
+      CheckDamaged(reader, resource->NoOfGlyphs, glyphs);
 
-    // The text drawn into the destination, partly outside the clip.
-    VnBitmap* destination = enginefuzz::Destination(VnPoint{kWidth, kHeight});
-    const VnColor ink{0x20, 0x40, 0xFF, 0xFF}, fade{0xFF, 0x80, 0x00, 0x80};
-    const VnRect rect = orientation % 180 ? VnRect{2, -4, 40, 44} : VnRect{-6, 2, 100, 34};
-    VnDrawText(destination, font, text.data(), (int32_t)text.size(), 0, kClip, rect,
-               VnPoint{0, -font->Ascent}, 0, orientation, ink, fade, ink, fade, blend);
-    (void)VnGetTextAdvance(font, text.data(), (int32_t)text.size());
-    // Laid out and drawn again by a text view partly outside the clip.
-    LayOutAndDraw(destination, font, text, VnRect{4, 2, 60, 38}, wrap, justify, glyphCentred, fade, blend,
-                  &missing);
-    enginefuzz::CheckOutsideClipAndFree(destination, kClip);
-    VnFreeFont(font);
-
-    // Errors: per glyph only; for a valid font only a character the shaper
-    // cannot consume (one the font lacks), and none for a text it has.
-    int32_t tooLarge = 0;
-    for (int32_t e : enginefuzz::ErrorCodes()) {
-      Check(clean ? e == 180 && missing
-                  : e == 148 || e == 180 || e == 181 || e == 184 || e == 185,
-            "only the documented per-glyph errors");
-      tooLarge += e == 148;
-    }
-    Check(tooLarge <= 1, "a glyph too large for the cache reported once for the font");
+    DrawAndCheckErrors(font, text, orientation, blend, wrap, justify, glyphCentred, clean, missing);
   }
 
   enginefuzz::ClearRecords();

@@ -36,18 +36,38 @@
 #include <vector>
 
 #define RTEFUZZ_WITH_DECODER
-// Far more than a stream of an input's length expands to, so that a table
-// announcing more can never expand and is not allocated at all.
+#define RTEFUZZ_WITH_CONSOLE
+// Less than the most a stream of an input's length may announce, so that
+// some tables within that bound run out of memory (error 2 at each load).
 #define RTEFUZZ_HEAP_LIMIT (256 << 10)
 #include "fuzztext.h"
 #include "lzw_encoder.h"
 #include "lzw_reference.h"
 #include "rtefuzz_support.h"
 
+// The console: the error codes reported, in order.
+std::vector<int32_t> gErrors;
+void VnError(int32_t aCode) { gErrors.push_back(aCode); }
+void VnErrorPD(int32_t aCode, const void*, int32_t) { gErrors.push_back(aCode); }
+void VnErrorSD(int32_t aCode, const char*, int32_t) { gErrors.push_back(aCode); }
+void VnPrint(const char*, ...) { gErrors.push_back(-1); }
+
 namespace {
 
 void Check(bool aCondition) {
   if (!aCondition) std::abort();
+}
+
+// The most bytes an LZW stream of aBytes bytes can expand to, from the
+// format: a code is 9 to 12 bits wide, so the stream holds at most aBytes x
+// 8 / 9 codes; the n-th code after a reset stands for at most n bytes (each
+// entry adds one byte to an earlier string), and no string of the
+// dictionary of 3838 entries is longer than 4096.
+uint64_t MostExpandedBytes(size_t aBytes) {
+  const uint64_t codes = (uint64_t)aBytes * 8 / 9;
+  uint64_t most = 0;
+  for (uint64_t n = 1; n <= codes; n++) most += std::min<uint64_t>(n, 4096);
+  return most;
 }
 
 // The record of the table's block, in the writable slots that the readers
@@ -95,16 +115,26 @@ uint32_t Word(const std::vector<uint8_t>& aTable) {
 }
 
 // What a damaged table holds or expands to, as the reference reads it;
-// nothing when it holds no strings at all.
-std::optional<Text> ReferenceEntries(const std::vector<uint8_t>& aTable, bool* aPlain) {
+// nothing when it holds no strings at all. *aOutOfMemory: a table within
+// what its stream can expand to whose block the heap cannot give (each load
+// then reports error 2).
+std::optional<Text> ReferenceEntries(const std::vector<uint8_t>& aTable, bool* aPlain,
+                                     bool* aOutOfMemory) {
   *aPlain = false;
+  *aOutOfMemory = false;
   if (aTable.size() < 4) return std::nullopt;
   const uint32_t first = Word(aTable);
   if (first == 0xFFFFFFFFu) {
     *aPlain = true;
     return CharsOf(aTable.data() + 4, aTable.size() - 4);
   }
-  if ((uint64_t)first + kHeader > (uint64_t)kFuzzHeapLimit) return std::nullopt;
+  // A table announcing more than its stream can expand to reads as empty,
+  // without a line.
+  if (first > MostExpandedBytes(aTable.size() - 4)) return std::nullopt;
+  if ((uint64_t)first + kHeader > (uint64_t)kFuzzHeapLimit) {
+    *aOutOfMemory = true;
+    return std::nullopt;
+  }
   std::vector<uint8_t> expanded(first);
   if (LzwReference(aTable.data() + 4, aTable.size() - 4, &expanded, 0, 0) != (int32_t)first)
     return std::nullopt;
@@ -116,7 +146,8 @@ std::optional<Text> ReferenceEntries(const std::vector<uint8_t>& aTable, bool* a
 void CheckAgainstReference(const uint32_t* aBlock, const std::vector<uint8_t>& aTable,
                            bool aThroughReader, const std::vector<uint16_t>& aConstants) {
   bool plain = false;
-  const std::optional<Text> entries = ReferenceEntries(aTable, &plain);
+  bool outOfMemory = false;
+  const std::optional<Text> entries = ReferenceEntries(aTable, &plain, &outOfMemory);
   const std::map<uint32_t, Text> strings =
       entries ? ReferenceStrings(*entries) : std::map<uint32_t, Text>();
   // The constants, every string's offset and its neighbours, the first
@@ -131,7 +162,10 @@ void CheckAgainstReference(const uint32_t* aBlock, const std::vector<uint8_t>& a
     const VnStringConstant constant{aBlock, (uint16_t)offset};
     const auto expected = strings.find(offset);
     for (int pass = 0; pass < 2; pass++) {
+      gErrors.clear();
       VnString string = VnLoadString(&constant);
+      // Only a table the heap cannot hold says a word: error 2, at each load.
+      Check(gErrors == (outOfMemory ? std::vector<int32_t>{2} : std::vector<int32_t>{}));
       Check((string != nullptr) == (expected != strings.end()));
       if (!string) continue;
       Check(Text(string, string + VnGetStringLength(string)) == expected->second);
@@ -223,6 +257,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
     VnRegisterFlashAreaReader(IdentityReader, block,
                               reinterpret_cast<const uint8_t*>(block) + table.size() - 1, 16);
   const int64_t blocks = gLiveBlocks;
+  gErrors.clear();
 
   const bool plain = (mode & 1) != 0;
   if (corrupt || truncated || damaged) {
@@ -251,6 +286,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
       Check(VnNoOfStrings == (int32_t)offsets.size());
       Check(VnStringsMemory == (int32_t)(bytes.size() + kHeader));
     }
+    Check(gErrors.empty());
   }
   // One full release empties the cache, whatever the table held (a damaged
   // tag may carry the collector's mark; a damaged chain may have entries of
@@ -260,7 +296,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   VnReleaseDecompressBuffers();  // the decoder's own buffer, kept between tables
   VnRegisterFlashAreaReader(nullptr, nullptr, nullptr, 0);
   Check(VnOldestStringCacheNode() == nullptr && VnStringCacheBytes() == 0);
-  Check(VnNoOfStrings == 0 && VnStringsMemory == 0 && gLiveBlocks == blocks);
+  Check(VnNoOfStrings == 0 && VnStringsMemory == 0 && VnResourcesMemory == 0);
+  Check(gLiveBlocks == blocks);
   gTableExtent[0] = VnResourceExtent{nullptr, 0};
   std::free(block);
   return 0;

@@ -230,6 +230,12 @@ bool TablesFit(const VnFontResource* aFont) {
         VnErrorSD(kErrorFontGlyphBits, aFont->Name, i);
         return false;
       }
+  if (!aFont->PixelWords && aFont->GlyphTable)
+    for (int32_t i = 0; i < aFont->NoOfGlyphs; i++)
+      if (ReadField(&aFont->GlyphTable[i].Width) > 0 && ReadField(&aFont->GlyphTable[i].Height) > 0) {
+        VnErrorSD(kErrorFontGlyphBits, aFont->Name, i); /* pixels, and no pixel words */
+        return false;
+      }
   if (!aFont->KerningCodes || !aFont->KerningValues) return true; /* no kerning is read */
   const int64_t codes = VnResourceEntriesAt(aFont->KerningCodes, sizeof(uint32_t));
   const int64_t values = VnResourceEntriesAt(aFont->KerningValues, sizeof(uint8_t));
@@ -262,6 +268,28 @@ bool MetricsFit(const VnFontResource* aFont) {
   return true;
 }
 
+/* The glyphs' own rules, which every font drawn from its glyphs keeps:
+   one of the three pixel encodings (else error 212 with the encoding), and
+   the searched entries' character codes in ascending order, which the
+   binary search of a character needs (else error 213 with the first entry
+   below the one before it). Without them every glyph drawn, or every
+   character looked up, would fail alike and report its own error. */
+bool GlyphsFit(const VnFontResource* aFont) {
+  const int32_t encoding = aFont->PixelEncoding;
+  if (encoding != VN_FONT_ENCODING_1BPP && encoding != VN_FONT_ENCODING_2BPP &&
+      encoding != VN_FONT_ENCODING_4BPP) {
+    VnErrorSD(kErrorFontEncoding, aFont->Name, encoding);
+    return false;
+  }
+  if (!aFont->GlyphTable) return true;
+  for (int32_t i = 1; i < aFont->NoOfSearchedGlyphs; i++)
+    if (EntryCode(&aFont->GlyphTable[i]) < EntryCode(&aFont->GlyphTable[i - 1])) {
+      VnErrorSD(kErrorFontGlyphOrder, aFont->Name, i);
+      return false;
+    }
+  return true;
+}
+
 }  // namespace
 
 const VnFontResource* VnFntOpen(const VnFontResource* aResource) {
@@ -270,7 +298,7 @@ const VnFontResource* VnFntOpen(const VnFontResource* aResource) {
     VnErrorPD(kErrorNotAFont, aResource, 0);
     VnPanic();
   }
-  if (!MetricsFit(aResource) || !TablesFit(aResource)) return nullptr;
+  if (!MetricsFit(aResource) || !TablesFit(aResource) || !GlyphsFit(aResource)) return nullptr;
   return aResource;
 }
 

@@ -145,7 +145,9 @@ int32_t VnGetKerning(VnFont* aFont, int32_t aGlyphCode1, int32_t aGlyphCode2);
    185 (glyph-cache lock failed), each with the font's name and the code;
    failed glyphs are left out and the rest is drawn. A glyph larger than
    the glyph cache allows can never be drawn: 148 is reported for the first
-   such glyph of a font only, not again while the font is open. */
+   such glyph of a font only, not again while the font is open; the engine
+   remembers 8 such fonts at once, and with more of them open the others
+   report every such glyph. */
 void VnDrawText(VnBitmap* aDst, VnFont* aFont, const VnChar* aString, int32_t aCount,
                 int32_t aDstFrameNo, VnRect aClip, VnRect aRect, VnPoint aOrigin,
                 int32_t aJustifyWidth, int32_t aOrientation, VnColor aColor1, VnColor aColor2,

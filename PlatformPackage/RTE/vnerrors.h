@@ -235,6 +235,8 @@ constexpr int32_t kErrorFontGlyphTable = 208;         /* more glyphs than the gl
 constexpr int32_t kErrorFontGlyphBits = 209;          /* a glyph's bits outside the pixel words */
 constexpr int32_t kErrorFontKerning = 210;            /* more kerning pairs than the kerning tables hold */
 constexpr int32_t kErrorFontMetrics = 211;            /* an ascent, descent or leading beyond 16 bits */
+constexpr int32_t kErrorFontEncoding = 212;           /* a pixel encoding other than 2, 4 and 16 */
+constexpr int32_t kErrorFontGlyphOrder = 213;         /* searched glyph codes out of ascending order */
 constexpr int32_t kErrorTextResourceDestination = 348;
 
 /* Bidirectional text (vnbidi.cpp). */

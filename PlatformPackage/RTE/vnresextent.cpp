@@ -10,7 +10,10 @@
  * the writable section VnResourceExtentSlots; the firmware has none. The
  * readers of bitmaps, fonts and string tables bound what they read by
  * them. The records are few (a handful per resource) and looked up when a
- * resource is opened or a stream expanded, so a plain walk serves.
+ * bitmap or font is opened, a stream expanded or a string table read for
+ * the first time (the string cache keeps what it needs of a table until the
+ * next full release, not looking again at every load of its strings), so a
+ * plain walk serves.
  */
 #include "vnrte.h"
 

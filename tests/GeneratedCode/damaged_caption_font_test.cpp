@@ -1,7 +1,8 @@
 // The application run with its caption font (the home screen's and the
 // information screen's caption, GalvoraCaptionFont) damaged in a copy of
 // the real descriptor or of its glyph table, a word at a time: metrics near
-// the integer limits, negative glyph counts, glyphs no glyph cache can
+// the integer limits, negative glyph counts, an unknown pixel encoding, no
+// pixel words, searched glyph codes out of order, glyphs no glyph cache can
 // hold. The copy is put under the real descriptor before the application
 // makes its views, so every view asking for the caption font gets it; the
 // device then starts, draws its first frame and runs a whole tour. A
@@ -72,6 +73,14 @@ int32_t CountLines(const std::string& aConsole) {
   return lines;
 }
 
+// The first glyph of the real font with pixels to draw.
+int32_t FirstGlyphWithPixels() {
+  const VnFontResource& real = GalvoraCaptionFont_Descriptor;
+  int32_t i = 0;
+  while (i < real.NoOfGlyphs && (real.GlyphTable[i].Width <= 0 || real.GlyphTable[i].Height <= 0)) i++;
+  return i;
+}
+
 // One damage: of the copy of the descriptor, or of the copy of its glyph
 // table; the lines the start prints (empty: the font is opened).
 struct Damage {
@@ -90,6 +99,19 @@ const Damage kDamages[] = {
      ErrorLine(208, -1) + ErrorLine(146, 0)},
     {"searched entries -5", [](VnFontResource& f, auto&) { f.NoOfSearchedGlyphs = -5; },
      ErrorLine(208, -5) + ErrorLine(146, 0)},
+    // Accepted before, then error 184 for every glyph drawn (about 1,400
+    // lines over a tour), or 180 for every character looked up (804): now
+    // refused when opened.
+    {"pixel encoding 3", [](VnFontResource& f, auto&) { f.PixelEncoding = 3; },
+     ErrorLine(212, 3) + ErrorLine(146, 0)},
+    {"no glyph pixel words", [](VnFontResource& f, auto&) { f.PixelWords = nullptr; },
+     ErrorLine(209, FirstGlyphWithPixels()) + ErrorLine(146, 0)},
+    {"searched codes descending",
+     [](VnFontResource& f, std::vector<VnFontGlyphEntry>& g) {
+       for (int32_t i = 0; i < f.NoOfSearchedGlyphs / 2; i++)
+         std::swap(g[i].Code, g[f.NoOfSearchedGlyphs - 1 - i].Code);
+     },
+     ErrorLine(213, 1) + ErrorLine(146, 0)},
     // Each glyph larger than any glyph cache holds: the font opens.
     {"every glyph 32767 x 1",
      [](auto&, std::vector<VnFontGlyphEntry>& g) {

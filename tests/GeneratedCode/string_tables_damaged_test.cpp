@@ -123,6 +123,36 @@ TEST_F(DamagedStringTable, APlainTableIsReadNoFurtherThanItsArray) {
   }
 }
 
+// The home screen's compressed table with its size word 0x0000014E made
+// larger than its stream can expand to (a stream of B bytes holds at most
+// B x 8 / 9 codes of 9 bits or more, the n-th standing for n bytes at
+// most): by one byte, or far larger. Before, 0x7FFFFF00 printed error 2 and its
+// details line at every load, each after an emergency release that emptied
+// the cache (the brick game's block went), and 0x00400000 took and gave
+// back a 4 MB block at every load. Now the table reads as empty without a
+// line, and nothing else is touched.
+TEST_F(DamagedStringTable, ASizeWordBeyondItsStreamReadsAsEmptyWithoutALine) {
+  ASSERT_NE(VnLoadString(&BrickGameLostCaption), nullptr);
+  const int32_t strings = VnStringsMemory;
+  const uint64_t codes = (VnResourceBytesAt(ApplicationCaption.Table) - 4) * 8 / 9;
+  const uint32_t most = static_cast<uint32_t>(codes * (codes + 1) / 2);
+  for (uint32_t size : {0x7FFFFF00u, 0x00400000u, most + 1}) {
+    SCOPED_TRACE(size);
+    std::vector<uint32_t> table = CopyOf(ApplicationCaption.Table);
+    table[0] = size;
+    const vntest::RecordedResource recorded(table.data(), table.size() * 4);
+    for (int load = 0; load < 30; load++)
+      for (const VnStringConstant* constant : kHomeConstants)
+        EXPECT_EQ(Load(table.data(), constant), nullptr);
+    EXPECT_EQ(vntest::TakeConsole(), "");
+    EXPECT_EQ(VnStringsMemory, strings);
+    ASSERT_NE(VnOldestStringCacheNode(), nullptr) << "the brick game's block stays";
+    EXPECT_EQ(VnOldestStringCacheNode()->Key, BrickGameLostCaption.Table);
+    VnDisposeStrings(1);
+    ASSERT_NE(VnLoadString(&BrickGameLostCaption), nullptr);
+  }
+}
+
 // A consistent table of one empty string (8 bytes expanded) in place of
 // the home screen's, its constants kept: before, every offset but the
 // first was read past the expanded block. With the brick game's table

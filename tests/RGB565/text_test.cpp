@@ -816,12 +816,13 @@ TEST_F(Text, AGlyphTooTallForAnyPlaceIsTriedOnceMoreThenLeftOut) {
 }
 
 TEST_F(Text, AGlyphThatCannotBeRenderedIsUnplacedAndLeftOut) {
-  // The font's tables with a pixel encoding the reader does not know.
+  // The font's tables, opened, then given a pixel encoding the reader does
+  // not know (opening refuses such a font), so that rendering fails.
   VnFontResource broken = TextSans_Descriptor;
-  broken.PixelEncoding = 3;
   broken.Name = "TextBroken";
   VnFont* font = VnLoadFont(&broken);
   ASSERT_NE(font, nullptr);
+  broken.PixelEncoding = 3;
   VnBitmap* b = Native(100, 24);
   vntest::ClearConsole();
   VnDrawText(b, font, u"AB", -1, 0, kAll, VnRect{0, 0, 100, 24}, VnPoint{0, -15}, 0, 0, kWhite, kWhite,
