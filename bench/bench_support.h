@@ -67,6 +67,21 @@ inline std::vector<char*> TableArguments(int aArgc, char** aArgv) {
   return args;
 }
 
+// The main of a table run: the benchmarks with TableArguments' defaults,
+// then aPrint (reporter) with their figures; 1 for an unknown argument.
+template <class TPrint>
+int RunTable(int aArgc, char** aArgv, TPrint aPrint) {
+  std::vector<char*> args = TableArguments(aArgc, aArgv);
+  int count = static_cast<int>(args.size()) - 1;
+  benchmark::Initialize(&count, args.data());
+  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  aPrint(reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
 }  // namespace vnbench
 
 #endif

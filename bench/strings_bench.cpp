@@ -122,14 +122,4 @@ void PrintTable(const vnbench::TableReporter& aReporter) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::vector<char*> args = vnbench::TableArguments(argc, argv);
-  int count = static_cast<int>(args.size()) - 1;
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  vnbench::TableReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintTable(reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return vnbench::RunTable(argc, argv, PrintTable); }

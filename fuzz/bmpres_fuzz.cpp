@@ -187,6 +187,235 @@ NO_COVERAGE void CheckFrame(const VnBitmapLock* lock, int32_t format, int32_t w,
   }
 }
 
+// Applies one edit to the resource's blocks. Those that leave the pixels
+// as made keep the reference (*aClean); those that leave the streams as
+// made keep what they expand to (*aStreamsAsMade).
+void ApplyEdit(const Edit& edit, int32_t frames, uint32_t streamBytes, const bmpconv::BitmapData& data,
+               const std::vector<uint16_t>& mapping, VnBitmapResource* resource,
+               VnBitmapFrameEntry* frameTable, uint8_t* stream, uint32_t* colors,
+               uint16_t* mappingTable, size_t* colorEntries, bool* clean, bool* streamsAsMade) {
+  const uint32_t v = edit.Value;
+  VnBitmapFrameEntry& entry = frameTable[(edit.Kind >> 4) % frames];
+  switch (edit.Kind % 16) {
+    case 0:
+      stream[v % streamBytes] ^= (uint8_t)((v >> 24) | 1);
+      *clean = *streamsAsMade = false;
+      break;
+    case 1:
+      stream[v % streamBytes] = (uint8_t)(v >> 24);
+      *clean = *streamsAsMade = false;
+      break;
+    case 2:
+      entry.Offset = v % streamBytes;
+      if (entry.Size > streamBytes - entry.Offset) entry.Size = streamBytes - entry.Offset;
+      *clean = *streamsAsMade = false;
+      break;
+    case 3:
+      // (a frame may start at the end of the stream: it has no size to take)
+      if (entry.Offset >= streamBytes) break;
+      entry.Size = 1 + v % (streamBytes - entry.Offset);
+      *clean = *streamsAsMade = false;
+      break;
+    case 4: (&entry.OpaqueX)[(edit.Kind >> 6) & 3] = (int32_t)v; break;
+    case 5:
+      if (mapping.empty()) break;
+      mappingTable[v % mapping.size()] = (uint16_t)((v >> 16) == 0xFFFF ? 0xFFFE : v >> 16);
+      *clean = false;
+      break;
+    case 6:
+      if (colors == nullptr) break;
+      if (!resource->Compressed)  // a table recorded shorter
+        *colorEntries = 1 + v % data.ColorTable.size();
+      else
+        colors[0] = v % (uint32_t)data.ColorTable.size();  // at most the entries it has
+      *clean = false;
+      break;
+    case 7:
+      if (data.ColorTable.size() < 2) break;
+      colors[1 + v % (data.ColorTable.size() - 1)] = v;
+      *clean = false;
+      break;
+    case 8:
+      if (v & 0x40000000u) {  // a size no surface holds: 0, negative, too large
+        const int32_t sizes[] = {0, -1 - (int32_t)(v % 64), 2049 + (int32_t)(v % 64), 65536, INT32_MAX};
+        // (the largest height only, so that the reads of a frame stay 64-bit)
+        (edit.Kind & 0x10 ? resource->FrameWidth : resource->FrameHeight) =
+            sizes[(v >> 8) % (edit.Kind & 0x10 ? 4u : 5u)];
+      } else if (edit.Kind & 0x10) {
+        resource->FrameWidth = 1 + (int32_t)(v % 64);
+      } else {
+        resource->FrameHeight = 1 + (int32_t)(v % 64);
+      }
+      *clean = false;
+      break;
+    case 9:
+      if (edit.Kind & 0x10) {  // compressed data read in place, or the other way round
+        resource->Compressed = resource->Compressed ? 0u : 1u + (v & 1);
+        *clean = *streamsAsMade = false;
+      } else {
+        resource->FrameDelay = (int32_t)v;
+      }
+      break;
+    case 10:
+      resource->Magic = (v & 1) ? VN_BITMAP_MAGIC - 1 + (v >> 1) % 6 : v;
+      *clean = false;
+      break;
+    case 11: resource->Format = (int32_t)(v % 14); *clean = false; break;
+    case 12:  // a frame count beyond the table, or below it
+      resource->NoOfFrames = (v & 0x80000000u) ? (int32_t)(v & 0x7FFFFFFFu)
+                                               : (int32_t)(v % (uint32_t)(frames + 3)) - 1;
+      *clean = false;
+      break;
+    case 13:  // a frame's offset or size anywhere, or about the data's end
+      if (edit.Kind & 0x40)
+        entry.Size = (v & 0x80000000u) ? streamBytes - entry.Offset + ((v >> 28) & 7) - 4 : v;
+      else
+        entry.Offset = (v & 0x80000000u) ? streamBytes + ((v >> 28) & 7) - 4 : v;
+      *clean = *streamsAsMade = false;
+      break;
+    case 14:  // the mapping table's end mark overwritten
+      if (mapping.empty()) break;
+      mappingTable[mapping.size()] = (uint16_t)(v % frames);
+      *clean = false;
+      break;
+    default:  // any colour count
+      if (colors == nullptr) break;
+      colors[0] = (v & 1) ? v : (uint32_t)data.ColorTable.size() - 1 + (v >> 30);
+      *clean = false;
+      break;
+  }
+}
+
+// The refusal of the resource when opened, as the reader's checks say
+// (*refusal, a stop of the system: magic, format, pixel marks), and the
+// error of tables that disagree with their blocks' sizes (0: none).
+int32_t ExpectedDamage(const VnBitmapResource& resource, int32_t frames,
+                       const VnBitmapFrameEntry* frameTable, const uint8_t* stream,
+                       uint32_t streamBytes, const uint32_t* colors, size_t colorEntries,
+                       const std::vector<uint16_t>& mapping, const bmpconv::BitmapData& data,
+                       const uint16_t* mappingTable, int32_t* refusal) {
+  const bool compressed = resource.Compressed != 0;
+  if (resource.Magic < VN_BITMAP_MAGIC || resource.Magic > VN_BITMAP_MAGIC_LAST)
+    *refusal = 233;
+  else if (vnresfmt::BytesPerPixel(resource.Format) == 0)
+    *refusal = 234;
+  else if (resource.Magic != VN_BITMAP_MAGIC)
+    *refusal = 235;
+  else if (!compressed)
+    *refusal = MissingMark(resource.Format, stream, colors);
+  // Then the tables against their blocks' sizes.
+  int32_t damage = 0;
+  if (resource.NoOfFrames < 0 || resource.NoOfFrames > frames) {
+    damage = 228;
+  } else {
+    for (int32_t i = 0; i < resource.NoOfFrames && damage == 0; i++) {
+      const int64_t reads = compressed ? frameTable[i].Size
+                                       : InPlaceReads(resource.Format, resource.FrameWidth,
+                                                      resource.FrameHeight, resource.NoOfFrames - 1 - i);
+      if (frameTable[i].Offset >= streamBytes || reads > (int64_t)(streamBytes - frameTable[i].Offset) ||
+          (!compressed && frameTable[i].Offset % PixelBytes(resource.Format) != 0))
+        damage = 229;
+    }
+    if (damage == 0 && !mapping.empty()) {
+      bool ended = false;
+      for (size_t i = 0; i < data.Mapping.size(); i++) ended |= mappingTable[i] == VN_BITMAP_MAPPING_END;
+      if (!ended) damage = 230;
+    }
+    if (damage == 0 && colors != nullptr && resource.Format == VnColorFormatIndex8 &&
+        (compressed ? colors[0] > colorEntries - 1 : colorEntries < 257))
+      damage = 231;
+  }
+  return damage;
+}
+
+// A loaded bitmap: its frames read back as their pixels (undamaged), every
+// virtual frame and one past them copied into the destination, partly
+// outside its clip rectangle; then the errors printed, none for a valid
+// resource, the documented ones otherwise.
+void CheckDrawn(VnBitmap* bitmap, const VnBitmapResource& resource, int32_t format, int32_t frames,
+                int32_t place, VnBool blend, bool clean, bool streamsAsMade, bool misfit,
+                const std::vector<uint16_t>& mapping, const std::vector<std::vector<uint32_t>>& argb) {
+  const int32_t w = bitmap->FrameSize.X;
+  const int32_t h = bitmap->FrameSize.Y;
+  Check(bitmap->NoOfVirtFrames == (mapping.empty() ? resource.NoOfFrames : (int32_t)mapping.size()),
+        "virtual frames as the mapping table says");
+  // The frames read back as their pixels.
+  if (clean)
+    for (int32_t v = 0; v < bitmap->NoOfVirtFrames; v++) {
+      const int32_t f = bitmap->NoOfVirtFrames > frames ? mapping[v] : v;
+      VnBitmapLock* lock = VnLockBitmap(bitmap, v, VnRect{0, 0, w, h}, 1, 0);
+      Check(lock != nullptr, "a loaded frame can be locked");
+      CheckFrame(lock, format, w, h, argb[f]);
+      VnUnlockBitmap(lock);
+    }
+
+  // Every virtual frame (and one past them) copied into the destination,
+  // partly outside its clip rectangle.
+  VnBitmap* destination = enginefuzz::Destination(VnPoint{kDestination, kDestination});
+  const VnColor white{0xFF, 0xFF, 0xFF, 0xFF};
+  const VnColor tint{0x80, 0xC0, 0xFF, 0xC0};
+  for (int32_t v = 0; v <= bitmap->NoOfVirtFrames; v++) {
+    const int32_t x = (place * 7 + v * 23) % 80 - 20;
+    const int32_t y = (place * 13 + v * 11) % 80 - 20;
+    VnCopyBitmap(destination, bitmap, 0, v, kClip, VnRect{x, y, x + w, y + h}, VnPoint{0, 0},
+                 white, tint, white, tint, blend);
+  }
+  // The frames of a refused surface are transparent (RGB565: black):
+  // blended, they leave the whole destination as it was.
+  const bool transparent = misfit && blend && resource.Format != VnColorFormatRGB565;
+  enginefuzz::CheckOutsideClipAndFree(destination, transparent ? VnRect{0, 0, 0, 0} : kClip);
+  VnFreeBitmap(bitmap);
+
+  // Errors: none for a valid resource; the documented ones otherwise.
+  std::vector<int32_t> codes;
+  for (int32_t code : enginefuzz::ErrorCodes()) {
+    Check(code == 163 || (!clean && IsLoadOrCopyError(code)), "only documented errors");
+    if (code != 163) codes.push_back(code);
+  }
+  if (misfit)
+    Check(codes.size() == 2 && codes[0] == 229 && codes[1] == 135,
+          "streams of another size refused when first drawn: 229 and 135, once");
+  else if (streamsAsMade)
+    for (int32_t code : codes) Check(code != 229, "streams as made that fit are not refused");
+}
+
+// True when a surface holds a frame of the resource's size: the border of
+// 1 dropped for a frame within 2 of 2048, so 1 to 2048 pixels each way.
+bool FitsASurface(const VnBitmapResource& aResource) {
+  const int32_t w = aResource.FrameWidth, h = aResource.FrameHeight;
+  return w > 0 && h > 0 && w <= 2048 && h <= 2048;
+}
+
+// Loads the resource: a stop of the system exactly for a refused one,
+// with its code; else the errors the reference predicts.
+VnBitmap* LoadAndCheck(const VnBitmapResource* aResource, int32_t refusal, int32_t damage, bool misfit,
+                       bool lazy, bool sizeRefused) {
+  VnBitmap* bitmap = nullptr;
+  if (!enginefuzz::Panics([&] { bitmap = VnLoadBitmap(aResource); })) {
+    Check(refusal == 0, "a refused resource stops the system");
+    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+    if (damage != 0)
+      Check(bitmap == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 132,
+            "damaged tables are refused with their error and 132");
+    if (sizeRefused)
+      Check(bitmap == nullptr && codes.size() == 1 && codes[0] == 179,
+            "a frame size no surface holds refused with 179 alone");
+    if (misfit && !lazy)
+      Check(bitmap == nullptr && codes.size() == 2 && codes[0] == 229 && codes[1] == 132,
+            "streams of another size refused with the bitmap: 229 and 132");
+    if (misfit && lazy)
+      Check(bitmap != nullptr && codes.empty(), "a lazily loaded bitmap is made as before");
+    if (bitmap == nullptr && !codes.empty() && codes[0] == 229)
+      Check(codes.size() == 2 && codes[1] == 132, "a stream refused with the bitmap: 229 and 132");
+  } else {
+    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
+    Check(refusal != 0 && codes.size() == 1 && codes[0] == refusal,
+          "a panic only for a refused resource, with its code");
+  }
+
+  return bitmap;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
@@ -245,133 +474,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   // those that leave the streams as made keep what they expand to.
   bool clean = true;
   bool streamsAsMade = !inPlace;
-  for (const Edit& edit : edits) {
-    const uint32_t v = edit.Value;
-    VnBitmapFrameEntry& entry = frameTable[(edit.Kind >> 4) % frames];
-    switch (edit.Kind % 16) {
-      case 0:
-        stream[v % streamBytes] ^= (uint8_t)((v >> 24) | 1);
-        clean = streamsAsMade = false;
-        break;
-      case 1:
-        stream[v % streamBytes] = (uint8_t)(v >> 24);
-        clean = streamsAsMade = false;
-        break;
-      case 2:
-        entry.Offset = v % streamBytes;
-        if (entry.Size > streamBytes - entry.Offset) entry.Size = streamBytes - entry.Offset;
-        clean = streamsAsMade = false;
-        break;
-      case 3:
-        // (a frame may start at the end of the stream: it has no size to take)
-        if (entry.Offset >= streamBytes) break;
-        entry.Size = 1 + v % (streamBytes - entry.Offset);
-        clean = streamsAsMade = false;
-        break;
-      case 4: (&entry.OpaqueX)[(edit.Kind >> 6) & 3] = (int32_t)v; break;
-      case 5:
-        if (mapping.empty()) break;
-        mappingTable[v % mapping.size()] = (uint16_t)((v >> 16) == 0xFFFF ? 0xFFFE : v >> 16);
-        clean = false;
-        break;
-      case 6:
-        if (colors == nullptr) break;
-        if (!resource->Compressed)  // a table recorded shorter
-          colorEntries = 1 + v % data.ColorTable.size();
-        else
-          colors[0] = v % (uint32_t)data.ColorTable.size();  // at most the entries it has
-        clean = false;
-        break;
-      case 7:
-        if (data.ColorTable.size() < 2) break;
-        colors[1 + v % (data.ColorTable.size() - 1)] = v;
-        clean = false;
-        break;
-      case 8:
-        if (edit.Kind & 0x10)
-          resource->FrameWidth = 1 + (int32_t)(v % 64);
-        else
-          resource->FrameHeight = 1 + (int32_t)(v % 64);
-        clean = false;
-        break;
-      case 9:
-        if (edit.Kind & 0x10) {  // compressed data read in place, or the other way round
-          resource->Compressed = resource->Compressed ? 0u : 1u + (v & 1);
-          clean = streamsAsMade = false;
-        } else {
-          resource->FrameDelay = (int32_t)v;
-        }
-        break;
-      case 10:
-        resource->Magic = (v & 1) ? VN_BITMAP_MAGIC - 1 + (v >> 1) % 6 : v;
-        clean = false;
-        break;
-      case 11: resource->Format = (int32_t)(v % 14); clean = false; break;
-      case 12:  // a frame count beyond the table, or below it
-        resource->NoOfFrames = (v & 0x80000000u) ? (int32_t)(v & 0x7FFFFFFFu)
-                                                 : (int32_t)(v % (uint32_t)(frames + 3)) - 1;
-        clean = false;
-        break;
-      case 13:  // a frame's offset or size anywhere, or about the data's end
-        if (edit.Kind & 0x40)
-          entry.Size = (v & 0x80000000u) ? streamBytes - entry.Offset + ((v >> 28) & 7) - 4 : v;
-        else
-          entry.Offset = (v & 0x80000000u) ? streamBytes + ((v >> 28) & 7) - 4 : v;
-        clean = streamsAsMade = false;
-        break;
-      case 14:  // the mapping table's end mark overwritten
-        if (mapping.empty()) break;
-        mappingTable[mapping.size()] = (uint16_t)(v % frames);
-        clean = false;
-        break;
-      default:  // any colour count
-        if (colors == nullptr) break;
-        colors[0] = (v & 1) ? v : (uint32_t)data.ColorTable.size() - 1 + (v >> 30);
-        clean = false;
-        break;
-    }
-  }
+  for (const Edit& edit : edits)
+    ApplyEdit(edit, frames, streamBytes, data, mapping, resource, frameTable, stream, colors,
+              mappingTable, &colorEntries, &clean, &streamsAsMade);
   const int32_t frameCount = resource->NoOfFrames;
   enginefuzz::Record(frameTable, data.Frames.size());
   enginefuzz::Record(words, data.PixelWords.size());
   enginefuzz::Record(colors, colorEntries);
   enginefuzz::Record(mappingTable, data.Mapping.size());
   const bool compressed = resource->Compressed != 0;
-
   enginefuzz::gConsole.clear();
 
-  // Opening: refused exactly where the reader's checks say, with the code.
+  // Opening: refused exactly where the reader's checks say, with the code;
+  // then the tables against their blocks' sizes.
   int32_t refusal = 0;
-  if (resource->Magic < VN_BITMAP_MAGIC || resource->Magic > VN_BITMAP_MAGIC_LAST)
-    refusal = 233;
-  else if (vnresfmt::BytesPerPixel(resource->Format) == 0)
-    refusal = 234;
-  else if (resource->Magic != VN_BITMAP_MAGIC)
-    refusal = 235;
-  else if (!compressed)
-    refusal = MissingMark(resource->Format, stream, colors);
-  // Then the tables against their blocks' sizes.
-  int32_t damage = 0;
-  if (frameCount < 0 || frameCount > frames) {
-    damage = 228;
-  } else {
-    for (int32_t i = 0; i < frameCount && damage == 0; i++) {
-      const int64_t reads = compressed ? frameTable[i].Size
-                                       : InPlaceReads(resource->Format, resource->FrameWidth,
-                                                      resource->FrameHeight, frameCount - 1 - i);
-      if (frameTable[i].Offset >= streamBytes || reads > (int64_t)(streamBytes - frameTable[i].Offset) ||
-          (!compressed && frameTable[i].Offset % PixelBytes(resource->Format) != 0))
-        damage = 229;
-    }
-    if (damage == 0 && !mapping.empty()) {
-      bool ended = false;
-      for (size_t i = 0; i < data.Mapping.size(); i++) ended |= mappingTable[i] == VN_BITMAP_MAPPING_END;
-      if (!ended) damage = 230;
-    }
-    if (damage == 0 && colors != nullptr && resource->Format == VnColorFormatIndex8 &&
-        (compressed ? colors[0] > colorEntries - 1 : colorEntries < 257))
-      damage = 231;
-  }
+  const int32_t damage = ExpectedDamage(*resource, frames, frameTable, stream, streamBytes, colors,
+                                        colorEntries, mapping, data, mappingTable, &refusal);
   // Then the streams as made, which expand to the frames as built: under
   // another frame size or format their rows hold other bytes. All frames
   // (at most 4 of at most 64 x 64) share one surface, loaded from frame 0
@@ -396,78 +514,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
                       frameCount >= 1 && anyMapped &&
                       (int64_t)resource->FrameWidth * resource->FrameHeight * PixelBytes(resource->Format) !=
                           (int64_t)width * height * PixelBytes(format);
-  VnBitmap* bitmap = nullptr;
-  if (!enginefuzz::Panics([&] { bitmap = VnLoadBitmap(resource); })) {
-    Check(refusal == 0, "a refused resource stops the system");
-    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
-    if (damage != 0)
-      Check(bitmap == nullptr && codes.size() == 2 && codes[0] == damage && codes[1] == 132,
-            "damaged tables are refused with their error and 132");
-    if (misfit && !lazy)
-      Check(bitmap == nullptr && codes.size() == 2 && codes[0] == 229 && codes[1] == 132,
-            "streams of another size refused with the bitmap: 229 and 132");
-    if (misfit && lazy)
-      Check(bitmap != nullptr && codes.empty(), "a lazily loaded bitmap is made as before");
-    if (bitmap == nullptr && !codes.empty() && codes[0] == 229)
-      Check(codes.size() == 2 && codes[1] == 132, "a stream refused with the bitmap: 229 and 132");
-  } else {
-    const std::vector<int32_t> codes = enginefuzz::ErrorCodes();
-    Check(refusal != 0 && codes.size() == 1 && codes[0] == refusal,
-          "a panic only for a refused resource, with its code");
-  }
-
+  // A frame size no surface holds: the engine's 179 (width, height), alone.
+  const bool sizeRefused = refusal == 0 && damage == 0 && !FitsASurface(*resource);
+  VnBitmap* bitmap = LoadAndCheck(resource, refusal, damage, misfit && !sizeRefused, lazy, sizeRefused);
   const bool drew = bitmap != nullptr;
   if (drew) {
-    const int32_t w = bitmap->FrameSize.X;
-    const int32_t h = bitmap->FrameSize.Y;
     Check(damage == 0, "damaged tables load no bitmap");
-    Check(bitmap->NoOfVirtFrames == (mapping.empty() ? frameCount : (int32_t)mapping.size()),
-          "virtual frames as the mapping table says");
-    // The frames read back as their pixels.
-    if (clean)
-      for (int32_t v = 0; v < bitmap->NoOfVirtFrames; v++) {
-        const int32_t f = bitmap->NoOfVirtFrames > frames ? mapping[v] : v;
-        VnBitmapLock* lock = VnLockBitmap(bitmap, v, VnRect{0, 0, w, h}, 1, 0);
-        Check(lock != nullptr, "a loaded frame can be locked");
-        CheckFrame(lock, format, w, h, argb[f]);
-        VnUnlockBitmap(lock);
-      }
-
-    // Every virtual frame (and one past them) copied into the destination,
-    // partly outside its clip rectangle.
-    VnBitmap* destination = enginefuzz::Destination(VnPoint{kDestination, kDestination});
-    const VnColor white{0xFF, 0xFF, 0xFF, 0xFF};
-    const VnColor tint{0x80, 0xC0, 0xFF, 0xC0};
-    for (int32_t v = 0; v <= bitmap->NoOfVirtFrames; v++) {
-      const int32_t x = (place * 7 + v * 23) % 80 - 20;
-      const int32_t y = (place * 13 + v * 11) % 80 - 20;
-      VnCopyBitmap(destination, bitmap, 0, v, kClip, VnRect{x, y, x + w, y + h}, VnPoint{0, 0},
-                   white, tint, white, tint, blend);
-    }
-    // The frames of a refused surface are transparent (RGB565: black):
-    // blended, they leave the whole destination as it was.
-    const bool transparent = misfit && blend && resource->Format != VnColorFormatRGB565;
-    enginefuzz::CheckOutsideClipAndFree(destination, transparent ? VnRect{0, 0, 0, 0} : kClip);
-    VnFreeBitmap(bitmap);
-
-    // Errors: none for a valid resource; the documented ones otherwise.
-    std::vector<int32_t> codes;
-    for (int32_t code : enginefuzz::ErrorCodes()) {
-      Check(code == 163 || (!clean && IsLoadOrCopyError(code)), "only documented errors");
-      if (code != 163) codes.push_back(code);
-    }
-    if (misfit)
-      Check(codes.size() == 2 && codes[0] == 229 && codes[1] == 135,
-            "streams of another size refused when first drawn: 229 and 135, once");
-    else if (streamsAsMade)
-      for (int32_t code : codes) Check(code != 229, "streams as made that fit are not refused");
+    CheckDrawn(bitmap, *resource, format, frames, place, blend, clean, streamsAsMade, misfit, mapping,
+               argb);
   } else if (refusal == 0 && damage == 0) {
     for (int32_t code : enginefuzz::ErrorCodes())
       Check(!clean && IsLoadOrCopyError(code), "a failed load reports a documented error");
     Check(!enginefuzz::ErrorCodes().empty(), "a failed load is reported");
   }
   enginefuzz::ClearRecords();
-
   VnCleanSurfaceCache(resource);
   VnReleaseDecompressBuffers();
   enginefuzz::CheckAtRest(drew);

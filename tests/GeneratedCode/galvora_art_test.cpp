@@ -257,22 +257,17 @@ TEST_F(GalvoraArt, TheShellsTextsFitTheirBoxes) {
   EXPECT_LE(ResourcesFont_GetTextAdvance(description, Text("INFO"), 0, -1), 100);
 }
 
-// The loader's line 132 for a refused descriptor, with its address.
-std::string LoaderRefused(const VnBitmapResource* aDescriptor) {
-  char address[32];
-  std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
-                (unsigned long long)(uintptr_t)aDescriptor);
-  return std::string("VNTR ERROR: code: 132, info1: ") + address +
-         ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
-}
-
 // The lines of an app-icons descriptor refused for its first frame: error
 // 229 naming the bitmap and the frame, then the loader's 132 with the
 // descriptor's address.
 std::string IconsFrameRefused(const VnBitmapResource* aDescriptor) {
+  char address[32];
+  std::snprintf(address, sizeof address, "%0*llX", (int)(2 * sizeof(void*)),
+                (unsigned long long)(uintptr_t)aDescriptor);
   return std::string("VNTR ERROR: code: 229, info1: \"GalvoraAppIcons\", info2: 0\r\n"
-                     "For details please visit https://docs.vantrel-gui.example/errors\r\n") +
-         LoaderRefused(aDescriptor);
+                     "For details please visit https://docs.vantrel-gui.example/errors\r\n"
+                     "VNTR ERROR: code: 132, info1: ") +
+         address + ", info2: 0\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n";
 }
 
 // The home screen's app icons (15 compressed Alpha8 frames) damaged in a
@@ -333,7 +328,8 @@ TEST_F(GalvoraArt, AppIconsDamagedToAnotherFrameSizeOrFormatAreRefused) {
 // frame size no surface can hold: a width of 0 or below, a width x height
 // that overflows 32 bits, the logo's height at its largest. Each is refused
 // when loaded with the frame-size error 179 naming the width and the height
-// (the bitmap has no frame to name), then the loader's 132.
+// (the bitmap has no frame to name), and no more: the resource itself was
+// opened, so the loader adds no 132.
 TEST_F(GalvoraArt, BitmapsDamagedToAFrameSizeNoSurfaceHoldsAreRefusedWith179) {
   struct Case {
     const VnBitmapResource* Real;
@@ -356,8 +352,7 @@ TEST_F(GalvoraArt, BitmapsDamagedToAFrameSizeNoSurfaceHoldsAreRefusedWith179) {
     EXPECT_EQ(vntest::TakeConsole(),
               "VNTR ERROR: code: 179, info1: " + std::to_string(c.Width) + ", info2: " +
                   std::to_string(c.Height) +
-                  "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n" +
-                  LoaderRefused(&damaged));
+                  "\r\nFor details please visit https://docs.vantrel-gui.example/errors\r\n");
   }
 }
 
