@@ -10,10 +10,10 @@
  * the writable section VnResourceExtentSlots; the firmware has none. The
  * readers of bitmaps, fonts and string tables bound what they read by
  * them. The records are few (a handful per resource) and looked up when a
- * bitmap or font is opened, a stream expanded or a string table read for
- * the first time (the string cache keeps what it needs of a table until the
- * next full release, not looking again at every load of its strings), so a
- * plain walk serves.
+ * bitmap or font is opened, a stream expanded, or a string constant loaded
+ * from a table that has no block in the string cache (a plain table, or a
+ * compressed one not expanded), so a plain walk serves: its cost depends on
+ * the number of records, not on the size of the resource.
  */
 #include "vnrte.h"
 

@@ -238,7 +238,7 @@ struct TableIndex {
   TableIndex* Next;
   const void* Key;  /* the table */
   uint32_t State;
-  uint32_t Chars;   /* of a plain table's entries */
+  uint32_t Chars;   /* of the table's entries, as recorded */
   uint32_t Bytes;   /* of the record */
   /* with a map: a bit per offset below MapOffsets (Chars), set where the
      offset names a string */
@@ -368,11 +368,12 @@ uint64_t MaxExpandedBytes(uint32_t aBytes) {
    VN_RESOURCE_BYTES_UNKNOWN without a record) or its stream does not expand
    to exactly what it announces. The stream is read no further than the
    table's array (as the converter recorded it). A refused table is
-   remembered, so its later loads read as empty at once, without a line. */
+   remembered with its record (aRecordChars), so its later loads read as
+   empty at once, without a line. */
 VnStringCacheNode* ExpandTable(const VnStringTable* aTable, uint32_t aExpandedSize,
-                               uint32_t aStreamBytes) {
+                               uint32_t aStreamBytes, uint32_t aRecordChars) {
   if (aStreamBytes != VN_RESOURCE_BYTES_UNKNOWN && aExpandedSize > MaxExpandedBytes(aStreamBytes)) {
-    NewIndex(aTable, kRefused, 0, 0);
+    NewIndex(aTable, kRefused, aRecordChars, 0);
     return nullptr;
   }
   VnStringCacheNode* node =
@@ -383,7 +384,7 @@ VnStringCacheNode* ExpandTable(const VnStringTable* aTable, uint32_t aExpandedSi
                                         aExpandedSize, 0, 0);
   if (stored < 0 || (uint32_t)stored != aExpandedSize) {
     VnFree(node);
-    NewIndex(aTable, kRefused, 0, 0);
+    NewIndex(aTable, kRefused, aRecordChars, 0);
     return nullptr;
   }
   VnAdaptByteOrder2(data, (int32_t)(aExpandedSize / sizeof(VnChar)));
@@ -474,28 +475,34 @@ VnString VnLoadString(const VnStringConstant* aConstant) {
   /* A compressed table expanded before: its node, keyed by the table. */
   if (VnStringCacheNode* node = FindNode(table)) return NodeString(node, aConstant->Offset);
 
+  /* A table with a size record is read no further than its array, in
+     either form; one without (made by hand) is read as its fields say.
+     The record is looked up at every load of a table without a node (a
+     walk of the few records, whatever the table holds): what the cache
+     keeps of a table holds while its record is the same. */
+  const uint32_t recorded = VnResourceBytesAt(table);
+  if (recorded < kTableHeaderSize) return nullptr;
+  const uint32_t chars = recorded == VN_RESOURCE_BYTES_UNKNOWN
+                             ? VN_RESOURCE_BYTES_UNKNOWN
+                             : (recorded - kTableHeaderSize) / sizeof(VnChar);
   /* A table read before without a node: refused, or plain with a record. */
   TableIndex* index = gIndexes ? FindIndex(table) : nullptr;
   if (index && index->State == kNodeMap) index = nullptr;
+  if (index && index->Chars != chars) {
+    FreeIndexes([=](TableIndex* aIndex) { return aIndex == index; });
+    index = nullptr;
+  }
   if (index && index->State == kRefused) return nullptr;
   const bool throughReader = InReaderArea(table);
-  uint32_t chars = index ? index->Chars : 0;
   if (!index) {
-    /* A table with a size record is read no further than its array, in
-       either form; one without (made by hand) is read as its fields say. */
-    const uint32_t recorded = VnResourceBytesAt(table);
-    if (recorded < kTableHeaderSize) return nullptr;
     ResourceCursor header(table, throughReader);
     const uint32_t first = header.Read(kTableHeaderSize);
     if (first != VN_STRING_TABLE_PLAIN) {
       VnStringCacheNode* node = ExpandTable(
           table, first,
-          recorded == VN_RESOURCE_BYTES_UNKNOWN ? recorded : recorded - kTableHeaderSize);
+          recorded == VN_RESOURCE_BYTES_UNKNOWN ? recorded : recorded - kTableHeaderSize, chars);
       return node ? NodeString(node, aConstant->Offset) : nullptr;
     }
-    chars = recorded == VN_RESOURCE_BYTES_UNKNOWN
-                ? VN_RESOURCE_BYTES_UNKNOWN
-                : (recorded - kTableHeaderSize) / sizeof(VnChar);
   }
 
   /* A plain table's string is handed out in place, so it must be one of
