@@ -93,8 +93,11 @@ NO_COVERAGE uint32_t PixelBytes(int32_t aFormat) {
 }
 NO_COVERAGE int64_t InPlaceReads(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_t aAfter) {
   const int64_t bytes = PixelBytes(aFormat);
-  const int64_t apart = (int64_t)aHeight + (aFormat == VnColorFormatRGB565 ? 2 : 1);
-  return (bytes > 1 ? bytes : 0) + ((int64_t)aAfter * apart + aHeight + 2) * ((int64_t)aWidth + 2) * bytes;
+  // (a width or height below 0 reads as 0: the frame's border rows and
+  // columns are still read)
+  const int64_t width = aWidth < 0 ? 0 : aWidth, height = aHeight < 0 ? 0 : aHeight;
+  const int64_t apart = height + (aFormat == VnColorFormatRGB565 ? 2 : 1);
+  return (bytes > 1 ? bytes : 0) + ((int64_t)aAfter * apart + height + 2) * (width + 2) * bytes;
 }
 
 // The codes VnLoadBitmap, the frame mapping and loading and VnCopyBitmap
