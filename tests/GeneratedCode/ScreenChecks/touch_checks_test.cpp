@@ -2,8 +2,9 @@
 // frame-buffer format (built into the screen checks' program of each
 // format): the waveform's column slid from a panel's title while the demo
 // screen's home button keeps the touches on itself; taps where no control
-// is holding off the tour, and a tap during the tour keeping its screen;
-// the information screen naming the frame buffer of the build.
+// is holding off the tour, and a tap during the tour keeping its screen; a
+// finger kept on the screen holding the tour off until it lifts; the
+// information screen naming the frame buffer of the build.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -152,6 +153,63 @@ TEST_F(TouchChecks, TapDuringTheTourKeepsTheScreen) {
   RunTo(186500);
   EXPECT_STREQ(Current(), "Application::ClimaticScreen");
 }
+
+// A finger kept on the screen is touch, still or moving, on a control or
+// where none is: pressed at 3 s (the paddle of the brick game, its sky, the
+// home screen's title bar) and moved to and fro every 250 ms up to 40 s or
+// held still, it keeps the screen and runs no step of the tour up to 100 s;
+// lifted there, the tour starts 30 s after the release as ever.
+struct KeptFinger {
+  const char* Name;
+  void (*Open)(ApplicationApplication*, XObject*);  // null: the home screen
+  const char* Screen;
+  int32_t X, Y;
+  bool Moving;
+};
+const KeptFinger kKeptFingers[] = {
+    {"BrickPaddleMoving", ApplicationApplication_goBrickGame, "Application::BrickGame", 245, 242, true},
+    {"BrickPaddleStill", ApplicationApplication_goBrickGame, "Application::BrickGame", 245, 242, false},
+    {"BrickSkyMoving", ApplicationApplication_goBrickGame, "Application::BrickGame", 240, 150, true},
+    {"HomeTitleBarStill", nullptr, "null", 240, 25, false},
+};
+
+class FingerKeptOnTheScreen : public TouchChecks, public ::testing::WithParamInterface<KeptFinger> {};
+
+TEST_P(FingerKeptOnTheScreen, HoldsOffTheTourUntilItLifts) {
+  const KeptFinger& c = GetParam();
+  if (c.Open) c.Open(app_, VnObj(app_));
+  screen_.Run(50);
+  ASSERT_STREQ(Current(), c.Screen);
+  RunTo(4000);  // 3 s after the start
+  screen_.Touch(0, c.X, c.Y, 1);
+  for (uint32_t at = 4250; c.Moving && at <= 40000; at += 250) {
+    RunTo(at);
+    screen_.Touch(0, c.X + ((at / 250) % 2 ? 40 : -40), c.Y, 2);
+    if (at == 34000) {
+      EXPECT_STREQ(Current(), c.Screen) << "30 s after the press";
+      EXPECT_EQ(app_->AutoDemoStep, 0);
+    }
+  }
+  if (!c.Moving) RunTo(34500);
+  EXPECT_STREQ(Current(), c.Screen) << "30 s after the press";
+  RunTo(100000);
+  EXPECT_STREQ(Current(), c.Screen) << "the finger still down";
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120) << "the row where it started";
+
+  screen_.Touch(0, c.X, c.Y, 3);
+  RunTo(129500);
+  EXPECT_STREQ(Current(), c.Screen) << "29.5 s after the release";
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  RunTo(130500);
+  EXPECT_STREQ(Current(), "null") << "step 0, 30 s after the release";
+  EXPECT_EQ(app_->AutoDemoStep, 1);
+  RunTo(131500);
+  EXPECT_STREQ(Current(), "Application::ClimaticScreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, FingerKeptOnTheScreen, ::testing::ValuesIn(kKeptFingers),
+                         [](const ::testing::TestParamInfo<KeptFinger>& aInfo) { return aInfo.param.Name; });
 
 // The information screen, opened from the home screen's footer, names the
 // frame-buffer format of the build in its fourth line.
