@@ -308,7 +308,9 @@ void GalvoraListItem_OnSetIconIndex(GalvoraListItem* _this, int32_t aValue) {
 
 void GalvoraListItem_onSelect(GalvoraListItem* _this, XObject* aSender) {
   (void)aSender;
-  if (_this->TouchHandler.AutoDeflected) return;
+  // A release outside the tile (the row moved it from under a held finger)
+  // opens nothing.
+  if (_this->TouchHandler.AutoDeflected || !_this->TouchHandler.Inside) return;
   VnPostSignal(_this->SelectSlot, VnObj(_this));
 }
 

@@ -3,8 +3,9 @@
 // format): the waveform's column slid from a panel's title while the demo
 // screen's home button keeps the touches on itself; taps where no control
 // is holding off the tour, and a tap during the tour keeping its screen; a
-// finger kept on the screen holding the tour off until it lifts; the
-// information screen naming the frame buffer of the build.
+// finger kept on the screen holding the tour off until it lifts; a held
+// tile opening nothing once the row moved it away; the information screen
+// naming the frame buffer of the build.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,6 +41,13 @@ class TouchChecks : public vntest::ScreenTest {
     screen_.Touch(0, aX, aY, 1);
     screen_.Run(30);
     screen_.Touch(0, aX, aY, 3);
+    screen_.Run(30);
+  }
+  // A tap of finger 1 held for 30 ms.
+  void Tap2(int32_t aX, int32_t aY) {
+    screen_.Touch(1, aX, aY, 1);
+    screen_.Run(30);
+    screen_.Touch(1, aX, aY, 3);
     screen_.Run(30);
   }
   // A vertical slide of finger 0 from (aX, aFromY) to (aX, aToY) in 80 ms,
@@ -210,6 +218,32 @@ TEST_P(FingerKeptOnTheScreen, HoldsOffTheTourUntilItLifts) {
 
 INSTANTIATE_TEST_SUITE_P(Fingers, FingerKeptOnTheScreen, ::testing::ValuesIn(kKeptFingers),
                          [](const ::testing::TestParamInfo<KeptFinger>& aInfo) { return aInfo.param.Name; });
+
+// A tile held while the row glides away from under the finger opens
+// nothing on its release: finger 0 holds "Washing Machine" at (240, 120),
+// finger 1 taps the right arrow, the row moves one page and "Paper Cutter"
+// lies under finger 0; its release is outside the tile it pressed. Held
+// where the row leaves the tile, the same release opens the washer.
+TEST_F(TouchChecks, HeldTileDoesNotOpenOnceTheRowMovedIt) {
+  for (bool glide : {true, false}) {
+    SCOPED_TRACE(glide ? "the row glides" : "the row stays");
+    ApplicationApplication_goHome(app_, VnObj(app_));
+    ApplicationHomeScreen_OnReset(&app_->HomeScreen, VnObj(app_));  // page 0 ...
+    screen_.Run(500);
+    ApplicationHomeScreen_OnRight(&app_->HomeScreen, VnObj(app_));  // ... and back to page 1
+    screen_.Run(500);
+    ASSERT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120);
+    screen_.Run(1000);  // a new press, not a second strike of the last one
+    screen_.Touch(0, 240, 120, 1);
+    screen_.Run(100);
+    if (glide) Tap2(460, 140);
+    screen_.Run(500);
+    EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, glide ? -240 : -120);
+    screen_.Touch(0, 240, 120, 3);
+    screen_.Run(500);
+    EXPECT_STREQ(Current(), glide ? "null" : "Application::WasherScreen");
+  }
+}
 
 // The information screen, opened from the home screen's footer, names the
 // frame-buffer format of the build in its fourth line.
