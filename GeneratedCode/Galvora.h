@@ -167,7 +167,8 @@ void GalvoraListItem_OnSetCaption(GalvoraListItem* _this, VnString aValue);
 void GalvoraListItem_OnSetIconIndex(GalvoraListItem* _this, int32_t aValue);
 
 /* The handler's release slot: posts SelectSlot for a release inside the
-   tile that was not handed to the list behind it. */
+   tile (not handed to the list behind it) while the tile is shown and
+   takes touch. */
 void GalvoraListItem_onSelect(GalvoraListItem* _this, XObject* aSender);
 
 /*------------------------------------------------------------------------------

@@ -4,8 +4,9 @@
 // screen's home button keeps the touches on itself; taps where no control
 // is holding off the tour, and a tap during the tour keeping its screen; a
 // finger kept on the screen holding the tour off until it lifts; a held
-// tile opening nothing once the row moved it away; the information screen
-// naming the frame buffer of the build.
+// tile opening nothing once the row moved it away; two controls pressed
+// together acting once; the information screen naming the frame buffer of
+// the build.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -244,6 +245,48 @@ TEST_F(TouchChecks, HeldTileDoesNotOpenOnceTheRowMovedIt) {
     EXPECT_STREQ(Current(), glide ? "null" : "Application::WasherScreen");
   }
 }
+
+// Two controls of the home screen pressed together act at most once: the
+// first release opens its demo (or the information screen opens at a press
+// on the footer), and the home screen, hidden or disabled since, keeps the
+// other control from acting on its release: two tiles give one demo, the
+// arrow moves no row behind a demo, a tile opens nothing over the
+// information screen.
+struct Together {
+  const char* Name;
+  int32_t FirstX, FirstY;    // finger 0, lifted first (the footer: its press acts)
+  int32_t SecondX, SecondY;  // finger 1, lifted 300 ms later
+  const char* Screen;
+  int32_t Offset;            // the row's ScrollOffset after both
+};
+const Together kTogether[] = {
+    {"ClimateThenWasher", 120, 120, 240, 120, "Application::ClimaticScreen", -120},
+    {"WasherThenClimate", 240, 120, 120, 120, "Application::WasherScreen", -120},
+    {"TileThenArrow", 120, 120, 460, 140, "Application::ClimaticScreen", -120},
+    {"FooterThenTile", 240, 250, 240, 120, "Galvora::InfoScreen", -120},
+};
+
+class TwoControlsTogether : public TouchChecks, public ::testing::WithParamInterface<Together> {};
+
+TEST_P(TwoControlsTogether, ActOnce) {
+  const Together& c = GetParam();
+  screen_.Run(500);
+  ASSERT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120);
+  screen_.Touch(1, c.SecondX, c.SecondY, 1);
+  screen_.Run(30);
+  screen_.Touch(0, c.FirstX, c.FirstY, 1);
+  screen_.Run(100);
+  screen_.Touch(0, c.FirstX, c.FirstY, 3);
+  screen_.Run(300);
+  screen_.Touch(1, c.SecondX, c.SecondY, 3);
+  screen_.Run(1000);
+  EXPECT_STREQ(Current(), c.Screen);
+  EXPECT_EQ(vntest::ChildrenOf(VnBase<CoreGroup>(app_)).size(), 2u) << "the home screen and one screen";
+  EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, c.Offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, TwoControlsTogether, ::testing::ValuesIn(kTogether),
+                         [](const ::testing::TestParamInfo<Together>& aInfo) { return aInfo.param.Name; });
 
 // The information screen, opened from the home screen's footer, names the
 // frame-buffer format of the build in its fourth line.
