@@ -473,6 +473,13 @@ VN_DEFINE_CLASS(ApplicationApplication, "Application::Application",
 
 XObject* ApplicationApplication_HandleEvent(CoreView* aThis, CoreEvent* aEvent) {
   ApplicationApplication* _this = VnDown<ApplicationApplication>(aThis);
+  if (CoreCursorEvent* cursor = VnCast<CoreCursorEvent>(VnObj(aEvent))) {
+    const uint32_t finger = cursor->Finger >= 0 && cursor->Finger < 32 ? 1u << cursor->Finger : 0u;
+    if (cursor->Down)
+      _this->FingersDown |= finger;
+    else if (!cursor->AutoDeflected)  // a finger handed on stays down
+      _this->FingersDown &= ~finger;
+  }
   VnIdleSignal(VN_SLOT(_this, ApplicationApplication_ResetAutoDemo), VnObj(_this));
   return VnSuperSlots<ApplicationApplication>().HandleEvent(aThis, aEvent);
 }
@@ -483,7 +490,8 @@ void ApplicationApplication_ResetAutoDemo(ApplicationApplication* _this, XObject
   GalvoraDemoScreen* screen = VnCast<GalvoraDemoScreen>(_this->CurrentScreen);
   if (screen) GalvoraDemoScreen__OnSetAutoDemo(screen, 0);
   CoreTimer_OnSetEnabled(&_this->AutoDemoTimer, 0);
-  CoreTimer_OnSetEnabled(&_this->AutoDemoTimer, 1);
+  // While a finger is down the delay waits: its release starts it.
+  if (_this->FingersDown == 0) CoreTimer_OnSetEnabled(&_this->AutoDemoTimer, 1);
 }
 
 /* Takes the current screen off the root. A running slide of the
@@ -597,6 +605,9 @@ void ApplicationApplication_goQuit(ApplicationApplication* _this, XObject* aSend
 
 void ApplicationApplication_AutoDemoSlot(ApplicationApplication* _this, XObject* aSender) {
   (void)aSender;
+  // A finger kept on the screen is touch (its press may not have stopped
+  // the timer yet): the tour waits until it lifts.
+  if (_this->FingersDown != 0) return;
   XObject* root = VnObj(_this);
   const int32_t step = _this->AutoDemoStep;
   _this->AutoDemoStep = step > 188 ? 0 : step + 1;

@@ -144,7 +144,8 @@ VN_CLASS_SLOTS(ApplicationBrickGame, m.OnSetAutoDemo = ApplicationBrickGame_OnSe
 
 /* The root object (VnApplicationClass): the home screen at the bottom and,
    above it, the demo or information screen in CurrentScreen. Every touch
-   restarts the 30-second delay of the automatic tour. */
+   restarts the 30-second delay of the automatic tour, and no step of the
+   tour runs while a finger is down. */
 struct ApplicationApplication {
   CoreRoot _Super;
   ApplicationHomeScreen HomeScreen;
@@ -152,19 +153,22 @@ struct ApplicationApplication {
   CoreTimer AutoDemoTimer;         /* Begin 30000 ms, then every 1000 ms    */
   CoreGroup* CurrentScreen;        /* demo or information screen, or null   */
   int32_t AutoDemoStep;            /* > 0 while the tour runs               */
+  uint32_t FingersDown;            /* the fingers on the screen, 1 << finger */
 };
 
 VN_DECLARE_CLASS(ApplicationApplication, CoreRoot);
 
-/* Slot 7: idle-signals ResetAutoDemo, then the base's handling. Every press
-   and release reaches it (the root hears each one, whether a view took it
-   or not), so every touch restarts the inactivity delay. */
+/* Slot 7: keeps FingersDown, idle-signals ResetAutoDemo, then the base's
+   handling. Every press, movement and release reaches it (the root hears
+   each one, whether a view took it or not), so every touch restarts the
+   inactivity delay. */
 XObject* ApplicationApplication_HandleEvent(CoreView* aThis, CoreEvent* aEvent);
 
 VN_CLASS_SLOTS(ApplicationApplication, m.HandleEvent = ApplicationApplication_HandleEvent;);
 
 /* Stops the tour: step 0, the current demo's script off, the timer's
-   30-second delay started again. */
+   30-second delay started again, or stopped while a finger is down (the
+   finger's release starts it). */
 void ApplicationApplication_ResetAutoDemo(ApplicationApplication* _this, XObject* aSender);
 
 /* Open a demo screen (its AutoDemo on while the tour runs). A screen that

@@ -1895,12 +1895,12 @@ void RootSendEvent(CoreView* aTarget, CoreEvent* aEvent) {
   VnSlots<CoreView>(aTarget).HandleEvent(aTarget, aEvent);
 }
 
-/* The root's own HandleEvent hears every press and release of a finger
-   once the views have had theirs, whether a view took it or not (positions
-   on the screen): a derived root can keep its rules for every touch (the
-   application's inactivity delay) without being a touch target itself, so
-   the hit test, the grabs and the events of the views stay as they are.
-   A root that is itself the target has had the event already. */
+/* The root's own HandleEvent hears every press, movement and release of a
+   finger once the views have had theirs, whether a view took it or not
+   (positions on the screen): a derived root can keep its rules for every
+   touch (the application's inactivity delay) without being a touch target
+   itself, so the hit test, the grabs and the events of the views stay as
+   they are. A root that is itself the target has had the event already. */
 void RootHearTouch(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnBool aDown,
                    int32_t aStrikeCount, int32_t aHoldPeriod, VnPoint aPosition) {
   CoreView* root = VnBase<CoreView>(_this);
@@ -1909,6 +1909,23 @@ void RootHearTouch(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnBool a
   RootSendEvent(root, VnBase<CoreEvent>(RootNewCursorEvent(_this, aFinger, aDown, 0, aStrikeCount,
                                                            aHoldPeriod, pressed, aPosition, pressed,
                                                            aPosition)));
+}
+
+/* The movement of aFinger by aDelta to aPosition, heard by the root: a drag
+   event in screen positions from the finger's press. */
+void RootHearMove(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aDelta,
+                  VnPoint aPosition) {
+  CoreView* root = VnBase<CoreView>(_this);
+  if (aTarget == root) return;
+  CoreDragEvent* event = VnNew<CoreDragEvent>();
+  RootStamp(_this, VnBase<CoreEvent>(event));
+  event->Finger = aFinger;
+  event->Offset = aDelta;
+  event->StrikeCount = CORE_ROOT_AT(_this->StrikeCounts, aFinger) + 1;
+  event->HoldPeriod = aTarget ? CORE_ROOT_AT(_this->HoldPeriods, aFinger) : 0;
+  event->HittingPos = event->GlobalHittingPos = CORE_ROOT_AT(_this->PressPositions, aFinger);
+  event->CurrentPos = event->GlobalCurrentPos = aPosition;
+  RootSendEvent(root, VnBase<CoreEvent>(event));
 }
 
 /* The release of aFinger by aTarget, whose grab has already been cleared:
@@ -2362,7 +2379,13 @@ VnBool CoreRoot__DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t a
 }
 
 VnBool CoreRoot_DriveMultiTouchMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
+  // A finger that moves is touch, whether a view holds it or not.
+  const bool valid = RootFingerValid(aFinger);
+  const VnPoint delta =
+      valid ? VnMovePointNeg(aPosition, CORE_ROOT_AT(_this->Positions, aFinger)) : VnNewPoint(0, 0);
+  CoreView* target = valid ? CORE_ROOT_AT(_this->CursorTargets, aFinger) : nullptr;
   const VnBool result = RootDriveMovement(_this, aFinger, aPosition);
+  if (!VnIsPointNull(delta)) RootHearMove(_this, target, aFinger, delta, aPosition);
   _this->TimeStamp = 0;
   return result;
 }

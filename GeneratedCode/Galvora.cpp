@@ -31,11 +31,26 @@ void SetQuadArea(CoreSimpleTouchHandler* aHandler, int32_t aWidth, int32_t aHeig
           VnNewPoint(0, aHeight));
 }
 
-/* The buttons' release rule: the finger came up inside the handler. */
+/* A control acts on a release inside its handler, and only while its screen
+   still shows it and takes touch: a screen hidden or disabled since the
+   press (a demo opened by another finger) keeps its controls from acting.
+   The handler is active while it and all its owners are enabled; it is
+   shown while it and all its owners up to the root are visible. */
+bool ReleasedInside(CoreSimpleTouchHandler* aHandler) {
+  if (aHandler->Down || !aHandler->Inside) return false;
+  CoreView* view = VnBase<CoreView>(aHandler);
+  if (!(view->ViewState & CoreViewStateActive)) return false;
+  for (;;) {
+    if (!(view->ViewState & CoreViewStateVisible)) return false;
+    if (view->Owner == nullptr) return VnCast<CoreRoot>(VnObj(view)) != nullptr;
+    view = VnBase<CoreView>(view->Owner);
+  }
+}
+
+/* The buttons' release rule. */
 template <class TButton>
 void FireOnReleaseInside(TButton* _this) {
-  if (!_this->TouchHandler.Down && _this->TouchHandler.Inside)
-    VnIdleSignal(_this->PressSlot, VnObj(_this));
+  if (ReleasedInside(&_this->TouchHandler)) VnIdleSignal(_this->PressSlot, VnObj(_this));
 }
 
 template <class TButton>
@@ -308,7 +323,7 @@ void GalvoraListItem_OnSetIconIndex(GalvoraListItem* _this, int32_t aValue) {
 
 void GalvoraListItem_onSelect(GalvoraListItem* _this, XObject* aSender) {
   (void)aSender;
-  if (_this->TouchHandler.AutoDeflected) return;
+  if (_this->TouchHandler.AutoDeflected || !ReleasedInside(&_this->TouchHandler)) return;
   VnPostSignal(_this->SelectSlot, VnObj(_this));
 }
 

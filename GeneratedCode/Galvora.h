@@ -166,7 +166,9 @@ VN_CLASS_SLOTS(GalvoraListItem, m.UpdateViewState = GalvoraListItem_UpdateViewSt
 void GalvoraListItem_OnSetCaption(GalvoraListItem* _this, VnString aValue);
 void GalvoraListItem_OnSetIconIndex(GalvoraListItem* _this, int32_t aValue);
 
-/* The handler's release slot. */
+/* The handler's release slot: posts SelectSlot for a release inside the
+   tile (not handed to the list behind it) while the tile is shown and
+   takes touch. */
 void GalvoraListItem_onSelect(GalvoraListItem* _this, XObject* aSender);
 
 /*------------------------------------------------------------------------------

@@ -7,6 +7,14 @@
 // "contact" after, and its position in the controller's axes: the X
 // registers hold the display's y and the Y registers the display's x, 12
 // bits each.
+//
+// No touch is lost between two reads, however far apart they are: a finger
+// that lifts before a read has reported it is still reported by the next
+// read, and its lifting by the read after (where it is missing); a finger
+// that touches again meanwhile waits for that read, so every press and
+// release reaches the reader in order. Only a touch that lifts after a read
+// held it back behind five others is gone, as on the real controller, and
+// so are the touches lifted when the controller is started again.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -34,11 +42,14 @@ namespace {
 constexpr uint32_t kResetPort = 2;
 constexpr uint32_t kResetPin = 27;
 
+/* One touch of a finger, from its press to its lifting. */
 struct Finger {
   int Id;
   int X;
   int Y;
-  bool Reported;
+  bool Reported;  // a read has reported it
+  bool Lifted;    // lifted: it goes at the next read that finds it reported
+  bool Withheld;  // a read held it back behind five other fingers
 };
 
 struct Pin {
@@ -55,7 +66,8 @@ struct TouchModel {
   bool FailInit = false;
   uint32_t FailReads = 0;
   uint32_t Reads = 0;
-  std::vector<Finger> Fingers;  // in touch order
+  std::vector<Finger> Fingers;  // in touch order; a finger that touched again after
+                                // a lifting not yet read has two
 };
 
 TouchModel& M() {
@@ -64,6 +76,46 @@ TouchModel& M() {
 }
 
 uint16_t Register12(int aValue) { return (uint16_t)std::clamp(aValue, 0, 0xFFF); }
+
+/* The touch of aId that is still down, or null. */
+Finger* DownTouch(TouchModel& aModel, int aId) {
+  for (auto touch = aModel.Fingers.rbegin(); touch != aModel.Fingers.rend(); ++touch)
+    if (touch->Id == aId) return touch->Lifted ? nullptr : &*touch;
+  return nullptr;
+}
+
+/* One read: the touches lifted since a read reported them are dropped, and
+   their fingers are missing from this read even where they touched again;
+   then the first touch of every other finger is reported, at most five. */
+int ReadTouches(TouchModel& aModel, touch_point_t aPoints[FT5406_MAX_TOUCHES]) {
+  uint32_t missing = 0;  // fingers (bit per identifier) whose lifting this read shows
+  std::vector<Finger>& touches = aModel.Fingers;
+  for (auto touch = touches.begin(); touch != touches.end();) {
+    if (touch->Lifted && touch->Reported) {
+      missing |= 1u << touch->Id;
+      touch = touches.erase(touch);
+    } else {
+      ++touch;
+    }
+  }
+  int count = 0;
+  for (Finger& touch : touches) {
+    const uint32_t bit = 1u << touch.Id;
+    if (missing & bit) continue;
+    missing |= bit;  // a finger's later touches wait for its first
+    if (count == FT5406_MAX_TOUCHES) {
+      touch.Withheld = true;
+      continue;
+    }
+    touch_point_t& point = aPoints[count++];
+    point.TOUCH_EVENT = touch.Reported ? kTouch_Contact : kTouch_Down;
+    point.TOUCH_ID = (uint8_t)(touch.Id & 0xF);
+    point.TOUCH_X = Register12(touch.Y);
+    point.TOUCH_Y = Register12(touch.X);
+    touch.Reported = true;
+  }
+  return count;
+}
 
 }  // namespace
 
@@ -129,6 +181,9 @@ extern "C" status_t FT5406_Init(ft5406_handle_t* aHandle, I2C_Type* aBase) {
   if (!answers) return kStatus_Fail;
   aHandle->base = aBase;
   m.Answering = true;
+  // Started afresh: the touches lifted are forgotten, those down are new.
+  std::erase_if(m.Fingers, [](const standin::detail::Finger& aTouch) { return aTouch.Lifted; });
+  for (standin::detail::Finger& touch : m.Fingers) touch.Reported = touch.Withheld = false;
   return kStatus_Success;
 }
 
@@ -143,16 +198,7 @@ extern "C" status_t FT5406_GetMultiTouch(ft5406_handle_t* aHandle, int* aCount,
     m.FailReads--;
     return kStatus_Fail;
   }
-  int count = 0;
-  for (standin::detail::Finger& finger : m.Fingers) {
-    if (count == FT5406_MAX_TOUCHES) break;
-    touch_point_t& point = aPoints[count++];
-    point.TOUCH_EVENT = finger.Reported ? kTouch_Contact : kTouch_Down;
-    point.TOUCH_ID = (uint8_t)(finger.Id & 0xF);
-    point.TOUCH_X = standin::detail::Register12(finger.Y);
-    point.TOUCH_Y = standin::detail::Register12(finger.X);
-    finger.Reported = true;
-  }
+  const int count = standin::detail::ReadTouches(m, aPoints);
   *aCount = count;
   return kStatus_Success;
 }
@@ -162,19 +208,24 @@ namespace standin {
 void Touch(int aFinger, int aX, int aY, TouchState aState) {
   TouchModel& m = M();
   std::lock_guard<std::mutex> lock(m.Mutex);
-  auto found = std::find_if(m.Fingers.begin(), m.Fingers.end(),
-                            [&](const detail::Finger& f) { return f.Id == aFinger; });
+  const int id = aFinger & 0xF;
+  detail::Finger* down = detail::DownTouch(m, id);
   if (aState == TouchState::Up) {
-    if (found != m.Fingers.end()) m.Fingers.erase(found);
+    if (!down) return;
+    if (down->Withheld && !down->Reported) {
+      // Never reported: gone, as the controller never saw it.
+      m.Fingers.erase(m.Fingers.begin() + (down - m.Fingers.data()));
+      return;
+    }
+    down->Lifted = true;
     return;
   }
-  if (found != m.Fingers.end()) {
-    found->X = aX;
-    found->Y = aY;
+  if (down) {
+    down->X = aX;
+    down->Y = aY;
     return;
   }
-  if (aState == TouchState::Down)
-    m.Fingers.push_back(detail::Finger{aFinger, aX, aY, false});
+  if (aState == TouchState::Down) m.Fingers.push_back(detail::Finger{id, aX, aY, false, false, false});
 }
 
 void TouchFailReads(uint32_t aCount) {

@@ -15,8 +15,8 @@
 #include "support/core/test_views.h"
 #include "support/vntest.h"
 
-// A root whose own HandleEvent records the cursor events it hears (press and
-// release; not the grab broadcasts).
+// A root whose own HandleEvent records the cursor and drag events it hears
+// (press, movement and release; not the grab broadcasts).
 struct HearingRoot {
   CoreRoot _Super;
 };
@@ -47,6 +47,12 @@ XObject* HearingRoot_HandleEvent(CoreView* aThis, CoreEvent* aEvent) {
                      std::to_string(e->StrikeCount) + " h" + std::to_string(e->HoldPeriod) + " at " +
                      at(e->CurrentPos) + " from " + at(e->HittingPos) + " global " + at(e->GlobalCurrentPos) +
                      " from " + at(e->GlobalHittingPos));
+  } else if (CoreDragEvent* d = VnCast<CoreDragEvent>(aEvent)) {
+    auto at = [](VnPoint p) { return "(" + std::to_string(p.X) + "," + std::to_string(p.Y) + ")"; };
+    gHeard.push_back("move f" + std::to_string(d->Finger) + " by " + at(d->Offset) + " s" +
+                     std::to_string(d->StrikeCount) + " h" + std::to_string(d->HoldPeriod) + " at " +
+                     at(d->CurrentPos) + " from " + at(d->HittingPos) + " global " + at(d->GlobalCurrentPos) +
+                     " from " + at(d->GlobalHittingPos));
   }
   return VnSuperSlots<HearingRoot>().HandleEvent(aThis, aEvent);
 }
@@ -164,10 +170,11 @@ TEST_F(RootTouch, PressOnTheBackgroundGrabsNothing) {
   EXPECT_EQ(Take(true), Events{});
 }
 
-// The root's own HandleEvent hears every press and release of a finger,
-// in screen positions, after the views have had theirs: those that hit
-// nothing (no grab, result false) as well as those of a view, whose events
-// stay as they are. A second press of a held finger is not a touch.
+// The root's own HandleEvent hears every press, movement and release of a
+// finger, in screen positions, after the views have had theirs: those that
+// hit nothing (no grab, result false) as well as those of a view, whose
+// events stay as they are. A second press of a held finger is not a touch,
+// nor is a movement to where the finger is.
 class RootHearsTouches : public RootTouch {
  protected:
   RootHearsTouches() : RootTouch(VN_CLASS(HearingRoot)) {}
@@ -184,6 +191,7 @@ TEST_F(RootHearsTouches, EveryPressAndReleaseHitOrNot) {
   EXPECT_EQ(Take(true), Events{}) << "no view hears a touch that hits nothing";
   EXPECT_EQ(Heard(), (std::vector<std::string>{
       "press f0 s1 h0 at (190,100) from (190,100) global (190,100) from (190,100)",
+      "move f0 by (5,0) s1 h0 at (195,100) from (190,100) global (195,100) from (190,100)",
       "release f0 s1 h0 at (195,100) from (190,100) global (195,100) from (190,100)",
   }));
 
@@ -201,6 +209,28 @@ TEST_F(RootHearsTouches, EveryPressAndReleaseHitOrNot) {
   EXPECT_EQ(Heard(), (std::vector<std::string>{
       "press f1 s1 h0 at (80,60) from (80,60) global (80,60) from (80,60)",
       "release f1 s1 h20 at (80,60) from (80,60) global (80,60) from (80,60)",
+  }));
+}
+
+TEST_F(RootHearsTouches, EveryMovementOfAHeldFinger) {
+  gHeard.clear();
+  EXPECT_TRUE(Down(2, 80, 60));
+  screen_.Run(20);
+  EXPECT_TRUE(Move(2, 90, 64));
+  EXPECT_FALSE(Move(2, 90, 64));
+  EXPECT_FALSE(Move(12, 90, 64)) << "no finger of the root";
+  EXPECT_TRUE(Up(2, 90, 64));
+  EXPECT_EQ(Take(), (Events{
+      "press v1 f2 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "hold v1 f2 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "hold v1 f2 s1 h20 at (20,20) from (20,20) global (80,60) from (80,60)",
+      "drag v1 f2 s1 h20 at (30,24) from (20,20) global (90,64) from (80,60) by (10,4)",
+      "release v1 f2 s1 h20 at (30,24) from (20,20) global (90,64) from (80,60)",
+  })) << "the view's events as ever";
+  EXPECT_EQ(Heard(), (std::vector<std::string>{
+      "press f2 s1 h0 at (80,60) from (80,60) global (80,60) from (80,60)",
+      "move f2 by (10,4) s1 h20 at (90,64) from (80,60) global (90,64) from (80,60)",
+      "release f2 s1 h20 at (90,64) from (80,60) global (90,64) from (80,60)",
   }));
 }
 

@@ -1,4 +1,6 @@
 // Board layer: the touch controller and the finger tracker.
+#include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -287,6 +289,119 @@ TEST_F(BspTouch, ReadErrorKeepsTheSlots) {
     EXPECT_EQ(Poll(), "0:up@100,100");
     VnBspTouchDone();
   });
+}
+
+// A touch that lifts before a read has reported it is not lost: the read
+// reports its press, the next one its release, for every identifier of the
+// controller. A finger that touches again before the read that shows its
+// lifting waits for that read, so presses and releases keep their order;
+// five fingers tapping between two reads give five presses, then five
+// releases. A sixth finger held back behind five is gone when it lifts
+// unreported, as on the real controller.
+TEST_F(BspTouch, TouchesBetweenTwoReadsAreAllReported) {
+  for (int id = 0; id < 16; id++) {
+    SCOPED_TRACE(testing::Message() << "identifier " << id);
+    standin::Reset(standin::TimeMode::Virtual);
+    const std::string f = std::to_string(id);
+    const std::string tap = "d " + f + " 100 50, u " + f;
+    const std::string twice = tap + ", d " + f + " 104 52, u " + f;
+    const std::string moved = "d " + f + " 100 50, m " + f + " 120 60, u " + f;
+    const std::string again = "u " + f + ", d " + f + " 300 200";
+    RunSequence(&Info, {
+                           {0, tap.c_str(), "0:down@100,50"},
+                           {10, "", "0:up@100,50"},
+                           {20, "", ""},
+                           {30, twice.c_str(), "0:down@100,50"},
+                           {40, "", "0:up@100,50"},
+                           {50, "", "0:down@104,52"},
+                           {60, "", "0:up@104,52"},
+                           {70, moved.c_str(), "0:down@120,60"},
+                           {80, "", "0:up@120,60"},
+                           {1000, ("d " + f + " 10 10").c_str(), "0:down@10,10"},
+                           {1010, again.c_str(), "0:up@10,10"},
+                           {1020, "", "0:down@300,200"},
+                           {1030, ("u " + f).c_str(), "0:up@300,200"},
+                       });
+  }
+  standin::Reset(standin::TimeMode::Virtual);
+  RunSequence(&Info, {
+                         {0, "d 0 10 10, d 1 60 10, d 2 110 10, d 3 160 10, d 4 210 10, u 0, u 1, u 2, u 3, u 4",
+                          "0:down@10,10 1:down@60,10 2:down@110,10 3:down@160,10 4:down@210,10"},
+                         {10, "", "0:up@10,10 1:up@60,10 2:up@110,10 3:up@160,10 4:up@210,10"},
+                         {1000, "d 0 10 10, d 1 60 10, d 2 110 10, d 3 160 10, d 4 210 10, d 5 400 200",
+                          "0:down@10,10 1:down@60,10 2:down@110,10 3:down@160,10 4:down@210,10"},
+                         {1010, "u 5", ""},
+                         {1020, "u 0, u 1, u 2, u 3, u 4", "0:up@10,10 1:up@60,10 2:up@110,10 3:up@160,10 4:up@210,10"},
+                         {1030, "", ""},
+                     });
+}
+
+// Random presses, moves and releases of five fingers, any number of them
+// between two reads of the controller: per finger, the reads show every
+// press and every release in the order they came (a finger present with the
+// event "down" is a press, a finger missing after being present a
+// release), and once the fingers are lifted and read out none is left.
+TEST_F(BspTouch, RandomTouchesReachTheReaderInOrder) {
+  const uint32_t seed = 4611;
+  SCOPED_TRACE(testing::Message() << "seed " << seed);
+  std::mt19937 random(seed);
+  ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+  ft5406_handle_t handle{I2C2};
+  std::map<int, std::string> sent, read;  // per identifier: "d" and "u" in order
+  bool down[5] = {};
+  bool present[5] = {};
+  auto Read = [&] {
+    touch_point_t points[FT5406_MAX_TOUCHES];
+    int count = 0;
+    ASSERT_EQ(FT5406_GetMultiTouch(&handle, &count, points), kStatus_Success);
+    bool now[5] = {};
+    for (int i = 0; i < count; i++) {
+      const int id = points[i].TOUCH_ID;
+      ASSERT_LT(id, 5);
+      EXPECT_FALSE(now[id]) << "one point a finger";
+      now[id] = true;
+      EXPECT_EQ(points[i].TOUCH_EVENT == kTouch_Down, !present[id]) << "down exactly on the first report";
+      if (!present[id]) read[id] += 'd';
+    }
+    for (int id = 0; id < 5; id++) {
+      if (present[id] && !now[id]) read[id] += 'u';
+      present[id] = now[id];
+    }
+  };
+  for (int step = 0; step < 4000; step++) {
+    const int id = (int)(random() % 5);
+    const int x = (int)(random() % 480), y = (int)(random() % 272);
+    switch (random() % 4) {
+      case 0:
+        if (!down[id]) sent[id] += 'd';
+        down[id] = true;
+        standin::Touch(id, x, y, TouchState::Down);
+        break;
+      case 1:
+        standin::Touch(id, x, y, TouchState::Move);
+        break;
+      case 2:
+        if (down[id]) sent[id] += 'u';
+        down[id] = false;
+        standin::Touch(id, 0, 0, TouchState::Up);
+        break;
+      default:
+        Read();
+        break;
+    }
+  }
+  for (int id = 0; id < 5; id++) {
+    if (down[id]) sent[id] += 'u';
+    standin::Touch(id, 0, 0, TouchState::Up);
+  }
+  for (int i = 0; i < 4000 && read != sent; i++) Read();
+  Read();
+  for (int id = 0; id < 5; id++) {
+    EXPECT_EQ(read[id], sent[id]) << "finger " << id;
+    EXPECT_FALSE(present[id]);
+  }
+  EXPECT_GT(sent[0].size(), 100u);
+  VnBspTouchDone();
 }
 
 TEST_F(BspTouch, PollWithoutPointerStillTracks) {

@@ -2,8 +2,11 @@
 // frame-buffer format (built into the screen checks' program of each
 // format): the waveform's column slid from a panel's title while the demo
 // screen's home button keeps the touches on itself; taps where no control
-// is holding off the tour, and a tap during the tour keeping its screen;
-// the information screen naming the frame buffer of the build.
+// is holding off the tour, and a tap during the tour keeping its screen; a
+// finger kept on the screen holding the tour off until it lifts; a held
+// tile opening nothing once the row moved it away; two controls pressed
+// together acting once; the information screen naming the frame buffer of
+// the build.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -39,6 +42,13 @@ class TouchChecks : public vntest::ScreenTest {
     screen_.Touch(0, aX, aY, 1);
     screen_.Run(30);
     screen_.Touch(0, aX, aY, 3);
+    screen_.Run(30);
+  }
+  // A tap of finger 1 held for 30 ms.
+  void Tap2(int32_t aX, int32_t aY) {
+    screen_.Touch(1, aX, aY, 1);
+    screen_.Run(30);
+    screen_.Touch(1, aX, aY, 3);
     screen_.Run(30);
   }
   // A vertical slide of finger 0 from (aX, aFromY) to (aX, aToY) in 80 ms,
@@ -152,6 +162,131 @@ TEST_F(TouchChecks, TapDuringTheTourKeepsTheScreen) {
   RunTo(186500);
   EXPECT_STREQ(Current(), "Application::ClimaticScreen");
 }
+
+// A finger kept on the screen is touch, still or moving, on a control or
+// where none is: pressed at 3 s (the paddle of the brick game, its sky, the
+// home screen's title bar) and moved to and fro every 250 ms up to 40 s or
+// held still, it keeps the screen and runs no step of the tour up to 100 s;
+// lifted there, the tour starts 30 s after the release as ever.
+struct KeptFinger {
+  const char* Name;
+  void (*Open)(ApplicationApplication*, XObject*);  // null: the home screen
+  const char* Screen;
+  int32_t X, Y;
+  bool Moving;
+};
+const KeptFinger kKeptFingers[] = {
+    {"BrickPaddleMoving", ApplicationApplication_goBrickGame, "Application::BrickGame", 245, 242, true},
+    {"BrickPaddleStill", ApplicationApplication_goBrickGame, "Application::BrickGame", 245, 242, false},
+    {"BrickSkyMoving", ApplicationApplication_goBrickGame, "Application::BrickGame", 240, 150, true},
+    {"HomeTitleBarStill", nullptr, "null", 240, 25, false},
+};
+
+class FingerKeptOnTheScreen : public TouchChecks, public ::testing::WithParamInterface<KeptFinger> {};
+
+TEST_P(FingerKeptOnTheScreen, HoldsOffTheTourUntilItLifts) {
+  const KeptFinger& c = GetParam();
+  if (c.Open) c.Open(app_, VnObj(app_));
+  screen_.Run(50);
+  ASSERT_STREQ(Current(), c.Screen);
+  RunTo(4000);  // 3 s after the start
+  screen_.Touch(0, c.X, c.Y, 1);
+  for (uint32_t at = 4250; c.Moving && at <= 40000; at += 250) {
+    RunTo(at);
+    screen_.Touch(0, c.X + ((at / 250) % 2 ? 40 : -40), c.Y, 2);
+    if (at == 34000) {
+      EXPECT_STREQ(Current(), c.Screen) << "30 s after the press";
+      EXPECT_EQ(app_->AutoDemoStep, 0);
+    }
+  }
+  if (!c.Moving) RunTo(34500);
+  EXPECT_STREQ(Current(), c.Screen) << "30 s after the press";
+  RunTo(100000);
+  EXPECT_STREQ(Current(), c.Screen) << "the finger still down";
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120) << "the row where it started";
+
+  screen_.Touch(0, c.X, c.Y, 3);
+  RunTo(129500);
+  EXPECT_STREQ(Current(), c.Screen) << "29.5 s after the release";
+  EXPECT_EQ(app_->AutoDemoStep, 0);
+  RunTo(130500);
+  EXPECT_STREQ(Current(), "null") << "step 0, 30 s after the release";
+  EXPECT_EQ(app_->AutoDemoStep, 1);
+  RunTo(131500);
+  EXPECT_STREQ(Current(), "Application::ClimaticScreen");
+}
+
+INSTANTIATE_TEST_SUITE_P(Fingers, FingerKeptOnTheScreen, ::testing::ValuesIn(kKeptFingers),
+                         [](const ::testing::TestParamInfo<KeptFinger>& aInfo) { return aInfo.param.Name; });
+
+// A tile held while the row glides away from under the finger opens
+// nothing on its release: finger 0 holds "Washing Machine" at (240, 120),
+// finger 1 taps the right arrow, the row moves one page and "Paper Cutter"
+// lies under finger 0; its release is outside the tile it pressed. Held
+// where the row leaves the tile, the same release opens the washer.
+TEST_F(TouchChecks, HeldTileDoesNotOpenOnceTheRowMovedIt) {
+  for (bool glide : {true, false}) {
+    SCOPED_TRACE(glide ? "the row glides" : "the row stays");
+    ApplicationApplication_goHome(app_, VnObj(app_));
+    ApplicationHomeScreen_OnReset(&app_->HomeScreen, VnObj(app_));  // page 0 ...
+    screen_.Run(500);
+    ApplicationHomeScreen_OnRight(&app_->HomeScreen, VnObj(app_));  // ... and back to page 1
+    screen_.Run(500);
+    ASSERT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120);
+    screen_.Run(1000);  // a new press, not a second strike of the last one
+    screen_.Touch(0, 240, 120, 1);
+    screen_.Run(100);
+    if (glide) Tap2(460, 140);
+    screen_.Run(500);
+    EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, glide ? -240 : -120);
+    screen_.Touch(0, 240, 120, 3);
+    screen_.Run(500);
+    EXPECT_STREQ(Current(), glide ? "null" : "Application::WasherScreen");
+  }
+}
+
+// Two controls of the home screen pressed together act at most once: the
+// first release opens its demo (or the information screen opens at a press
+// on the footer), and the home screen, hidden or disabled since, keeps the
+// other control from acting on its release: two tiles give one demo, the
+// arrow moves no row behind a demo, a tile opens nothing over the
+// information screen.
+struct Together {
+  const char* Name;
+  int32_t FirstX, FirstY;    // finger 0, lifted first (the footer: its press acts)
+  int32_t SecondX, SecondY;  // finger 1, lifted 300 ms later
+  const char* Screen;
+  int32_t Offset;            // the row's ScrollOffset after both
+};
+const Together kTogether[] = {
+    {"ClimateThenWasher", 120, 120, 240, 120, "Application::ClimaticScreen", -120},
+    {"WasherThenClimate", 240, 120, 120, 120, "Application::WasherScreen", -120},
+    {"TileThenArrow", 120, 120, 460, 140, "Application::ClimaticScreen", -120},
+    {"FooterThenTile", 240, 250, 240, 120, "Galvora::InfoScreen", -120},
+};
+
+class TwoControlsTogether : public TouchChecks, public ::testing::WithParamInterface<Together> {};
+
+TEST_P(TwoControlsTogether, ActOnce) {
+  const Together& c = GetParam();
+  screen_.Run(500);
+  ASSERT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, -120);
+  screen_.Touch(1, c.SecondX, c.SecondY, 1);
+  screen_.Run(30);
+  screen_.Touch(0, c.FirstX, c.FirstY, 1);
+  screen_.Run(100);
+  screen_.Touch(0, c.FirstX, c.FirstY, 3);
+  screen_.Run(300);
+  screen_.Touch(1, c.SecondX, c.SecondY, 3);
+  screen_.Run(1000);
+  EXPECT_STREQ(Current(), c.Screen);
+  EXPECT_EQ(vntest::ChildrenOf(VnBase<CoreGroup>(app_)).size(), 2u) << "the home screen and one screen";
+  EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, c.Offset);
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, TwoControlsTogether, ::testing::ValuesIn(kTogether),
+                         [](const ::testing::TestParamInfo<Together>& aInfo) { return aInfo.param.Name; });
 
 // The information screen, opened from the home screen's footer, names the
 // frame-buffer format of the build in its fourth line.
