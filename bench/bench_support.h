@@ -19,20 +19,24 @@ __attribute__((weak)) void VnBspDisplayCommitBuffer(void* aAddress) { (void)aAdd
 
 namespace vnbench {
 
-// Prints as the console reporter does and keeps the real time per iteration
-// (ns) of every benchmark by name: the median of its repetitions where it
-// ran more than once (--benchmark_repetitions, or Repetitions() at
-// registration), else its one figure.
+// Prints as the console reporter does and keeps the time per iteration (ns)
+// of every benchmark by name: the median of its repetitions where it ran
+// more than once (--benchmark_repetitions, or Repetitions() at
+// registration), else its one figure. Real time, or with aProcessorTime the
+// processor time of the benchmark's thread (what a busy machine disturbs
+// least).
 class TableReporter : public benchmark::ConsoleReporter {
  public:
+  explicit TableReporter(bool aProcessorTime = false) : mProcessorTime(aProcessorTime) {}
   std::map<std::string, double> ns;
   void ReportRuns(const std::vector<Run>& aRuns) override {
     for (const Run& run : aRuns) {
       const std::string name = run.run_name.str();
+      const double time = mProcessorTime ? run.GetAdjustedCPUTime() : run.GetAdjustedRealTime();
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-        mMedians[name] = ns[name] = run.GetAdjustedRealTime();
+        mMedians[name] = ns[name] = time;
       else if (run.run_type == Run::RT_Iteration && !mMedians.count(name))
-        ns[name] = run.GetAdjustedRealTime();
+        ns[name] = time;
     }
     ConsoleReporter::ReportRuns(aRuns);
   }
@@ -43,6 +47,7 @@ class TableReporter : public benchmark::ConsoleReporter {
   }
 
  private:
+  bool mProcessorTime;
   std::map<std::string, double> mMedians;
 };
 

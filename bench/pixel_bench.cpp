@@ -4,7 +4,8 @@
 // data. The data looks like a user interface: icons with soft per-pixel
 // alpha, anti-aliased coverage through every value, rows and rectangles the
 // size of widgets, flat and varied backgrounds. Each figure is the median of
-// several repetitions (see vnbench::TableArguments).
+// several repetitions (see vnbench::TableArguments) of processor time, so
+// that the ratios hold on a busy machine.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -481,11 +482,11 @@ int main(int argc, char** argv) {
   int count = static_cast<int>(args.size()) - 1;
   benchmark::Initialize(&count, args.data());
   if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
-  vnbench::TableReporter reporter;
+  vnbench::TableReporter reporter(/*aProcessorTime=*/true);
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nPixel layer, 480 x 272 areas, median of the repetitions (ns per pixel; ratio < 1: ours "
-              "faster)\n");
+  std::printf("\nPixel layer, 480 x 272 areas, median of the repetitions (ns of processor time per pixel; "
+              "ratio < 1: ours faster)\n");
   std::printf("%-44s %8s %-22s %8s %6s  %s\n", "operation", "ours", "anchor", "anchor", "ratio", "data");
   for (const Pair& row : table) {
     const double overhead = row.overhead ? reporter.Find(row.overhead) : 0;
