@@ -119,7 +119,7 @@ compare() {  # group, measured file, compiler now
         if (!(k in kept)) { printf "  %s: %s, not in the table\n", k, now[k]; continue }
         if (kept[k] != now[k])
           printf "  %s: %s in the table, %s now (%+d, %s)\n", k, kept[k], now[k], now[k] - kept[k],
-            now[k] > kept[k] ? "up" : "down"
+            (now[k] > kept[k] ? "up" : "down")
       }
       for (k in kept) if (!(k in now)) printf "  %s: %s in the table, not counted now\n", k, kept[k]
     }' "$TABLE" "$measured")
