@@ -1,6 +1,6 @@
 # Two commands for a fresh machine: `make run` and `make test`.
 .PHONY: all run test test64 test32 arm bench callgrind board-frames deps clean storm soak \
-  bench-pixel bench-accelerator bench-screens figures-memory bidi-conformance board-size
+  bench-pixel bench-accelerator bench-screens figures-memory bidi-conformance board-size check-figures
 
 all: test
 
@@ -67,9 +67,20 @@ bench: deps
 
 # Instructions per full redraw of each screen of the tour, counted on the
 # emulated Cortex-M4 (qemu-system-arm, instruction counting), against the
-# 3.0 M cycles of a frame; part of `make bench`.
+# 3.0 M cycles of a frame, then the growth cases; part of `make bench`.
+# UPDATE=1 then writes the board's figures of tests/figures.txt anew (the
+# frames, the growth cases, the board image's sizes; commit the table with
+# the change that moved them).
 board-frames: deps
 	@cmake/board_frames.sh
+	@$(if $(UPDATE),cmake/figures.sh --no-build update board readme)
+
+# The exact figures against tests/figures.txt (cmake/figures.sh): the
+# board's (as `make test` checks them), the accelerator scenes' and `make
+# callgrind`'s instructions under callgrind, and the README's tables of
+# them. UPDATE=1 writes them all anew.
+check-figures: deps
+	@cmake/figures.sh $(if $(UPDATE),update,check) board host readme
 
 # Instructions per update of the home screen under callgrind (-O2 build in
 # build/callgrind): a full redraw, a 4-px slide step, a page-indicator change.

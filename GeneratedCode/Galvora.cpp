@@ -5,7 +5,7 @@
 
 #include "GalvoraStrings.h"
 #include "VnUnitHelpers.h"
-#include "vncolorformat.h"
+#include "vngfx.h"
 
 using namespace VnUnit;
 

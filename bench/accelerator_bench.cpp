@@ -15,7 +15,8 @@
 // Unless given --no-callgrind, the program then runs itself under callgrind
 // (valgrind, where installed) and prints the instructions per frame of each scene's update and pixman
 // frame, counted over a fixed number of frames after a fixed warm-up:
-// repeatable figures, independent of the machine's load.
+// repeatable figures, independent of the machine's load. With
+// --callgrind-only it prints those alone, without the timings.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 #include <valgrind/callgrind.h>
@@ -358,6 +359,30 @@ std::map<std::string, double> CountInstructions(const char* aSelf) {
   return counts;
 }
 
+// The instructions per frame of each scene's update and pixman frame under
+// callgrind, one table; 1 when valgrind did not run.
+int PrintInstructions(const char* aSelf) {
+  const std::map<std::string, double> counts = CountInstructions(aSelf);
+  if (counts.empty()) {
+    std::printf("\n(callgrind: valgrind did not run)\n");
+    return 1;
+  }
+  std::printf("\nInstructions per frame under callgrind (%d frames after %d of warm-up)\n", kCountedFrames,
+              kWarmUpFrames);
+  std::printf("%-26s %14s %14s %16s\n", "scene", "update", "pixman", "pixman/update");
+  for (int scene = 0; scene < kScenes; scene++) {
+    auto find = [&](const char* aSide) {
+      auto it = counts.find(Name(scene, aSide));
+      return it == counts.end() ? 0.0 : it->second;
+    };
+    const double update = find("update");
+    const double pixman = find("pixman");
+    std::printf("%d %-24s %14.0f %14.0f %15.2fx\n", scene, kSceneNames[scene], update, pixman,
+                update > 0 ? pixman / update : 0.0);
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -365,6 +390,8 @@ int main(int argc, char** argv) {
   std::vector<char*> rest = {argv[0]};
   for (int i = 1; i < argc; i++) {
     if (std::strcmp(argv[i], "--counted") == 0) return RunCounted();
+    // The instruction counts alone (cmake/figures.sh), without the timings.
+    if (std::strcmp(argv[i], "--callgrind-only") == 0) return PrintInstructions(argv[0]);
     if (std::strcmp(argv[i], "--no-callgrind") == 0)
       callgrind = false;
     else
@@ -393,25 +420,6 @@ int main(int argc, char** argv) {
     std::printf("%d %-24s %12.0f %12.0f %12.0f %15.2fx\n", scene, kSceneNames[scene], fps(loop), fps(update),
                 fps(pixman), update > 0 ? pixman / update : 0.0);
   }
-  if (callgrind) {
-    const std::map<std::string, double> counts = CountInstructions(argv[0]);
-    if (counts.empty()) {
-      std::printf("\n(callgrind: valgrind did not run)\n");
-    } else {
-      std::printf("\nInstructions per frame under callgrind (%d frames after %d of warm-up)\n", kCountedFrames,
-                  kWarmUpFrames);
-      std::printf("%-26s %14s %14s %16s\n", "scene", "update", "pixman", "pixman/update");
-      for (int scene = 0; scene < kScenes; scene++) {
-        auto find = [&](const char* aSide) {
-          auto it = counts.find(Name(scene, aSide));
-          return it == counts.end() ? 0.0 : it->second;
-        };
-        const double update = find("update");
-        const double pixman = find("pixman");
-        std::printf("%d %-24s %14.0f %14.0f %15.2fx\n", scene, kSceneNames[scene], update, pixman,
-                    update > 0 ? pixman / update : 0.0);
-      }
-    }
-  }
+  if (callgrind) PrintInstructions(argv[0]);
   return 0;
 }

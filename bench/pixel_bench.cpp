@@ -4,7 +4,8 @@
 // data. The data looks like a user interface: icons with soft per-pixel
 // alpha, anti-aliased coverage through every value, rows and rectangles the
 // size of widgets, flat and varied backgrounds. Each figure is the median of
-// several repetitions (see vnbench::TableArguments).
+// several repetitions (see vnbench::TableArguments) of processor time, so
+// that the ratios hold on a busy machine.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -484,15 +485,15 @@ int main(int argc, char** argv) {
   vnbench::TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
 
-  std::printf("\nPixel layer, 480 x 272 areas, median of the repetitions (ns per pixel; ratio < 1: ours "
-              "faster)\n");
+  std::printf("\nPixel layer, 480 x 272 areas, median of the repetitions (ns of processor time per pixel; "
+              "ratio < 1: ours faster)\n");
   std::printf("%-44s %8s %-22s %8s %6s  %s\n", "operation", "ours", "anchor", "anchor", "ratio", "data");
   for (const Pair& row : table) {
-    const double overhead = row.overhead ? reporter.Find(row.overhead) : 0;
-    const double ours = (reporter.Find(row.ours) - overhead) / row.pixels;
-    if (reporter.Find(row.ours) <= 0) continue;
-    const double theirs = row.theirs ? (reporter.Find(row.theirs) - overhead) / row.pixels : 0;
-    if (!row.theirs || reporter.Find(row.theirs) <= 0) {
+    const double overhead = row.overhead ? reporter.FindCpu(row.overhead) : 0;
+    const double ours = (reporter.FindCpu(row.ours) - overhead) / row.pixels;
+    if (reporter.FindCpu(row.ours) <= 0) continue;
+    const double theirs = row.theirs ? (reporter.FindCpu(row.theirs) - overhead) / row.pixels : 0;
+    if (!row.theirs || reporter.FindCpu(row.theirs) <= 0) {
       std::printf("%-44s %8.3f %-22s %8s %6s  %s\n", row.title, ours, "-", "-", "-", row.kind.c_str());
       continue;
     }

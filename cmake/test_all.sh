@@ -181,6 +181,20 @@ run_board() {
     total_passed=$((total_passed + passed)); total_failed=$((total_failed + failed))
   done
   record board "$total_passed" "$total_failed" "tests of: $programs, on qemu-system-arm"
+  [ -n "$arm_libs" ] && timed figures run_figures
+}
+
+# The board's exact figures (frames, growth cases, image sizes) and the
+# README's tables of the figures against tests/figures.txt (cmake/figures.sh),
+# from the programs the board step built: one case per group.
+run_figures() {
+  echo "=== figures: the board's counts and the README against tests/figures.txt"
+  cmake/figures.sh --no-build check board readme 2>&1 | tee "$ROOT/build/figures.log"
+  local status=${PIPESTATUS[0]} passed failed
+  failed=$(grep -cE '^figures: .*: (failed|not counted)$' "$ROOT/build/figures.log")
+  passed=$(( $(grep -c '^figures: ' "$ROOT/build/figures.log") - failed ))
+  [ "$status" != 0 ] && [ "$failed" = 0 ] && failed=1
+  record figures "$passed" "$failed" "board frames, growth cases and bounds, board image, README"
 }
 
 for kind in "${KINDS[@]}"; do

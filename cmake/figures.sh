@@ -1,0 +1,208 @@
+#!/usr/bin/env bash
+# The exact figures kept in tests/figures.txt, counted again and compared
+# with it, or written into it anew. Each figure repeats exactly from run to
+# run, so any difference is a change of what the code does: the run names
+# the figure, its entry and the count now, and fails. A table made by
+# another compiler than the one now at hand only shows the differences.
+#
+# Groups (each named in the table by the compiler it was made with):
+#   board   the emulated Cortex-M4 (arm-none-eabi-g++): the full redraw and the
+#           demonstration's updates of every screen (board_frames.elf), the
+#           growth cases (board_growth.elf) and the board image's sizes
+#           (cmake/board_size.sh), from build/arm and build/board as
+#           `make test` leaves them (built first unless --no-build)
+#   host    callgrind (g++, valgrind): the accelerator scenes' instructions
+#           per frame (accelerator_bench --callgrind-only, build/plain) and
+#           `make callgrind`'s three counts (bench/application_callgrind.sh)
+#   readme  the README's tables of these figures against the table
+# The growth cases must also keep their bounds: at the large size a case's
+# instructions per unit at most GROWTH_BOUND times those at the small size.
+#
+# Usage: cmake/figures.sh [--no-build] check|update GROUP...
+#   check   compare (exit status 1 on a difference)
+#   update  write the groups' entries anew (and the README's cells from them)
+set -u
+cd "$(dirname "$0")/.."
+ROOT=$PWD
+TABLE=$ROOT/tests/figures.txt
+
+# Growth bound: large-size instructions per unit / small-size ones.
+GROWTH_BOUND=1.25
+# The string constants' cache hit costs in proportion to the constant's
+# place in its table until that mend lands; then set this to 1, so that its
+# bound is checked like the others'.
+STRING_CACHE_HIT_BOUNDED=0
+
+BUILD=1
+[ "${1:-}" = --no-build ] && { BUILD=0; shift; }
+MODE=${1:-check}
+shift || true
+GROUPS_=("$@")
+[ ${#GROUPS_[@]} -eq 0 ] && GROUPS_=(board host readme)
+case $MODE in check | update) ;; *) echo "usage: cmake/figures.sh [--no-build] check|update GROUP..."; exit 2 ;; esac
+
+OUT=$(mktemp -d)
+trap 'rm -rf "$OUT"' EXIT
+QEMU=(qemu-system-arm -M mps2-an386 -icount shift=0,sleep=off -display none -serial none -monitor none
+  -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
+
+arm_compiler() { arm-none-eabi-g++ --version 2>/dev/null | head -1; }
+host_compiler() { echo "$(g++ --version 2>/dev/null | head -1), $(valgrind --version 2>/dev/null || echo 'no valgrind')"; }
+
+# Each measurement prints "key value" lines, or fails with what went wrong.
+measure_board() {
+  local dir=$ROOT/build/board program
+  if [ $BUILD = 1 ]; then cmake/board_frames.sh build || return 1; fi
+  for program in board_frames board_growth; do
+    [ -f "$dir/$program.elf" ] || { echo "no $dir/$program.elf (run make board-frames)"; return 1; }
+    timeout 600 "${QEMU[@]}" -kernel "$dir/$program.elf" >"$OUT/$program.txt" 2>&1 ||
+      { cat "$OUT/$program.txt"; echo "$program.elf failed"; return 1; }
+  done
+  # "<screen> <redraw> <budget> fits|OVER <updates> <median> <largest>" or "... none"
+  awk '$1 ~ /::/ && $2 ~ /^[0-9]+$/ {
+         print "frames/" $1 "/redraw", $2
+         print "frames/" $1 "/updates", ($5 == "none" ? 0 : $5)
+         if ($5 != "none") { print "frames/" $1 "/median", $6; print "frames/" $1 "/largest", $7 }
+       }' "$OUT/board_frames.txt"
+  # "<case> <size> <instructions> <per unit>"
+  awk 'NR > 1 && $2 ~ /^[0-9]+$/ && NF == 4 { print "growth/" $1 "/" $2, $3 }' "$OUT/board_growth.txt"
+  cmake/board_size.sh build/arm >"$OUT/size.txt" 2>&1 || { cat "$OUT/size.txt"; return 1; }
+  sed -nE 's/^board image \(RGB565 firmware\): code ([0-9]+), read-only data ([0-9]+), initialised data ([0-9]+), resources ([0-9]+) bytes; bss ([0-9]+)$/size\/code \1\nsize\/read-only \2\nsize\/data \3\nsize\/resources \4\nsize\/bss \5/p' \
+    "$OUT/size.txt"
+}
+
+measure_host() {
+  command -v valgrind >/dev/null || { echo "valgrind is missing (Debian package valgrind)"; return 1; }
+  if [ $BUILD = 1 ] || [ ! -x build/plain/accelerator_bench ]; then
+    cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 ||
+      { cat build/plain.configure.log; return 1; }
+    cmake --build build/plain -j"$(nproc)" --target accelerator_bench >build/plain.accelerator_bench.log 2>&1 ||
+      { tail -30 build/plain.accelerator_bench.log; return 1; }
+  fi
+  build/plain/accelerator_bench --callgrind-only >"$OUT/accelerator.txt" 2>&1 ||
+    { cat "$OUT/accelerator.txt"; return 1; }
+  # "<n> <scene name...> <update> <pixman> <ratio>x"
+  awk '$1 ~ /^[0-6]$/ && $NF ~ /x$/ { print "accelerator/" $1 "/update", $(NF - 2); print "accelerator/" $1 "/pixman", $(NF - 1) }' \
+    "$OUT/accelerator.txt"
+  bench/application_callgrind.sh >"$OUT/callgrind.txt" 2>&1 || { cat "$OUT/callgrind.txt"; return 1; }
+  awk '$1 ~ /^(full|slide|indicator)$/ { print "callgrind/" $1, $2 }' "$OUT/callgrind.txt"
+}
+
+# The table's entries of a group, its compiler line apart.
+group_of() {  # key
+  case $1 in frames/* | growth/* | size/*) echo board ;; accelerator/* | callgrind/*) echo host ;; esac
+}
+table_compiler() { sed -n "s/^compiler $1: //p" "$TABLE" 2>/dev/null; }
+
+FAILED=0
+CHECKED=()
+
+# Compares the measured lines of a group with the table's: a difference
+# fails unless the table was made with another compiler.
+compare() {  # group, measured file, compiler now
+  local group=$1 measured=$2 now=$3 kept
+  kept=$(table_compiler "$group")
+  local tolerant=0
+  if [ "$kept" != "$now" ]; then
+    echo "figures ($group): the table was made with ${kept:-no compiler named}, this build with $now:" \
+      "differences are shown, not failed"
+    tolerant=1
+  fi
+  local differences
+  differences=$(awk -v group="$group" '
+    function grp(k) { return k ~ /^(frames|growth|size)\// ? "board" : k ~ /^(accelerator|callgrind)\// ? "host" : "" }
+    FNR == NR { if ($1 != "compiler" && $1 !~ /^#/ && NF == 2 && grp($1) == group) kept[$1] = $2; next }
+    { now[$1] = $2; order[++n] = $1 }
+    END {
+      for (i = 1; i <= n; i++) {
+        k = order[i]
+        if (!(k in kept)) { printf "  %s: %s, not in the table\n", k, now[k]; continue }
+        if (kept[k] != now[k])
+          printf "  %s: %s in the table, %s now (%+d, %s)\n", k, kept[k], now[k], now[k] - kept[k],
+            (now[k] > kept[k] ? "up" : "down")
+      }
+      for (k in kept) if (!(k in now)) printf "  %s: %s in the table, not counted now\n", k, kept[k]
+    }' "$TABLE" "$measured")
+  if [ -n "$differences" ]; then
+    echo "figures ($group) that differ from tests/figures.txt:"
+    echo "$differences"
+    if [ $tolerant = 0 ]; then
+      echo "(if the change is meant: make board-frames UPDATE=1 or make check-figures UPDATE=1, and commit the" \
+        "table with the change, saying why the counts moved)"
+      FAILED=1
+      CHECKED+=("$group: failed")
+      return
+    fi
+  fi
+  CHECKED+=("$group: $(wc -l <"$measured") figures as kept")
+}
+
+# The growth cases' bounds, from the measured lines.
+check_bounds() {  # measured file
+  local result
+  result=$(awk -v bound="$GROWTH_BOUND" -v hit="$STRING_CACHE_HIT_BOUNDED" -F'[/ ]' '
+    $1 == "growth" { sizes[$2] = sizes[$2] " " $3; count[$2 "/" $3] = $4 }
+    END {
+      for (c in sizes) {
+        n = split(sizes[c], s, " "); small = s[1]; large = s[1]
+        for (i = 2; i <= n; i++) { if (s[i] + 0 < small + 0) small = s[i]; if (s[i] + 0 > large + 0) large = s[i] }
+        ratio = (count[c "/" large] / large) / (count[c "/" small] / small)
+        unbounded = c == "strings-cache-hit" && !hit
+        note = ""
+        if (unbounded) note = " (not bounded until the string-constant mend: STRING_CACHE_HIT_BOUNDED)"
+        else if (ratio > bound) { note = " ABOVE THE BOUND " bound; bad = 1 }
+        printf "  %-20s %6d per unit at %d, %6d at %d: %.2f times%s\n", c, count[c "/" small] / small, small,
+          count[c "/" large] / large, large, ratio, note
+      }
+      exit bad
+    }' "$1")
+  local status=$?
+  echo "growth: instructions per unit at the large size against the small (bound $GROWTH_BOUND times)"
+  echo "$result" | sort
+  if [ $status != 0 ]; then FAILED=1; CHECKED+=("growth bounds: failed"); else CHECKED+=("growth bounds: kept"); fi
+}
+
+# Writes the group's entries anew (the rest of the table kept).
+update() {  # group, measured file, compiler now
+  local group=$1 measured=$2 now=$3
+  [ -f "$TABLE" ] || : >"$TABLE"
+  awk -v group="$group" -v now="$now" -v measured="$measured" '
+    function grp(k) { return k ~ /^(frames|growth|size)\// ? "board" : k ~ /^(accelerator|callgrind)\// ? "host" : "" }
+    $1 == "compiler" && $2 == group ":" { next }
+    $1 !~ /^#/ && grp($1) == group { next }
+    { print }
+    END {
+      print "compiler " group ": " now
+      while ((getline line < measured) > 0) print line
+    }' "$TABLE" >"$OUT/table"
+  # Comments first, then the compiler lines, then the entries by group.
+  { grep '^#' "$OUT/table"; grep '^compiler ' "$OUT/table" | sort; grep -v '^#' "$OUT/table" | grep -v '^compiler ' |
+    awk '{ print ($1 ~ /^(frames|growth|size)\// ? 1 : 2), NR, $0 }' | sort -k1,1n -k2,2n | cut -d' ' -f3-; } \
+    >"$TABLE.new" && mv "$TABLE.new" "$TABLE"
+  echo "tests/figures.txt: the $group figures written anew ($now)"
+}
+
+for group in "${GROUPS_[@]}"; do
+  case $group in
+    board | host)
+      if ! "measure_$group" >"$OUT/$group.txt"; then
+        cat "$OUT/$group.txt"; echo "figures ($group): not counted"; FAILED=1; CHECKED+=("$group: not counted"); continue
+      fi
+      if [ "$group" = board ]; then now=$(arm_compiler); else now=$(host_compiler); fi
+      if [ "$MODE" = update ]; then update "$group" "$OUT/$group.txt" "$now"; else compare "$group" "$OUT/$group.txt" "$now"; fi
+      [ "$group" = board ] && check_bounds "$OUT/$group.txt"
+      ;;
+    readme)
+      if [ "$MODE" = update ]; then
+        cmake/figures_readme.sh update "$TABLE" README.md || FAILED=1
+      elif cmake/figures_readme.sh check "$TABLE" README.md; then
+        CHECKED+=("readme: its tables as kept")
+      else
+        FAILED=1; CHECKED+=("readme: failed")
+      fi
+      ;;
+    *) echo "unknown group $group"; exit 2 ;;
+  esac
+done
+[ "$MODE" = check ] && for line in "${CHECKED[@]}"; do echo "figures: $line"; done
+exit $FAILED
