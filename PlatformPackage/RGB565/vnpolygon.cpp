@@ -80,8 +80,9 @@ inline int32_t PopCount4(uint32_t aBits) {
    each lies within a lane (-2^(b-1) <= w < 2^(b-1)): adding half a lane to
    every lane then leaves each lane's own value, so the lanes are read
    without carrying the windings of one line into another. An edge crosses
-   a line once at most, so a row that at most kMaxEdges edges cross is
-   exact; the row entries take the wide lanes. */
+   a line once at most, so a line's winding lies between minus the row's
+   edges going up and its edges going down: a row of at most kMaxEdges of
+   each is exact (the row entries take the wide lanes). */
 template <int LaneBits>
 struct NonZeroRule {
   static constexpr int kLaneBits = LaneBits;
@@ -125,7 +126,8 @@ struct NonZeroRule {
     return static_cast<int32_t>((aLanes * kOnes) >> (8 * sizeof(State) - kLaneBits));
   }
 };
-/* Rows of at most 127 edges in 8-bit lanes, the others in 16-bit ones. */
+/* Rows of at most 127 edges each way in 8-bit lanes, the others in 16-bit
+   ones. */
 using NarrowNonZeroRule = NonZeroRule<8>;
 using WideNonZeroRule = NonZeroRule<16>;
 
@@ -666,7 +668,7 @@ class RowSource {
   /* Rows of aWidth pixels at most. */
   RowSource(const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aWidth, int32_t aHeight,
             int32_t aNonZeroWinding, int32_t aAntialiased)
-      : mEdges(aEdges), mX16(aX16), mY16(aY16) {
+      : mEdges(aEdges), mX16(aX16), mY16(aY16), mWidth(aWidth) {
     mTable.Block = nullptr;
     mTable.Runs = nullptr;
     bool tracked = BuildEdgeTable(&mTable, aEdges, aX16, aY16, aWidth, aHeight, aAntialiased != 0);
@@ -694,20 +696,44 @@ class RowSource {
     if (aRunCount) *aRunCount = 0;
     if (aRuns) *aRuns = mTable.Runs;
     if (mTrack) {
-      /* Rows that more edges cross than the narrow lanes hold take the
-         wide ones. */
       TrackProc track = mTrack;
-      if (mWideTrack && mTable.ActiveCount + mTable.RowStart[aRow + 1] - mTable.RowStart[aRow] >
-                            NarrowNonZeroRule::kMaxEdges)
+      if (mWideTrack && NeedsWideLanes(aRow)) {
         track = mWideTrack;
+        /* The wide lanes' half of the work buffer is cleared when first
+           needed (see ClearWork). */
+        if (!mWideCleared) VnZero(static_cast<uint8_t*>(aWork) + kNarrowWork * mWidth, kNarrowWork * mWidth);
+        mWideCleared = true;
+      }
       return track(&mTable, aRow, aCoverage, aWork, aWidth, aFirst, aRuns ? aRunKinds : 0,
                    aRuns ? aRunCount : nullptr);
     }
     return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
   }
 
+  /* Clears the work buffer of aBytes before the first row: the part the
+     rows will use (of the anti-aliased non-zero rule's tracked rows only
+     the narrow lanes' until a row needs the wide ones). */
+  void ClearWork(void* aWork, int32_t aBytes) const {
+    VnZero(aWork, mWideTrack ? kNarrowWork * mWidth : aBytes);
+  }
+
  private:
+  /* Work bytes a pixel of the narrow lanes. */
+  static constexpr int32_t kNarrowWork = 4 * static_cast<int32_t>(sizeof(NarrowNonZeroRule::Cell));
   using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t*, int32_t, int32_t*);
+  /* Whether a line of row aRow may wind beyond the narrow lanes: its
+     winding anywhere is a sum of the crossings left of there, each +1 or -1
+     from an edge of the row, so it lies between minus the edges going up
+     and the edges going down. */
+  bool NeedsWideLanes(int32_t aRow) const {
+    const int32_t first = mTable.RowStart[aRow], end = mTable.RowStart[aRow + 1];
+    if (mTable.ActiveCount + end - first <= NarrowNonZeroRule::kMaxEdges) return false;
+    int32_t down = 0, up = 0;
+    auto count = [&](const TrackedEdge& aEdge) { (aEdge.Direction > 0 ? down : up)++; };
+    for (int32_t a = 0; a < mTable.ActiveCount; a++) count(mTable.Edges[mTable.Active[a]]);
+    for (int32_t k = first; k < end; k++) count(mTable.Edges[k]);
+    return down > NarrowNonZeroRule::kMaxEdges || up > NarrowNonZeroRule::kMaxEdges;
+  }
   EdgeTable mTable;
   const int32_t* mEdges;
   int32_t mX16;
@@ -715,6 +741,8 @@ class RowSource {
   VnRasterRowProc mRow = nullptr;
   TrackProc mTrack = nullptr;
   TrackProc mWideTrack = nullptr; /* the anti-aliased non-zero rule's rows of many edges */
+  int32_t mWidth;
+  bool mWideCleared = false;
 };
 
 }  // namespace
@@ -781,9 +809,9 @@ void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges
   int32_t size = aWidth * WorkPerPixel(aNonZeroWinding, aAntialiased);
   void* work = AllocWork(size, kErrorNoPolygonWorkMemory);
   if (work == nullptr) return;
-  VnZero(work, size);
   {
     RowSource rows(aEdges, aX16, aY16, aWidth, aHeight, aNonZeroWinding, aAntialiased);
+    rows.ClearWork(work, size);
     for (int32_t i = 0; i < aHeight; i++) {
       uint8_t* row = static_cast<uint8_t*>(vnemul::Move(
           aMemory->Pixel1, aX + static_cast<int64_t>(aY + i) * aMemory->Pitch1Y));
@@ -802,9 +830,10 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   int32_t size = aWidth * (WorkPerPixel(aNonZeroWinding, aAntialiased) + 1);
   uint8_t* buffer = static_cast<uint8_t*>(AllocWork(size, kErrorNoPolygonRowMemory));
   if (buffer == nullptr) return;
-  VnZero(buffer, size);
   uint8_t* coverage = buffer + size - aWidth;
+  VnZero(coverage, aWidth);
   RowSource raster(aEdges, aX * 16, aY * 16, aWidth, aHeight, aNonZeroWinding, aAntialiased);
+  raster.ClearWork(buffer, size - aWidth);
 
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);
