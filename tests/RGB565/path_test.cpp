@@ -1082,16 +1082,44 @@ class SmallIssuePathTest : public PathTest {
   void Configure() override { VnMaxIssueTasks = 4; }
 };
 
-TEST_F(SmallIssuePathTest, EdgeListLargerThanAnIssueReportsTheWordsNeeded) {
+// A polygon larger than an issue is recorded in an issue of its own, sized
+// for it, which later drawing may join and which is freed once drawn; a
+// polygon the heap cannot hold either is refused with the words it needs.
+TEST_F(SmallIssuePathTest, PolygonLargerThanAnIssueIsDrawnInAnIssueOfItsOwn) {
+  VnBitmap* dst = Native(64, 64);
+  const VnColor red = C(255, 0, 0), blue = C(0, 0, 255);
+  VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
+  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 64, 64), blue, blue, blue, blue, 0);
+  VnFlushBitmap(dst);
+  const int32_t before = VnResourcesMemory;
+  VnFillPath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnStrokePath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, blue, blue, blue, blue, 1, 1);
+  EXPECT_EQ(vntest::TakeConsole(), "");
+  VnIssue* issue = IssueOf(dst);
+  ASSERT_NE(issue, nullptr);
+  EXPECT_GT(issue->BufferEnd - reinterpret_cast<uint8_t*>(issue + 1), IssueSize);
+  EXPECT_GT(VnResourcesMemory - before, 20000 * 8);
+  VnFlushBitmap(dst);
+  EXPECT_EQ(VnResourcesMemory, before);  // the large buffers freed
+  EXPECT_EQ(PixelOf(dst, 32, 32), 0xFFFF0000u);
+  EXPECT_EQ(PixelOf(dst, 52, 32), 0xFF0000FFu);  // on the stroke
+  EXPECT_EQ(PixelOf(dst, 2, 2), 0xFF0000FFu);
+}
+
+TEST_F(SmallIssuePathTest, PolygonLargerThanTheHeapReportsTheWordsNeeded) {
   VnBitmap* dst = Native(64, 64);
   const VnColor red = C(255, 0, 0);
   VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
+  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 64, 64), red, red, red, red, 0);
+  VnFlushBitmap(dst);  // an ordinary issue ready for reuse
   vntest::ClearConsole();
+  HeapExhaustion exhaust;
   VnFillPath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   std::string console = vntest::TakeConsole();
   EXPECT_NE(console.find("VNTR ERROR: code: 187"), std::string::npos) << console;
-  EXPECT_NE(console.find("info2: " + std::to_string(VnFillEdgeListWords(circle->SubPaths[0]))), std::string::npos)
-      << console;
+  const size_t info = console.find("info2: ");
+  ASSERT_NE(info, std::string::npos) << console;
+  EXPECT_GE(std::stoi(console.substr(info + 7)), VnFillEdgeListWords(circle->SubPaths[0])) << console;
   VnStrokePath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, red, red, red, red, 0, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 188"), std::string::npos);
   // Nothing was recorded; the destination is unchanged.
