@@ -336,6 +336,16 @@ constexpr int32_t VnTaskDataSize(int32_t aSize) {
    Flushed drawing is executed first. Out of memory: error 40, null. */
 VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused);
 
+/* Whether aBytes of task data and one task record fit an empty issue. */
+int32_t VnFitsEmptyIssue(int64_t aBytes);
+
+/* For one drawing operation larger than an issue: flushes the surface's
+   open issue and opens a fresh one whose buffer holds aBytes of task data
+   and a task record besides an issue's usual room (so that later drawing
+   may join it); when completed it is freed, not kept for reuse. Null, and
+   nothing reported, when its memory cannot be had. */
+VnIssue* VnInitLargeIssue(VnSurface* aSurface, int32_t aBytes);
+
 /* aSize bytes for a task record's data, rounded up to VN_TASK_DATA_ALIGN;
    null unless a task record still fits behind them. */
 void* VnAllocTaskData(VnIssue* aIssue, int32_t aSize);

@@ -45,6 +45,9 @@ int32_t BytesInUse(VnIssue* aIssue) {
 
 int32_t FreeBytes(VnIssue* aIssue) { return (int32_t)(aIssue->TaskPtr - aIssue->DataPtr); }
 
+/* The heap block of the issue: header and buffer. */
+int32_t BlockBytes(VnIssue* aIssue) { return kIssueHeaderSize + (int32_t)(aIssue->BufferEnd - BufferStart(aIssue)); }
+
 void RaiseOperationPeak(VnIssue* aIssue) {
   int32_t used = BytesInUse(aIssue) - aIssue->OperationBase;
   if (used > aIssue->OperationPeak) aIssue->OperationPeak = used;
@@ -57,6 +60,18 @@ bool FlushedListsEmpty() {
 void MoveIssue(VnIssueList* aList, VnIssue* aIssue) {
   VnUnlinkIssue(aIssue);
   VnLinkIssue(aList, aIssue);
+}
+
+/* Gives a buffer back to the heap, or, when it has the usual size, keeps it
+   on the ready list for reuse. */
+void RetireIssue(VnIssue* aIssue) {
+  if (BlockBytes(aIssue) == kIssueHeaderSize + IssueSize) {
+    MoveIssue(&VnIssuesReady, aIssue);
+    return;
+  }
+  VnUnlinkIssue(aIssue);
+  VnCountResourcesMemory(-BlockBytes(aIssue));
+  VnFree(aIssue);
 }
 
 /* 1 where the areas share a pixel, else 0; the four comparisons are
@@ -271,7 +286,7 @@ void vnissue::VnReleaseIssues(void) {
       VnIssue* issue = list->Head;
       VnUnlinkIssue(issue);
       if (issue->Surface && issue->Surface->Issue == issue) issue->Surface->Issue = nullptr;
-      VnCountResourcesMemory(-(kIssueHeaderSize + IssueSize));
+      VnCountResourcesMemory(-BlockBytes(issue));
       VnFree(issue);
     }
   }
@@ -285,12 +300,30 @@ void vnissue::VnDropOpenIssue(VnSurface* aSurface) {
   VnCompleteTasks(issue);
   issue->Tasks = nullptr;
   issue->Surface = nullptr;
-  VnLinkIssue(&VnIssuesReady, issue);
+  RetireIssue(issue);
 }
 
 /*******************************************************************************
  * Recording
  ******************************************************************************/
+
+namespace {
+
+/* Makes the buffer of aBytes the surface's open issue, empty. */
+VnIssue* OpenIssue(VnIssue* aIssue, VnSurface* aSurface, int32_t aBytes) {
+  aIssue->DataPtr = BufferStart(aIssue);
+  aIssue->BufferEnd = BufferStart(aIssue) + aBytes;
+  aIssue->TaskPtr = aIssue->BufferEnd;
+  aIssue->Tasks = nullptr;
+  aIssue->Busy = 0;
+  aIssue->Surface = aSurface;
+  aIssue->OperationBase = 0;
+  aSurface->Issue = aIssue;
+  VnLinkIssue(&VnIssuesUsed, aIssue);
+  return aIssue;
+}
+
+}  // namespace
 
 VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused) {
   (void)aUnused;
@@ -314,16 +347,27 @@ VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused) {
     issue->OperationPeak = 0;
     issue->List = nullptr;
   }
-  issue->DataPtr = BufferStart(issue);
-  issue->BufferEnd = BufferStart(issue) + IssueSize;
-  issue->TaskPtr = issue->BufferEnd;
-  issue->Tasks = nullptr;
-  issue->Busy = 0;
-  issue->Surface = aSurface;
-  issue->OperationBase = 0;
-  aSurface->Issue = issue;
-  VnLinkIssue(&VnIssuesUsed, issue);
-  return issue;
+  return OpenIssue(issue, aSurface, IssueSize);
+}
+
+int32_t VnFitsEmptyIssue(int64_t aBytes) {
+  return aBytes >= 0 && ((aBytes + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1)) + kTaskRecordSize <= IssueSize;
+}
+
+VnIssue* VnInitLargeIssue(VnSurface* aSurface, int32_t aBytes) {
+  if (aSurface == nullptr || aBytes < 0) return nullptr;
+  if (aSurface->Issue) VnFlushTasks(aSurface);
+  ProcessIssues();
+  const int64_t buffer = (int64_t)VnTaskDataSize(aBytes) + kTaskRecordSize + IssueSize;
+  if (buffer + kIssueHeaderSize > INT32_MAX) return nullptr;
+  const int32_t block = kIssueHeaderSize + (int32_t)buffer;
+  VnIssue* issue;
+  while ((issue = static_cast<VnIssue*>(VnAlloc(block))) == nullptr)
+    if (FlushAndClean(1, 1, 0) == 0 && VnImmediateReclaimMemory(kErrorNoIssueMemory) == 0) return nullptr;
+  VnCountResourcesMemory(block);
+  issue->OperationPeak = 0;
+  issue->List = nullptr;
+  return OpenIssue(issue, aSurface, (int32_t)buffer);
 }
 
 void* VnAllocTaskData(VnIssue* aIssue, int32_t aSize) {
@@ -492,7 +536,7 @@ void ProcessIssues(void) {
     }
     issue->Surface = nullptr;
     issue->Tasks = nullptr;
-    MoveIssue(&VnIssuesReady, issue);
+    RetireIssue(issue);
   }
 }
 

@@ -118,11 +118,17 @@ void RecordPath(const DrawDestination* aDest, VnPath* aPath, VnRect aClip, VnRec
   if (void* probe = VnAllocTaskData(issue, (int32_t)estimate)) {
     VnFreeTaskData(issue, probe);
   } else {
+    /* A fresh issue; for a polygon larger than any, one sized for it (a
+       polygon the heap cannot hold is refused as one without room). */
     VnDoneIssue(surface);
     VnFlushTasks(surface);
-    issue = VnInitIssue(surface, nullptr);
+    const bool fits = VnFitsEmptyIssue(estimate) != 0;
+    issue = fits ? VnInitIssue(surface, nullptr) : VnInitLargeIssue(surface, (int32_t)estimate);
     if (issue == nullptr) {
-      VnErrorPD(aNoIssueError, aDest->Bitmap, 0);
+      if (fits)
+        VnErrorPD(aNoIssueError, aDest->Bitmap, 0);
+      else
+        VnErrorPD(aNoRoomError, aDest->Bitmap, (int32_t)((estimate + 3) / 4));
       return;
     }
   }

@@ -4,11 +4,12 @@
  * Each row is sampled on one line (8/16 below its top) or, anti-aliased, on
  * four (2/16, 6/16, 10/16, 14/16). Crossings of the edges with a sample line
  * are collected in a row-sized work buffer: winding counters per quarter
- * pixel (non-zero, anti-aliased), per pixel (non-zero), or parity bits per
- * quarter or pixel (even-odd). A walk over the covered span turns them into
- * coverage bytes and clears them again. The row entries walk the whole edge
- * list for each row; the area renderers below track the edges from row to
- * row instead.
+ * pixel, one for each sample line (non-zero, anti-aliased), per pixel
+ * (non-zero), or parity bits per quarter or pixel (even-odd). A walk over
+ * the covered span turns them into coverage bytes (each quarter counts the
+ * sample lines inside it) and clears them again. The row entries walk the
+ * whole edge list for each row; the area renderers below track the edges
+ * from row to row instead.
  */
 #include "vnpolygon.h"
 
@@ -70,14 +71,73 @@ inline int32_t PopCount4(uint32_t aBits) {
 }
 
 /* Fill rules: what a crossing adds to the state left of it and to its work
-   cell, and how many sample lines the state puts inside. */
+   cell, and how many sample lines the state puts inside.
+
+   Non-zero: each sample line keeps its own winding, a lane of kLaneBits
+   bits of the cell and of the state, which are plain sums of the crossings'
+   deltas (a crossing of line L adds +-1 shifted to lane L). Such a sum
+   holds the windings w0 + w1 2^b + w2 2^2b + w3 2^3b exactly as long as
+   each lies within a lane (-2^(b-1) <= w < 2^(b-1)): adding half a lane to
+   every lane then leaves each lane's own value, so the lanes are read
+   without carrying the windings of one line into another. An edge crosses
+   a line once at most, so a line's winding lies between minus the row's
+   edges going up and its edges going down: a row of at most kMaxEdges of
+   each is exact (the row entries take the wide lanes). */
+template <int LaneBits>
 struct NonZeroRule {
+  static constexpr int kLaneBits = LaneBits;
+  using Cell = std::conditional_t<kLaneBits == 8, uint32_t, uint64_t>;
+  using State = Cell;
+  static constexpr int32_t kMaxEdges = (1 << (kLaneBits - 1)) - 1;
+  static constexpr State kOnes = static_cast<State>(~static_cast<State>(0)) / ((static_cast<State>(1) << kLaneBits) - 1);
+  static constexpr State kHigh = kOnes << (kLaneBits - 1);  /* the top bit of each lane */
+  static State Delta(int32_t aDirection, int aLine) {
+    return static_cast<State>(static_cast<std::make_signed_t<State>>(aDirection)) << (kLaneBits * aLine);
+  }
+  static void Add(State& aState, State aDelta) { aState += aDelta; }
+  static void AddToCell(Cell& aCell, State aDelta) { aCell += aDelta; }
+  /* Whether the crossings within the row leave a winding at its end. */
+  static bool OpenAtEnd(State aStart, State aInRow) { return aStart + aInRow != 0; }
+  /* The lines whose winding is not 0: each lane's own winding, its top bit
+     set where it is not 0, those bits counted. */
+  static int32_t Inside(State aState) { return Count(NonZeroLanes(aState + kHigh)); }
+  /* The four quarters of a pixel in turn: the lines inside summed over
+     them (0 to 16), the state moved past them. */
+  static int32_t Inside4(const Cell aCells[4], State& aState) {
+    State biased = aState + kHigh, lanes = 0;
+    for (int q = 0; q < 4; q++) {
+      biased += aCells[q];
+      lanes += NonZeroLanes(biased);
+    }
+    aState = biased - kHigh;
+    return Count(lanes);
+  }
+
+ private:
+  /* 1 in each lane whose winding is not 0, from the state with half a lane
+     added to every lane (each lane then holds its winding plus half a
+     lane). */
+  static State NonZeroLanes(State aBiased) {
+    const State lanes = aBiased ^ kHigh;
+    return ((((lanes & ~kHigh) + ~kHigh) | lanes) & kHigh) >> (kLaneBits - 1);
+  }
+  /* The lanes summed (each at most 16). */
+  static int32_t Count(State aLanes) {
+    return static_cast<int32_t>((aLanes * kOnes) >> (8 * sizeof(State) - kLaneBits));
+  }
+};
+/* Rows of at most 127 edges each way in 8-bit lanes, the others in 16-bit
+   ones. */
+using NarrowNonZeroRule = NonZeroRule<8>;
+using WideNonZeroRule = NonZeroRule<16>;
+
+/* The plain rule's one line: the winding itself. */
+struct PlainNonZeroRule {
   using Cell = int16_t;   /* winding counter */
-  using State = int32_t;  /* winding summed over the sample lines */
+  using State = int32_t;
   static State Delta(int32_t aDirection, int) { return aDirection; }
   static void Add(State& aState, State aDelta) { aState += aDelta; }
   static void AddToCell(Cell& aCell, State aDelta) { aCell = static_cast<Cell>(aCell + aDelta); }
-  /* Whether the crossings within the row leave a winding at its end. */
   static bool OpenAtEnd(State aStart, State aInRow) { return aStart + aInRow != 0; }
   static int32_t Inside(State aState) { return Abs(aState); }
 };
@@ -136,12 +196,17 @@ struct FourSampling {
     /* The four quarters read, then cleared at once. */
     const typename Rule::Cell cells[4] = {aCells[0], aCells[1], aCells[2], aCells[3]};
     memset(aCells, 0, sizeof cells);
-    auto quarter = [&](typename Rule::Cell aCell) {
-      Rule::Add(aState, aCell);
-      const int32_t inside = Rule::Inside(aState);
-      return inside < 4 ? inside : 4;
-    };
-    const int32_t coverage = quarter(cells[0]) + quarter(cells[1]) + quarter(cells[2]) + quarter(cells[3]);
+    int32_t coverage;
+    if constexpr (requires { Rule::kLaneBits; }) {
+      coverage = Rule::Inside4(cells, aState);
+    } else {
+      auto quarter = [&](typename Rule::Cell aCell) {
+        Rule::Add(aState, aCell);
+        const int32_t inside = Rule::Inside(aState);
+        return inside < 4 ? inside : 4;
+      };
+      coverage = quarter(cells[0]) + quarter(cells[1]) + quarter(cells[2]) + quarter(cells[3]);
+    }
     return coverage ? static_cast<uint8_t>(16 * coverage - 1) : 0;
   }
 };
@@ -152,12 +217,15 @@ inline bool IsEmptyPixel(const Cell* aCells) {
   if constexpr (Sampling::kCellShift == 0) {
     return aCells[0] == 0;
   } else {
-    /* The four cells of a pixel read as one word. */
-    static_assert(sizeof(Cell) == 1 || sizeof(Cell) == 2);
+    /* The four cells of a pixel read as words. */
+    static_assert(sizeof(Cell) == 1 || sizeof(Cell) == 2 || sizeof(Cell) == 4 || sizeof(Cell) == 8);
     using Word = std::conditional_t<sizeof(Cell) == 1, uint32_t, uint64_t>;
-    Word word;
-    memcpy(&word, aCells, sizeof word);
-    return word == 0;
+    constexpr int kWords = sizeof(Cell) <= 2 ? 1 : static_cast<int>(sizeof(Cell)) / 2;
+    Word words[kWords];
+    memcpy(words, aCells, sizeof words);
+    Word any = 0;
+    for (Word word : words) any |= word;
+    return any == 0;
   }
 }
 
@@ -225,8 +293,8 @@ using namespace vnpolygon;
     return RasterRow<aRule, aSampling>(aCoverage, aWork, aWidth, aX, aY, aEdges, aFirst);        \
   }
 
-VN_RASTER_ROW(RasterPolygonRow_AA_NZW, NonZeroRule, FourSampling)
-VN_RASTER_ROW(RasterPolygonRow_NZW, NonZeroRule, SingleSampling)
+VN_RASTER_ROW(RasterPolygonRow_AA_NZW, WideNonZeroRule, FourSampling)
+VN_RASTER_ROW(RasterPolygonRow_NZW, PlainNonZeroRule, SingleSampling)
 VN_RASTER_ROW(RasterPolygonRow_AA_EO, EvenOddRule, FourSampling)
 VN_RASTER_ROW(RasterPolygonRow_EO, EvenOddRule, SingleSampling)
 
@@ -600,13 +668,16 @@ class RowSource {
   /* Rows of aWidth pixels at most. */
   RowSource(const int32_t* aEdges, int32_t aX16, int32_t aY16, int32_t aWidth, int32_t aHeight,
             int32_t aNonZeroWinding, int32_t aAntialiased)
-      : mEdges(aEdges), mX16(aX16), mY16(aY16) {
+      : mEdges(aEdges), mX16(aX16), mY16(aY16), mWidth(aWidth) {
     mTable.Block = nullptr;
     mTable.Runs = nullptr;
     bool tracked = BuildEdgeTable(&mTable, aEdges, aX16, aY16, aWidth, aHeight, aAntialiased != 0);
     if (aNonZeroWinding) {
       mRow = aAntialiased ? RasterPolygonRow_AA_NZW : RasterPolygonRow_NZW;
-      if (tracked) mTrack = aAntialiased ? TrackRow<NonZeroRule, FourSampling> : TrackRow<NonZeroRule, SingleSampling>;
+      if (tracked) {
+        mTrack = aAntialiased ? TrackRow<NarrowNonZeroRule, FourSampling> : TrackRow<PlainNonZeroRule, SingleSampling>;
+        if (aAntialiased) mWideTrack = TrackRow<WideNonZeroRule, FourSampling>;
+      }
     } else {
       mRow = aAntialiased ? RasterPolygonRow_AA_EO : RasterPolygonRow_EO;
       if (tracked) mTrack = aAntialiased ? TrackRow<EvenOddRule, FourSampling> : TrackRow<EvenOddRule, SingleSampling>;
@@ -624,20 +695,54 @@ class RowSource {
               const int32_t** aRuns = nullptr, int32_t* aRunCount = nullptr, int32_t aRunKinds = 0) {
     if (aRunCount) *aRunCount = 0;
     if (aRuns) *aRuns = mTable.Runs;
-    if (mTrack)
-      return mTrack(&mTable, aRow, aCoverage, aWork, aWidth, aFirst, aRuns ? aRunKinds : 0,
-                    aRuns ? aRunCount : nullptr);
+    if (mTrack) {
+      TrackProc track = mTrack;
+      if (mWideTrack && NeedsWideLanes(aRow)) {
+        track = mWideTrack;
+        /* The wide lanes' half of the work buffer is cleared when first
+           needed (see ClearWork). */
+        if (!mWideCleared) VnZero(static_cast<uint8_t*>(aWork) + kNarrowWork * mWidth, kNarrowWork * mWidth);
+        mWideCleared = true;
+      }
+      return track(&mTable, aRow, aCoverage, aWork, aWidth, aFirst, aRuns ? aRunKinds : 0,
+                   aRuns ? aRunCount : nullptr);
+    }
     return mRow(aCoverage, aWork, aWidth, mX16, mY16 + 16 * aRow, mEdges, aFirst);
   }
 
+  /* Clears the work buffer of aBytes before the first row: the part the
+     rows will use (of the anti-aliased non-zero rule's tracked rows only
+     the narrow lanes' until a row needs the wide ones). */
+  void ClearWork(void* aWork, int32_t aBytes) const {
+    VnZero(aWork, mWideTrack ? kNarrowWork * mWidth : aBytes);
+  }
+
  private:
+  /* Work bytes a pixel of the narrow lanes. */
+  static constexpr int32_t kNarrowWork = 4 * static_cast<int32_t>(sizeof(NarrowNonZeroRule::Cell));
   using TrackProc = int32_t (*)(EdgeTable*, int32_t, uint8_t*, void*, int32_t, int32_t*, int32_t, int32_t*);
+  /* Whether a line of row aRow may wind beyond the narrow lanes: its
+     winding anywhere is a sum of the crossings left of there, each +1 or -1
+     from an edge of the row, so it lies between minus the edges going up
+     and the edges going down. */
+  bool NeedsWideLanes(int32_t aRow) const {
+    const int32_t first = mTable.RowStart[aRow], end = mTable.RowStart[aRow + 1];
+    if (mTable.ActiveCount + end - first <= NarrowNonZeroRule::kMaxEdges) return false;
+    int32_t down = 0, up = 0;
+    auto count = [&](const TrackedEdge& aEdge) { (aEdge.Direction > 0 ? down : up)++; };
+    for (int32_t a = 0; a < mTable.ActiveCount; a++) count(mTable.Edges[mTable.Active[a]]);
+    for (int32_t k = first; k < end; k++) count(mTable.Edges[k]);
+    return down > NarrowNonZeroRule::kMaxEdges || up > NarrowNonZeroRule::kMaxEdges;
+  }
   EdgeTable mTable;
   const int32_t* mEdges;
   int32_t mX16;
   int32_t mY16;
   VnRasterRowProc mRow = nullptr;
   TrackProc mTrack = nullptr;
+  TrackProc mWideTrack = nullptr; /* the anti-aliased non-zero rule's rows of many edges */
+  int32_t mWidth;
+  bool mWideCleared = false;
 };
 
 }  // namespace
@@ -682,7 +787,7 @@ bool SkipsEmptyCoverage(VnCopyRowProc aWorker) {
 
 /* Bytes of work buffer per pixel of a row. */
 int32_t WorkPerPixel(int32_t aNonZeroWinding, int32_t aAntialiased) {
-  if (aNonZeroWinding) return 8;
+  if (aNonZeroWinding) return aAntialiased ? 32 : 8;
   return aAntialiased ? 4 : 1;
 }
 
@@ -704,9 +809,9 @@ void VnRasterAlpha8Polygon(const VnSurfaceMemory* aMemory, const int32_t* aEdges
   int32_t size = aWidth * WorkPerPixel(aNonZeroWinding, aAntialiased);
   void* work = AllocWork(size, kErrorNoPolygonWorkMemory);
   if (work == nullptr) return;
-  VnZero(work, size);
   {
     RowSource rows(aEdges, aX16, aY16, aWidth, aHeight, aNonZeroWinding, aAntialiased);
+    rows.ClearWork(work, size);
     for (int32_t i = 0; i < aHeight; i++) {
       uint8_t* row = static_cast<uint8_t*>(vnemul::Move(
           aMemory->Pixel1, aX + static_cast<int64_t>(aY + i) * aMemory->Pitch1Y));
@@ -725,9 +830,10 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
   int32_t size = aWidth * (WorkPerPixel(aNonZeroWinding, aAntialiased) + 1);
   uint8_t* buffer = static_cast<uint8_t*>(AllocWork(size, kErrorNoPolygonRowMemory));
   if (buffer == nullptr) return;
-  VnZero(buffer, size);
   uint8_t* coverage = buffer + size - aWidth;
+  VnZero(coverage, aWidth);
   RowSource raster(aEdges, aX * 16, aY * 16, aWidth, aHeight, aNonZeroWinding, aAntialiased);
+  raster.ClearWork(buffer, size - aWidth);
 
   vnemul::PlaneKeeper keepDst(aDst);
   vnemul::RowRecordBuilder rows(aGradient, aGradientX, aGradientY);

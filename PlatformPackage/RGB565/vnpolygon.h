@@ -24,9 +24,9 @@ void VnEmulateFillPolygon(VnSurfaceMemory* aDst, const int32_t* aEdges, int32_t 
  *
  * Edge list: sub-paths, each a count n > 0 and n + 1 points (x, y pairs in
  * 1/16 pixel); a count <= 0 ends the list. Work buffers (zero before the
- * first row, left zero by every row): 8 x width bytes for the non-zero rule,
- * 4 x width for the anti-aliased even-odd rule, width for the plain even-odd
- * rule.
+ * first row, left zero by every row): 32 x width bytes for the anti-aliased
+ * non-zero rule, 8 x width for the plain non-zero rule, 4 x width for the
+ * anti-aliased even-odd rule, width for the plain even-odd rule.
  ******************************************************************************/
 
 /* Rasterises one row of width pixels whose first pixel is at x and whose top

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -1080,16 +1082,44 @@ class SmallIssuePathTest : public PathTest {
   void Configure() override { VnMaxIssueTasks = 4; }
 };
 
-TEST_F(SmallIssuePathTest, EdgeListLargerThanAnIssueReportsTheWordsNeeded) {
+// A polygon larger than an issue is recorded in an issue of its own, sized
+// for it, which later drawing may join and which is freed once drawn; a
+// polygon the heap cannot hold either is refused with the words it needs.
+TEST_F(SmallIssuePathTest, PolygonLargerThanAnIssueIsDrawnInAnIssueOfItsOwn) {
+  VnBitmap* dst = Native(64, 64);
+  const VnColor red = C(255, 0, 0), blue = C(0, 0, 255);
+  VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
+  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 64, 64), blue, blue, blue, blue, 0);
+  VnFlushBitmap(dst);
+  const int32_t before = VnResourcesMemory;
+  VnFillPath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnStrokePath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, blue, blue, blue, blue, 1, 1);
+  EXPECT_EQ(vntest::TakeConsole(), "");
+  VnIssue* issue = IssueOf(dst);
+  ASSERT_NE(issue, nullptr);
+  EXPECT_GT(issue->BufferEnd - reinterpret_cast<uint8_t*>(issue + 1), IssueSize);
+  EXPECT_GT(VnResourcesMemory - before, 20000 * 8);
+  VnFlushBitmap(dst);
+  EXPECT_EQ(VnResourcesMemory, before);  // the large buffers freed
+  EXPECT_EQ(PixelOf(dst, 32, 32), 0xFFFF0000u);
+  EXPECT_EQ(PixelOf(dst, 52, 32), 0xFF0000FFu);  // on the stroke
+  EXPECT_EQ(PixelOf(dst, 2, 2), 0xFF0000FFu);
+}
+
+TEST_F(SmallIssuePathTest, PolygonLargerThanTheHeapReportsTheWordsNeeded) {
   VnBitmap* dst = Native(64, 64);
   const VnColor red = C(255, 0, 0);
   VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
+  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 64, 64), red, red, red, red, 0);
+  VnFlushBitmap(dst);  // an ordinary issue ready for reuse
   vntest::ClearConsole();
+  HeapExhaustion exhaust;
   VnFillPath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   std::string console = vntest::TakeConsole();
   EXPECT_NE(console.find("VNTR ERROR: code: 187"), std::string::npos) << console;
-  EXPECT_NE(console.find("info2: " + std::to_string(VnFillEdgeListWords(circle->SubPaths[0]))), std::string::npos)
-      << console;
+  const size_t info = console.find("info2: ");
+  ASSERT_NE(info, std::string::npos) << console;
+  EXPECT_GE(std::stoi(console.substr(info + 7)), VnFillEdgeListWords(circle->SubPaths[0])) << console;
   VnStrokePath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, red, red, red, red, 0, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 188"), std::string::npos);
   // Nothing was recorded; the destination is unchanged.
@@ -1150,6 +1180,32 @@ TEST_F(PathTest, OverlappingSquaresNonZeroFillsEvenOddEmpties) {
   EXPECT_EQ(eo[6 * 14 + 6], 0);
   EXPECT_EQ(eo[2 * 14 + 2], 255);
   EXPECT_EQ(eo[10 * 14 + 10], 255);
+}
+
+// The non-zero rule counts each sample line's winding on its own: sub-paths
+// drawn more than once cover what they cover once, and shapes wound
+// opposite ways that meet within a pixel row cover that row as their union
+// does (path data as icon sets hold it, at four times its size).
+TEST_F(PathTest, RepeatedAndOppositeSubPathsCoverWhatTheirUnionCovers) {
+  const struct {
+    const char* Name;
+    const char16_t* Data;
+    const char16_t* Union;
+    int X, Y, Alpha;  // a pixel and its coverage
+  } cases[] = {
+      {"a rectangle twice", u"M3 16.474H5V17.311H3ZM3 16.474H5V17.311H3Z", u"M3 16.474H5V17.311H3Z", 12, 65, 63},
+      {"a rectangle four times", u"M2 2.3H9V9.1H2ZM2 2.3H9V9.1H2ZM2 2.3H9V9.1H2ZM2 2.3H9V9.1H2Z",
+       u"M2 2.3H9V9.1H2Z", 8, 36, 63},
+      {"two rectangles wound opposite sharing an edge", u"M20.53 8.118H24V12H20.53ZM20.53 8.118H24V6H20.53Z",
+       u"M20.53 6H24V12H20.53Z", 88, 32, 255},
+  };
+  for (const auto& c : cases) {
+    VnPath* path = Keep(VnCreatePathFromSVGString(c.Data, 4, 4, 0, 0, 0));
+    VnPath* once = Keep(VnCreatePathFromSVGString(c.Union, 4, 4, 0, 0, 0));
+    const std::vector<uint8_t> got = FillCoverage(path, 96, 96, true), want = FillCoverage(once, 96, 96, true);
+    EXPECT_EQ(got[c.Y * 96 + c.X], c.Alpha) << c.Name;
+    EXPECT_EQ(got, want) << c.Name;
+  }
 }
 
 // Box blur with zero padding, two passes as the engine makes them (each
@@ -1368,6 +1424,244 @@ TEST_F(PathTest, FillCoverageAgreesWithCairo) {
     std::vector<uint8_t> ref = CairoCoverage(c.S, 100, 100, nullptr, c.NonZero);
     ExpectAgreement(Compare(ours, ref), kEdgeTolerance, c.Name);
   }
+}
+
+/*******************************************************************************
+ * The winding rules per sample line, against cairo's point samples
+ *
+ * The anti-aliased rules sample a row on four lines and each line in four
+ * quarters of a pixel: a quarter counts when the point at its centre,
+ * ((4q + 2) / 16, (4l + 2) / 16) within the pixel, lies inside by the rule,
+ * and the pixel's alpha is 16 x (the samples inside) - 1 (runs without a
+ * crossing 64 per line inside). Cairo without anti-aliasing samples pixel
+ * centres, so at four times the size it samples the same points, by the
+ * same rules. The polygons have their points on the rasteriser's grid of
+ * 1/16 pixel, off the sample lines (the stroke outlines, which the stroker
+ * makes, where they fall); the rasteriser finds each crossing of a sample
+ * line to within 1/16 pixel. So a sample may differ only where an edge
+ * crosses its line within 1/16 pixel of it (or lies along it), and each
+ * pixel's count of samples inside must be cairo's to within the number of
+ * such crossings; every other sample agrees. (Measured: of the samples
+ * near a crossing, about one in ten differs.)
+ ******************************************************************************/
+
+using Polygons = std::vector<std::vector<std::array<int32_t, 2>>>;  // closed outlines, 1/16 pixel
+
+// Cairo's samples at the four by four points of each pixel, counted.
+std::vector<int> CairoSamples(const Polygons& aPolygons, int aW, int aH, bool aNonZero) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A8, 4 * aW, 4 * aH);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+  cairo_scale(cr, 0.25, 0.25);
+  for (const auto& outline : aPolygons) {
+    cairo_move_to(cr, outline[0][0], outline[0][1]);
+    for (size_t i = 1; i < outline.size(); i++) cairo_line_to(cr, outline[i][0], outline[i][1]);
+    cairo_close_path(cr);
+  }
+  cairo_set_fill_rule(cr, aNonZero ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+  cairo_fill(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  std::vector<int> count(static_cast<size_t>(aW) * aH, 0);
+  for (int y = 0; y < 4 * aH; y++)
+    for (int x = 0; x < 4 * aW; x++) count[(y / 4) * aW + x / 4] += data[y * stride + x] != 0;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return count;
+}
+
+// Per pixel, the samples an edge crosses the line of within 1/16 pixel, or
+// lies along.
+std::vector<int> NearSamples(const Polygons& aPolygons, int aW, int aH) {
+  std::vector<int> near(static_cast<size_t>(aW) * aH, 0);
+  auto mark = [&](int aLine, double aFrom, double aTo) {
+    if (aLine < 0 || aLine >= 4 * aH) return;
+    for (int q = std::max(0, (int)std::ceil((aFrom - 2) / 4)); q < 4 * aW && 4 * q + 2 <= aTo; q++)
+      near[(aLine / 4) * aW + q / 4]++;
+  };
+  for (const auto& outline : aPolygons)
+    for (size_t i = 0; i < outline.size(); i++) {
+      const auto& a = outline[i];
+      const auto& b = outline[(i + 1) % outline.size()];
+      if (a[1] == b[1]) {
+        if ((a[1] - 2) % 4 == 0) mark((a[1] - 2) / 4, std::min(a[0], b[0]) - 2.0, std::max(a[0], b[0]) + 2.0);
+        continue;
+      }
+      for (int line = std::max(0, (std::min(a[1], b[1]) - 2 + 3) / 4); 4 * line + 2 <= std::max(a[1], b[1]); line++) {
+        const int y = 4 * line + 2;
+        if (y < std::min(a[1], b[1])) continue;
+        const double x = a[0] + (double)(b[0] - a[0]) * (y - a[1]) / (b[1] - a[1]);
+        mark(line, x - 2, x + 2);
+      }
+    }
+  return near;
+}
+
+// Generated outlines that stress the rules, in an area of aW x aH pixels
+// with a margin of two: points on the 1/16 grid, none on a sample line.
+class StressShapes {
+ public:
+  StressShapes(uint32_t aSeed, int aW, int aH) : random_(aSeed), w16_(16 * aW), h16_(16 * aH) {}
+  int In(int aLow, int aHigh) { return std::uniform_int_distribution<int>(aLow, aHigh)(random_); }
+  int X() { return In(32, w16_ - 32); }
+  int Y() { return OffLine(In(32, h16_ - 32)); }
+  static int OffLine(int aY) { return (aY - 2) % 4 == 0 ? aY + 1 : aY; }
+  // A rectangle, wound one way or the other.
+  static std::vector<std::array<int32_t, 2>> Rect(int aX1, int aY1, int aX2, int aY2, bool aForward) {
+    if (aForward) return {{aX1, aY1}, {aX2, aY1}, {aX2, aY2}, {aX1, aY2}};
+    return {{aX1, aY1}, {aX1, aY2}, {aX2, aY2}, {aX2, aY1}};
+  }
+  std::vector<std::array<int32_t, 2>> Outline(int aPoints) {
+    std::vector<std::array<int32_t, 2>> o;
+    for (int i = 0; i < aPoints; i++) o.push_back({X(), Y()});
+    return o;
+  }
+  // Triangles and rectangles overlapping, all wound alike or each either way.
+  Polygons Overlapping(bool aAlike) {
+    Polygons p;
+    for (int n = In(2, 5); n > 0; n--) {
+      const int x1 = X(), y1 = Y(), x2 = X(), y2 = Y();
+      if (In(0, 1)) {
+        p.push_back(Rect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 5, OffLine(std::max(y1, y2) + 5),
+                         aAlike || In(0, 1)));
+      } else {
+        std::vector<std::array<int32_t, 2>> t = {{x1, y1}, {x2, y2}, {X(), Y()}};
+        // Wound alike: clockwise on the screen.
+        const int64_t cross = (int64_t)(t[1][0] - t[0][0]) * (t[2][1] - t[0][1]) -
+                              (int64_t)(t[1][1] - t[0][1]) * (t[2][0] - t[0][0]);
+        if ((aAlike && cross < 0) || (!aAlike && In(0, 1))) std::swap(t[1], t[2]);
+        p.push_back(t);
+      }
+    }
+    return p;
+  }
+  // A column of rectangles sharing their horizontal edges inside pixel
+  // rows, and a row of them sharing vertical edges, each wound either way.
+  Polygons Meeting() {
+    Polygons p;
+    int x1 = X(), x2 = x1 + In(20, 300), y = In(32, 100);
+    while (y < h16_ - 60) {
+      const int next = OffLine(y + In(3, 90));
+      p.push_back(Rect(x1, y, std::min(x2, w16_ - 32), next, In(0, 1)));
+      y = next;
+    }
+    int x = In(32, 100);
+    const int y1 = Y(), y2 = OffLine(y1 + In(10, 200));
+    while (x < w16_ - 60) {
+      const int next = x + In(3, 90);
+      p.push_back(Rect(x, y1, next, std::min(y2, h16_ - 33), In(0, 1)));
+      x = next;
+    }
+    return p;
+  }
+  // One outline (crossing itself at times) several times, some reversed.
+  Polygons Repeated() {
+    const auto one = Outline(In(3, 8));
+    Polygons p;
+    for (int n = In(2, 6); n > 0; n--) {
+      p.push_back(one);
+      if (In(0, 2) == 0) std::reverse(p.back().begin(), p.back().end());
+    }
+    return p;
+  }
+  // Rectangles thinner than the spacing of the sample lines or of their
+  // samples, scattered (aMany: side by side, over a hundred edges a row).
+  Polygons Slivers(bool aMany) {
+    Polygons p;
+    const int n = aMany ? In(70, 90) : In(10, 30);
+    for (int i = 0; i < n; i++) {
+      if (aMany) {
+        const int x = 40 + i * (w16_ - 80) / n;
+        p.push_back(Rect(x, 40, x + In(1, 3), OffLine(h16_ - 40 - In(0, 60)), In(0, 3) != 0));
+      } else if (In(0, 1)) {
+        const int x = X(), y = Y();
+        p.push_back(Rect(x, y, x + In(20, 300), y + In(1, 3), In(0, 1)));
+      } else {
+        const int x = X(), y = Y();
+        p.push_back(Rect(x, y, x + In(1, 3), OffLine(y + In(20, 300)), In(0, 1)));
+      }
+    }
+    return p;
+  }
+
+ private:
+  std::mt19937 random_;
+  int w16_, h16_;
+};
+
+// The engine's path of the outlines (points in 1/16 pixel).
+VnPath* PathOf(const Polygons& aPolygons) {
+  VnPath* path = VnCreatePath((int32_t)aPolygons.size());
+  for (size_t s = 0; s < aPolygons.size(); s++) {
+    const auto& o = aPolygons[s];
+    const int32_t i = (int32_t)s;
+    EXPECT_EQ(VnInitSubPath(path, i, (int32_t)o.size()), 1);
+    VnBeginSubPath(path, i, o[0][0] / 16.0f, o[0][1] / 16.0f);
+    for (size_t k = 1; k < o.size(); k++) VnAddSubPathLine(path, i, o[k][0] / 16.0f, o[k][1] / 16.0f);
+    VnCloseSubPath(path, i);
+  }
+  return path;
+}
+
+// The outlines the stroker makes of the path's first sub-path.
+Polygons StrokeOutlines(VnPath* aPath, float aWidth, uint32_t aStyle) {
+  UpdatePath(aPath);
+  VnStrokeParams params;
+  VnInitStrokeParams(aWidth, aStyle, 4, &params);
+  VnSubPath* sub = aPath->SubPaths[0];
+  std::vector<int32_t> edges(VnStrokeEdgeListWords(sub, &params) + 1, 0);
+  std::vector<float> scratch(VnStrokeScratchFloats(sub) + 1);
+  PrepareForStrokePath(sub, &params, edges.data(), scratch.data(), 0, 0, 1);
+  Polygons out;
+  for (const int32_t* p = edges.data(); *p > 0; p += 2 * (*p + 1) + 1) {
+    out.emplace_back();
+    for (int32_t k = 0; k < *p; k++) out.back().push_back({p[1 + 2 * k], p[2 + 2 * k]});
+  }
+  return out;
+}
+
+TEST_F(PathTest, WindingRulesAgreeWithCairoOnEverySampleLine) {
+  const int w = 48, h = 48;
+  int cases = 0, nearSamples = 0, differing = 0;
+  auto check = [&](const Polygons& aPolygons, const std::vector<uint8_t>& aOurs, bool aNonZero, const char* aKind,
+                   int aSeed) {
+    const std::vector<int> ref = CairoSamples(aPolygons, w, h, aNonZero), near = NearSamples(aPolygons, w, h);
+    cases++;
+    for (int i = 0; i < w * h; i++) {
+      const int ours = (aOurs[i] + 8) / 16;
+      nearSamples += near[i];
+      differing += std::abs(ours - ref[i]);
+      ASSERT_LE(std::abs(ours - ref[i]), near[i]) << aKind << (aNonZero ? " non-zero" : " even-odd") << " seed "
+                                                  << aSeed << " at " << i % w << "," << i / w << ": " << (int)aOurs[i]
+                                                  << " against " << ref[i] << " samples";
+    }
+  };
+  const char* const kKinds[] = {"wound alike", "wound either way", "meeting in a row", "repeated", "slivers",
+                                "many slivers a row"};
+  for (int kind = 0; kind < 6; kind++)
+    for (int seed = 0; seed < 8; seed++) {
+      StressShapes shapes(1000 * kind + seed, w, h);
+      const Polygons p = kind < 2 ? shapes.Overlapping(kind == 0) : kind == 2 ? shapes.Meeting()
+                         : kind == 3 ? shapes.Repeated() : shapes.Slivers(kind == 5);
+      VnPath* path = Keep(PathOf(p));
+      for (bool nonZero : {true, false}) check(p, FillCoverage(path, w, h, nonZero), nonZero, kKinds[kind], seed);
+    }
+  // Strokes whose outlines overlap themselves: polylines crossing
+  // themselves, with every join and cap, wide and thin, open and closed.
+  for (int seed = 0; seed < 24; seed++) {
+    StressShapes shapes(9000 + seed, w, h);
+    const auto line = shapes.Outline(shapes.In(3, 7));
+    Shape shape(1);
+    shape[0].push_back(MoveTo(line[0][0] / 16.0, line[0][1] / 16.0));
+    for (size_t k = 1; k < line.size(); k++) shape[0].push_back(LineTo(line[k][0] / 16.0, line[k][1] / 16.0));
+    if (seed % 3 == 0) shape[0].push_back(ClosePath());
+    VnPath* path = Build(shape);
+    const float width = 0.5f + shapes.In(0, 40) * 0.25f;
+    const uint32_t style = Style(seed % 4, (seed / 4) % 4, seed % 3);
+    check(StrokeOutlines(path, width, style), StrokeCoverage(path, w, h, width, style, 4), true, "stroke", seed);
+  }
+  std::printf("%d cases: %d samples near a crossing, %d of them differ\n", cases, nearSamples, differing);
 }
 
 TEST_F(PathTest, AliasedFillAgreesWithCairoOnPixelCentres) {

@@ -53,7 +53,7 @@ struct RuleCase {
   bool nonzero, aa;
 };
 const RuleCase kRules[] = {
-    {"AA_NZW", RasterPolygonRow_AA_NZW, 8, true, true},
+    {"AA_NZW", RasterPolygonRow_AA_NZW, 32, true, true},
     {"NZW", RasterPolygonRow_NZW, 8, true, false},
     {"AA_EO", RasterPolygonRow_AA_EO, 4, false, true},
     {"EO", RasterPolygonRow_EO, 1, false, false},

@@ -1,5 +1,6 @@
 #include "support/vnscene.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "gfxdisplay.h"
 #include "support/vntest.h"
 #include "vnstandin.h"
+#include "vngfx_core.h"
 
 // The board's two display calls the display adaptation makes: the scenes
 // read the shown buffer themselves. Weak, so that a test binary may record
@@ -467,5 +469,60 @@ void SceneTest::OffScreenCompositionInTheSecondUpdate(const char* aName) {
   EXPECT_EQ(viewport_->DisplayViewport->Front->Pixel, buffers_.Buffers[0]);
   VnFreeBitmap(card);
 }
+
+VnPath* LongStar(int32_t aEdges, float aX, float aY, float aRadius) {
+  VnPath* path = VnCreatePath(1);
+  if (path == nullptr) return nullptr;
+  VnInitSubPath(path, 0, aEdges + 1);
+  for (int32_t i = 0; i < aEdges; i++) {
+    const double angle = 6.283185307179586 * i / aEdges;
+    const double r = aRadius * (i % 2 ? 0.55 + 0.1 * std::sin(7 * angle) : 1.0);
+    const float x = aX + static_cast<float>(r * std::cos(angle)), y = aY + static_cast<float>(r * std::sin(angle));
+    if (i == 0)
+      VnBeginSubPath(path, 0, x, y);
+    else
+      VnAddSubPathLine(path, 0, x, y);
+  }
+  VnCloseSubPath(path, 0);
+  return path;
+}
+
+namespace {
+
+// The long stars, where they go and their colours.
+struct LongPath {
+  int32_t Edges;
+  VnRect Box;
+  VnColor Color;
+};
+const LongPath kLongPaths[] = {{1000, Box(4, 60, 150, 150), Rgba(230, 60, 40)},
+                               {5000, Box(165, 50, 150, 150), Rgba(40, 200, 90, 200)},
+                               {20000, Box(326, 60, 150, 150), Rgba(50, 70, 230)}};
+
+void DrawLongPaths(VnBitmap* aScreen, bool aAsBitmaps) {
+  const VnRect all = {-2000, -2000, 2000, 2000};
+  VnFillRectangle(aScreen, 0, all, Box(0, 0, kWidth, kHeight), Rgba(240, 230, 200), Rgba(240, 230, 200),
+                  Rgba(60, 50, 90), Rgba(60, 50, 90), 0);
+  std::vector<VnBitmap*> bitmaps;
+  for (const LongPath& p : kLongPaths) {
+    VnPath* path = LongStar(p.Edges, 75, 75, 72);
+    const VnColor c = p.Color;
+    if (aAsBitmaps) {
+      VnBitmap* shape = VnGetBitmapFromFillPath(150, 150, path, 0, 0, 0, 1, 1);
+      VnCopyBitmap(aScreen, shape, 0, 0, all, p.Box, VnPoint{0, 0}, c, c, c, c, 1);
+      bitmaps.push_back(shape);
+    } else {
+      VnFillPath(aScreen, path, 0, all, p.Box, 0, VnPoint{0, 0}, c, c, c, c, 1, 1, 1);
+    }
+    VnFreePath(path);
+  }
+  while (VnIssuesUsed.Tail) VnFlushTasks(nullptr);
+  for (VnBitmap* b : bitmaps) VnFreeBitmap(b);
+}
+
+}  // namespace
+
+void LongPathsFilled(VnBitmap* aScreen, DeferredRun&) { DrawLongPaths(aScreen, false); }
+void LongPathsAsBitmaps(VnBitmap* aScreen, DeferredRun&) { DrawLongPaths(aScreen, true); }
 
 }  // namespace vnscene

@@ -86,6 +86,10 @@ class SceneTest : public ::testing::Test {
   // screen and the same frames of the compared bitmaps. Empty when they
   // agree, else what differs.
   std::string DrawnAsFlushed(const DeferredScene& aScene);
+  // Draws the two scenes, each on a freshly started engine, and compares
+  // the screens as above.
+  std::string DrawnAlike(const DeferredScene& aFirst, const DeferredScene& aSecond);
+  std::string DrawnTwice(const DeferredScene& aFirst, const DeferredScene& aSecond, bool aFlushSecond);
   void ExpectSameWhenFlushed(const DeferredScene& aScene) { EXPECT_EQ(DrawnAsFlushed(aScene), ""); }
   // Seeded random scenes of every kind of drawing (vnscene_deferred.cpp),
   // each drawn both ways; a scene that differs is printed with its seed
@@ -121,6 +125,17 @@ void Warps(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 void FiltersBlurAndTint(VnBitmap* aScreen, const SceneBitmaps& aBitmaps);
 void TextAndPaths(VnBitmap* aScreen, VnFont* aFont, const SceneBitmaps& aBitmaps);
 
+// A star of aEdges edges about (aX, aY), its points between aRadius and
+// a little over half of it, in one sub-path: rows cross hundreds or
+// thousands of its edges. The caller frees it.
+VnPath* LongStar(int32_t aEdges, float aX, float aY, float aRadius);
+
+// Stars of 1,000, 5,000 and 20,000 edges (more than an issue holds at the
+// firmware's issue size) filled on the screen, blending, and their Alpha8
+// bitmaps copied there in the same colours: the two must agree.
+void LongPathsFilled(VnBitmap* aScreen, DeferredRun& aRun);
+void LongPathsAsBitmaps(VnBitmap* aScreen, DeferredRun& aRun);
+
 // A native bitmap of the size and frames, every pixel of every frame set
 // from the seed (opaque and translucent pixels); the caller frees it.
 VnBitmap* PatternBitmap(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_t aFrames, uint32_t aSeed);
@@ -139,6 +154,7 @@ void TileIntoItsOwnPictureThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun);
 void CopyOntoItselfThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun);
 void FillCopiedWithinItsPictureThenHidden(VnBitmap* aScreen, DeferredRun& aRun);
 void FillThenCopyOverItFromItself(VnBitmap* aScreen, DeferredRun& aRun);
+void LongStrokeBetweenFillsThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun);
 
 }  // namespace vnscene
 
@@ -226,6 +242,12 @@ void FillThenCopyOverItFromItself(VnBitmap* aScreen, DeferredRun& aRun);
   }                                                                                           \
   TEST_F(aFixture, FillThenCopyOverItFromItselfDrawAsWhenFlushed) {                           \
     ExpectSameWhenFlushed(vnscene::FillThenCopyOverItFromItself);                             \
+  }                                                                                           \
+  TEST_F(aFixture, LongStrokeBetweenFillsThenOpaqueFillDrawAsWhenFlushed) {                   \
+    ExpectSameWhenFlushed(vnscene::LongStrokeBetweenFillsThenOpaqueFill);                     \
+  }                                                                                           \
+  TEST_F(aFixture, LongPathsOnTheScreenDrawWhatTheirAlpha8BitmapsHold) {                      \
+    EXPECT_EQ(DrawnAlike(vnscene::LongPathsFilled, vnscene::LongPathsAsBitmaps), "");         \
   }
 
 #endif  // VNSCENE_H

@@ -335,6 +335,15 @@ void Polygon(VnBitmap* aDst, int32_t aForm, const Colours& aColours, bool aBlend
   VnFreePath(path);
 }
 
+// A star of more edges than an issue holds, filled (non-zero,
+// anti-aliased): recorded in an issue of its own, which the cover joins.
+void LongPolygon(VnBitmap* aDst, const Colours& aColours, bool aBlend) {
+  VnPath* path = LongStar(2000, 70, 50, 48);
+  const VnColor* c = aColours.C;
+  VnFillPath(aDst, path, 0, kNoClip, VnRect{120, 65, 260, 165}, 0, VnPoint{0, 0}, c[0], c[1], c[2], c[3], aBlend, 1, 1);
+  VnFreePath(path);
+}
+
 void AddPolygons(std::vector<Task>* aTasks) {
   static const char* const kForms[] = {"filled even-odd", "filled non-zero anti-aliased", "stroked"};
   for (int32_t form = 0; form < 3; form++)
@@ -344,6 +353,11 @@ void AddPolygons(std::vector<Task>* aTasks) {
         aTasks->push_back({Name("polygon", kForms[form], k, blend), false,
                            [=](const Stage&, VnBitmap* aDst) { Polygon(aDst, form, k, blend); }});
       }
+  for (bool blend : {false, true}) {
+    const Colours k = ColoursOf(4, blend);
+    aTasks->push_back({Name("polygon", "of 2,000 edges", k, blend), false,
+                       [=](const Stage&, VnBitmap* aDst) { LongPolygon(aDst, k, blend); }});
+  }
 }
 
 std::vector<Task> Tasks() {

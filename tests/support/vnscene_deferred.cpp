@@ -120,7 +120,13 @@ VnBitmap* PatternBitmap(int32_t aFormat, int32_t aWidth, int32_t aHeight, int32_
   return bitmap;
 }
 
-std::string SceneTest::DrawnAsFlushed(const DeferredScene& aScene) {
+std::string SceneTest::DrawnAsFlushed(const DeferredScene& aScene) { return DrawnTwice(aScene, aScene, true); }
+
+std::string SceneTest::DrawnAlike(const DeferredScene& aFirst, const DeferredScene& aSecond) {
+  return DrawnTwice(aFirst, aSecond, false);
+}
+
+std::string SceneTest::DrawnTwice(const DeferredScene& aFirst, const DeferredScene& aSecond, bool aFlushSecond) {
   std::vector<uint8_t> pixels[2];
   std::string console[2];
   for (int run = 0; run < 2; run++) {
@@ -134,8 +140,8 @@ std::string SceneTest::DrawnAsFlushed(const DeferredScene& aScene) {
     VnBitmap* screen = Begin();
     if (screen == nullptr) return "no update";
     DeferredRun drawing;
-    drawing.Flushed = run == 1;
-    aScene(screen, drawing);
+    drawing.Flushed = aFlushSecond && run == 1;
+    (run == 0 ? aFirst : aSecond)(screen, drawing);
     drawing.Next();
     VnEndUpdate(viewport_, VnRect{0, 0, kWidth, kHeight});
     for (void* buffer : buffers_.Buffers) {
@@ -424,6 +430,8 @@ void Generator::PathPoints(Call* aCall, int32_t aWidth, int32_t aHeight) {
   aCall->I[4] = static_cast<int32_t>(VN_PATH_START_CAP(random_.In(0, 3)) | VN_PATH_END_CAP(random_.In(0, 3)) |
                                      VN_PATH_JOIN(random_.In(0, 2)));
   aCall->I[5] = random_.In(0, 1);  // closed
+  // At times a star of more edges than an issue holds instead.
+  aCall->Flag = random_.Chance(15) ? random_.In(900, 3000) : 0;
 }
 
 bool Generator::Drawing(Call* aCall) {
@@ -631,12 +639,15 @@ VnBitmap* SourceOf(const SceneState& aState, int32_t aSource) {
 bool HasFrame(VnBitmap* aBitmap, int32_t aFrameNo) { return aBitmap && aFrameNo < aBitmap->NoOfVirtFrames; }
 
 void DrawPath(const Call& aCall, VnBitmap* aDst) {
-  VnPath* path = VnCreatePath(1);
+  const float w = (float)(aCall.Rect.X2 - aCall.Rect.X1), h = (float)(aCall.Rect.Y2 - aCall.Rect.Y1);
+  VnPath* path = aCall.Flag > 0 ? LongStar(aCall.Flag, w / 2, h / 2, (w < h ? w : h) / 2 + 2) : VnCreatePath(1);
   if (path == nullptr) return;
   const int32_t n = aCall.I[0];
-  VnInitSubPath(path, 0, n + 1);
-  VnBeginSubPath(path, 0, aCall.F[0], aCall.F[1]);
-  for (int32_t i = 1; i < n; i++) VnAddSubPathLine(path, 0, aCall.F[2 * i], aCall.F[2 * i + 1]);
+  if (aCall.Flag == 0) {
+    VnInitSubPath(path, 0, n + 1);
+    VnBeginSubPath(path, 0, aCall.F[0], aCall.F[1]);
+    for (int32_t i = 1; i < n; i++) VnAddSubPathLine(path, 0, aCall.F[2 * i], aCall.F[2 * i + 1]);
+  }
   const VnColor* c = aCall.Colors;
   if (aCall.Kind == Op::FillPath) {
     VnCloseSubPath(path, 0);

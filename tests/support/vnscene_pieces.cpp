@@ -112,4 +112,24 @@ void FillThenCopyOverItFromItself(VnBitmap*, DeferredRun& aRun) {
   aRun.Next();
 }
 
+// A fill, a stroke of a star too long for an issue (recorded in an issue
+// of its own, sized for it), a blending fill over part of it in that
+// issue, then an opaque fill across the star's middle: the stroke is cut
+// above and below the cover and each piece draws what the whole draws.
+void LongStrokeBetweenFillsThenOpaqueFill(VnBitmap* aScreen, DeferredRun& aRun) {
+  Fill(aScreen, VnRect{0, 0, 300, 220}, Rgba(30, 30, 60));
+  aRun.Next();
+  VnPath* star = LongStar(3000, 150, 110, 100);
+  const VnColor yellow = Rgba(240, 220, 30);
+  VnStrokePath(aScreen, star, 0, kAll, VnRect{0, 0, 300, 220}, 0, VnPoint{0, 0}, 1.5f, 0, 4.0f, yellow, yellow,
+               yellow, yellow, 0, 1);
+  VnFreePath(star);
+  aRun.Next();
+  const VnColor glass = Rgba(200, 40, 40, 120);
+  VnFillRectangle(aScreen, 0, kAll, VnRect{20, 20, 120, 200}, glass, glass, glass, glass, 1);
+  aRun.Next();
+  Fill(aScreen, VnRect{-5, 90, 260, 130}, Rgba(40, 160, 220));
+  aRun.Next();
+}
+
 }  // namespace vnscene
