@@ -25,7 +25,8 @@ arm: deps
 # with HEADLESS=1 or a touch script (TOUCH=file: lines "TIME FINGER X Y
 # STATE"), it runs headless in virtual time and writes the frames shown at
 # PNG_AT (ms) to build/run/frame-<ms, six digits>.png (frame-000500.png at
-# 500 ms); the run ends RUN_MS after reset (with TOUCH 100 ms after the
+# 500 ms; the frames of an earlier run are removed first); the run ends
+# RUN_MS after reset (with TOUCH 100 ms after the
 # later of the script's last step and the last frame), where the firmware is
 # asked to stop and shuts down. ARGS go to the front end: the window opens
 # at the largest whole zoom that fits the display, ARGS="--zoom N" sets it;
@@ -49,6 +50,7 @@ run: deps
 	  build/plain/TargetSpecific/vnsim_window$(SIM_SUFFIX) $(ARGS); \
 	else \
 	  cmake --build build/plain -j$$(nproc) --target vnsim_headless$(SIM_SUFFIX) >build/run/build.log 2>&1 || { tail -30 build/run/build.log; exit 1; }; \
+	  rm -f build/run/frame-*.png; \
 	  build/plain/TargetSpecific/vnsim_headless$(SIM_SUFFIX) --png $(PNG_AT) --out build/run/frame \
 	    $(if $(TOUCH),--touch $(TOUCH),--run $(RUN_MS)) $(ARGS) && \
 	  echo "(headless: frames written to build/run/frame-*.png)"; \

@@ -2,7 +2,7 @@
 # Checks the Debian packages the builds need; installs the missing ones when
 # run as root, otherwise names them and fails.
 set -u
-PACKAGES=(cmake make g++ g++-multilib qemu-user qemu-system-arm gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib
+PACKAGES=(cmake make ninja-build g++ g++-multilib qemu-user qemu-system-arm gcc-arm-none-eabi libstdc++-arm-none-eabi-newlib
   libnewlib-arm-none-eabi googletest libbenchmark-dev pkg-config libpixman-1-dev libsdl2-dev libpng-dev
   xvfb xauth libgif-dev libfreetype-dev fonts-dejavu-core clang libclang-rt-14-dev
   libcairo2-dev unicode-data librsvg2-bin)

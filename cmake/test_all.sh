@@ -16,9 +16,23 @@ SUMMARY=()
 TOTAL_PASSED=0
 TOTAL_FAILED=0
 
+# Ninja where it is installed (cmake/packages.sh installs it): it compiles a
+# target's sources while the libraries it links are still being built, and
+# spends less time than make deciding what to build. A build folder made by
+# the other generator is made anew (with the resource tools' folder).
+GENERATOR=()
+command -v ninja >/dev/null 2>&1 && GENERATOR=(-G Ninja)
+fresh_build_dir() {  # dir
+  local cache=$1/CMakeCache.txt want=Ninja
+  [ ${#GENERATOR[@]} -eq 0 ] && want="Unix Makefiles"
+  if [ -f "$cache" ] && ! grep -qx "CMAKE_GENERATOR:INTERNAL=$want" "$cache"; then
+    rm -rf "$1" "$HOST_TOOLS"
+  fi
+}
 configure() {  # kind, extra cmake args...
   local kind=$1; shift
-  cmake -S "$ROOT" -B "$ROOT/build/$kind" -DVN_BUILD_KIND="$kind" \
+  fresh_build_dir "$ROOT/build/$kind"
+  cmake -S "$ROOT" -B "$ROOT/build/$kind" "${GENERATOR[@]}" -DVN_BUILD_KIND="$kind" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1" \
     -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1" "$@" >"$ROOT/build/$kind.configure.log" 2>&1
 }
@@ -155,7 +169,9 @@ run_board() {
   # built too.
   [ -f "$ROOT/build/arm/libvngenerated.a" ] && arm_libs=1
   echo "=== board: the runtime's and the engine's tests on the emulated Cortex-M4 (qemu-system-arm mps2-an386)"
-  if ! cmake -S "$ROOT/TargetSpecific/Board/mps2" -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
+  fresh_build_dir "$dir"
+  if ! cmake -S "$ROOT/TargetSpecific/Board/mps2" -B "$dir" "${GENERATOR[@]}" \
+      -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/arm-none-eabi.cmake" \
       -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="-O2" -DCMAKE_C_FLAGS_RELEASE="-O2" \
       ${arm_libs:+-DVN_ARM_BUILD="$ROOT/build/arm"} >"$ROOT/build/board.configure.log" 2>&1; then
     cat "$ROOT/build/board.configure.log"; record board 0 1 "configure failed"; return
