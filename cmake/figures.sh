@@ -28,10 +28,6 @@ TABLE=$ROOT/tests/figures.txt
 
 # Growth bound: large-size instructions per unit / small-size ones.
 GROWTH_BOUND=1.25
-# The string constants' cache hit costs in proportion to the constant's
-# place in its table until that mend lands; then set this to 1, so that its
-# bound is checked like the others'.
-STRING_CACHE_HIT_BOUNDED=0
 
 BUILD=1
 [ "${1:-}" = --no-build ] && { BUILD=0; shift; }
@@ -140,17 +136,15 @@ compare() {  # group, measured file, compiler now
 # The growth cases' bounds, from the measured lines.
 check_bounds() {  # measured file
   local result
-  result=$(awk -v bound="$GROWTH_BOUND" -v hit="$STRING_CACHE_HIT_BOUNDED" -F'[/ ]' '
+  result=$(awk -v bound="$GROWTH_BOUND" -F'[/ ]' '
     $1 == "growth" { sizes[$2] = sizes[$2] " " $3; count[$2 "/" $3] = $4 }
     END {
       for (c in sizes) {
         n = split(sizes[c], s, " "); small = s[1]; large = s[1]
         for (i = 2; i <= n; i++) { if (s[i] + 0 < small + 0) small = s[i]; if (s[i] + 0 > large + 0) large = s[i] }
         ratio = (count[c "/" large] / large) / (count[c "/" small] / small)
-        unbounded = c == "strings-cache-hit" && !hit
         note = ""
-        if (unbounded) note = " (not bounded until the string-constant mend: STRING_CACHE_HIT_BOUNDED)"
-        else if (ratio > bound) { note = " ABOVE THE BOUND " bound; bad = 1 }
+        if (ratio > bound) { note = " ABOVE THE BOUND " bound; bad = 1 }
         printf "  %-20s %6d per unit at %d, %6d at %d: %.2f times%s\n", c, count[c "/" small] / small, small,
           count[c "/" large] / large, large, ratio, note
       }
