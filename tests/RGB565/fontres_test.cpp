@@ -494,7 +494,7 @@ TEST_F(FontReader, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
     font.Glyph('A', 2, 2, Code(1) + Code(2) + Code(3) + Code(4));
     font.Glyph('V', 2, 1, Code(5) + Code(6));
     font.Glyph('W', 1, 2, Code(7) + Code(8));
-    font.Glyph('.', 1, 1, Code(9));
+    font.Glyph('~', 1, 1, Code(9));  // the searched codes ascending
     font.Close();
     // Blocks of their exact sizes (the glyphs' 48 bits fill two words, the
     // fixture adds an unused third).
@@ -517,7 +517,7 @@ TEST_F(FontReader, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
     const VnFontResource* open = VnFntOpen(&resource);
     if (open != nullptr) {
       // What drawing a text does with it.
-      for (VnChar ch : {u'A', u'V', u'.', u'x'}) (void)VnFntGetGlyphId(open, ch);
+      for (VnChar ch : {u'A', u'V', u'~', u'x'}) (void)VnFntGetGlyphId(open, ch);
       GlyphArea area(4, 4);
       for (int32_t g = 0; g < 5; g++) (void)VnFntLoadGlyph(open, g, &area.Lock);
       // The last glyph the font says it has.
