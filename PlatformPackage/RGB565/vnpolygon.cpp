@@ -86,7 +86,9 @@ inline int32_t PopCount4(uint32_t aBits) {
    without carrying the windings of one line into another. An edge crosses
    a line once at most, so a line's winding lies between minus the row's
    edges going up and its edges going down: a row of at most kMaxEdges of
-   each is exact (the row entries take the wide lanes). */
+   each is exact (the row entries take the wide lanes). Where bytes add
+   each on its own, the 8-bit lanes hold each winding modulo 2^8 instead,
+   exact within the same bound. */
 template <int LaneBits>
 struct NonZeroRule {
   static constexpr int kLaneBits = LaneBits;
