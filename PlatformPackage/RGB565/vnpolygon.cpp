@@ -17,6 +17,10 @@
 
 #include <type_traits>
 
+#if defined(__ARM_FEATURE_SIMD32)
+#include <arm_acle.h>
+#endif
+
 #include "vncolorformat.h"
 #include "vnemul_internal.h"
 #include "vnerrors.h"
@@ -82,7 +86,9 @@ inline int32_t PopCount4(uint32_t aBits) {
    without carrying the windings of one line into another. An edge crosses
    a line once at most, so a line's winding lies between minus the row's
    edges going up and its edges going down: a row of at most kMaxEdges of
-   each is exact (the row entries take the wide lanes). */
+   each is exact (the row entries take the wide lanes). Where bytes add
+   each on its own, the 8-bit lanes hold each winding modulo 2^8 instead,
+   exact within the same bound. */
 template <int LaneBits>
 struct NonZeroRule {
   static constexpr int kLaneBits = LaneBits;
@@ -91,38 +97,64 @@ struct NonZeroRule {
   static constexpr int32_t kMaxEdges = (1 << (kLaneBits - 1)) - 1;
   static constexpr State kOnes = static_cast<State>(~static_cast<State>(0)) / ((static_cast<State>(1) << kLaneBits) - 1);
   static constexpr State kHigh = kOnes << (kLaneBits - 1);  /* the top bit of each lane */
+#if defined(__ARM_FEATURE_SIMD32)
+  /* Processors that add bytes each on its own (no carry from one into the
+     next) keep each lane's winding modulo 2^8 instead. */
+  static constexpr bool kByteLanes = kLaneBits == 8;
+#else
+  static constexpr bool kByteLanes = false;
+#endif
   static State Delta(int32_t aDirection, int aLine) {
+    if constexpr (kByteLanes) return (static_cast<State>(aDirection) & 0xFFu) << (kLaneBits * aLine);
     return static_cast<State>(static_cast<std::make_signed_t<State>>(aDirection)) << (kLaneBits * aLine);
   }
-  static void Add(State& aState, State aDelta) { aState += aDelta; }
-  static void AddToCell(Cell& aCell, State aDelta) { aCell += aDelta; }
+  /* The state where no line winds: half a lane in every lane (each lane
+     then holds its winding plus half a lane), or 0 in byte lanes. */
+  static constexpr State kOutside = kByteLanes ? 0 : kHigh;
+  static State Sum(State aA, State aB) {
+#if defined(__ARM_FEATURE_SIMD32)
+    if constexpr (kByteLanes) return __uadd8(aA, aB);
+#endif
+    return aA + aB;
+  }
+  static void Add(State& aState, State aDelta) { aState = Sum(aState, aDelta); }
+  static void AddToCell(Cell& aCell, State aDelta) { aCell = Sum(aCell, aDelta); }
   /* Whether the crossings within the row leave a winding at its end. */
-  static bool OpenAtEnd(State aStart, State aInRow) { return aStart + aInRow != 0; }
-  /* The lines whose winding is not 0: each lane's own winding, its top bit
-     set where it is not 0, those bits counted. */
-  static int32_t Inside(State aState) { return Count(NonZeroLanes(aState + kHigh)); }
+  static bool OpenAtEnd(State aStart, State aInRow) { return Sum(aStart, aInRow) != kOutside; }
+  /* The lines whose winding is not 0: each lane's own winding, 1 where it
+     is not 0, those counted. */
+  static int32_t Inside(State aState) { return Count(NonZeroLanes(aState)); }
   /* The four quarters of a pixel in turn: the lines inside summed over
      them (0 to 16), the state moved past them. */
-  static int32_t Inside4(const Cell aCells[4], State& aState) {
-    State biased = aState + kHigh, lanes = 0;
-    for (int q = 0; q < 4; q++) {
-      biased += aCells[q];
-      lanes += NonZeroLanes(biased);
-    }
-    aState = biased - kHigh;
+  static int32_t Inside4(Cell aCell0, Cell aCell1, Cell aCell2, Cell aCell3, State& aState) {
+    State state = Sum(aState, aCell0);
+    State lanes = NonZeroLanes(state);
+    state = Sum(state, aCell1);
+    lanes += NonZeroLanes(state);
+    state = Sum(state, aCell2);
+    lanes += NonZeroLanes(state);
+    state = Sum(state, aCell3);
+    lanes += NonZeroLanes(state);
+    aState = state;
     return Count(lanes);
   }
 
  private:
-  /* 1 in each lane whose winding is not 0, from the state with half a lane
-     added to every lane (each lane then holds its winding plus half a
-     lane). */
-  static State NonZeroLanes(State aBiased) {
-    const State lanes = aBiased ^ kHigh;
-    return ((((lanes & ~kHigh) + ~kHigh) | lanes) & kHigh) >> (kLaneBits - 1);
+  /* 1 in each lane of a state whose winding is not 0. */
+  static State NonZeroLanes(State aState) {
+#if defined(__ARM_FEATURE_SIMD32)
+    /* Each winding less itself saturated down by 1. */
+    if constexpr (kByteLanes) return aState - __uqsub8(aState, kOnes);
+#endif
+    /* A lane is not half a lane where its low bits are not 0 (their sum
+       with all ones carries into the top bit) or its top bit is clear. */
+    return ((((aState & ~kHigh) + ~kHigh) | ~aState) & kHigh) >> (kLaneBits - 1);
   }
   /* The lanes summed (each at most 16). */
   static int32_t Count(State aLanes) {
+#if defined(__ARM_FEATURE_SIMD32)
+    if constexpr (kByteLanes) return static_cast<int32_t>(__usad8(aLanes, 0));
+#endif
     return static_cast<int32_t>((aLanes * kOnes) >> (8 * sizeof(State) - kLaneBits));
   }
 };
@@ -135,6 +167,7 @@ using WideNonZeroRule = NonZeroRule<16>;
 struct PlainNonZeroRule {
   using Cell = int16_t;   /* winding counter */
   using State = int32_t;
+  static constexpr State kOutside = 0;
   static State Delta(int32_t aDirection, int) { return aDirection; }
   static void Add(State& aState, State aDelta) { aState += aDelta; }
   static void AddToCell(Cell& aCell, State aDelta) { aCell = static_cast<Cell>(aCell + aDelta); }
@@ -145,6 +178,7 @@ struct PlainNonZeroRule {
 struct EvenOddRule {
   using Cell = uint8_t;    /* parity bits, one per sample line */
   using State = uint32_t;
+  static constexpr State kOutside = 0;
   static State Delta(int32_t, int aLine) { return 1u << aLine; }
   static void Add(State& aState, State aDelta) { aState ^= aDelta; }
   static void AddToCell(Cell& aCell, State aDelta) { aCell = static_cast<Cell>(aCell ^ aDelta); }
@@ -194,12 +228,21 @@ struct FourSampling {
   template <class Rule>
   static uint8_t PixelCoverage(typename Rule::Cell* aCells, typename Rule::State& aState) {
     /* The four quarters read, then cleared at once. */
-    const typename Rule::Cell cells[4] = {aCells[0], aCells[1], aCells[2], aCells[3]};
-    memset(aCells, 0, sizeof cells);
+    const typename Rule::Cell c0 = aCells[0], c1 = aCells[1], c2 = aCells[2], c3 = aCells[3];
+    if constexpr (sizeof(typename Rule::Cell) == 4) {
+      /* In two double words. */
+      using Word [[gnu::may_alias]] = uint64_t;
+      Word* words = reinterpret_cast<Word*>(aCells);
+      words[0] = 0;
+      words[1] = 0;
+    } else {
+      memset(aCells, 0, 4 * sizeof(typename Rule::Cell));
+    }
     int32_t coverage;
     if constexpr (requires { Rule::kLaneBits; }) {
-      coverage = Rule::Inside4(cells, aState);
+      coverage = Rule::Inside4(c0, c1, c2, c3, aState);
     } else {
+      const typename Rule::Cell cells[4] = {c0, c1, c2, c3};
       auto quarter = [&](typename Rule::Cell aCell) {
         Rule::Add(aState, aCell);
         const int32_t inside = Rule::Inside(aState);
@@ -217,15 +260,16 @@ inline bool IsEmptyPixel(const Cell* aCells) {
   if constexpr (Sampling::kCellShift == 0) {
     return aCells[0] == 0;
   } else {
-    /* The four cells of a pixel read as words. */
+    /* The four cells of a pixel read as one word, or wider ones or'd. */
     static_assert(sizeof(Cell) == 1 || sizeof(Cell) == 2 || sizeof(Cell) == 4 || sizeof(Cell) == 8);
-    using Word = std::conditional_t<sizeof(Cell) == 1, uint32_t, uint64_t>;
-    constexpr int kWords = sizeof(Cell) <= 2 ? 1 : static_cast<int>(sizeof(Cell)) / 2;
-    Word words[kWords];
-    memcpy(words, aCells, sizeof words);
-    Word any = 0;
-    for (Word word : words) any |= word;
-    return any == 0;
+    if constexpr (sizeof(Cell) <= 2) {
+      using Word = std::conditional_t<sizeof(Cell) == 1, uint32_t, uint64_t>;
+      Word word;
+      memcpy(&word, aCells, sizeof word);
+      return word == 0;
+    } else {
+      return (aCells[0] | aCells[1] | aCells[2] | aCells[3]) == 0;
+    }
   }
 }
 
@@ -241,7 +285,7 @@ int32_t RasterRow(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, i
   if (aWidth <= 0) return 0;
   Cell* cells = static_cast<Cell*>(aWork);
   const int64_t count = static_cast<int64_t>(aWidth) << kShift;
-  State start = 0;  /* the state left of the row, over all lines */
+  State start = Rule::kOutside;  /* the state left of the row, over all lines */
   State inRow = 0;  /* crossings within the row */
   int64_t minCell = count, maxCell = -1;
   ForEachCrossing<Sampling>(aEdges, aY, [&](int64_t aXc, int32_t aDirection, int aLine) {
@@ -256,7 +300,7 @@ int32_t RasterRow(uint8_t* aCoverage, void* aWork, int32_t aWidth, int32_t aX, i
       if (c > maxCell) maxCell = c;
     }
   });
-  int32_t lo = start != 0 ? 0 : static_cast<int32_t>(minCell >> kShift);
+  int32_t lo = start != Rule::kOutside ? 0 : static_cast<int32_t>(minCell >> kShift);
   int32_t hi = maxCell < 0 ? -1 : static_cast<int32_t>(maxCell >> kShift);
   if (Rule::OpenAtEnd(start, inRow)) hi = aWidth - 1;
   if (lo > hi) return 0;
@@ -540,7 +584,7 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
   /* Cells lie below 2^29 (kTrackedReach), so a longer row takes them all. */
   const int64_t cellsInRow = static_cast<int64_t>(aWidth) << kShift;
   const uint32_t count = cellsInRow < INT32_MAX ? static_cast<uint32_t>(cellsInRow) : INT32_MAX;
-  State start = 0;
+  State start = Rule::kOutside;
   /* Edge by edge, each over the lines of the row it crosses from aFrom on
      (aLines of them): the cells only add, so the order does not tell, and
      an edge's crossings of one pixel, the common case on steep edges, mark
@@ -631,7 +675,7 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
      marked pixel; to the last marked one, or to the row's end when it ends
      inside. */
   State state = start;
-  int32_t lo = start != 0 ? 0 : -1;
+  int32_t lo = start != Rule::kOutside ? 0 : -1;
   int32_t hi = -1;
   int32_t px = 0; /* the first pixel not yet walked */
   for (int32_t w = 0; w < aTable->Words; w++) {
@@ -653,7 +697,7 @@ int32_t TrackRow(EdgeTable* aTable, int32_t aRow, uint8_t* aCoverage, void* aWor
     } while (bits != 0);
   }
   /* The walk added every cell: the state is now the one at the row's end. */
-  if (state != 0) hi = aWidth - 1;
+  if (state != Rule::kOutside) hi = aWidth - 1;
   if (lo < 0 || lo > hi) return 0;
   if (px <= hi) run(px, hi + 1, Sampling::RunCoverage(Rule::Inside(state)));
   if (aRunCount) *aRunCount = runCount;
