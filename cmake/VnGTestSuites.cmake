@@ -1,15 +1,17 @@
 # vn_add_gtest_suites(<target> [TIMEOUT <seconds per test>] [ENVIRONMENT <var=value>...]
 #                     [SPLIT <suite>...])
 #
-# The GoogleTest cases of <target> as ctest tests, one per suite: one process
-# runs the suite's cases in turn, instead of one process per case (a process
-# start under the sanitizers or qemu-i386 costs far more than most cases).
+# The GoogleTest cases of <target> as ctest tests, one per suite or run of
+# consecutive small suites: one process runs their cases in turn, instead of
+# one process per case (a process start under the sanitizers or qemu-i386
+# costs far more than most cases).
 # The suites named in SPLIT, whose cases each take seconds, get one test per
 # case so that they spread over the cores. The cases are listed when ctest
 # starts (the program's --gtest_list_tests, through the build's emulator), as
 # gtest_discover_tests does in its PRE_TEST mode.
 #
-# Each test is named <target>:<suite> (or <target>:<suite>.<case>) and writes
+# Each test is named <target>:<suite>, <target>:<first suite>..<last suite>
+# or <target>:<suite>.<case>, and writes
 # its results to <build>/gtest-results/<target>/<name>.xml; the listing writes
 # the number of cases beside it (<name>.count), so that cmake/test_all.sh
 # counts cases, not processes, and counts every case of a run that ended
