@@ -32,7 +32,7 @@ using vngfxtest::R;
 
 bool SameRect(VnRect a, VnRect b) { return a.X1 == b.X1 && a.Y1 == b.Y1 && a.X2 == b.X2 && a.Y2 == b.Y2; }
 
-const VnRect kNoClip = {-100000, -100000, 100000, 100000};
+const VnRect kUnclipped = {-100000, -100000, 100000, 100000};
 const double kPi = 3.14159265358979323846;
 
 // The style word from cap and join codes.
@@ -810,7 +810,7 @@ TEST_F(PathTest, FillRecordsOnePolygonTask) {
   VnPath* path = Build({{MoveTo(2, 3), LineTo(20, 3), LineTo(20, 15), ClosePath()},
                         {MoveTo(30, 30), LineTo(33.5f, 31), LineTo(31, 36)}});
   const VnColor c1 = C(255, 0, 0), c2 = C(0, 255, 0), c3 = C(0, 0, 255), c4 = C(9, 9, 9);
-  VnFillPath(dst, path, 0, kNoClip, R(5, 4, 60, 44), 0, P(1, 2), c1, c1, c3, c3, 1, 1, 0);
+  VnFillPath(dst, path, 0, kUnclipped, R(5, 4, 60, 44), 0, P(1, 2), c1, c1, c3, c3, 1, 1, 0);
   VnIssue* issue = IssueOf(dst);
   ASSERT_NE(issue, nullptr);
   VnTask* task = issue->Tasks;
@@ -846,10 +846,10 @@ TEST_F(PathTest, FillRecordsOnePolygonTask) {
             VnTaskDataSize(VnTaskDataSize((int32_t)sizeof(VnPolygonTaskData)) + 4 * (int32_t)expected.size()));
 
   // Colour bits: one colour, a full gradient.
-  VnFillPath(dst, path, 0, kNoClip, R(0, 0, 64, 48), 0, P(0, 0), c4, c4, c4, c4, 0, 0, 1);
+  VnFillPath(dst, path, 0, kUnclipped, R(0, 0, 64, 48), 0, P(0, 0), c4, c4, c4, c4, 0, 0, 1);
   EXPECT_EQ(IssueOf(dst)->Tasks->Flags, 0x02);
   EXPECT_EQ(static_cast<VnPolygonTaskData*>(IssueOf(dst)->Tasks->Data)->FillRule, 1);
-  VnFillPath(dst, path, 0, kNoClip, R(0, 0, 64, 48), 0, P(0, 0), c1, c2, c3, c4, 0, 0, 1);
+  VnFillPath(dst, path, 0, kUnclipped, R(0, 0, 64, 48), 0, P(0, 0), c1, c2, c3, c4, 0, 0, 1);
   EXPECT_EQ(IssueOf(dst)->Tasks->Flags, 0x04);
   EXPECT_EQ(vntest::TakeConsole(), "");
 }
@@ -861,18 +861,18 @@ TEST_F(PathTest, FillDrawsNothingWithoutEdgesAreaOrColour) {
   VnPath* empty = Keep(VnCreatePath(2));
   ASSERT_EQ(VnInitSubPath(empty, 0, 4), 1);
   VnBeginSubPath(empty, 0, 5, 5);
-  VnFillPath(dst, empty, 0, kNoClip, R(0, 0, 32, 32), 0, P(0, 0), red, red, red, red, 0, 1, 1);
-  VnFillPath(dst, nullptr, 0, kNoClip, R(0, 0, 32, 32), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(dst, empty, 0, kUnclipped, R(0, 0, 32, 32), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(dst, nullptr, 0, kUnclipped, R(0, 0, 32, 32), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   VnPath* square = Build({{MoveTo(0, 0), LineTo(10, 0), LineTo(10, 10), LineTo(0, 10), ClosePath()}});
   // Blend with four transparent colours; placed outside the frame; clipped away.
-  VnFillPath(dst, square, 0, kNoClip, R(0, 0, 32, 32), 0, P(0, 0), clear, clear, clear, clear, 1, 1, 1);
-  VnFillPath(dst, square, 0, kNoClip, R(0, 0, 32, 32), 0, P(40, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(dst, square, 0, kUnclipped, R(0, 0, 32, 32), 0, P(0, 0), clear, clear, clear, clear, 1, 1, 1);
+  VnFillPath(dst, square, 0, kUnclipped, R(0, 0, 32, 32), 0, P(40, 0), red, red, red, red, 0, 1, 1);
   VnFillPath(dst, square, 0, R(20, 20, 30, 30), R(0, 0, 32, 32), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   VnIssue* issue = IssueOf(dst);
   EXPECT_TRUE(issue == nullptr || issue->Tasks == nullptr);
   EXPECT_EQ(vntest::TakeConsole(), "");
   // Without blend transparent colours are drawn (they overwrite).
-  VnFillPath(dst, square, 0, kNoClip, R(0, 0, 32, 32), 0, P(0, 0), clear, clear, clear, clear, 0, 1, 1);
+  VnFillPath(dst, square, 0, kUnclipped, R(0, 0, 32, 32), 0, P(0, 0), clear, clear, clear, clear, 0, 1, 1);
   ASSERT_NE(IssueOf(dst), nullptr);
   EXPECT_NE(IssueOf(dst)->Tasks, nullptr);
 }
@@ -883,24 +883,24 @@ TEST_F(PathTest, InvalidAndTaggedDestinationsAreRefused) {
   VnBitmap* alpha = KeepBitmap(VnCreateBitmap(VnSurfaceFormatAlpha8, P(16, 16), 0, 1));
   ASSERT_NE(alpha, nullptr);
   vntest::ClearConsole();
-  VnFillPath(alpha, square, 0, kNoClip, R(0, 0, 16, 16), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(alpha, square, 0, kUnclipped, R(0, 0, 16, 16), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 157"), std::string::npos);
-  VnStrokePath(alpha, square, 0, kNoClip, R(0, 0, 16, 16), 0, P(0, 0), 2, 0, 4, red, red, red, red, 0, 1);
+  VnStrokePath(alpha, square, 0, kUnclipped, R(0, 0, 16, 16), 0, P(0, 0), 2, 0, 4, red, red, red, red, 0, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 158"), std::string::npos);
-  VnFillPath(nullptr, square, 0, kNoClip, R(0, 0, 16, 16), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(nullptr, square, 0, kUnclipped, R(0, 0, 16, 16), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 157"), std::string::npos);
   // A surface with a cache tag (as a resource bitmap's).
   VnBitmap* dst = Native(16, 16);
   VnSurface* surface = MapBitmapFrame(dst, 0)->Surface;
   surface->Tag2 = 1;
-  VnFillPath(dst, square, 0, kNoClip, R(0, 0, 16, 16), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(dst, square, 0, kUnclipped, R(0, 0, 16, 16), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 342"), std::string::npos);
-  VnStrokePath(dst, square, 0, kNoClip, R(0, 0, 16, 16), 0, P(0, 0), 2, 0, 4, red, red, red, red, 0, 1);
+  VnStrokePath(dst, square, 0, kUnclipped, R(0, 0, 16, 16), 0, P(0, 0), 2, 0, 4, red, red, red, red, 0, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 343"), std::string::npos);
   surface->Tag2 = 0;
   // A stroke without width draws nothing and reports nothing.
-  VnStrokePath(dst, square, 0, kNoClip, R(0, 0, 16, 16), 0, P(0, 0), 0, 0, 4, red, red, red, red, 0, 1);
-  VnStrokePath(dst, square, 0, kNoClip, R(0, 0, 16, 16), 0, P(0, 0), NAN, 0, 4, red, red, red, red, 0, 1);
+  VnStrokePath(dst, square, 0, kUnclipped, R(0, 0, 16, 16), 0, P(0, 0), 0, 0, 4, red, red, red, red, 0, 1);
+  VnStrokePath(dst, square, 0, kUnclipped, R(0, 0, 16, 16), 0, P(0, 0), NAN, 0, 4, red, red, red, red, 0, 1);
   EXPECT_EQ(vntest::TakeConsole(), "");
   EXPECT_TRUE(surface->Issue == nullptr || surface->Issue->Tasks == nullptr);
 }
@@ -909,10 +909,10 @@ TEST_F(PathTest, FilledPixelsMatchTheAlpha8Rendering) {
   // A red fill over black (overwrite of an opaque colour with coverage)
   // equals the Alpha8 bitmap of the same path, placed and flipped.
   VnBitmap* dst = Native(60, 50);
-  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 60, 50), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), 0);
+  VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 60, 50), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), 0);
   VnPath* path = Build({{MoveTo(3.3f, 2), LineTo(40, 10.6f), LineTo(12, 30.25f), ClosePath()}});
   const VnColor red = C(255, 0, 0);
-  VnFillPath(dst, path, 0, kNoClip, R(4, 5, 56, 45), 1, P(2, -3), red, red, red, red, 1, 1, 1);
+  VnFillPath(dst, path, 0, kUnclipped, R(4, 5, 56, 45), 1, P(2, -3), red, red, red, red, 1, 1, 1);
   VnFlushBitmap(dst);
   // Flip: path y grows upwards from y = 45 - 3 = 42; x from 4 + 2 = 6.
   VnBitmap* alpha = VnGetBitmapFromFillPath(60, 42, path, 1, 6, 0, 1, 1);
@@ -948,10 +948,10 @@ TEST_F(PathTest, InfiniteAndNaNNodesRasteriseSafely) {
   VnBitmap* dst = Native(40, 30);
   const VnColor black = C(0, 0, 0), red = C(255, 0, 0);
   for (VnPath* path : paths) {
-    VnFillRectangle(dst, 0, kNoClip, R(0, 0, 40, 30), black, black, black, black, 0);
+    VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 40, 30), black, black, black, black, 0);
     for (int32_t aa = 0; aa <= 1; aa++) {
-      VnFillPath(dst, path, 0, kNoClip, R(0, 0, 40, 30), 0, P(0, 0), red, red, red, red, 1, aa, 1);
-      VnStrokePath(dst, path, 0, kNoClip, R(0, 0, 40, 30), 0, P(0, 0), 3.0f, 0, 4.0f, red, red, red, red, 1, aa);
+      VnFillPath(dst, path, 0, kUnclipped, R(0, 0, 40, 30), 0, P(0, 0), red, red, red, red, 1, aa, 1);
+      VnStrokePath(dst, path, 0, kUnclipped, R(0, 0, 40, 30), 0, P(0, 0), 3.0f, 0, 4.0f, red, red, red, red, 1, aa);
       for (VnBitmap* b : {VnGetBitmapFromFillPath(40, 30, path, 0, 0, 0, aa, 1),
                           VnGetBitmapFromStrokePath(40, 30, path, 0, 3.0f, 4.0f, 0, 0, 0, aa),
                           VnGetBlurredBitmapFromFillPath(40, 30, path, 0, 0, 0, aa, 1, 3)}) {
@@ -977,7 +977,7 @@ TEST_F(PathTest, StrokeAreaFollowsTheMargin) {
   VnBitmap* dst = Native(100, 100);
   VnPath* path = Build({{MoveTo(40, 40), LineTo(60, 40), LineTo(60, 60)}});
   const VnColor red = C(255, 0, 0);
-  VnStrokePath(dst, path, 0, kNoClip, R(0, 0, 100, 100), 0, P(0, 0), 10, Style(0, 0, 1), 3, red, red, red,
+  VnStrokePath(dst, path, 0, kUnclipped, R(0, 0, 100, 100), 0, P(0, 0), 10, Style(0, 0, 1), 3, red, red, red,
                red, 1, 1);
   VnTask* task = IssueOf(dst)->Tasks;
   ASSERT_NE(task, nullptr);
@@ -996,11 +996,11 @@ TEST_F(PathTest, StrokeAreaFollowsTheMargin) {
 // still all be drawn.
 TEST_F(PathTest, SquareCapCornersAreNotClippedWithMiterJoins) {
   VnBitmap* dst = Native(100, 100);
-  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 100, 100), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), 0);
+  VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 100, 100), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), 0);
   VnPath* path = Build({{MoveTo(30, 30), LineTo(70, 70)}});
   const VnColor red = C(255, 0, 0);
   const float width = 20;
-  VnStrokePath(dst, path, 0, kNoClip, R(0, 0, 100, 100), 0, P(0, 0), width, Style(1, 1, 1), 1.0f, red, red,
+  VnStrokePath(dst, path, 0, kUnclipped, R(0, 0, 100, 100), 0, P(0, 0), width, Style(1, 1, 1), 1.0f, red, red,
                red, red, 0, 1);
   VnFlushBitmap(dst);
   VnBitmap* alpha = VnGetBitmapFromStrokePath(100, 100, path, 0, width, 1.0f, 0, 0, Style(1, 1, 1), 1);
@@ -1026,10 +1026,10 @@ TEST_F(PathTest, BigPolygonStartsOnAFreshIssue) {
   VnPath* circle = Build(big);
   VnPath* square = Build({{MoveTo(0, 0), LineTo(4, 0), LineTo(4, 4), ClosePath()}});
   for (int i = 0; i < 40; i++)
-    VnFillPath(dst, square, 0, kNoClip, R(0, 0, 64, 64), 0, P(i, 0), red, red, red, red, 0, 1, 1);
+    VnFillPath(dst, square, 0, kUnclipped, R(0, 0, 64, 64), 0, P(i, 0), red, red, red, red, 0, 1, 1);
   VnIssue* before = IssueOf(dst);
   ASSERT_NE(before, nullptr);
-  VnFillPath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(dst, circle, 0, kUnclipped, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   EXPECT_EQ(vntest::TakeConsole(), "");
   VnIssue* issue = IssueOf(dst);
   ASSERT_NE(issue, nullptr);
@@ -1049,20 +1049,20 @@ TEST_F(PathTest, BigPolygonStartsOnAFreshIssue) {
 // issue or starts on a fresh one, never dropped.
 TEST_F(PathTest, PolygonIsDrawnWhereverTheIssueRoomEnds) {
   VnBitmap* photo = Native(48, 40);
-  VnFillRectangle(photo, 0, kNoClip, R(0, 0, 48, 40), C(0, 0, 255), C(0, 0, 255), C(0, 0, 255), C(0, 0, 255), 0);
+  VnFillRectangle(photo, 0, kUnclipped, R(0, 0, 48, 40), C(0, 0, 255), C(0, 0, 255), C(0, 0, 255), C(0, 0, 255), 0);
   VnFlushBitmap(photo);
   VnPath* shape = Build({{MoveTo(0, 0), LineTo(70, 0), LineTo(35, 60), ClosePath()},
                          {MoveTo(25, 12), LineTo(45, 12), LineTo(35, 30), ClosePath()}});
   const VnColor green = C(0, 255, 0);
   for (int32_t pad = 0; pad < IssueSize; pad += 8) {
     VnBitmap* dst = Native(80, 70);
-    VnFillRectangle(dst, 0, kNoClip, R(0, 0, 80, 70), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), 0);
-    VnCopyBitmap(dst, photo, 0, 0, kNoClip, R(8, 14, 56, 54), P(0, 0), C(255, 255, 255), C(255, 255, 255),
+    VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 80, 70), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0), 0);
+    VnCopyBitmap(dst, photo, 0, 0, kUnclipped, R(8, 14, 56, 54), P(0, 0), C(255, 255, 255), C(255, 255, 255),
                  C(255, 255, 255), C(255, 255, 255), 0);
     VnIssue* issue = IssueOf(dst);
     ASSERT_NE(issue, nullptr);
     if (pad > 0 && VnAllocTaskData(issue, pad) == nullptr) break;
-    VnFillPath(dst, shape, 0, kNoClip, R(4, 2, 76, 66), 1, P(0, 0), green, green, green, green, 1, 1, 0);
+    VnFillPath(dst, shape, 0, kUnclipped, R(4, 2, 76, 66), 1, P(0, 0), green, green, green, green, 1, 1, 0);
     EXPECT_EQ(vntest::TakeConsole(), "") << "after " << pad << " bytes";
     VnFlushBitmap(dst);
     // Flipped: path y upwards from y = 66, the apex at (39, 6), the hole's
@@ -1089,11 +1089,11 @@ TEST_F(SmallIssuePathTest, PolygonLargerThanAnIssueIsDrawnInAnIssueOfItsOwn) {
   VnBitmap* dst = Native(64, 64);
   const VnColor red = C(255, 0, 0), blue = C(0, 0, 255);
   VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
-  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 64, 64), blue, blue, blue, blue, 0);
+  VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 64, 64), blue, blue, blue, blue, 0);
   VnFlushBitmap(dst);
   const int32_t before = VnResourcesMemory;
-  VnFillPath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
-  VnStrokePath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, blue, blue, blue, blue, 1, 1);
+  VnFillPath(dst, circle, 0, kUnclipped, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnStrokePath(dst, circle, 0, kUnclipped, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, blue, blue, blue, blue, 1, 1);
   EXPECT_EQ(vntest::TakeConsole(), "");
   VnIssue* issue = IssueOf(dst);
   ASSERT_NE(issue, nullptr);
@@ -1110,17 +1110,17 @@ TEST_F(SmallIssuePathTest, PolygonLargerThanTheHeapReportsTheWordsNeeded) {
   VnBitmap* dst = Native(64, 64);
   const VnColor red = C(255, 0, 0);
   VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
-  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 64, 64), red, red, red, red, 0);
+  VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 64, 64), red, red, red, red, 0);
   VnFlushBitmap(dst);  // an ordinary issue ready for reuse
   vntest::ClearConsole();
   HeapExhaustion exhaust;
-  VnFillPath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
+  VnFillPath(dst, circle, 0, kUnclipped, R(0, 0, 64, 64), 0, P(0, 0), red, red, red, red, 0, 1, 1);
   std::string console = vntest::TakeConsole();
   EXPECT_NE(console.find("VNTR ERROR: code: 187"), std::string::npos) << console;
   const size_t info = console.find("info2: ");
   ASSERT_NE(info, std::string::npos) << console;
   EXPECT_GE(std::stoi(console.substr(info + 7)), VnFillEdgeListWords(circle->SubPaths[0])) << console;
-  VnStrokePath(dst, circle, 0, kNoClip, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, red, red, red, red, 0, 1);
+  VnStrokePath(dst, circle, 0, kUnclipped, R(0, 0, 64, 64), 0, P(0, 0), 3, 0, 4, red, red, red, red, 0, 1);
   EXPECT_NE(vntest::TakeConsole().find("VNTR ERROR: code: 188"), std::string::npos);
   // Nothing was recorded; the destination is unchanged.
   VnIssue* issue = IssueOf(dst);
@@ -1743,24 +1743,24 @@ TEST_F(PathTest, DISABLED_CairoComparisonsNeedCairo) {}
 TEST_F(PathTest, GoldenFilledPaths) {
   VnBitmap* dst = Native(160, 120);
   const VnColor bg = C(250, 248, 240);
-  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 160, 120), bg, bg, bg, bg, 0);
+  VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 160, 120), bg, bg, bg, bg, 0);
   VnPath* star = Build({{MoveTo(40, 4), LineTo(60, 66), LineTo(7, 28), LineTo(73, 28), LineTo(20, 66),
                          ClosePath()}});
-  VnFillPath(dst, star, 0, kNoClip, R(0, 0, 80, 70), 0, P(0, 0), C(200, 30, 30), C(200, 30, 30),
+  VnFillPath(dst, star, 0, kUnclipped, R(0, 0, 80, 70), 0, P(0, 0), C(200, 30, 30), C(200, 30, 30),
              C(240, 160, 20), C(240, 160, 20), 1, 1, 1);
-  VnFillPath(dst, star, 0, kNoClip, R(80, 0, 160, 70), 0, P(0, 0), C(30, 60, 200), C(30, 60, 200),
+  VnFillPath(dst, star, 0, kUnclipped, R(80, 0, 160, 70), 0, P(0, 0), C(30, 60, 200), C(30, 60, 200),
              C(30, 60, 200), C(30, 60, 200), 1, 1, 0);
   VnPath* ring = Build({{ArcOf(40, 95, 22, 20, 0, 360, 72), ClosePath()},
                         {ArcOf(44, 95, 10, 12, 0, -360, 48), ClosePath()}});
-  VnFillPath(dst, ring, 0, kNoClip, R(0, 0, 160, 120), 0, P(0, 0), C(20, 150, 90, 220), C(20, 150, 90, 220),
+  VnFillPath(dst, ring, 0, kUnclipped, R(0, 0, 160, 120), 0, P(0, 0), C(20, 150, 90, 220), C(20, 150, 90, 220),
              C(20, 150, 90, 220), C(20, 150, 90, 220), 1, 1, 0);
   VnPath* blob = Build({{MoveTo(85, 110), CubicTo(90, 60, 150, 70, 152, 100, 24), QuadTo(120, 125, 85, 110, 12),
                          ClosePath()}});
-  VnFillPath(dst, blob, 0, kNoClip, R(0, 0, 160, 120), 0, P(0, 0), C(120, 40, 160), C(200, 90, 220),
+  VnFillPath(dst, blob, 0, kUnclipped, R(0, 0, 160, 120), 0, P(0, 0), C(120, 40, 160), C(200, 90, 220),
              C(120, 40, 160), C(60, 20, 90), 1, 1, 1);
   // Aliased, flipped: a small triangle standing on the bottom edge.
   VnPath* tri = Build({{MoveTo(0, 0), LineTo(12, 0), LineTo(6, 14), ClosePath()}});
-  VnFillPath(dst, tri, 0, kNoClip, R(140, 0, 160, 120), 1, P(2, -2), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0),
+  VnFillPath(dst, tri, 0, kUnclipped, R(140, 0, 160, 120), 1, P(2, -2), C(0, 0, 0), C(0, 0, 0), C(0, 0, 0),
              C(0, 0, 0), 1, 0, 1);
   VnFlushBitmap(dst);
   vntest::ExpectGolden("path_fill", ToRgba(dst));
@@ -1769,26 +1769,26 @@ TEST_F(PathTest, GoldenFilledPaths) {
 TEST_F(PathTest, GoldenStrokedPaths) {
   VnBitmap* dst = Native(200, 150);
   const VnColor bg = C(245, 245, 250);
-  VnFillRectangle(dst, 0, kNoClip, R(0, 0, 200, 150), bg, bg, bg, bg, 0);
+  VnFillRectangle(dst, 0, kUnclipped, R(0, 0, 200, 150), bg, bg, bg, bg, 0);
   const VnColor ink = C(30, 40, 90), red = C(200, 40, 40);
   // Caps: flat, square, pointed, round on horizontal lines.
   for (int cap = 0; cap < 4; cap++) {
     VnPath* line = Build({{MoveTo(20, 0), LineTo(80, 0)}});
-    VnStrokePath(dst, line, 0, kNoClip, R(0, 0, 200, 150), 0, P(0, 15 + 22 * cap), 12, Style(cap, cap, 0), 4,
+    VnStrokePath(dst, line, 0, kUnclipped, R(0, 0, 200, 150), 0, P(0, 15 + 22 * cap), 12, Style(cap, cap, 0), 4,
                  ink, ink, ink, ink, 1, 1);
     // The path's centre line for reference.
-    VnStrokePath(dst, line, 0, kNoClip, R(0, 0, 200, 150), 0, P(0, 15 + 22 * cap), 1, 0, 4, red, red, red,
+    VnStrokePath(dst, line, 0, kUnclipped, R(0, 0, 200, 150), 0, P(0, 15 + 22 * cap), 1, 0, 4, red, red, red,
                  red, 1, 1);
   }
   // Joins: bevel, miter, round on a zigzag.
   for (int join = 0; join < 3; join++) {
     VnPath* zig = Build({{MoveTo(0, 30), LineTo(14, 0), LineTo(28, 30), LineTo(42, 8)}});
-    VnStrokePath(dst, zig, 0, kNoClip, R(0, 0, 200, 150), 0, P(110, 8 + 46 * join), 9,
+    VnStrokePath(dst, zig, 0, kUnclipped, R(0, 0, 200, 150), 0, P(110, 8 + 46 * join), 9,
                  Style(0, 0, join), 6, C(20, 120, 60), C(20, 120, 60), C(20, 60, 140), C(20, 60, 140), 1, 1);
   }
   // A closed curve with a gradient, half transparent.
   VnPath* loop = Build({{ArcOf(60, 128, 40, 14, 0, 360, 64), ClosePath()}});
-  VnStrokePath(dst, loop, 0, kNoClip, R(0, 0, 200, 150), 0, P(0, 0), 5, Style(0, 0, 2), 4, C(250, 120, 0, 180),
+  VnStrokePath(dst, loop, 0, kUnclipped, R(0, 0, 200, 150), 0, P(0, 0), 5, Style(0, 0, 2), 4, C(250, 120, 0, 180),
                C(250, 0, 120, 180), C(0, 120, 250, 180), C(0, 200, 100, 180), 1, 1);
   VnFlushBitmap(dst);
   vntest::ExpectGolden("path_stroke", ToRgba(dst));

@@ -14,7 +14,7 @@
 
 namespace {
 
-const int32_t kWord = static_cast<int32_t>(sizeof(uintptr_t));
+const int32_t kWordSize = static_cast<int32_t>(sizeof(uintptr_t));
 
 std::vector<uintptr_t> gCalls;
 std::vector<std::vector<uint8_t>> gPayloads;
@@ -44,21 +44,21 @@ class InvocationQueue : public ::testing::Test {
 TEST_F(InvocationQueue, SmallRingHoldsTwoCalls) {
   int32_t before = VnObjectsMemory;
   ASSERT_EQ(VnInitInvocations(10), 1);  // fewer than eight words: eight words
-  EXPECT_EQ(VnObjectsMemory - before, 8 * kWord);
+  EXPECT_EQ(VnObjectsMemory - before, 8 * kWordSize);
   EXPECT_EQ(VnInvoke(Record, reinterpret_cast<void*>(1)), 1);
   EXPECT_EQ(VnInvoke(Record, reinterpret_cast<void*>(2)), 1);
   EXPECT_EQ(VnInvoke(Record, reinterpret_cast<void*>(3)), 0);  // 6 of 8 words used
   EXPECT_EQ(VnProcessInvocations(), 1);
   EXPECT_EQ(gCalls, (std::vector<uintptr_t>{1, 2}));
   EXPECT_EQ(VnProcessInvocations(), 0);
-  EXPECT_EQ(VnInvocationsMemory, 6 * kWord);
+  EXPECT_EQ(VnInvocationsMemory, 6 * kWordSize);
   EXPECT_EQ(vntest::TakeConsole(), "");  // a refused call is not an error
   VnDoneInvocations();
   EXPECT_EQ(VnObjectsMemory, before);
 }
 
 TEST_F(InvocationQueue, RingSizeFromBytes) {
-  ASSERT_EQ(VnInitInvocations(16 * kWord), 1);  // sixteen words
+  ASSERT_EQ(VnInitInvocations(16 * kWordSize), 1);  // sixteen words
   for (int i = 0; i < 4; i++) EXPECT_EQ(VnInvoke(Record, nullptr), 1);  // 12 words
   EXPECT_EQ(VnInvoke(Record, nullptr), 1);                              // 15 < 16
   EXPECT_EQ(VnInvoke(Record, nullptr), 0);
@@ -67,7 +67,7 @@ TEST_F(InvocationQueue, RingSizeFromBytes) {
 }
 
 TEST_F(InvocationQueue, CopiedBlocksAndTheirLimits) {
-  ASSERT_EQ(VnInitInvocations(16 * kWord), 1);
+  ASSERT_EQ(VnInitInvocations(16 * kWordSize), 1);
   uint8_t block[5 * sizeof(uintptr_t)];
   for (size_t i = 0; i < sizeof block; i++) block[i] = static_cast<uint8_t>(i * 7 + 1);
   // Five payload words and three header words.
@@ -75,7 +75,7 @@ TEST_F(InvocationQueue, CopiedBlocksAndTheirLimits) {
   EXPECT_EQ(VnProcessInvocations(), 1);
   ASSERT_EQ(gPayloads.size(), 1u);
   EXPECT_EQ(0, std::memcmp(gPayloads[0].data(), block, sizeof block));
-  EXPECT_EQ(VnInvocationsMemory, 8 * kWord);
+  EXPECT_EQ(VnInvocationsMemory, 8 * kWordSize);
 
   // Fourteen payload words can never fit a ring of sixteen: 445.
   uint8_t big[14 * sizeof(uintptr_t)] = {};
@@ -90,7 +90,7 @@ TEST_F(InvocationQueue, CopiedBlocksAndTheirLimits) {
 // 445 exactly when n + 2 payload words reach the ring size: in a ring of
 // sixteen, thirteen payload words are queued, fourteen raise 445.
 TEST_F(InvocationQueue, Error445StartsWhereTheBlockCanNeverFit) {
-  ASSERT_EQ(VnInitInvocations(16 * kWord), 1);
+  ASSERT_EQ(VnInitInvocations(16 * kWordSize), 1);
   uint8_t block[14 * sizeof(uintptr_t)] = {};
   struct Case {
     int32_t Bytes;
@@ -109,7 +109,7 @@ TEST_F(InvocationQueue, Error445StartsWhereTheBlockCanNeverFit) {
 }
 
 TEST_F(InvocationQueue, WrappingPayloadArrivesContiguous) {
-  ASSERT_EQ(VnInitInvocations(16 * kWord), 1);
+  ASSERT_EQ(VnInitInvocations(16 * kWordSize), 1);
   // Move the positions close to the end of the ring.
   for (int i = 0; i < 4; i++) EXPECT_EQ(VnInvoke(Record, nullptr), 1);
   EXPECT_EQ(VnProcessInvocations(), 1);  // read and write at word 12
@@ -155,7 +155,7 @@ TEST_F(InvocationQueue, NullProcedureIsRefused) {
 TEST_F(InvocationQueue, PositionsSurviveManyRounds) {
   // Far more records than the ring holds, in a ring whose size is no power
   // of two: every call arrives once and in order.
-  ASSERT_EQ(VnInitInvocations(13 * kWord), 1);
+  ASSERT_EQ(VnInitInvocations(13 * kWordSize), 1);
   uintptr_t next = 0;
   for (int round = 0; round < 20000; round++) {
     EXPECT_EQ(VnInvoke(Record, reinterpret_cast<void*>(next++)), 1);
@@ -187,7 +187,7 @@ void Receive(void* aData) {
 // find the rest complete in the ring. A lost or half-written call shows as a
 // shortfall however slowly the threads were scheduled.
 TEST_F(InvocationQueue, SeveralProducersDeliverEveryCallOnceInOrder) {
-  ASSERT_EQ(VnInitInvocations(64 * kWord), 1);
+  ASSERT_EQ(VnInitInvocations(64 * kWordSize), 1);
   const uint32_t kPerProducer = 3000;
   for (auto& r : gReceived) r = 0;
   for (auto& s : gLastSeen) s = 0;

@@ -37,7 +37,7 @@ void FreeAll(std::vector<void*>& aBlocks) {
 }
 
 // An address as the error lines print it.
-std::string Address(const void* aAddress) {
+std::string AddressText(const void* aAddress) {
   char text[32];
   std::snprintf(text, sizeof text, "%0*" PRIXPTR, (int)(2 * sizeof(void*)),
                 reinterpret_cast<uintptr_t>(aAddress));
@@ -338,7 +338,7 @@ TEST_F(Objects, UnlockOfAnUnlockedObjectPanics) {
   Unlock(X(node));
   VN_EXPECT_PANIC(VnUnlockObject(X(node)));
   std::string console = vnobj::TakeLines();
-  const std::string expected = "VNTR ERROR: code: 311, info1: " + Address(node) + ", info2: 0\n";
+  const std::string expected = "VNTR ERROR: code: 311, info1: " + AddressText(node) + ", info2: 0\n";
   EXPECT_EQ(console.rfind(expected, 0), 0u) << console;
 }
 
@@ -468,7 +468,7 @@ TEST_F(AutoObjects, RequestDuringItsOwnCreationPanics) {
   EXPECT_TRUE(gReentrantPanicked);
   std::string console = vnobj::TakeLines();
   const std::string expected =
-      "VNTR ERROR: code: 313, info1: " + Address(&kSelfProcs) + ", info2: 0\n";
+      "VNTR ERROR: code: 313, info1: " + AddressText(&kSelfProcs) + ", info2: 0\n";
   EXPECT_EQ(console.rfind(expected, 0), 0u) << console;
   EXPECT_NE(console.find("\nPANIC: System halted\n"), std::string::npos) << console;
   // The outer creation completed its entry.
@@ -763,7 +763,7 @@ TEST_F(Objects, OperationsBeginWithTheStackCheck) {
 
 // --- profiler statistics --------------------------------------------------------------
 
-std::string Format(const char* aFormat, ...) {
+std::string Formatted(const char* aFormat, ...) {
   char text[512];
   va_list args;
   va_start(args, aFormat);
@@ -814,28 +814,28 @@ TEST_F(Profiler, PrintsClassAndMemoryStatistics) {
   vntest::ClearConsole();
   VnPrintProfilerStatistic(1);
   std::string expected =
-      Format("%8d object(s) of class '%s' (each %d bytes large)\n", 3, "Test::Node",
+      Formatted("%8d object(s) of class '%s' (each %d bytes large)\n", 3, "Test::Node",
              (int)sizeof(TestNode)) +
-      Format("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Derived",
+      Formatted("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Derived",
              (int)sizeof(TestDerived)) +
-      Format("%8d object(s) of class '%s' (each %d bytes large)\n", 1, "Test::Plain",
+      Formatted("%8d object(s) of class '%s' (each %d bytes large)\n", 1, "Test::Plain",
              (int)sizeof(TestPlain)) +
       "\n" +
-      Format("%8d bytes occupied by %d Morva objects (peak %d bytes)\n", VnObjectsMemory,
+      Formatted("%8d bytes occupied by %d Morva objects (peak %d bytes)\n", VnObjectsMemory,
              VnNoOfObjects, VnObjectsMemoryPeak) +
-      Format("%8d bytes occupied by %d strings (peak %d bytes)\n", VnStringsMemory,
+      Formatted("%8d bytes occupied by %d strings (peak %d bytes)\n", VnStringsMemory,
              VnNoOfStrings, VnStringsMemoryPeak) +
-      Format("%8d bytes occupied by Graphics Engine objects (without any framebuffers) "
+      Formatted("%8d bytes occupied by Graphics Engine objects (without any framebuffers) "
              "(peak %d bytes)\n",
              4700, 6600) +
-      Format("%8d discarded surface(s) with totally %d bytes due to surface cache overflow\n"
+      Formatted("%8d discarded surface(s) with totally %d bytes due to surface cache overflow\n"
              "         (surface cache is configured with VN_MAX_SURFACE_CACHE_SIZE=%d)\n",
              2, 1000, VnMaxSurfaceCacheSize) +
-      Format("%8d bytes occupied by the off-screen buffer (used as off-screen framebuffer)\n",
+      Formatted("%8d bytes occupied by the off-screen buffer (used as off-screen framebuffer)\n",
              300) +
-      Format("%8d bytes occupied in the invocation queue (peak %d bytes)\n", 40, 40) +
-      Format("%8d bytes occupied by the profiler itself\n", profiler) +
-      Format("TOTAL : %d bytes, TOTAL PEAK : %d bytes\n",
+      Formatted("%8d bytes occupied in the invocation queue (peak %d bytes)\n", 40, 40) +
+      Formatted("%8d bytes occupied by the profiler itself\n", profiler) +
+      Formatted("TOTAL : %d bytes, TOTAL PEAK : %d bytes\n",
              profiler + VnObjectsMemory + VnStringsMemory + VnResourcesMemory,
              profiler + VnMemoryPeak) +
       "\n";
@@ -851,15 +851,15 @@ TEST_F(Profiler, PrintsClassAndMemoryStatistics) {
   VnPrintProfilerStatistic(0);
   expected =
       "\n" +
-      Format("%8d bytes occupied by %d Morva objects (peak %d bytes)\n", VnObjectsMemory,
+      Formatted("%8d bytes occupied by %d Morva objects (peak %d bytes)\n", VnObjectsMemory,
              VnNoOfObjects, VnObjectsMemoryPeak) +
-      Format("%8d bytes occupied by %d strings (peak %d bytes)\n", VnStringsMemory,
+      Formatted("%8d bytes occupied by %d strings (peak %d bytes)\n", VnStringsMemory,
              VnNoOfStrings, VnStringsMemoryPeak) +
-      Format("%8d bytes occupied by Graphics Engine objects (without any framebuffers) "
+      Formatted("%8d bytes occupied by Graphics Engine objects (without any framebuffers) "
              "(peak %d bytes)\n",
              5000, 6600) +
-      Format("%8d bytes occupied in the invocation queue (peak %d bytes)\n", 0, 40) +
-      Format("TOTAL : %d bytes, TOTAL PEAK : %d bytes\n",
+      Formatted("%8d bytes occupied in the invocation queue (peak %d bytes)\n", 0, 40) +
+      Formatted("TOTAL : %d bytes, TOTAL PEAK : %d bytes\n",
              VnObjectsMemory + VnStringsMemory + VnResourcesMemory, VnMemoryPeak) +
       "\n";
   EXPECT_EQ(vnobj::TakeLines(), expected);
@@ -878,8 +878,8 @@ TEST_F(Profiler, AFoundEntryMovesToTheHead) {
   VnPrintProfilerStatistic(1);
   const std::string lines = vnobj::TakeLines();
   const std::string expected =
-      Format("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Plain", (int)sizeof(TestPlain)) +
-      Format("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Node", (int)sizeof(TestNode));
+      Formatted("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Plain", (int)sizeof(TestPlain)) +
+      Formatted("%8d object(s) of class '%s' (each %d bytes large)\n", 2, "Test::Node", (int)sizeof(TestNode));
   EXPECT_EQ(lines.substr(0, expected.size()), expected);
 }
 

@@ -132,17 +132,17 @@ std::vector<uint8_t> GiflibDecode(const std::vector<uint8_t>& aFile, int* aWidth
   return pixels;
 }
 
-struct Image {
+struct GifImage {
   int width;
   int height;
   std::vector<uint8_t> pixels;
 };
 
-std::vector<Image> TestImages() {
+std::vector<GifImage> TestImages() {
   std::mt19937 random(99);
-  std::vector<Image> images;
+  std::vector<GifImage> images;
   auto add = [&](int w, int h, auto pixel) {
-    Image image{w, h, {}};
+    GifImage image{w, h, {}};
     for (int i = 0; i < w * h; i++) image.pixels.push_back(static_cast<uint8_t>(pixel(i)));
     images.push_back(image);
   };
@@ -162,7 +162,7 @@ class GifCrossCheck : public ::testing::Test {
 };
 
 TEST_F(GifCrossCheck, GiflibStreamsExpandWithTheFirmwareDecoder) {
-  for (const Image& image : TestImages()) {
+  for (const GifImage& image : TestImages()) {
     int minimumCodeSize = 0;
     std::vector<uint8_t> stream =
         ImageData(GiflibEncode(image.pixels, image.width, image.height), &minimumCodeSize);
@@ -178,7 +178,7 @@ TEST_F(GifCrossCheck, GiflibStreamsExpandWithTheFirmwareDecoder) {
 }
 
 TEST_F(GifCrossCheck, OurStreamsDecodeWithGiflib) {
-  for (const Image& image : TestImages()) {
+  for (const GifImage& image : TestImages()) {
     std::vector<uint8_t> stream = lzw::ToLittleEndianBytes(lzw::Encode(image.pixels));
     int width = 0, height = 0;
     std::vector<uint8_t> pixels =

@@ -21,11 +21,11 @@
 namespace {
 
 #if VN_COLOR_FORMAT == 7
-const char* const kFormat = "RGB565";
+const char* const kFormatName = "RGB565";
 #elif VN_COLOR_FORMAT == 6
-const char* const kFormat = "LumA44";
+const char* const kFormatName = "LumA44";
 #elif VN_COLOR_FORMAT == 11
-const char* const kFormat = "Index8";
+const char* const kFormatName = "Index8";
 #else
 #error "a frame-buffer colour format of the engine is needed"
 #endif
@@ -297,7 +297,7 @@ TEST_F(TouchChecks, InformationScreenNamesTheFormat) {
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(VnBase<CoreRectView>(info)->Bounds, (VnRect{0, 0, 480, 272}));
   const std::string lines[] = {"One firmware for board and simulator", "Smooth touch, slides and effects",
-                               "Six demos on a 480 x 272 display", std::string("Small, fast ") + kFormat +
+                               "Six demos on a 480 x 272 display", std::string("Small, fast ") + kFormatName +
                                " graphics engine", "Garbage-collected object runtime",
                                "Tested on every build, every day", "Automatic tour after 30 s idle"};
   std::string text;
