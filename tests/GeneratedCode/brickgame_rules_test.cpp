@@ -13,12 +13,13 @@
 #include "BrickGame.h"
 #include "support/core/brickgame_screen.h"
 #include "support/vnclass_census.h"
+#include "support/vncore_viewtest.h"
 
 namespace {
 
 using vntest::BrickGameScreen;
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
+using vncoretest::R;
 std::string Rect(VnRect r) {
   return "(" + std::to_string(r.X1) + "," + std::to_string(r.Y1) + "," + std::to_string(r.X2) +
          "," + std::to_string(r.Y2) + ")";

@@ -25,14 +25,15 @@
 #include "support/vnclasslib_fixture.h"
 #include "support/vngolden.h"
 #include "vngfx.h"
+#include "support/vncore_viewtest.h"
 
 namespace {
 
 VnColor C(int r, int g, int b, int a = 255) {
   return VnColor{(uint8_t)r, (uint8_t)g, (uint8_t)b, (uint8_t)a};
 }
-VnRect R(int32_t x1, int32_t y1, int32_t x2, int32_t y2) { return VnRect{x1, y1, x2, y2}; }
-VnPoint P(int32_t x, int32_t y) { return VnPoint{x, y}; }
+using vncoretest::R;
+using vncoretest::P;
 
 const VnColor kWhite = {255, 255, 255, 255};
 const VnColor kRed = {255, 0, 0, 255};

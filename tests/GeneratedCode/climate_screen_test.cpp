@@ -21,8 +21,8 @@ namespace {
 using vntest::RootScreen;
 using vntest::Utf8;
 
-constexpr int32_t kW = RootScreen::kWidth;
-constexpr int32_t kH = RootScreen::kHeight;
+constexpr int32_t kScreenW = RootScreen::kWidth;
+constexpr int32_t kScreenH = RootScreen::kHeight;
 
 std::string TextOf(const ViewsText& aText) { return Utf8(aText.String); }
 
@@ -41,7 +41,7 @@ std::string Rect(VnRect r) {
 class ClimateScreen : public vntest::ScreenTest {
  protected:
   void SetUpScreen() override {
-    demo_ = Place(VnNew<ClimateClimate>(), VnNewRect(0, 0, kW, kH));
+    demo_ = Place(VnNew<ClimateClimate>(), VnNewRect(0, 0, kScreenW, kScreenH));
     device_ = demo_->Device;
     screen_.Run(1000);
   }

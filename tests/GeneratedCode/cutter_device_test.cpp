@@ -14,7 +14,7 @@ namespace {
 
 using CutterDevice_ = vntest::CutterScreen;
 
-std::string Rect(VnRect r) {
+std::string RectText(VnRect r) {
   return "(" + std::to_string(r.X1) + "," + std::to_string(r.Y1) + "," + std::to_string(r.X2) +
          "," + std::to_string(r.Y2) + ")";
 }
@@ -94,8 +94,8 @@ TEST_F(CutterDevice_, BatchOfTenEndsAfterTwoAndAHalfSeconds) {
   EXPECT_EQ(device_->Remaining, 0);
   EXPECT_EQ(cutter_->MainButton.Mode, 0);
   screen_.Run(kSettle);
-  EXPECT_EQ(Rect(BoundsOf(&cutter_->RemainingWindow)), "(480,126,710,240)");
-  EXPECT_EQ(Rect(BoundsOf(&cutter_->FeedWindow)), "(8,8,238,122)");
+  EXPECT_EQ(RectText(BoundsOf(&cutter_->RemainingWindow)), "(480,126,710,240)");
+  EXPECT_EQ(RectText(BoundsOf(&cutter_->FeedWindow)), "(8,8,238,122)");
   EXPECT_EQ(Text(cutter_->MainButton.Text), "Start");
 }
 
@@ -146,9 +146,9 @@ TEST_F(CutterDevice_, LayoutsAndFlyOff) {
                                       "(242,126,472,240)", "(480,126,710,240)"};
   const char* const running[5] = {"(8,8,160,122)", "(164,8,440,122)", "(8,126,160,240)",
                                   "(164,126,316,240)", "(320,126,472,240)"};
-  for (int i = 0; i < 5; i++) EXPECT_EQ(Rect(BoundsOf(windows[i])), programming[i]) << i;
+  for (int i = 0; i < 5; i++) EXPECT_EQ(RectText(BoundsOf(windows[i])), programming[i]) << i;
   Running();
-  for (int i = 0; i < 5; i++) EXPECT_EQ(Rect(BoundsOf(windows[i])), running[i]) << i;
+  for (int i = 0; i < 5; i++) EXPECT_EQ(RectText(BoundsOf(windows[i])), running[i]) << i;
 
   struct Edit {
     void (*Slot)(CutterCutter*, XObject*);
@@ -167,12 +167,12 @@ TEST_F(CutterDevice_, LayoutsAndFlyOff) {
       for (int i = 0; i < 5; i++) {
         const VnRect b = BoundsOf(windows[i]);
         if (i == e.Chosen) {
-          EXPECT_EQ(Rect(b), "(8,8,472,240)");
+          EXPECT_EQ(RectText(b), "(8,8,472,240)");
           EXPECT_EQ(windows[i]->Mode, 2);
           continue;
         }
         const bool off = b.X2 <= 0 || b.X1 >= 480 || b.Y2 <= 0 || b.Y1 >= 272;
-        EXPECT_TRUE(off) << "window " << i << " at " << Rect(b);
+        EXPECT_TRUE(off) << "window " << i << " at " << RectText(b);
         EXPECT_EQ(windows[i]->Mode, 0);
       }
     }
@@ -187,7 +187,7 @@ TEST_F(CutterDevice_, SheetPictureOnlyWhileEditingTheFormat) {
   CutterCutter_ChangeFormat(cutter_, nullptr);
   screen_.Run(kSettle);
   EXPECT_EQ(picture->Opacity, 255);
-  EXPECT_EQ(Rect(BoundsOf(picture)), "(16,0,211,270)");
+  EXPECT_EQ(RectText(BoundsOf(picture)), "(16,0,211,270)");
   EXPECT_TRUE(VnBase<CoreView>(&cutter_->PaperCut.VertSlider)->ViewState & CoreViewStateEnabled);
   CutterCutter_ProgrammingMode(cutter_, nullptr);
   screen_.Run(20);

@@ -194,7 +194,7 @@ TEST_F(GalvoraArt, TheCurrentPageDotIsBrighterThanTheOthers) {
   EXPECT_GT(Alpha(dim), 40u);
 }
 
-struct FontFigures {
+struct ArtFontFigures {
   const char* Name;
   const VnVariantTable* Table;
   const VnFontResource* Descriptor;
@@ -202,7 +202,7 @@ struct FontFigures {
 };
 
 TEST_F(GalvoraArt, BothFontsHoldTheShellsCharactersAndFitTheirRows) {
-  const FontFigures fonts[] = {
+  const ArtFontFigures fonts[] = {
       {"caption", &GalvoraCaptionFont, &GalvoraCaptionFont_Descriptor, 30},
       {"description", &GalvoraDescriptionFont, &GalvoraDescriptionFont_Descriptor, 25},
   };
@@ -210,7 +210,7 @@ TEST_F(GalvoraArt, BothFontsHoldTheShellsCharactersAndFitTheirRows) {
   for (uint32_t c = 0x20; c <= 0x7E; c++) expected.push_back(c);
   for (uint32_t c = 0xA0; c <= 0xFF; c++) expected.push_back(c);
   expected.push_back(0x2022);
-  for (const FontFigures& f : fonts) {
+  for (const ArtFontFigures& f : fonts) {
     SCOPED_TRACE(f.Name);
     ResourcesFont* font = Font(f.Table);
     ASSERT_NE(font->Handle, 0u);

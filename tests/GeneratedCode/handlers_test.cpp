@@ -91,8 +91,8 @@ namespace {
 using Signals = std::vector<std::string>;
 using vntest::ViewEvent;
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
-VnPoint P(int32_t aX, int32_t aY) { return VnPoint{aX, aY}; }
+using vncoretest::R;
+using vncoretest::P;
 const VnColor kClear = {0, 0, 0, 0};
 
 Signals Take() {

@@ -93,8 +93,8 @@ static void TestListLoader_Finished(TestListLoader*, XObject*) { gFinished++; }
 
 namespace {
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
-VnPoint P(int32_t aX, int32_t aY) { return VnPoint{aX, aY}; }
+using vncoretest::R;
+using vncoretest::P;
 
 std::vector<int32_t> TakeLoads() {
   std::vector<int32_t> out;

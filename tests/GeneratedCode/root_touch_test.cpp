@@ -14,6 +14,7 @@
 #include "support/core/screen_test.h"
 #include "support/core/test_views.h"
 #include "support/vntest.h"
+#include "support/vncore_viewtest.h"
 
 // A root whose own HandleEvent records the cursor and drag events it hears
 // (press, movement and release; not the grab broadcasts).
@@ -61,7 +62,7 @@ namespace {
 
 using vntest::ViewEvent;
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
+using vncoretest::R;
 const VnColor kRed = {255, 0, 0, 255};
 const VnColor kBlue = {0, 0, 255, 255};
 const VnColor kGreen = {0, 255, 0, 255};
@@ -69,7 +70,7 @@ const VnColor kGreen = {0, 255, 0, 255};
 using Events = std::vector<std::string>;
 
 // The events since the last call, grab events left out unless asked for.
-Events Take(bool aGrabs = false) {
+Events TakeEvents(bool aGrabs = false) {
   Events out;
   for (const ViewEvent& event : vntest::TakeViewEvents())
     if (aGrabs || (event.What != ViewEvent::Grab && event.What != ViewEvent::Ungrab))
@@ -118,7 +119,7 @@ TEST_F(RootTouch, PressHoldDragReleaseThroughNestedGroups) {
       "40 0  90 65 move   # the same position again\n"
       "60 0 100 70 up\n");
   EXPECT_EQ(results, (std::vector<bool>{true, true, false, true}));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "press v1 f0 s1 h0 at (25,17) from (25,17) global (80,60) from (80,60)",
       "hold v1 f0 s1 h10 at (25,17) from (25,17) global (80,60) from (80,60)",
       "hold v1 f0 s1 h20 at (25,17) from (25,17) global (80,60) from (80,60)",
@@ -134,7 +135,7 @@ TEST_F(RootTouch, PressHoldDragReleaseThroughNestedGroups) {
   screen_.Run(10);
   EXPECT_FALSE(root_->CursorHoldTimer.Enabled) << "no finger held at the next tick";
   screen_.Run(50);
-  EXPECT_EQ(Take(), Events{});
+  EXPECT_EQ(TakeEvents(), Events{});
   EXPECT_EQ(root_->CursorTargets[0], nullptr);
 }
 
@@ -149,7 +150,7 @@ TEST_F(RootTouch, GrabEventsGoToEveryTouchTarget) {
   EXPECT_TRUE(Down(0, 250, 60));
   screen_.Run(3);
   EXPECT_TRUE(Up(0, 250, 60));
-  EXPECT_EQ(Take(true), (Events{
+  EXPECT_EQ(TakeEvents(true), (Events{
       "grab v2 f0 s1 of v2 global (250,60)",
       "grab v1 f0 s1 of v2 global (250,60)",
       "press v2 f0 s1 h0 at (190,20) from (190,20) global (250,60) from (250,60)",
@@ -167,7 +168,7 @@ TEST_F(RootTouch, PressOnTheBackgroundGrabsNothing) {
     EXPECT_FALSE(Move(0, at.X + 5, at.Y));
     EXPECT_FALSE(Up(0, at.X + 5, at.Y));
   }
-  EXPECT_EQ(Take(true), Events{});
+  EXPECT_EQ(TakeEvents(true), Events{});
 }
 
 // The root's own HandleEvent hears every press, movement and release of a
@@ -188,7 +189,7 @@ TEST_F(RootHearsTouches, EveryPressAndReleaseHitOrNot) {
   screen_.Run(40);
   EXPECT_FALSE(Move(0, 195, 100));
   EXPECT_FALSE(Up(0, 195, 100));
-  EXPECT_EQ(Take(true), Events{}) << "no view hears a touch that hits nothing";
+  EXPECT_EQ(TakeEvents(true), Events{}) << "no view hears a touch that hits nothing";
   EXPECT_EQ(Heard(), (std::vector<std::string>{
       "press f0 s1 h0 at (190,100) from (190,100) global (190,100) from (190,100)",
       "move f0 by (5,0) s1 h0 at (195,100) from (190,100) global (195,100) from (190,100)",
@@ -200,7 +201,7 @@ TEST_F(RootHearsTouches, EveryPressAndReleaseHitOrNot) {
   EXPECT_FALSE(Down(1, 80, 60));
   screen_.Run(20);
   EXPECT_TRUE(Up(1, 80, 60));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "press v1 f1 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
       "hold v1 f1 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60)",
       "hold v1 f1 s1 h20 at (20,20) from (20,20) global (80,60) from (80,60)",
@@ -220,7 +221,7 @@ TEST_F(RootHearsTouches, EveryMovementOfAHeldFinger) {
   EXPECT_FALSE(Move(2, 90, 64));
   EXPECT_FALSE(Move(12, 90, 64)) << "no finger of the root";
   EXPECT_TRUE(Up(2, 90, 64));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "press v1 f2 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
       "hold v1 f2 s1 h10 at (20,20) from (20,20) global (80,60) from (80,60)",
       "hold v1 f2 s1 h20 at (20,20) from (20,20) global (80,60) from (80,60)",
@@ -239,7 +240,7 @@ TEST_F(RootTouch, SecondPressOfAGrabbedFingerIsIgnored) {
   EXPECT_FALSE(Down(0, 80, 60));
   EXPECT_FALSE(Down(0, 250, 60)) << "after its drag event";
   EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "press v1 f0 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
       "drag v1 f0 s1 h0 at (190,20) from (20,20) global (250,60) from (80,60) by (170,0)",
   }));
@@ -291,7 +292,7 @@ TEST_F(RootTouch, DeflectHandsTheGrabOn) {
   EXPECT_TRUE(Down(0, 80, 60));
   screen_.Run(15);
   CoreRoot_DeflectCursor(root_, VnBase<CoreView>(b_), VnNewPoint(2, 2));
-  EXPECT_EQ(Take(true), (Events{
+  EXPECT_EQ(TakeEvents(true), (Events{
       "grab v2 f0 s1 of v1 global (80,60)",
       "grab v1 f0 s1 of v1 global (80,60)",
       "press v1 f0 s1 h0 at (20,20) from (20,20) global (80,60) from (80,60)",
@@ -305,23 +306,23 @@ TEST_F(RootTouch, DeflectHandsTheGrabOn) {
   }));
   screen_.Run(5);
   EXPECT_TRUE(Move(0, 90, 70));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "hold v2 f0 s1 h10 at (22,22) from (22,22) global (80,60) from (80,60)",
       "drag v2 f0 s1 h10 at (32,32) from (22,22) global (90,70) from (80,60) by (10,10)",
   }));
 
   CoreRoot_DeflectCursor(root_, VnBase<CoreView>(b_), VnNewPoint(0, 0));
-  EXPECT_EQ(Take(true), Events{});
+  EXPECT_EQ(TakeEvents(true), Events{});
 
   TestView* outside = vntest::NewTestView(9, R(0, 0, 10, 10), kGreen, true);
   CoreRoot_DeflectCursor(root_, VnBase<CoreView>(outside), VnNewPoint(0, 0));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "release v2 f0 s1 h10 at (32,32) from (22,22) global (90,70) from (80,60) deflected",
   }));
   EXPECT_EQ(root_->CursorTargets[0], nullptr);
   EXPECT_FALSE(Move(0, 95, 70));
   EXPECT_FALSE(Up(0, 95, 70));
-  EXPECT_EQ(Take(true), Events{});
+  EXPECT_EQ(TakeEvents(true), Events{});
 }
 
 // Retargeting searches again around the finger: from the start view
@@ -334,7 +335,7 @@ TEST_F(RootTouch, RetargetFindsTheViewBelowOrTheFallback) {
   EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(c)) << "the view on top";
   CoreRoot_RetargetCursor(root_, nullptr, nullptr, VnBase<CoreView>(c));
   EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "press v3 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100)",
       "release v3 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
       "press v1 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
@@ -345,13 +346,13 @@ TEST_F(RootTouch, RetargetFindsTheViewBelowOrTheFallback) {
   b_->HitOffset = VnNewPoint(7, 7);
   CoreRoot_RetargetCursor(root_, VnBase<CoreView>(b_), VnBase<CoreView>(b_), nullptr);
   EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(b_));
-  EXPECT_EQ(Take(), (Events{
+  EXPECT_EQ(TakeEvents(), (Events{
       "release v1 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
       "press v2 f0 s1 h0 at (70,60) from (70,60) global (130,100) from (130,100) deflected",
   }));
   // Without a hit, a fallback that is the target changes nothing.
   CoreRoot_RetargetCursorWithReason(root_, VnBase<CoreView>(b_), VnBase<CoreView>(b_), nullptr, 0x1);
-  EXPECT_EQ(Take(true), Events{});
+  EXPECT_EQ(TakeEvents(true), Events{});
   EXPECT_TRUE(Up(0, 130, 100));
 }
 
@@ -360,9 +361,9 @@ TEST_F(RootTouch, RetargetFindsTheViewBelowOrTheFallback) {
 TEST_F(RootTouch, TargetRemovedFromTheTreeIsReleased) {
   EXPECT_TRUE(Down(0, 80, 60));
   CoreGroup__Remove(inner_, VnBase<CoreView>(a_));
-  (void)Take(true);
+  (void)TakeEvents(true);
   EXPECT_TRUE(Move(0, 85, 60));
-  EXPECT_EQ(Take(true), (Events{
+  EXPECT_EQ(TakeEvents(true), (Events{
       "release v1 f0 s1 h0 at (20,20) from (20,20) global (85,60) from (80,60)",
       "ungrab v2 f0 s1 of v1 global (85,60)",
   }));
@@ -372,9 +373,9 @@ TEST_F(RootTouch, TargetRemovedFromTheTreeIsReleased) {
   EXPECT_TRUE(Down(1, 230, 60));
   screen_.Run(10);
   CoreGroup__Remove(outer_, VnBase<CoreView>(inner_));
-  (void)Take(true);
+  (void)TakeEvents(true);
   screen_.Run(10);
-  EXPECT_EQ(Take(true), (Events{
+  EXPECT_EQ(TakeEvents(true), (Events{
       "release v2 f1 s1 h10 at (170,20) from (170,20) global (230,60) from (230,60)",
   }));
   EXPECT_FALSE(root_->CursorHoldTimer.Enabled);
@@ -417,7 +418,7 @@ TEST_F(RootTouch, TenFingersAreIndependent) {
 // negative ones would index before the ten per-finger arrays.
 TEST_F(RootTouch, FingersOutOfRangeAreRejected) {
   EXPECT_TRUE(Down(0, 80, 60));
-  (void)Take(true);
+  (void)TakeEvents(true);
   std::vector<uint8_t> before(sizeof(CoreRoot));
   std::memcpy(before.data(), root_, sizeof(CoreRoot));
   for (int32_t finger : {10, 11, 15, -1, -2, -10, INT_MIN, INT_MAX}) {
@@ -427,7 +428,7 @@ TEST_F(RootTouch, FingersOutOfRangeAreRejected) {
     EXPECT_FALSE(CoreRoot__DriveMultiTouchHitting(root_, 0, finger, VnNewPoint(260, 60)));
     EXPECT_EQ(std::memcmp(before.data(), root_, sizeof(CoreRoot)), 0) << "the root changed";
   }
-  EXPECT_EQ(Take(true), Events{});
+  EXPECT_EQ(TakeEvents(true), Events{});
   EXPECT_TRUE(Up(0, 80, 60));
 }
 

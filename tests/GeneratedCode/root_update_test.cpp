@@ -12,24 +12,25 @@
 #include "support/vnclass_census.h"
 #include "support/vngolden.h"
 #include "support/vntest.h"
+#include "support/vncore_viewtest.h"
 
 namespace {
 
 using vntest::RootScreen;
 
-constexpr int32_t kW = RootScreen::kWidth;
-constexpr int32_t kH = RootScreen::kHeight;
+constexpr int32_t kRootW = RootScreen::kWidth;
+constexpr int32_t kRootH = RootScreen::kHeight;
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
+using vncoretest::R;
 std::string S(VnRect aRect) {
   return "(" + std::to_string(aRect.X1) + "," + std::to_string(aRect.Y1) + "," +
          std::to_string(aRect.X2) + "," + std::to_string(aRect.Y2) + ")";
 }
 int32_t Area(VnRect aRect) { return (aRect.X2 - aRect.X1) * (aRect.Y2 - aRect.Y1); }
 
-const VnColor kRed = {255, 0, 0, 255};
-const VnColor kGreen = {0, 255, 0, 255};
-const VnColor kBlue = {0, 0, 255, 255};
+const VnColor kRedFill = {255, 0, 0, 255};
+const VnColor kGreenFill = {0, 255, 0, 255};
+const VnColor kBlueFill = {0, 0, 255, 255};
 const VnColor kYellow = {255, 255, 0, 255};
 const VnColor kWhite = {255, 255, 255, 255};
 const VnColor kCyan = {0, 255, 255, 255};
@@ -155,7 +156,7 @@ TEST_F(RootUpdate, BeginUpdateMergesRegionsThatGrewTogether) {
 // A region grows by what the views below it need to redraw.
 TEST_F(RootUpdate, RegionsGrowByTheDrawingAreaOfTheViews) {
   VnPreserveFramebufferContent = 1;
-  TestView* shadow = vntest::NewTestView(1, R(100, 100, 200, 150), kRed);
+  TestView* shadow = vntest::NewTestView(1, R(100, 100, 200, 150), kRedFill);
   shadow->Spread = 4;
   vntest::Add(RootGroup(), shadow);
   VnProcessSignals();
@@ -202,7 +203,7 @@ TEST_F(RootUpdate, UpdateWithoutRegionsDrawsAndCountsNothing) {
 // moved by it and the area drawn in canvas coordinates, cut to the canvas.
 TEST_F(RootUpdate, UpdateCanvasAtAnOffset) {
   VnPreserveFramebufferContent = 1;
-  TestView* view = vntest::NewTestView(1, R(100, 100, 140, 140), kGreen);
+  TestView* view = vntest::NewTestView(1, R(100, 100, 140, 140), kGreenFill);
   vntest::Add(RootGroup(), view);
   VnProcessSignals();
   CoreRoot__EndUpdate(root_);
@@ -233,12 +234,12 @@ TEST_F(RootUpdate, UpdateCanvasAtAnOffset) {
 // An invalidation while the root draws into a canvas is misuse: the root
 // throws and the system halts.
 TEST_F(RootUpdate, InvalidationWhileDrawingThrows) {
-  TestView* view = vntest::NewTestView(1, R(0, 0, 50, 50), kRed);
+  TestView* view = vntest::NewTestView(1, R(0, 0, 50, 50), kRedFill);
   vntest::Add(RootGroup(), view);
   VnProcessSignals();
   GraphicsCanvas* canvas = VnNew<GraphicsCanvas>();
   VnLockObject(VnObj(canvas));
-  ResourcesBitmap__OnSetFrameSize(VnBase<ResourcesBitmap>(canvas), VnNewPoint(kW, kH));
+  ResourcesBitmap__OnSetFrameSize(VnBase<ResourcesBitmap>(canvas), VnNewPoint(kRootW, kRootH));
   vntest::gOnViewDraw = [](TestView* aView) {
     CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), R(10, 10, 60, 60));
   };
@@ -258,7 +259,7 @@ TEST_F(RootUpdate, InvalidationWhileDrawingThrows) {
 // the root does not clear before drawing.
 TEST_F(RootUpdate, FullScreenUpdate) {
   VnFullScreenUpdate = 1;
-  TestView* view = vntest::NewTestView(1, R(100, 100, 140, 140), kBlue);
+  TestView* view = vntest::NewTestView(1, R(100, 100, 140, 140), kBlueFill);
   vntest::Add(RootGroup(), view);
   VnProcessSignals();
   CoreRoot__EndUpdate(root_);
@@ -266,7 +267,7 @@ TEST_F(RootUpdate, FullScreenUpdate) {
   EXPECT_EQ(Pending(), (std::vector<std::string>{"(0,0,480,272)"}));
   EXPECT_EQ(S(screen_.Update()), "(0,0,480,272)");
   EXPECT_EQ(screen_.Front()[0], 0xF81F) << "not cleared: the stale content stays";
-  EXPECT_EQ(screen_.Front()[120 * kW + 120], Rgb565(kBlue));
+  EXPECT_EQ(screen_.Front()[120 * kRootW + 120], Rgb565(kBlueFill));
 }
 
 TEST_F(RootUpdate, FramesPerSecond) {
@@ -337,12 +338,12 @@ struct Model {
   std::vector<Rect> Rects;
   VnRect Clip;
   std::vector<uint16_t> Paint() const {
-    std::vector<uint16_t> pixels(kW * kH, 0);
+    std::vector<uint16_t> pixels(kRootW * kRootH, 0);
     for (const Rect& r : Rects) {
       if (!r.Visible) continue;
       const VnRect a = VnIntersectRect(r.Screen, Clip);
       for (int32_t y = a.Y1; y < a.Y2; y++)
-        for (int32_t x = a.X1; x < a.X2; x++) pixels[y * kW + x] = Rgb565(r.Color);
+        for (int32_t x = a.X1; x < a.X2; x++) pixels[y * kRootW + x] = Rgb565(r.Color);
     }
     return pixels;
   }
@@ -364,8 +365,8 @@ TEST_F(RootUpdate, FramesOfChangesLeaveNoGhostOnEitherBuffer) {
   const VnPoint origin = {20, 20};
   CoreGroup* panel = vntest::NewGroup(R(20, 20, 460, 252));
   vntest::Add(RootGroup(), panel);
-  TestView* mover = vntest::NewTestView(1, R(10, 10, 60, 60), kRed);
-  TestView* painted = vntest::NewTestView(2, R(100, 40, 180, 120), kBlue);
+  TestView* mover = vntest::NewTestView(1, R(10, 10, 60, 60), kRedFill);
+  TestView* painted = vntest::NewTestView(2, R(100, 40, 180, 120), kBlueFill);
   TestView* hidden = vntest::NewTestView(3, R(300, 150, 330, 170), kWhite);
   TestView* edge = vntest::NewTestView(4, R(400, 200, 480, 260), kCyan);  // cut by the panel
   for (TestView* v : {mover, painted, hidden, edge}) vntest::Add(panel, v);
@@ -398,12 +399,12 @@ TEST_F(RootUpdate, FramesOfChangesLeaveNoGhostOnEitherBuffer) {
   painted->Color = kYellow;
   CoreGroup__InvalidateArea(panel, VnBase<CoreRectView>(painted)->Bounds);
   frame("change B: colour");
-  vntest::ExpectGolden("root_frames_b_front", screen_.Front(), kW, kH, kW);
-  vntest::ExpectGolden("root_frames_b_back", screen_.Back(), kW, kH, kW);
+  vntest::ExpectGolden("root_frames_b_front", screen_.Front(), kRootW, kRootH, kRootW);
+  vntest::ExpectGolden("root_frames_b_back", screen_.Back(), kRootW, kRootH, kRootW);
   CoreView__ChangeViewState(VnBase<CoreView>(hidden), 0, 0x1);
   frame("change C: hidden");
-  vntest::ExpectGolden("root_frames_c_front", screen_.Front(), kW, kH, kW);
-  vntest::ExpectGolden("root_frames_c_back", screen_.Back(), kW, kH, kW);
+  vntest::ExpectGolden("root_frames_c_front", screen_.Front(), kRootW, kRootH, kRootW);
+  vntest::ExpectGolden("root_frames_c_back", screen_.Back(), kRootW, kRootH, kRootW);
 
   // With nothing to do an iteration draws nothing.
   const int32_t frames = screen_.Frames();

@@ -39,7 +39,7 @@ VnColor C(int r, int g, int b, int a = 255) {
 
 const VnColor kWhite = {255, 255, 255, 255};
 const VnColor kGround = {40, 40, 40, 255};
-const VnRect kAll = {-10000, -10000, 10000, 10000};
+const VnRect kWholePlane = {-10000, -10000, 10000, 10000};
 constexpr uint32_t kStart = 10000;
 
 class PlainViews : public vncoretest::SinkViewTest {
@@ -59,7 +59,7 @@ class PlainViews : public vncoretest::SinkViewTest {
   GraphicsCanvas* NewCanvas(int32_t aWidth, int32_t aHeight, VnColor aGround = kGround) {
     GraphicsCanvas* canvas = Locked(VnNew<GraphicsCanvas>());
     ResourcesBitmap__OnSetFrameSize(VnBase<ResourcesBitmap>(canvas), P(aWidth, aHeight));
-    GraphicsCanvas_FillRectangle(canvas, kAll, R(0, 0, aWidth, aHeight), aGround, aGround, aGround,
+    GraphicsCanvas_FillRectangle(canvas, kWholePlane, R(0, 0, aWidth, aHeight), aGround, aGround, aGround,
                                  aGround, 0);
     return canvas;
   }
@@ -155,7 +155,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        },
        100, 1, P(5, 7),
        [&](GraphicsCanvas* c) {
-         GraphicsCanvas_DrawLine(c, kAll, P(7, 10), P(65, 37), C(200, 40, 40, 100),
+         GraphicsCanvas_DrawLine(c, kWholePlane, P(7, 10), P(65, 37), C(200, 40, 40, 100),
                                  C(200, 40, 40, 100), 1);
        }},
       {"rectangle with white corners: Color everywhere",
@@ -167,7 +167,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        255, 1, P(0, 0),
        [&](GraphicsCanvas* c) {
          const VnColor k = C(10, 120, 230, 200);
-         GraphicsCanvas_FillRectangle(c, kAll, R(5, 5, 60, 40), k, k, k, k, 1);
+         GraphicsCanvas_FillRectangle(c, kWholePlane, R(5, 5, 60, 40), k, k, k, k, 1);
        }},
       {"rectangle: red top-left modulated by (255, 255, 255, 128)",
        [&] {
@@ -179,7 +179,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        255, 1, P(0, 0),
        [&](GraphicsCanvas* c) {
          const VnColor w = C(255, 255, 255, 128);
-         GraphicsCanvas_FillRectangle(c, kAll, R(0, 0, 64, 48), C(255, 0, 0, 128), w, w, w, 1);
+         GraphicsCanvas_FillRectangle(c, kWholePlane, R(0, 0, 64, 48), C(255, 0, 0, 128), w, w, w, 1);
        }},
       {"rectangle: corner colours as they are under a white Color, opacity 128",
        [&] {
@@ -192,7 +192,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        },
        128, 1, P(0, 0),
        [&](GraphicsCanvas* c) {  // alphas x 129 >> 8
-         GraphicsCanvas_FillRectangle(c, kAll, R(0, 0, 64, 48), C(255, 0, 0, 128), C(0, 255, 0, 128),
+         GraphicsCanvas_FillRectangle(c, kWholePlane, R(0, 0, 64, 48), C(255, 0, 0, 128), C(0, 255, 0, 128),
                                       C(0, 0, 255, 50), C(255, 255, 0, 128), 1);
        }},
       {"rectangle: opacity 0 multiplies the alpha by 1/256",
@@ -203,7 +203,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        },
        0, 0, P(0, 0),
        [&](GraphicsCanvas* c) {
-         GraphicsCanvas_FillRectangle(c, kAll, R(0, 0, 64, 48), C(255, 0, 0, 0), C(255, 0, 0, 0),
+         GraphicsCanvas_FillRectangle(c, kWholePlane, R(0, 0, 64, 48), C(255, 0, 0, 0), C(255, 0, 0, 0),
                                       C(255, 0, 0, 0), C(255, 0, 0, 0), 0);
        }},
       {"rectangle without AlphaBlended draws unblended",
@@ -216,7 +216,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        255, 1, P(0, 0),
        [&](GraphicsCanvas* c) {
          const VnColor k = C(0, 200, 0, 100);
-         GraphicsCanvas_FillRectangle(c, kAll, R(0, 0, 64, 48), k, k, k, k, 0);
+         GraphicsCanvas_FillRectangle(c, kWholePlane, R(0, 0, 64, 48), k, k, k, k, 0);
        }},
       {"border of width 3, opacity 128",
        [&] {
@@ -228,7 +228,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        128, 1, P(2, 1),
        [&](GraphicsCanvas* c) {
          const VnColor k = C(250, 160, 20, 128);
-         GraphicsCanvas_DrawBorder(c, kAll, R(6, 7, 72, 51), 3, k, k, k, k, 1);
+         GraphicsCanvas_DrawBorder(c, kWholePlane, R(6, 7, 72, 51), 3, k, k, k, k, 1);
        }},
       {"frame: every edge, frame number of the bitmap",
        [&] {
@@ -240,7 +240,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        200, 1, P(0, 0),
        [&](GraphicsCanvas* c) {  // 200 x 201 >> 8 = 157
          const VnColor k = C(255, 255, 255, 157);
-         GraphicsCanvas_DrawBitmapFrame(c, kAll, frame, 0, R(3, 3, 75, 55), 0x1F, k, k, k, k, 1);
+         GraphicsCanvas_DrawBitmapFrame(c, kWholePlane, frame, 0, R(3, 3, 75, 55), 0x1F, k, k, k, k, 1);
        }},
       {"image at its own size with Opacity 128: copied with the alpha scaled",
        [&] {
@@ -252,7 +252,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        255, 1, P(0, 0),
        [&](GraphicsCanvas* c) {  // k = ((128 x 256) >> 8) + 1 = 129, 255 x 129 >> 8 = 128
          const VnColor k = C(255, 255, 255, 128);
-         GraphicsCanvas_CopyBitmap(c, kAll, landscape, 0, R(0, 0, 80, 50), P(0, 0), k, k, k, k, 1);
+         GraphicsCanvas_CopyBitmap(c, kWholePlane, landscape, 0, R(0, 0, 80, 50), P(0, 0), k, k, k, k, 1);
        }},
       {"image centred in larger bounds: copied from outside the bitmap",
        [&] {
@@ -262,7 +262,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        },
        255, 1, P(1, 2),
        [&](GraphicsCanvas* c) {
-         GraphicsCanvas_CopyBitmap(c, kAll, landscape, 0, R(1, 2, 91, 62), P(-5, -5), kWhite, kWhite,
+         GraphicsCanvas_CopyBitmap(c, kWholePlane, landscape, 0, R(1, 2, 91, 62), P(-5, -5), kWhite, kWhite,
                                    kWhite, kWhite, 1);
        }},
       {"image scaled to fit (factor 1.25) with Opacity 200 at opacity 100",
@@ -277,7 +277,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        [&](GraphicsCanvas* c) {  // 80 x 50 -> 100 x 63 centred at y = 35 - 31
          // k = ((200 x 101) >> 8) + 1 = 79, alpha 255 x 79 >> 8 = 78
          const VnColor k = C(255, 255, 255, 78);
-         GraphicsCanvas_ScaleBitmap(c, kAll, landscape, 0, R(0, 4, 100, 67), R(0, 0, 80, 50), k, k, k,
+         GraphicsCanvas_ScaleBitmap(c, kWholePlane, landscape, 0, R(0, 4, 100, 67), R(0, 0, 80, 50), k, k, k,
                                     k, 1, 1);
        }},
       {"image stretched: scaled and filtered",
@@ -291,7 +291,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        255, 1, P(3, 0),
        [&](GraphicsCanvas* c) {
          const VnColor k = C(255, 200, 200);
-         GraphicsCanvas_ScaleBitmap(c, kAll, landscape, 0, R(3, 0, 103, 70), R(0, 0, 80, 50), k, k, k,
+         GraphicsCanvas_ScaleBitmap(c, kWholePlane, landscape, 0, R(3, 0, 103, 70), R(0, 0, 80, 50), k, k, k,
                                     k, 1, 1);
        }},
       {"wallpaper: the tile repeated from the top-left corner",
@@ -303,7 +303,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        64, 1, P(0, 0),
        [&](GraphicsCanvas* c) {  // 255 x 65 >> 8 = 64
          const VnColor k = C(255, 255, 255, 64);
-         GraphicsCanvas_TileBitmap(c, kAll, tile, 0, R(5, 5, 75, 55), R(0, 0, 16, 16), P(0, 0), k, k, k,
+         GraphicsCanvas_TileBitmap(c, kWholePlane, tile, 0, R(5, 5, 75, 55), R(0, 0, 16, 16), P(0, 0), k, k, k,
                                    k, 1);
        }},
       {"stroke path: white, blended and antialiased whatever the view state",
@@ -317,7 +317,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
        100, 0, P(0, 0),
        [&](GraphicsCanvas* c) {  // (101 x 255) >> 8 = 100
          const VnColor k = C(255, 255, 255, 100);
-         GraphicsCanvas_StrokePath(c, kAll, path, R(2, 2, 70, 60), 0, P(0, 0), 3.5f, 0, 0, 0, 3.0f, k,
+         GraphicsCanvas_StrokePath(c, kWholePlane, path, R(2, 2, 70, 60), 0, P(0, 0), 3.5f, 0, 0, 0, 3.0f, k,
                                    k, k, k, 1, 1);
        }},
   };
@@ -325,7 +325,7 @@ TEST_F(PlainViews, DrawWhatTheirAppearanceAsksOfTheCanvas) {
     SCOPED_TRACE(c.Name);
     GraphicsCanvas* drawn = NewCanvas(110, 80);
     GraphicsCanvas* reference = NewCanvas(110, 80);
-    CoreView__Draw(c.View(), drawn, kAll, c.Offset, c.Opacity, c.Blend);
+    CoreView__Draw(c.View(), drawn, kWholePlane, c.Offset, c.Opacity, c.Blend);
     c.Reference(reference);
     const std::vector<uint32_t> a = Pixels(drawn);
     const std::vector<uint32_t> b = Pixels(reference);
@@ -344,7 +344,7 @@ TEST_F(PlainViews, AnUnscaledImageFadesWithItsOpacity) {
   auto centre = [&](int32_t aOpacity) {
     ViewsImage_OnSetOpacity(image, aOpacity);
     GraphicsCanvas* canvas = NewCanvas(80, 50, C(0, 0, 0));
-    CoreView__Draw(VnBase<CoreView>(image), canvas, kAll, P(0, 0), 255, 1);
+    CoreView__Draw(VnBase<CoreView>(image), canvas, kWholePlane, P(0, 0), 255, 1);
     return Pixels(canvas).at(45 * 80 + 40) & 0xFF;  // blue of the lake
   };
   const uint32_t full = centre(255);
@@ -397,7 +397,7 @@ TEST_F(PlainViews, DrawNothingWithoutSomethingToShow) {
   for (size_t i = 0; i < views.size(); i++) {
     SCOPED_TRACE(i);
     GraphicsCanvas* canvas = NewCanvas(60, 60);
-    CoreView__Draw(views[i](), canvas, kAll, P(0, 0), 255, 1);
+    CoreView__Draw(views[i](), canvas, kWholePlane, P(0, 0), 255, 1);
     EXPECT_EQ(Pixels(canvas), ground);
   }
 }
@@ -502,7 +502,7 @@ TEST_F(PlainViews, MissingFrameEdgesSlideInPastTheNoEdgesLimit) {
     ViewsFrame_OnSetEdges(view, c.Edges);
     ViewsFrame_OnSetNoEdgesLimit(view, P(60, 0));
     GraphicsCanvas* canvas = NewCanvas(140, 80);
-    CoreView__Draw(VnBase<CoreView>(view), canvas, kAll, P(0, 0), 255, 1);
+    CoreView__Draw(VnBase<CoreView>(view), canvas, kWholePlane, P(0, 0), 255, 1);
     const std::vector<uint32_t> pixels = Pixels(canvas);
     int32_t red = 0, blue = 0, outside = 0;
     for (int32_t x = 0; x < 140; x++) {
@@ -523,7 +523,7 @@ TEST_F(PlainViews, MissingFrameEdgesSlideInPastTheNoEdgesLimit) {
   ViewsFrame_OnSetEdges(view, 0x1D);
   ViewsFrame_OnSetNoEdgesLimit(view, P(0, 60));
   GraphicsCanvas* canvas = NewCanvas(80, 90);
-  CoreView__Draw(VnBase<CoreView>(view), canvas, kAll, P(0, 0), 255, 1);
+  CoreView__Draw(VnBase<CoreView>(view), canvas, kWholePlane, P(0, 0), 255, 1);
   const std::vector<uint32_t> pixels = Pixels(canvas);
   int32_t green = 0;
   for (int32_t y = 0; y < 90; y++) green += pixels[y * 80 + 35] == 0xFF30A040u;

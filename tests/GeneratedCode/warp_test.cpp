@@ -26,15 +26,15 @@ using vncoretest::Invalidations;
 using vncoretest::P;
 using vncoretest::R;
 
-VnColor C(int r, int g, int b, int a = 255) {
+VnColor Colour(int r, int g, int b, int a = 255) {
   return VnColor{(uint8_t)r, (uint8_t)g, (uint8_t)b, (uint8_t)a};
 }
-const VnRect kAll = {-10000, -10000, 10000, 10000};
-constexpr uint32_t kStart = 20000;
+const VnRect kAnywhere = {-10000, -10000, 10000, 10000};
+constexpr uint32_t kWarpStart = 20000;
 
 class WarpViews : public vncoretest::SinkViewTest {
  protected:
-  WarpViews() : SinkViewTest(kStart) {}
+  WarpViews() : SinkViewTest(kWarpStart) {}
 
   template <class T>
   T* NewShown() {
@@ -63,7 +63,7 @@ TEST_F(WarpViews, StartWithTheirDefaults) {
   EXPECT_EQ(view->SourceSize, P(0, 0));
   ViewsWarpImage* image = Locked(VnNew<ViewsWarpImage>());
   EXPECT_EQ(VnBase<CoreView>(image)->ViewState, 0x3u);
-  EXPECT_EQ(VnCompColor(image->Color, C(255, 255, 255)), 0);
+  EXPECT_EQ(VnCompColor(image->Color, Colour(255, 255, 255)), 0);
   EXPECT_EQ(image->Opacity, 255);
   EXPECT_EQ(image->CurrentFrame, -1);
   EXPECT_EQ(image->Animated, 0);
@@ -183,8 +183,8 @@ TEST_F(WarpViews, ColourAndOpacityRedrawTheClippingArea) {
   SetQuad(VnBase<ViewsWarpView>(image), P(10, 10), P(90, 20), P(80, 70), P(20, 60));
   const VnRect clipping = CoreView__GetClipping(VnBase<CoreView>(image));
   vncoretest::gCalls.clear();
-  ViewsWarpImage_OnSetColor(image, C(1, 2, 3));
-  ViewsWarpImage_OnSetColor(image, C(1, 2, 3));
+  ViewsWarpImage_OnSetColor(image, Colour(1, 2, 3));
+  ViewsWarpImage_OnSetColor(image, Colour(1, 2, 3));
   ViewsWarpImage_OnSetOpacity(image, 300);
   EXPECT_EQ(image->Opacity, 255) << "clamped: unchanged";
   ViewsWarpImage_OnSetOpacity(image, -2);
@@ -226,8 +226,8 @@ TEST_F(WarpViews, DrawsTheBitmapWarpedOntoTheWeightedCorners) {
   auto canvas = [&] {
     GraphicsCanvas* c = Locked(VnNew<GraphicsCanvas>());
     ResourcesBitmap__OnSetFrameSize(VnBase<ResourcesBitmap>(c), P(120, 100));
-    const VnColor ground = C(30, 30, 60);
-    GraphicsCanvas_FillRectangle(c, kAll, R(0, 0, 120, 100), ground, ground, ground, ground, 0);
+    const VnColor ground = Colour(30, 30, 60);
+    GraphicsCanvas_FillRectangle(c, kAnywhere, R(0, 0, 120, 100), ground, ground, ground, ground, 0);
     return c;
   };
   auto pixels = [](GraphicsCanvas* c) {
@@ -236,18 +236,18 @@ TEST_F(WarpViews, DrawsTheBitmapWarpedOntoTheWeightedCorners) {
   SetQuad(warp, P(30, 5), P(80, 5), P(110, 90), P(0, 90));
   GraphicsCanvas* blank = canvas();
   GraphicsCanvas* drawn = canvas();
-  CoreView__Draw(VnBase<CoreView>(image), drawn, kAll, P(4, 2), 255, 1);
+  CoreView__Draw(VnBase<CoreView>(image), drawn, kAnywhere, P(4, 2), 255, 1);
   EXPECT_EQ(pixels(drawn), pixels(blank)) << "no bitmap: nothing";
 
   ViewsWarpImage_OnSetBitmap(image, landscape);
   ViewsWarpImage_OnSetOpacity(image, 200);
-  ViewsWarpImage_OnSetColor(image, C(255, 230, 200, 240));
+  ViewsWarpImage_OnSetColor(image, Colour(255, 230, 200, 240));
   drawn = canvas();
-  CoreView__Draw(VnBase<CoreView>(image), drawn, kAll, P(4, 2), 128, 1);
+  CoreView__Draw(VnBase<CoreView>(image), drawn, kAnywhere, P(4, 2), 128, 1);
   // k = ((200 x 129) >> 8) + 1 = 101; alpha 240 x 101 >> 8 = 94.
   GraphicsCanvas* reference = canvas();
-  const VnColor k = C(255, 230, 200, 94);
-  GraphicsCanvas_WarpBitmap(reference, kAll, 34.0f, 7.0f, warp->Corner1Z, 84.0f, 7.0f, warp->Corner2Z,
+  const VnColor k = Colour(255, 230, 200, 94);
+  GraphicsCanvas_WarpBitmap(reference, kAnywhere, 34.0f, 7.0f, warp->Corner1Z, 84.0f, 7.0f, warp->Corner2Z,
                             114.0f, 92.0f, warp->Corner3Z, 4.0f, 92.0f, warp->Corner4Z, landscape, 0,
                             R(0, 0, 80, 50), k, k, k, k, 1, 1);
   EXPECT_EQ(pixels(drawn), pixels(reference));
@@ -256,9 +256,9 @@ TEST_F(WarpViews, DrawsTheBitmapWarpedOntoTheWeightedCorners) {
   // Not AlphaBlended: drawn unblended.
   VnBase<CoreView>(image)->ViewState &= ~CoreViewStateAlphaBlended;
   drawn = canvas();
-  CoreView__Draw(VnBase<CoreView>(image), drawn, kAll, P(4, 2), 128, 1);
+  CoreView__Draw(VnBase<CoreView>(image), drawn, kAnywhere, P(4, 2), 128, 1);
   reference = canvas();
-  GraphicsCanvas_WarpBitmap(reference, kAll, 34.0f, 7.0f, warp->Corner1Z, 84.0f, 7.0f, warp->Corner2Z,
+  GraphicsCanvas_WarpBitmap(reference, kAnywhere, 34.0f, 7.0f, warp->Corner1Z, 84.0f, 7.0f, warp->Corner2Z,
                             114.0f, 92.0f, warp->Corner3Z, 4.0f, 92.0f, warp->Corner4Z, landscape, 0,
                             R(0, 0, 80, 50), k, k, k, k, 0, 1);
   EXPECT_EQ(pixels(drawn), pixels(reference));
@@ -266,7 +266,7 @@ TEST_F(WarpViews, DrawsTheBitmapWarpedOntoTheWeightedCorners) {
   // A frame not below the bitmap's frames: nothing.
   image->CurrentFrame = 1;
   drawn = canvas();
-  CoreView__Draw(VnBase<CoreView>(image), drawn, kAll, P(4, 2), 255, 1);
+  CoreView__Draw(VnBase<CoreView>(image), drawn, kAnywhere, P(4, 2), 255, 1);
   EXPECT_EQ(pixels(drawn), pixels(blank));
 }
 
@@ -282,10 +282,10 @@ TEST_F(WarpScreen, APictureInPerspective) {
   CoreGroup* root = VnBase<CoreGroup>(root_);
   ViewsRectangle* ground = VnNew<ViewsRectangle>();
   CoreRectView__OnSetBounds(VnBase<CoreRectView>(ground), R(0, 0, 480, 272));
-  ViewsRectangle_OnSetColorTL(ground, C(20, 24, 48));
-  ViewsRectangle_OnSetColorTR(ground, C(20, 24, 48));
-  ViewsRectangle_OnSetColorBR(ground, C(70, 60, 90));
-  ViewsRectangle_OnSetColorBL(ground, C(70, 60, 90));
+  ViewsRectangle_OnSetColorTL(ground, Colour(20, 24, 48));
+  ViewsRectangle_OnSetColorTR(ground, Colour(20, 24, 48));
+  ViewsRectangle_OnSetColorBR(ground, Colour(70, 60, 90));
+  ViewsRectangle_OnSetColorBL(ground, Colour(70, 60, 90));
   CoreGroup__Add(root, VnBase<CoreView>(ground), 0);
   ResourcesBitmap* landscape = VnLoadResourceOf<ResourcesBitmap>(&TestLandscape);
   auto add = [&](VnPoint a1, VnPoint a2, VnPoint a3, VnPoint a4) {

@@ -32,7 +32,7 @@ constexpr float kMiddle = 110.0f;
 constexpr float kQuarter = 55.0f;
 constexpr int kPoints = 81;
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
+using vncoretest::R;
 
 std::string Text(const ViewsText& aText) { return vntest::Utf8(aText.String); }
 

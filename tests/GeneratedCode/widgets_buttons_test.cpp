@@ -14,6 +14,7 @@
 #include "support/vnclass_census.h"
 #include "support/vngolden.h"
 #include "support/vntest.h"
+#include "support/vncore_viewtest.h"
 
 // Records when its slots run and what a bool property holds.
 struct ButtonProbe {
@@ -50,7 +51,7 @@ VN_DEFINE_CLASS(ButtonProbe, "Test::ButtonProbe", VN_EMBEDDED(), VN_OBJECTS(), V
 namespace {
 
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
+using vncoretest::R;
 std::string Rect(VnRect r) {
   return "(" + std::to_string(r.X1) + "," + std::to_string(r.Y1) + "," + std::to_string(r.X2) + "," +
          std::to_string(r.Y2) + ")";

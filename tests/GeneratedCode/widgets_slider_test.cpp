@@ -13,6 +13,7 @@
 #include "support/core/test_views.h"
 #include "support/vnclass_census.h"
 #include "support/vntest.h"
+#include "support/vncore_viewtest.h"
 
 // An int32 property the slider's outlet writes, and its OnChange slot.
 struct SliderProbe {
@@ -46,8 +47,8 @@ VN_DEFINE_CLASS(SliderProbe, "Test::SliderProbe", VN_EMBEDDED(), VN_OBJECTS(), V
 namespace {
 
 
-VnRect R(int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) { return VnRect{aX1, aY1, aX2, aY2}; }
-std::string Rect(VnRect r) {
+using vncoretest::R;
+std::string RectString(VnRect r) {
   return "(" + std::to_string(r.X1) + "," + std::to_string(r.Y1) + "," + std::to_string(r.X2) + "," +
          std::to_string(r.Y2) + ")";
 }
@@ -99,9 +100,9 @@ TEST_F(Slider, ThumbAndTrackForAValue) {
   ASSERT_NE(s_->ThumbView, nullptr);
   ASSERT_NE(s_->TrackLeftView, nullptr);
   ASSERT_NE(s_->TrackRightView, nullptr);
-  EXPECT_EQ(Rect(VnBase<CoreRectView>(s_->ThumbView)->Bounds), "(86,12,113,39)");
-  EXPECT_EQ(Rect(VnBase<CoreRectView>(s_->TrackLeftView)->Bounds), "(0,19,99,31)");
-  EXPECT_EQ(Rect(VnBase<CoreRectView>(s_->TrackRightView)->Bounds), "(99,19,200,31)");
+  EXPECT_EQ(RectString(VnBase<CoreRectView>(s_->ThumbView)->Bounds), "(86,12,113,39)");
+  EXPECT_EQ(RectString(VnBase<CoreRectView>(s_->TrackLeftView)->Bounds), "(0,19,99,31)");
+  EXPECT_EQ(RectString(VnBase<CoreRectView>(s_->TrackRightView)->Bounds), "(99,19,200,31)");
   EXPECT_EQ(s_->TrackLeftView->FrameNumber, 1);
   EXPECT_EQ(s_->TrackRightView->FrameNumber, 0);
   EXPECT_EQ(s_->TrackLeftView->Edges, 0x1Bu);
