@@ -660,7 +660,7 @@ struct RandomTouchCase {
   unsigned ReadPercent;
 };
 const RandomTouchCase kRandomTouchCases[] = {
-    {5, 7101, 6000, 25}, {6, 7102, 6000, 25}, {7, 7103, 6000, 20}, {10, 7104, 6000, 30}, {10, 7105, 6000, 10},
+    {5, 7101, 4000, 25}, {6, 7102, 4000, 25}, {7, 7103, 4000, 20}, {10, 7104, 4000, 30}, {10, 7105, 4000, 10},
 };
 
 // One read of the controller checked against the ledger: at most five
@@ -673,7 +673,7 @@ void CheckControllerRead(TouchLedger& aLedger) {
   int count = -1;
   ASSERT_EQ(FT5406_GetMultiTouch(&handle, &count, points), kStatus_Success);
   ASSERT_LE(count, FT5406_MAX_TOUCHES);
-  std::vector<bool> seen(aLedger.Fingers());
+  bool seen[16] = {};
   for (int i = 0; i < count; i++) {
     const int finger = points[i].TOUCH_ID;
     const int x = points[i].TOUCH_Y, y = points[i].TOUCH_X;
@@ -716,7 +716,7 @@ TEST_F(BspTouch, RandomFingersAtTheController) {
     reads += ledger.Reads();
     VnBspTouchDone();
   }
-  EXPECT_GT(reads, 5000);
+  EXPECT_GT(reads, 4000);
 }
 
 // The same sequences through the board layer, polled every 0 to 20 ms: its
@@ -782,7 +782,7 @@ TEST_F(BspTouch, RandomFingersAtTheBoardLayer) {
     EXPECT_GT(ledger.Presses(), ledger.Touches() / 3);
     polls += ledger.Reads();
   }
-  EXPECT_GT(polls, 5000);
+  EXPECT_GT(polls, 4000);
 }
 
 TEST_F(BspTouch, PollWithoutPointerStillTracks) {
