@@ -475,10 +475,14 @@ XObject* ApplicationApplication_HandleEvent(CoreView* aThis, CoreEvent* aEvent) 
   ApplicationApplication* _this = VnDown<ApplicationApplication>(aThis);
   if (CoreCursorEvent* cursor = VnCast<CoreCursorEvent>(VnObj(aEvent))) {
     const uint32_t finger = cursor->Finger >= 0 && cursor->Finger < 32 ? 1u << cursor->Finger : 0u;
-    if (cursor->Down)
+    if (cursor->Down) {
       _this->FingersDown |= finger;
-    else if (!cursor->AutoDeflected)  // a finger handed on stays down
+      // The tour stops at the press, before this pass's timers: a step of it
+      // or of the demo's script due now must not act under the finger.
+      ApplicationApplication_ResetAutoDemo(_this, VnObj(_this));
+    } else if (!cursor->AutoDeflected) {  // a finger handed on stays down
       _this->FingersDown &= ~finger;
+    }
   }
   VnIdleSignal(VN_SLOT(_this, ApplicationApplication_ResetAutoDemo), VnObj(_this));
   return VnSuperSlots<ApplicationApplication>().HandleEvent(aThis, aEvent);

@@ -161,7 +161,8 @@ VN_DECLARE_CLASS(ApplicationApplication, CoreRoot);
 /* Slot 7: keeps FingersDown, idle-signals ResetAutoDemo, then the base's
    handling. Every press, movement and release reaches it (the root hears
    each one, whether a view took it or not), so every touch restarts the
-   inactivity delay. */
+   inactivity delay. A press also stops the tour at once (ResetAutoDemo
+   called directly), so that no step due in the pass that read it runs. */
 XObject* ApplicationApplication_HandleEvent(CoreView* aThis, CoreEvent* aEvent);
 
 VN_CLASS_SLOTS(ApplicationApplication, m.HandleEvent = ApplicationApplication_HandleEvent;);

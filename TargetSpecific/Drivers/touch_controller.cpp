@@ -1,20 +1,22 @@
 // The touch controller on its I2C bus, with its reset line on a GPIO pin.
 //
 // The controller answers only on an initialised bus (at most 400 kHz) with
-// its reset line (port 2 pin 27) driven high. It reports the fingers in the
-// order they touched, at most five (a further one once one of them lifts),
-// each with its touch identifier, the event "down" on its first report and
-// "contact" after, and its position in the controller's axes: the X
-// registers hold the display's y and the Y registers the display's x, 12
-// bits each.
+// its reset line (port 2 pin 27) driven high. It reports at most five
+// touches, each with its touch identifier, the event "down" on its first
+// report and "contact" after, and its position in the controller's axes: the
+// X registers hold the display's y and the Y registers the display's x, 12
+// bits each. A touch keeps its place among the five from the read that
+// first reports it to the read that shows it lifted; a further touch gets a
+// place once one is free, in the order they touched.
 //
 // No touch is lost between two reads, however far apart they are: a finger
 // that lifts before a read has reported it is still reported by the next
 // read, and its lifting by the read after (where it is missing); a finger
 // that touches again meanwhile waits for that read, so every press and
-// release reaches the reader in order. Only a touch that lifts after a read
-// held it back behind five others is gone, as on the real controller, and
-// so are the touches lifted when the controller is started again.
+// release reaches the reader in order. Only a touch that a read found with
+// the five places taken and that lifts before it has one is gone, as on the
+// real controller, and so are the touches lifted when the controller is
+// started again.
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -49,7 +51,7 @@ struct Finger {
   int Y;
   bool Reported;  // a read has reported it
   bool Lifted;    // lifted: it goes at the next read that finds it reported
-  bool Withheld;  // a read held it back behind five other fingers
+  bool Withheld;  // a read found no place for it
 };
 
 struct Pin {
@@ -84,35 +86,48 @@ Finger* DownTouch(TouchModel& aModel, int aId) {
   return nullptr;
 }
 
-/* One read: the touches lifted since a read reported them are dropped, and
-   their fingers are missing from this read even where they touched again;
-   then the first touch of every other finger is reported, at most five. */
+/* One read. A touch keeps its place among the five from the read that
+   reports it to the read that shows its lifting (where its finger is
+   missing; the finger's next touch waits for the read after). The places
+   left go to the touches not yet reported, in touch order; a touch that
+   finds none is held back, and gone when it has already lifted. */
 int ReadTouches(TouchModel& aModel, touch_point_t aPoints[FT5406_MAX_TOUCHES]) {
-  uint32_t missing = 0;  // fingers (bit per identifier) whose lifting this read shows
   std::vector<Finger>& touches = aModel.Fingers;
-  for (auto touch = touches.begin(); touch != touches.end();) {
-    if (touch->Lifted && touch->Reported) {
-      missing |= 1u << touch->Id;
-      touch = touches.erase(touch);
-    } else {
-      ++touch;
-    }
-  }
+  uint32_t waiting = 0;  // fingers (bit per identifier) whose next touch waits
+  std::erase_if(touches, [&](const Finger& aTouch) {
+    if (!aTouch.Lifted || !aTouch.Reported) return false;
+    waiting |= 1u << aTouch.Id;
+    return true;
+  });
+  int places = FT5406_MAX_TOUCHES - (int)std::count_if(touches.begin(), touches.end(),
+                                                       [](const Finger& aTouch) { return aTouch.Reported; });
   int count = 0;
-  for (Finger& touch : touches) {
-    const uint32_t bit = 1u << touch.Id;
-    if (missing & bit) continue;
-    missing |= bit;  // a finger's later touches wait for its first
-    if (count == FT5406_MAX_TOUCHES) {
-      touch.Withheld = true;
-      continue;
+  for (auto touch = touches.begin(); touch != touches.end();) {
+    const uint32_t bit = 1u << touch->Id;
+    if (!touch->Reported) {
+      if (waiting & bit) {  // behind the finger's lifting or its earlier touch
+        ++touch;
+        continue;
+      }
+      waiting |= bit;
+      if (places <= 0) {
+        if (touch->Lifted) {
+          touch = touches.erase(touch);
+        } else {
+          touch->Withheld = true;
+          ++touch;
+        }
+        continue;
+      }
+      places--;
     }
     touch_point_t& point = aPoints[count++];
-    point.TOUCH_EVENT = touch.Reported ? kTouch_Contact : kTouch_Down;
-    point.TOUCH_ID = (uint8_t)(touch.Id & 0xF);
-    point.TOUCH_X = Register12(touch.Y);
-    point.TOUCH_Y = Register12(touch.X);
-    touch.Reported = true;
+    point.TOUCH_EVENT = touch->Reported ? kTouch_Contact : kTouch_Down;
+    point.TOUCH_ID = (uint8_t)(touch->Id & 0xF);
+    point.TOUCH_X = Register12(touch->Y);
+    point.TOUCH_Y = Register12(touch->X);
+    touch->Reported = true;
+    ++touch;
   }
   return count;
 }

@@ -404,6 +404,387 @@ TEST_F(BspTouch, RandomTouchesReachTheReaderInOrder) {
   VnBspTouchDone();
 }
 
+// The points of one read of the controller as text: the identifier and "d"
+// (down) or "c" (contact) of each, joined by blanks.
+std::string ReadPoints() {
+  ft5406_handle_t handle{I2C2};
+  touch_point_t points[FT5406_MAX_TOUCHES];
+  int count = 0;
+  if (FT5406_GetMultiTouch(&handle, &count, points) != kStatus_Success) return "error";
+  std::string text;
+  for (int i = 0; i < count; i++) {
+    if (i) text += ' ';
+    text += std::to_string(points[i].TOUCH_ID) + (points[i].TOUCH_EVENT == kTouch_Down ? "d" : "c");
+  }
+  return text;
+}
+
+const char* const kFiveFingers = "d 0 10 10, d 1 60 10, d 2 110 10, d 3 160 10, d 4 210 10";
+
+// A touch that a read has reported keeps its place in the controller's five
+// until a read shows it lifted; a touch not yet reported gets a place only
+// where one is left. With five places taken a sixth touch is held back, and
+// one that lifts before it gets a place is gone. Starting the controller
+// again forgets the lifted touches and reports those down anew.
+TEST_F(BspTouch, AReportedTouchKeepsItsPlaceUntilItLifts) {
+  struct Read {
+    const char* Touches;  // as for Apply; "r" starts the controller again
+    const char* Points;
+  };
+  struct Case {
+    const char* Name;
+    std::vector<Read> Reads;
+  } cases[] = {
+      {"finger 0 lifted and touched again as finger 5 touches",
+       {{kFiveFingers, "0d 1d 2d 3d 4d"},
+        {"u 0, d 0 300 200, d 5 400 200", "1c 2c 3c 4c 5d"},
+        {"", "1c 2c 3c 4c 5c"},
+        {"", "1c 2c 3c 4c 5c"},
+        {"u 1", "2c 3c 4c 0d 5c"},
+        {"u 5", "2c 3c 4c 0c"}}},
+      {"a sixth held back, reported, then lifted and touched again",
+       {{kFiveFingers, "0d 1d 2d 3d 4d"},
+        {"d 5 400 200", "0c 1c 2c 3c 4c"},
+        {"u 0", "1c 2c 3c 4c 5d"},
+        {"u 5, d 5 410 210", "1c 2c 3c 4c"},
+        {"", "1c 2c 3c 4c 5d"},
+        {"u 5, d 5 420 220, u 5", "1c 2c 3c 4c"},
+        {"", "1c 2c 3c 4c 5d"},
+        {"", "1c 2c 3c 4c"}}},
+      {"a sixth tapping behind five is dropped",
+       {{kFiveFingers, "0d 1d 2d 3d 4d"},
+        {"d 5 400 200, u 5", "0c 1c 2c 3c 4c"},
+        {"u 0", "1c 2c 3c 4c"},
+        {"", "1c 2c 3c 4c"}}},
+      {"a restart",
+       {{"d 0 10 10, d 1 60 10", "0d 1d"}, {"u 0, r", "1d"}, {"d 2 110 10, u 2, r", "1d"}, {"", "1c"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    standin::Reset(standin::TimeMode::Virtual);
+    ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+    for (size_t i = 0; i < c.Reads.size(); i++) {
+      std::string touches = c.Reads[i].Touches;
+      const bool restart = touches.size() >= 1 && touches.back() == 'r';
+      if (restart) touches.pop_back();
+      Apply(touches.c_str());
+      if (restart) {
+        ft5406_handle_t handle{};
+        ASSERT_EQ(FT5406_Init(&handle, I2C2), kStatus_Success);
+      }
+      EXPECT_EQ(ReadPoints(), c.Reads[i].Points) << "read " << i;
+    }
+    VnBspTouchDone();
+  }
+}
+
+// The same through the board layer: no release of a finger still down, and
+// a sixth finger's release and next press stay two events.
+TEST_F(BspTouch, SixFingersThroughTheBoardLayer) {
+  const char* downs = "0:down@10,10 1:down@60,10 2:down@110,10 3:down@160,10 4:down@210,10";
+  // Finger 5 is reported as finger 0 lifts: the board layer has no free
+  // number until that poll's release, so it takes number 0 at the next poll.
+  RunSequence(&Info, {
+                         {0, kFiveFingers, downs},
+                         {10, "u 0, d 0 300 200, d 5 400 200", "0:up@10,10"},
+                         {20, "", "0:down@400,200"},
+                         {30, "", ""},
+                         {40, "u 1", "1:up@60,10"},
+                         {50, "", "1:down@300,200"},
+                         {60, "", ""},
+                         {70, "u 0, u 2, u 3, u 4, u 5", "0:up@400,200 1:up@300,200 2:up@110,10 3:up@160,10 4:up@210,10"},
+                     });
+  standin::Reset(standin::TimeMode::Virtual);
+  RunSequence(&Info, {
+                         {0, kFiveFingers, downs},
+                         {10, "d 5 400 200", ""},
+                         {20, "u 0", "0:up@10,10"},
+                         {30, "", "0:down@400,200"},
+                         {40, "u 5, d 5 300 100", "0:up@400,200"},
+                         {50, "", "0:down@300,100"},
+                         {60, "u 5, d 5 350 150, u 5", "0:up@300,100"},
+                         {70, "", "0:down@350,150"},
+                         {80, "", "0:up@350,150"},
+                         {90, "", ""},
+                     });
+}
+
+// The touches of a random sequence, and what a reader (the controller's
+// reads or the board layer's events) has shown of them. Every position a
+// touch takes is a pixel no touch took before, so a reported point names its
+// touch. The reader must show each finger's touches in the order they came,
+// each press once with the touch's position of the moment, and a release
+// only of a touch that lifted. It may leave out a touch only where, at a
+// read while that touch waited for its first report, six touches were in
+// play: a touch is in play from its press until the reader shows its
+// release, or, when the reader never shows it, until three reads after its
+// lifting.
+class TouchLedger {
+ public:
+  explicit TouchLedger(int aFingers) : mSent(aFingers), mNext(aFingers, 0), mShown(aFingers, -1), mDown(aFingers) {}
+
+  int Fingers() const { return (int)mSent.size(); }
+
+  // A random press, move or lift of a random finger, passed to the
+  // controller.
+  void Act(std::mt19937& aRandom) {
+    const int finger = (int)(aRandom() % mSent.size());
+    const unsigned action = aRandom() % 4;  // half of them presses
+    if (action == 3) {
+      if (mDown[finger]) mSent[finger].back().LiftRead = mReads;
+      mDown[finger] = false;
+      standin::Touch(finger, 0, 0, TouchState::Up);
+      return;
+    }
+    // (a move of a lifted finger goes to a new pixel too)
+    const int serial = (int)mFingerAt.size();
+    const int x = serial % 481, y = serial / 481;
+    if (!mDown[finger] && action < 2) {
+      mSent[finger].push_back(Touch{x, y, -1, false});
+      mDown[finger] = true;
+    } else if (mDown[finger]) {
+      mSent[finger].back().X = x;
+      mSent[finger].back().Y = y;
+    }
+    mFingerAt.push_back(mDown[finger] ? finger : -1);
+    standin::Touch(finger, x, y, action < 2 ? TouchState::Down : TouchState::Move);
+  }
+
+  // Before each read: marks the touches that wait for their first report
+  // where six are in play.
+  void BeforeRead() {
+    int inPlay = 0;
+    for (int finger = 0; finger < Fingers(); finger++) {
+      inPlay += mShown[finger] >= 0;
+      for (size_t k = mNext[finger]; k < mSent[finger].size(); k++) inPlay += InPlay(mSent[finger][k]);
+    }
+    if (inPlay >= 6)
+      for (int finger = 0; finger < Fingers(); finger++)
+        for (size_t k = mNext[finger]; k < mSent[finger].size(); k++) mSent[finger][k].Crowded = true;
+    mReads++;
+  }
+
+  // The finger whose touch took the pixel, or -1.
+  int FingerAt(int aX, int aY) const {
+    const size_t serial = (size_t)aX + 481u * (size_t)aY;
+    return aX >= 0 && aX <= 480 && serial < mFingerAt.size() ? mFingerAt[serial] : -1;
+  }
+  bool Shown(int aFinger) const { return mShown[aFinger] >= 0; }
+
+  void Pressed(int aFinger, int aX, int aY) {
+    ASSERT_GE(aFinger, 0) << "a press at (" << aX << ", " << aY << ") nobody made";
+    ASSERT_LT(aFinger, Fingers());
+    ASSERT_FALSE(Shown(aFinger)) << "finger " << aFinger << " pressed twice";
+    std::vector<Touch>& sent = mSent[aFinger];
+    size_t k = mNext[aFinger];
+    while (k < sent.size() && !(sent[k].X == aX && sent[k].Y == aY)) {
+      EXPECT_TRUE(sent[k].Crowded) << "finger " << aFinger << ": touch " << k << " lost";
+      k++;
+    }
+    ASSERT_LT(k, sent.size()) << "finger " << aFinger << " pressed at (" << aX << ", " << aY
+                              << "), not where its next touch is";
+    mNext[aFinger] = k + 1;
+    mShown[aFinger] = (int)k;
+    mPresses++;
+  }
+
+  void Moved(int aFinger, int aX, int aY) {
+    ASSERT_TRUE(Shown(aFinger)) << "finger " << aFinger << " moved before its press";
+    const Touch& touch = mSent[aFinger][mShown[aFinger]];
+    EXPECT_EQ(touch.LiftRead, -1) << "finger " << aFinger << " reported held after it lifted";
+    EXPECT_TRUE(touch.X == aX && touch.Y == aY) << "finger " << aFinger << " at (" << aX << ", " << aY << ")";
+  }
+
+  void Released(int aFinger) {
+    ASSERT_TRUE(Shown(aFinger)) << "finger " << aFinger << " released before its press";
+    EXPECT_NE(mSent[aFinger][mShown[aFinger]].LiftRead, -1)
+        << "finger " << aFinger << " released while it is down, read " << mReads;
+    mShown[aFinger] = -1;
+    mReleases++;
+  }
+
+  // Lifts every finger.
+  void LiftAll() {
+    for (int finger = 0; finger < Fingers(); finger++) {
+      if (mDown[finger]) mSent[finger].back().LiftRead = mReads;
+      mDown[finger] = false;
+      standin::Touch(finger, 0, 0, TouchState::Up);
+    }
+  }
+
+  // Once every finger is lifted and read out: nothing shown, and every touch
+  // the reader left out was crowded.
+  void CheckAllOut() const {
+    for (int finger = 0; finger < Fingers(); finger++) {
+      EXPECT_FALSE(Shown(finger)) << "finger " << finger << " still shown";
+      for (size_t k = mNext[finger]; k < mSent[finger].size(); k++)
+        EXPECT_TRUE(mSent[finger][k].Crowded) << "finger " << finger << ": touch " << k << " never reported";
+    }
+  }
+
+  int Reads() const { return mReads; }
+  int Presses() const { return mPresses; }
+  int Releases() const { return mReleases; }
+  int Touches() const {
+    int n = 0;
+    for (const std::vector<Touch>& sent : mSent) n += (int)sent.size();
+    return n;
+  }
+
+ private:
+  struct Touch {
+    int X;
+    int Y;
+    int LiftRead;  // the reads before its lifting, -1 while down
+    bool Crowded;
+  };
+  bool InPlay(const Touch& aTouch) const { return aTouch.LiftRead < 0 || mReads - aTouch.LiftRead <= 3; }
+
+  std::vector<std::vector<Touch>> mSent;  // per finger, in order
+  std::vector<size_t> mNext;              // per finger: its first touch not yet shown
+  std::vector<int> mShown;                // per finger: the touch shown held, or -1
+  std::vector<bool> mDown;
+  std::vector<int> mFingerAt{-1};  // per pixel x + 481 y: the finger that took it, or -1;
+                                   // the pixels are taken in that order, (0, 0) never
+  int mReads = 0;
+  int mPresses = 0;
+  int mReleases = 0;
+};
+
+// A random sequence: the fingers, the seed, the steps, and the percentage of
+// steps that read.
+struct RandomTouchCase {
+  int Fingers;
+  uint32_t Seed;
+  int Steps;
+  unsigned ReadPercent;
+};
+const RandomTouchCase kRandomTouchCases[] = {
+    {5, 7101, 4000, 25}, {6, 7102, 4000, 25}, {7, 7103, 4000, 20}, {10, 7104, 4000, 30}, {10, 7105, 4000, 10},
+};
+
+// One read of the controller checked against the ledger: at most five
+// points, one a finger, "down" on a touch's first report and "contact"
+// after.
+void CheckControllerRead(TouchLedger& aLedger) {
+  aLedger.BeforeRead();
+  ft5406_handle_t handle{I2C2};
+  touch_point_t points[FT5406_MAX_TOUCHES];
+  int count = -1;
+  ASSERT_EQ(FT5406_GetMultiTouch(&handle, &count, points), kStatus_Success);
+  ASSERT_LE(count, FT5406_MAX_TOUCHES);
+  bool seen[16] = {};
+  for (int i = 0; i < count; i++) {
+    const int finger = points[i].TOUCH_ID;
+    const int x = points[i].TOUCH_Y, y = points[i].TOUCH_X;
+    ASSERT_LT(finger, aLedger.Fingers());
+    ASSERT_FALSE(seen[finger]) << "finger " << finger << " twice in a read";
+    seen[finger] = true;
+    EXPECT_EQ(points[i].TOUCH_EVENT == kTouch_Down, !aLedger.Shown(finger)) << "finger " << finger;
+    if (aLedger.Shown(finger)) {
+      aLedger.Moved(finger, x, y);
+    } else {
+      ASSERT_EQ(aLedger.FingerAt(x, y), finger);
+      aLedger.Pressed(finger, x, y);
+    }
+  }
+  for (int finger = 0; finger < aLedger.Fingers(); finger++)
+    if (aLedger.Shown(finger) && !seen[finger]) aLedger.Released(finger);
+}
+
+// Random presses, moves and lifts of up to ten fingers between reads of the
+// controller.
+TEST_F(BspTouch, RandomFingersAtTheController) {
+  int reads = 0;
+  for (const RandomTouchCase& c : kRandomTouchCases) {
+    SCOPED_TRACE(testing::Message() << c.Fingers << " fingers, seed " << c.Seed);
+    standin::Reset(standin::TimeMode::Virtual);
+    ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+    std::mt19937 random(c.Seed);
+    TouchLedger ledger(c.Fingers);
+    for (int step = 0; step < c.Steps && !HasFatalFailure(); step++) {
+      if (random() % 100 < c.ReadPercent)
+        CheckControllerRead(ledger);
+      else
+        ledger.Act(random);
+    }
+    ledger.LiftAll();
+    for (int i = 0; i < 4 && !HasFatalFailure(); i++) CheckControllerRead(ledger);
+    ledger.CheckAllOut();
+    EXPECT_GT(ledger.Releases(), 100);
+    EXPECT_GT(ledger.Presses(), ledger.Touches() / 2);
+    reads += ledger.Reads();
+    VnBspTouchDone();
+  }
+  EXPECT_GT(reads, 4000);
+}
+
+// The same sequences through the board layer, polled every 0 to 20 ms: its
+// finger numbers stand for one touch each from press to release, every
+// number goes down, moves and up in turn, and a release is of a touch that
+// lifted.
+TEST_F(BspTouch, RandomFingersAtTheBoardLayer) {
+  int polls = 0;
+  for (const RandomTouchCase& c : kRandomTouchCases) {
+    SCOPED_TRACE(testing::Message() << c.Fingers << " fingers, seed " << c.Seed);
+    standin::Reset(standin::TimeMode::Virtual);
+    std::mt19937 random(c.Seed);
+    TouchLedger ledger(c.Fingers);
+    RunOnBoard([&] {
+      ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);
+      int holder[5] = {-1, -1, -1, -1, -1};  // per finger number: the finger that holds it
+      VnTouchEvent last[5] = {};
+      auto poll = [&] {
+        ledger.BeforeRead();
+        VnTouchEvent* events = nullptr;
+        const int32_t n = VnBspTouchGetEvents(&events);
+        ASSERT_LE(n, 5);
+        bool seen[5] = {};
+        for (int32_t i = 0; i < n; i++) {
+          const VnTouchEvent& e = events[i];
+          ASSERT_TRUE(e.Finger >= 0 && e.Finger < 5);
+          ASSERT_FALSE(seen[e.Finger]) << "number " << e.Finger << " twice in a poll";
+          seen[e.Finger] = true;
+          int& finger = holder[e.Finger];
+          if (e.State == 1) {
+            ASSERT_EQ(finger, -1) << "number " << e.Finger << " pressed twice";
+            finger = ledger.FingerAt(e.X, e.Y);
+            ledger.Pressed(finger, e.X, e.Y);
+          } else if (e.State == 2) {
+            ASSERT_NE(finger, -1) << "number " << e.Finger << " moved before its press";
+            EXPECT_FALSE(e.X == last[e.Finger].X && e.Y == last[e.Finger].Y);
+            EXPECT_EQ(ledger.FingerAt(e.X, e.Y), finger);
+            ledger.Moved(finger, e.X, e.Y);
+          } else {
+            ASSERT_EQ(e.State, 3);
+            ASSERT_NE(finger, -1) << "number " << e.Finger << " released before its press";
+            EXPECT_TRUE(e.X == last[e.Finger].X && e.Y == last[e.Finger].Y);
+            ledger.Released(finger);
+            finger = -1;
+          }
+          last[e.Finger] = e;
+        }
+      };
+      for (int step = 0; step < c.Steps && !HasFatalFailure(); step++) {
+        if (random() % 100 < c.ReadPercent) {
+          standin::Advance(random() % 21);
+          poll();
+        } else {
+          ledger.Act(random);
+        }
+      }
+      ledger.LiftAll();
+      for (int i = 0; i < 4 && !HasFatalFailure(); i++) poll();
+      VnBspTouchDone();
+    });
+    ledger.CheckAllOut();
+    EXPECT_GT(ledger.Releases(), 100);
+    EXPECT_GT(ledger.Presses(), ledger.Touches() / 3);
+    polls += ledger.Reads();
+  }
+  EXPECT_GT(polls, 4000);
+}
+
 TEST_F(BspTouch, PollWithoutPointerStillTracks) {
   RunOnBoard([&] {
     ASSERT_EQ(VnBspTouchInit(480, 272, &Info), 1);

@@ -217,11 +217,13 @@ void LcdOnPanelAddressWrite(std::function<void()> aAction);
 enum class TouchState { Down, Move, Up };
 
 /* A finger (the controller's touch identifier, 0..15) at display pixel
-   (aX, aY). The controller follows up to five fingers; a further one is not
-   reported until one lifts. Any thread may call it. No press or release is
-   lost between two reads of the controller: a press is reported by the next
-   read even when the finger has lifted since, and its release by the read
-   after; a finger's new touch meanwhile waits for that release. */
+   (aX, aY). The controller follows up to five fingers, each from its first
+   report until a read shows it lifted; a further one is not reported until
+   one of them lifts, and not at all when it lifts before. Any thread may
+   call it. No press or release is lost between two reads of the
+   controller: a press is reported by the next read even when the finger has
+   lifted since, and its release by the read after; a finger's new touch
+   meanwhile waits for that release. */
 void Touch(int aFinger, int aX, int aY, TouchState aState);
 
 /* The next aCount reads fail with a bus error. */

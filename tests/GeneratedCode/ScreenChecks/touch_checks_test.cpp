@@ -220,6 +220,72 @@ TEST_P(FingerKeptOnTheScreen, HoldsOffTheTourUntilItLifts) {
 INSTANTIATE_TEST_SUITE_P(Fingers, FingerKeptOnTheScreen, ::testing::ValuesIn(kKeptFingers),
                          [](const ::testing::TestParamInfo<KeptFinger>& aInfo) { return aInfo.param.Name; });
 
+// A press read in the pass in which a step of the tour falls due runs no
+// step: not the tour's first step (it would send the home screen's row back
+// to tile 0), not the steps that go home from the climate demo and move the
+// row on, not the step of the climate demo's own script that falls on the
+// same tick (step 5 writes the nominal temperature, step 29 stops the
+// device). The same tick without the press runs them: the case of each that
+// does not press.
+struct PressAtAStep {
+  const char* Name;
+  uint32_t From;  // the tick to run to; the press falls on the next step after it
+  bool Press;
+};
+const PressAtAStep kPressesAtAStep[] = {
+    {"FirstStep", 20000, true},         {"FirstStepUntouched", 20000, false},
+    {"ClimateScriptStep", 37500, true}, {"ClimateScriptStepUntouched", 37500, false},
+    {"HomeStep", 61500, true},          {"HomeStepUntouched", 61500, false},
+    {"RowStep", 62500, true},           {"RowStepUntouched", 62500, false},
+};
+
+class PressAtTheTickOfAStep : public TouchChecks, public ::testing::WithParamInterface<PressAtAStep> {
+ protected:
+  ClimateClimate* Climate() const {
+    auto* screen = VnCast<ApplicationClimaticScreen>(VnObj(app_->CurrentScreen));
+    return screen ? &screen->Climate : nullptr;
+  }
+};
+
+TEST_P(PressAtTheTickOfAStep, RunsNoStep) {
+  const PressAtAStep& c = GetParam();
+  RunTo(c.From);
+  const CoreTimer& timer = app_->AutoDemoTimer;
+  ASSERT_TRUE(timer.Enabled);
+  const int32_t step = app_->AutoDemoStep;
+  const uint32_t due = timer.Time + (uint32_t)(step == 0 ? timer.Begin : timer.Period);
+  RunTo(due - 1);
+  ASSERT_EQ(app_->AutoDemoStep, step) << "the step is due at " << due << ", not before";
+  const std::string screen = Current();
+  ClimateClimate* climate = Climate();
+  const int32_t script = climate ? climate->AutoDemoStep : 0;
+  const int32_t nominal = climate ? climate->Device->NominalTemp : 0;
+  const int32_t row = app_->HomeScreen.HorizontalList.ScrollOffset;
+
+  vntest::AdvanceTicks(1);
+  if (!c.Press) {
+    screen_.Iterate();
+    EXPECT_EQ(app_->AutoDemoStep, step + 1) << "the tour's step runs at " << due;
+    if (climate && Climate() != climate) return;  // gone home: removed and reclaimed
+    if (climate) EXPECT_EQ(climate->AutoDemoStep, script + 1) << "the script's step runs at " << due;
+    return;
+  }
+  screen_.Touch(0, 240, 25, 1);  // kept down from here
+  EXPECT_NE(app_->AutoDemoStep, step + 1) << "no step of the tour counted";
+  if (climate) EXPECT_EQ(climate->AutoDemoStep, script) << "no step of the script";
+  screen_.Run(2000);
+  EXPECT_EQ(Current(), screen);
+  EXPECT_EQ(app_->AutoDemoStep, 0) << "the tour stopped";
+  EXPECT_EQ(app_->HomeScreen.HorizontalList.ScrollOffset, row) << "the row where it was";
+  if (climate) {
+    EXPECT_EQ(climate->AutoDemoStep, script);
+    EXPECT_EQ(climate->Device->NominalTemp, nominal);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PressAtTheTickOfAStep, ::testing::ValuesIn(kPressesAtAStep),
+                         [](const ::testing::TestParamInfo<PressAtAStep>& aInfo) { return aInfo.param.Name; });
+
 // A tile held while the row glides away from under the finger opens
 // nothing on its release: finger 0 holds "Washing Machine" at (240, 120),
 // finger 1 taps the right arrow, the row moves one page and "Paper Cutter"
