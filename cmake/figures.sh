@@ -135,8 +135,9 @@ compare() {  # group, measured file, compiler now
   # Under another compiler nothing was compared: the line says so and is
   # counted neither passed nor failed (cmake/test_all.sh run_figures).
   if [ $tolerant = 1 ]; then
-    CHECKED+=("$group: $(wc -l <"$measured") figures shown, not compared ($(printf '%s' "$differences" | grep -c .)" \
-      "differ; the table was made with another compiler)")
+    local differing
+    differing=$(printf '%s' "$differences" | grep -c .)
+    CHECKED+=("$group: $(wc -l <"$measured") figures shown, not compared ($differing differ; the table was made with another compiler)")
     return
   fi
   CHECKED+=("$group: $(wc -l <"$measured") figures as kept")
