@@ -210,10 +210,9 @@ run_figures() {
   local status=${PIPESTATUS[0]} passed failed shown
   failed=$(grep -cE '^figures: .*: (failed|not counted)$' "$ROOT/build/figures.log")
   passed=$(grep -cE '^figures: .*(as kept|: kept)$' "$ROOT/build/figures.log")
-  shown=$(grep -c '^figures: .* shown, not compared ' "$ROOT/build/figures.log")
+  shown=$(sed -nE 's/^figures: ([a-z]+): .* shown, not compared .*/\1/p' "$ROOT/build/figures.log" | paste -sd' ')
   [ "$status" != 0 ] && [ "$failed" = 0 ] && failed=1
-  record figures "$passed" "$failed" "board frames, growth cases and bounds, board image, README$([ "$shown" != 0 ] &&
-    echo "; $shown group(s) shown, not compared")"
+  record figures "$passed" "$failed" "board frames, growth cases and bounds, board image, README${shown:+; $shown figures shown, not compared}"
 }
 
 for kind in "${KINDS[@]}"; do
