@@ -8,16 +8,17 @@
 //                       last string looked up);
 //   strings-cache-hit   then each of the N constants loaded once;
 //   opaque-covers       N opaque fills of 16 x 16 in rows of 47 at a pitch of
-//                       10 pixels over a 480 x 272 bitmap (each overlapping
+//                       10 pixels over a 480 x 680 bitmap (each overlapping
 //                       the ones left of and above it by 6 pixels, the rows
-//                       from the top again after 26), executed in issues of
+//                       from the top again after 66), executed in issues of
 //                       the default 100 tasks: each fill a cover of the older
 //                       tasks of its issue, the pieces they hide left out;
 //   opaque-covers-one-issue  the same in one issue of the largest size a
 //                       build may configure (VnMaxIssueTasks 8,192), N at
-//                       most one pass over the bitmap: each cover is checked
-//                       against every older task of the issue, so its unit
-//                       is the pair of fills (cmake/growth.awk);
+//                       most one pass over the bitmap (3,102 fills): each
+//                       cover is checked against every older task of the
+//                       issue, so its unit is the pair of fills
+//                       (cmake/growth.awk);
 //   flow-text           a text of N characters wrapped into rows of 460 pixels
 //                       and every row drawn;
 //   path-fill           a closed path of N edges (a circle of radius 100)
@@ -128,9 +129,9 @@ void CountExecuted(VnSurface*, VnTask* aTask, void* aExecuted, void*) {
 // checks that the covers left pieces out: the area executed is below the
 // fills' area.
 void Covers(const char* aName, uint32_t aCount, bool aTraced) {
-  const int32_t kSide = 16, kPitch = 10, kPerRow = 47, kRows = 26;
-  const VnRect all = {0, 0, 480, 272};
-  VnBitmap* dst = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{480, 272}, 0, 1);
+  const int32_t kSide = 16, kPitch = 10, kPerRow = 47, kRows = 66;
+  const VnRect all = {0, 0, 480, 680};
+  VnBitmap* dst = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{all.X2, all.Y2}, 0, 1);
   VnFillRectangle(dst, 0, all, all, kBlack, kBlack, kBlack, kBlack, 0);
   VnFlushBitmap(dst);
   const uint32_t background = PixelAt(dst, 0, 0);
@@ -286,8 +287,8 @@ int main() {
   VnDoneGfxCore();
   // One issue holds every fill.
   if (!StartEngine(8192)) return 1;
-  Covers("opaque-covers-one-issue", 1200, true);
-  ThreeSizes([](uint32_t aCount) { Covers("opaque-covers-one-issue", aCount, false); }, 100, 400, 1200);
+  Covers("opaque-covers-one-issue", 1000, true);
+  ThreeSizes([](uint32_t aCount) { Covers("opaque-covers-one-issue", aCount, false); }, 100, 1000, 3000);
   VnDoneGfxCore();
   return gFailed ? 1 : 0;
 }
