@@ -113,7 +113,7 @@ void CheckDrawn(const char* aCase, uint32_t aSize, bool aDrawn) {
 const VnColor kBlack = {0, 0, 0, 255};
 const VnColor kInk = {200, 60, 30, 255};
 
-// The tasks an issue executed and their area, while counted (VnTraceTasks).
+// The tasks executed and their area, while traced (VnTraceTasks).
 struct Executed {
   uint32_t Tasks;
   uint32_t Area;
@@ -261,10 +261,11 @@ void ThreeSizes(Case aCase, uint32_t aSmall, uint32_t aMiddle, uint32_t aLarge) 
   aCase(aLarge);
 }
 
+// Starts the engine with issues of aMaxIssueTasks tasks (kept as given).
 bool StartEngine(int32_t aMaxIssueTasks) {
   VnMaxIssueTasks = aMaxIssueTasks;
-  if (VnInitGfxCore() == 1) return true;
-  std::printf("the engine did not start\n");
+  if (VnInitGfxCore() == 1 && VnMaxIssueTasks == aMaxIssueTasks) return true;
+  std::printf("the engine did not start with issues of %ld tasks\n", static_cast<long>(aMaxIssueTasks));
   return false;
 }
 
