@@ -6,7 +6,7 @@
 # demonstration (how many, the median and the largest). Builds the cross build (build/arm) and the board programs
 # (build/board) as `make test` does, then runs the program under qemu's
 # instruction counting, and after it the growth cases (board_growth.cpp:
-# instructions per unit of work at a small and a large size).
+# instructions of units of work at three sizes, bounded by cmake/figures.sh).
 # Usage: cmake/board_frames.sh [build]   (build: the two programs, nothing run)
 set -eu
 cd "$(dirname "$0")/.."
@@ -30,5 +30,5 @@ QEMU=(qemu-system-arm -M mps2-an386 -icount shift=0,sleep=off -display none -ser
 echo "instructions per update on the emulated Cortex-M4 (qemu-system-arm mps2-an386, -icount shift=0)"
 "${QEMU[@]}" -kernel build/board/board_frames.elf
 echo
-echo "growth cases: instructions per unit of work at a small and a large size"
+echo "growth cases: instructions of units of work at three sizes"
 "${QEMU[@]}" -kernel build/board/board_growth.elf

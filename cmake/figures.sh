@@ -15,8 +15,10 @@
 #           per frame (accelerator_bench --callgrind-only, build/plain) and
 #           `make callgrind`'s three counts (bench/application_callgrind.sh)
 #   readme  the README's tables of these figures against the table
-# The growth cases must also keep their bounds: at the large size a case's
-# instructions per unit at most GROWTH_BOUND times those at the small size.
+# The growth cases must also keep their bounds: counted at three sizes, a
+# case's instructions per unit added from the middle to the large size at
+# most GROWTH_BOUND times those from the small to the middle size, so that a
+# fixed cost cannot hide a growing one (cmake/growth.awk: a case's units).
 #
 # Usage: cmake/figures.sh [--no-build] check|update GROUP...
 #   check   compare (exit status 1 on a difference)
@@ -26,7 +28,7 @@ cd "$(dirname "$0")/.."
 ROOT=$PWD
 TABLE=$ROOT/tests/figures.txt
 
-# Growth bound: large-size instructions per unit / small-size ones.
+# Growth bound: instructions per unit added, middle to large / small to middle.
 GROWTH_BOUND=1.25
 
 BUILD=1
@@ -60,8 +62,8 @@ measure_board() {
          print "frames/" $1 "/updates", ($5 == "none" ? 0 : $5)
          if ($5 != "none") { print "frames/" $1 "/median", $6; print "frames/" $1 "/largest", $7 }
        }' "$OUT/board_frames.txt"
-  # "<case> <size> <instructions> <per unit>"
-  awk 'NR > 1 && $2 ~ /^[0-9]+$/ && NF == 4 { print "growth/" $1 "/" $2, $3 }' "$OUT/board_growth.txt"
+  # "<case> <size> <instructions>"
+  awk 'NR > 1 && $2 ~ /^[0-9]+$/ && NF == 3 { print "growth/" $1 "/" $2, $3 }' "$OUT/board_growth.txt"
   cmake/board_size.sh build/arm >"$OUT/size.txt" 2>&1 || { cat "$OUT/size.txt"; return 1; }
   sed -nE 's/^board image \(RGB565 firmware\): code ([0-9]+), read-only data ([0-9]+), initialised data ([0-9]+), resources ([0-9]+) bytes; bss ([0-9]+)$/size\/code \1\nsize\/read-only \2\nsize\/data \3\nsize\/resources \4\nsize\/bss \5/p' \
     "$OUT/size.txt"
@@ -130,28 +132,40 @@ compare() {  # group, measured file, compiler now
       return
     fi
   fi
+  # Under another compiler nothing was compared: the line says so and is
+  # counted neither passed nor failed (cmake/test_all.sh run_figures).
+  if [ $tolerant = 1 ]; then
+    local differing
+    differing=$(printf '%s' "$differences" | grep -c .)
+    CHECKED+=("$group: $(wc -l <"$measured") figures shown, not compared ($differing differ; the table was made with another compiler)")
+    return
+  fi
   CHECKED+=("$group: $(wc -l <"$measured") figures as kept")
 }
 
-# The growth cases' bounds, from the measured lines.
+# The growth cases' bounds, from the measured lines (cmake/growth.awk).
 check_bounds() {  # measured file
-  local result
-  result=$(awk -v bound="$GROWTH_BOUND" -F'[/ ]' '
+  local result status
+  result=$(awk -v bound="$GROWTH_BOUND" -F'[/ ]' -f "$ROOT/cmake/growth.awk" -f /dev/stdin "$1" <<'AWK'
     $1 == "growth" { sizes[$2] = sizes[$2] " " $3; count[$2 "/" $3] = $4 }
     END {
       for (c in sizes) {
-        n = split(sizes[c], s, " "); small = s[1]; large = s[1]
-        for (i = 2; i <= n; i++) { if (s[i] + 0 < small + 0) small = s[i]; if (s[i] + 0 > large + 0) large = s[i] }
-        ratio = (count[c "/" large] / large) / (count[c "/" small] / small)
+        if (growth_sizes(sizes[c], s) != 3) { printf "  %-24s counted at%s: three sizes wanted\n", c, sizes[c]; bad = 1; continue }
+        first = growth_added(c, s[1], count[c "/" s[1]], s[2], count[c "/" s[2]])
+        second = growth_added(c, s[2], count[c "/" s[2]], s[3], count[c "/" s[3]])
+        if (first <= 0) { printf "  %-24s nothing added from %d to %d: no growth measured\n", c, s[1], s[2]; bad = 1; continue }
         note = ""
-        if (ratio > bound) { note = " ABOVE THE BOUND " bound; bad = 1 }
-        printf "  %-20s %6d per unit at %d, %6d at %d: %.2f times%s\n", c, count[c "/" small] / small, small,
-          count[c "/" large] / large, large, ratio, note
+        if (second > bound * first) { note = " ABOVE THE BOUND " bound; bad = 1 }
+        printf "  %-24s %9.2f per unit added from %d to %d, %9.2f from %d to %d: %.2f times%s\n", c, first, s[1],
+          s[2], second, s[2], s[3], second / first, note
       }
       exit bad
-    }' "$1")
-  local status=$?
-  echo "growth: instructions per unit at the large size against the small (bound $GROWTH_BOUND times)"
+    }
+AWK
+  )
+  status=$?
+  echo "growth: instructions per unit added from the middle to the large size against the small to the middle one" \
+    "(bound $GROWTH_BOUND times)"
   echo "$result" | sort
   if [ $status != 0 ]; then FAILED=1; CHECKED+=("growth bounds: failed"); else CHECKED+=("growth bounds: kept"); fi
 }

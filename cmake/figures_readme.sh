@@ -3,15 +3,15 @@
 # (tests/figures.txt, cmake/figures.sh): in "Instructions per frame" the
 # board's full redraws and demonstration updates and `make callgrind`'s
 # three counts, in "Accelerator scenes" the instruction columns, in "Growth
-# on the board" every case, in "Board image" the sizes. check names every
-# cell that differs from its entry (and every entry without its row);
-# update writes the cells from the entries.
+# on the board" every case at the sizes its row names, in "Board image" the
+# sizes. check names every cell that differs from its entry (and every entry
+# without its row); update writes the cells from the entries.
 # Usage: cmake/figures_readme.sh check|update <table> <README>
 set -u
 MODE=$1 TABLE=$2 README=$3
 OUT=$(mktemp)
 trap 'rm -f "$OUT"' EXIT
-awk -v mode="$MODE" -v out="$OUT" '
+awk -v mode="$MODE" -v out="$OUT" -f "$(dirname "$0")/growth.awk" -f /dev/stdin "$TABLE" "$README" <<'AWK'
   function commas(n,   s, sign) {
     s = sprintf("%d", n); sign = ""
     if (s ~ /^-/) { sign = "-"; s = substr(s, 2) }
@@ -31,6 +31,7 @@ awk -v mode="$MODE" -v out="$OUT" '
     if (mode == "update") { c[i] = " " v " "; changed = 1; return }
     printf "README.md:%d: %s: \"%s\" in the README, \"%s\" kept\n", FNR, what, trim(c[i]), v; bad = 1
   }
+  function added(v) { return v < 100 ? sprintf("%.2f", v) : commas(int(v + 0.5)) }
   function of(part, whole) { return sprintf("%s of %s (%.1f %%)", commas(part), commas(whole), 100.0 * part / whole) }
   FNR == NR {
     if ($1 != "compiler" && $1 !~ /^#/ && NF == 2) fig[$1] = $2
@@ -56,16 +57,21 @@ awk -v mode="$MODE" -v out="$OUT" '
       cell(6, want(k "update"), "scene " name " instructions ours")
       cell(7, want(k "pixman"), "scene " name " instructions pixman")
     } else if (section == "Growth on the board" && name ~ /^`[a-z-]+`$/) {
+      # sizes "s / m / l", their instructions, the instructions per unit
+      # added from s to m and from m to l (cmake/growth.awk), their ratio
       gsub(/`/, "", name)
-      small = trim(c[4]); large = trim(c[5])
-      gsub(/,/, "", small); gsub(/,/, "", large)
-      ks = "growth/" name "/" small; kl = "growth/" name "/" large
-      is = want(ks); il = want(kl)
-      if (is != "" && il != "") {
-        ps = int(fig[ks] / small); pl = int(fig[kl] / large)
-        cell(6, is, name " instructions at " small); cell(7, il, name " instructions at " large)
-        cell(8, commas(ps), name " per unit at " small); cell(9, commas(pl), name " per unit at " large)
-        cell(10, sprintf("%.2f", (fig[kl] / large) / (fig[ks] / small)), name " ratio")
+      sizes = split(trim(c[4]), sz, " / "); counts = ""; ok = sizes == 3
+      for (i = 1; i <= sizes; i++) {
+        gsub(/,/, "", sz[i]); k = "growth/" name "/" sz[i]
+        v = want(k); ok = ok && v != ""; counts = counts (i > 1 ? " / " : "") v
+      }
+      if (sizes != 3) { printf "README.md:%d: %s: three sizes wanted, \"%s\" in the README\n", FNR, name, trim(c[4]); bad = 1 }
+      if (ok) {
+        first = growth_added(name, sz[1], fig["growth/" name "/" sz[1]], sz[2], fig["growth/" name "/" sz[2]])
+        second = growth_added(name, sz[2], fig["growth/" name "/" sz[2]], sz[3], fig["growth/" name "/" sz[3]])
+        cell(5, counts, name " instructions")
+        cell(6, added(first) " / " added(second), name " per unit added")
+        cell(7, first > 0 ? sprintf("%.2f", second / first) : "none", name " ratio")
       }
     } else if (section == "Board image") {
       if (name == "code") cell(3, want("size/code"), "code")
@@ -86,7 +92,8 @@ awk -v mode="$MODE" -v out="$OUT" '
         printf "README.md: %s (%s) has no row in its table\n", k, fig[k]; bad = 1
       }
     exit bad
-  }' "$TABLE" "$README"
+  }
+AWK
 status=$?
 if [ "$MODE" = update ] && ! cmp -s "$OUT" "$README"; then
   cat "$OUT" >"$README"

@@ -202,15 +202,17 @@ run_board() {
 
 # The board's exact figures (frames, growth cases, image sizes) and the
 # README's tables of the figures against tests/figures.txt (cmake/figures.sh),
-# from the programs the board step built: one case per group.
+# from the programs the board step built: one case per group compared (a
+# group only shown, its table made by another compiler, counts as neither).
 run_figures() {
   echo "=== figures: the board's counts and the README against tests/figures.txt"
   cmake/figures.sh --no-build check board readme 2>&1 | tee "$ROOT/build/figures.log"
-  local status=${PIPESTATUS[0]} passed failed
+  local status=${PIPESTATUS[0]} passed failed shown
   failed=$(grep -cE '^figures: .*: (failed|not counted)$' "$ROOT/build/figures.log")
-  passed=$(( $(grep -c '^figures: ' "$ROOT/build/figures.log") - failed ))
+  passed=$(grep -cE '^figures: .*(as kept|: kept)$' "$ROOT/build/figures.log")
+  shown=$(sed -nE 's/^figures: ([a-z]+): .* shown, not compared .*/\1/p' "$ROOT/build/figures.log" | paste -sd' ')
   [ "$status" != 0 ] && [ "$failed" = 0 ] && failed=1
-  record figures "$passed" "$failed" "board frames, growth cases and bounds, board image, README"
+  record figures "$passed" "$failed" "board frames, growth cases and bounds, board image, README${shown:+; $shown figures shown, not compared}"
 }
 
 for kind in "${KINDS[@]}"; do

@@ -1,27 +1,36 @@
-// Instructions per unit of work at a small and a large size on the emulated
-// Cortex-M4, counted as board_frames.cpp counts (board_counter.h), so that
-// a cost that grows with the size of the work shows as a larger count per
-// unit at the large size:
+// Instructions of a unit of work at three sizes on the emulated Cortex-M4,
+// counted as board_frames.cpp counts (board_counter.h), so that a cost that
+// grows with the size of the work shows as more instructions per unit added
+// from the middle to the large size than from the small to the middle one
+// (cmake/figures.sh bounds it):
 //   strings-first-load  the first load of a string constant of a compressed
 //                       table of N strings (the table expanded whole and the
-//                       last string looked up), per string of the table;
-//   strings-cache-hit   then each of the N constants loaded once, per load;
-//   opaque-covers       N opaque fills of 12 x 12 in rows of 47 at a pitch of 10
-//                       pixels over a 480 x 272 bitmap (each overlapping the
-//                       ones left of and above it by 2 pixels, the same at
-//                       either size), recorded into one issue and executed
-//                       (covers applied, hidden pieces left out), per fill;
+//                       last string looked up);
+//   strings-cache-hit   then each of the N constants loaded once;
+//   opaque-covers       N opaque fills of 16 x 16 in rows of 47 at a pitch of
+//                       10 pixels over a 480 x 680 bitmap (each overlapping
+//                       the ones left of and above it by 6 pixels, the rows
+//                       from the top again after 66), executed in issues of
+//                       the default 100 tasks: each fill a cover of the older
+//                       tasks of its issue, the pieces they hide left out;
+//   opaque-covers-one-issue  the same in one issue of the largest size a
+//                       build may configure (VnMaxIssueTasks 8,192), N at
+//                       most one pass over the bitmap (3,102 fills): each
+//                       cover is checked against every older task of the
+//                       issue, so its unit is the pair of fills
+//                       (cmake/growth.awk);
 //   flow-text           a text of N characters wrapped into rows of 460 pixels
-//                       and every row drawn, per character;
+//                       and every row drawn;
 //   path-fill           a closed path of N edges (a circle of radius 100)
-//                       filled anti-aliased into a 240 x 240 bitmap, per edge;
+//                       filled anti-aliased into a 240 x 240 bitmap (from an
+//                       issue sized for it where the default one is too small);
 //   timers              N periodic timers of 16 ms, their first firings
 //                       spread over 16 ms, each fired once in 16 calls of
-//                       VnProcessTimers a millisecond apart, per timer.
-// Each case runs at both sizes in one program and prints one line per size:
-// case, size, instructions, instructions per unit. The path's issue holds
-// all its edges (VnMaxIssueTasks at its largest), and each fill's pixels are
-// checked: a fill that drew nothing would print "not drawn" and fail.
+//                       VnProcessTimers a millisecond apart.
+// Each case runs at its three sizes in one program and prints one line per
+// size: case, size, instructions. Each case checks what it drew (a fill
+// that drew nothing prints "not drawn" and fails the program), and the
+// covers that they hid something.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -43,8 +52,8 @@ bool gQuiet = false;  // a warm-up run prints nothing
 
 void Print(const char* aCase, uint32_t aSize, uint32_t aInstructions) {
   if (gQuiet) return;
-  std::printf("%-20s %6lu %12lu %10lu\n", aCase, static_cast<unsigned long>(aSize),
-              static_cast<unsigned long>(aInstructions), static_cast<unsigned long>(aInstructions / aSize));
+  std::printf("%-24s %6lu %12lu\n", aCase, static_cast<unsigned long>(aSize),
+              static_cast<unsigned long>(aInstructions));
 }
 
 // The string constants: a compressed table of aCount strings of two
@@ -104,27 +113,51 @@ void CheckDrawn(const char* aCase, uint32_t aSize, bool aDrawn) {
 const VnColor kBlack = {0, 0, 0, 255};
 const VnColor kInk = {200, 60, 30, 255};
 
-// One issue of aCount opaque fills: every fill a cover of the ones before
-// it that it overlaps.
-void Covers(uint32_t aCount) {
-  const VnRect all = {0, 0, 480, 272};
-  VnBitmap* dst = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{480, 272}, 0, 1);
+// The tasks executed and their area, while traced (VnTraceTasks).
+struct Executed {
+  uint32_t Tasks;
+  uint32_t Area;
+};
+void CountExecuted(VnSurface*, VnTask* aTask, void* aExecuted, void*) {
+  Executed* executed = static_cast<Executed*>(aExecuted);
+  executed->Tasks++;
+  executed->Area += static_cast<uint32_t>((aTask->X2 - aTask->X1) * (aTask->Y2 - aTask->Y1));
+}
+
+// aCount opaque fills of 16 x 16, each a cover of the older ones of its
+// issue that it overlaps; aName names the case. Traced (uncounted), it
+// checks that the covers left pieces out: the area executed is below the
+// fills' area.
+void Covers(const char* aName, uint32_t aCount, bool aTraced) {
+  const int32_t kSide = 16, kPitch = 10, kPerRow = 47, kRows = 66;
+  const VnRect all = {0, 0, 480, 680};
+  VnBitmap* dst = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{all.X2, all.Y2}, 0, 1);
   VnFillRectangle(dst, 0, all, all, kBlack, kBlack, kBlack, kBlack, 0);
   VnFlushBitmap(dst);
   const uint32_t background = PixelAt(dst, 0, 0);
+  Executed executed = {0, 0};
+  if (aTraced) VnTraceTasks(CountExecuted, &executed, nullptr);
   VnRect last = {};
   const uint32_t before = CounterNow();
   for (uint32_t i = 0; i < aCount; i++) {
-    const int32_t x = static_cast<int32_t>(i % 47) * 10, y = static_cast<int32_t>(i / 47) * 10;
+    const int32_t place = static_cast<int32_t>(i % (kPerRow * kRows));
+    const int32_t x = place % kPerRow * kPitch, y = place / kPerRow * kPitch;
     const VnColor colour = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 200, 255};
-    last = VnRect{x, y, x + 12, y + 12};
+    last = VnRect{x, y, x + kSide, y + kSide};
     VnFillRectangle(dst, 0, all, last, colour, colour, colour, colour, 0);
   }
   VnFlushBitmap(dst);
   const uint32_t count = InstructionsSince(before);
+  VnTraceTasks(nullptr, nullptr, nullptr);
   // The last fill is drawn whole: nothing lies over it.
-  CheckDrawn("opaque-covers", aCount, InkedPixels(dst, last, background) == 12 * 12);
-  Print("opaque-covers", aCount, count);
+  CheckDrawn(aName, aCount, InkedPixels(dst, last, background) == kSide * kSide);
+  if (aTraced && !(executed.Tasks >= aCount && executed.Area < aCount * kSide * kSide)) {
+    std::printf("%s %lu: nothing left out (%lu tasks of %lu pixels executed)\n", aName,
+                static_cast<unsigned long>(aCount), static_cast<unsigned long>(executed.Tasks),
+                static_cast<unsigned long>(executed.Area));
+    gFailed = true;
+  }
+  if (!aTraced) Print(aName, aCount, count);
   VnFreeBitmap(dst);
 }
 
@@ -215,35 +248,48 @@ void Timers(uint32_t aCount) {
   for (VnTimer* timer : timers) VnDestroyTimer(timer);
 }
 
+// Each case first runs once at its small size unprinted, so that what it
+// makes once (glyphs, issue buffers, the decoder's buffer) is there for the
+// three counted sizes.
+template <typename Case>
+void ThreeSizes(Case aCase, uint32_t aSmall, uint32_t aMiddle, uint32_t aLarge) {
+  gQuiet = true;
+  aCase(aSmall);
+  gQuiet = false;
+  aCase(aSmall);
+  aCase(aMiddle);
+  aCase(aLarge);
+}
+
+// Starts the engine with issues of aMaxIssueTasks tasks (kept as given).
+bool StartEngine(int32_t aMaxIssueTasks) {
+  VnMaxIssueTasks = aMaxIssueTasks;
+  if (VnInitGfxCore() == 1 && VnMaxIssueTasks == aMaxIssueTasks) return true;
+  std::printf("the engine did not start with issues of %ld tasks\n", static_cast<long>(aMaxIssueTasks));
+  return false;
+}
+
 }  // namespace
 
 int main() {
   if (!vnboard::StartCounter()) return 1;
   vntest::SetTicks(1000);
   vntest::InitHeap(8u << 20);
-  VnMaxIssueTasks = 8192;  // one issue holds the largest path's edges
-  if (VnInitGfxCore() != 1) {
-    std::printf("the engine did not start\n");
-    return 1;
-  }
+  if (!StartEngine(100)) return 1;
   VnFont* font = VnLoadFont(&GalvoraDescriptionFont_Descriptor);
-  std::printf("%-20s %6s %12s %10s\n", "growth case", "size", "instructions", "per unit");
-  // Each case first runs once at its small size unprinted, so that what it
-  // makes once (glyphs, issue buffers, the decoder's buffer) is there for
-  // both counted sizes.
-  auto twice = [](auto aCase, uint32_t aSmall, uint32_t aLarge) {
-    gQuiet = true;
-    aCase(aSmall);
-    gQuiet = false;
-    aCase(aSmall);
-    aCase(aLarge);
-  };
-  twice(Strings, 100, 10000);
-  twice(Covers, 100, 1000);
-  twice([font](uint32_t aCount) { FlowText(font, aCount); }, 1000, 10000);
-  twice(PathFill, 500, 5000);
-  twice(Timers, 100, 10000);
+  std::printf("%-24s %6s %12s\n", "growth case", "size", "instructions");
+  ThreeSizes(Strings, 100, 1000, 10000);
+  Covers("opaque-covers", 100, true);
+  ThreeSizes([](uint32_t aCount) { Covers("opaque-covers", aCount, false); }, 100, 1000, 10000);
+  ThreeSizes([font](uint32_t aCount) { FlowText(font, aCount); }, 1000, 3000, 10000);
+  ThreeSizes(PathFill, 500, 5000, 50000);
+  ThreeSizes(Timers, 100, 1000, 10000);
   VnFreeFont(font);
+  VnDoneGfxCore();
+  // One issue holds every fill.
+  if (!StartEngine(8192)) return 1;
+  Covers("opaque-covers-one-issue", 1000, true);
+  ThreeSizes([](uint32_t aCount) { Covers("opaque-covers-one-issue", aCount, false); }, 100, 1000, 3000);
   VnDoneGfxCore();
   return gFailed ? 1 : 0;
 }
