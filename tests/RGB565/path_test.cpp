@@ -1127,6 +1127,29 @@ TEST_F(SmallIssuePathTest, PolygonLargerThanTheHeapReportsTheWordsNeeded) {
   EXPECT_TRUE(issue == nullptr || issue->Tasks == nullptr);
 }
 
+// A stroke whose polygon would take more bytes than any heap block can be
+// (round joins a million pixels wide on a long outline: its estimate beyond
+// INT32_MAX, clamped to it) is refused at once with 188 and the words it
+// needs, as one the heap cannot hold; a surface kept in the cache stays
+// (once the clamped size wrapped to a negative one when rounded, and the
+// cache was emptied before the heap refused it).
+TEST_F(PathTest, StrokeBeyondAnyHeapBlockIsRefusedWithoutEmptyingTheCache) {
+  VnBitmap* dst = Native(64, 64);
+  const VnColor red = C(255, 0, 0);
+  VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
+  VnFreeSurface(VnCreateSurface(VnSurfaceFormatNative, 16, 16, nullptr, 77, 0));
+  ASSERT_TRUE(vngfxtest::CachedSurfaceOfTag(77));
+  vntest::ClearConsole();
+  VnStrokePath(dst, circle, 0, kUnclipped, R(0, 0, 64, 64), 0, P(0, 0), 1e6f, Style(0, 0, 2), 4, red, red, red,
+               red, 0, 1);
+  const std::string console = vntest::TakeConsole();
+  EXPECT_NE(console.find("VNTR ERROR: code: 188"), std::string::npos) << console;
+  EXPECT_NE(console.find("info2: " + std::to_string((INT32_MAX / 4) + 1)), std::string::npos) << console;
+  EXPECT_TRUE(vngfxtest::CachedSurfaceOfTag(77));
+  VnIssue* issue = IssueOf(dst);
+  EXPECT_TRUE(issue == nullptr || issue->Tasks == nullptr);
+}
+
 /*******************************************************************************
  * Bitmaps from paths
  ******************************************************************************/
