@@ -221,7 +221,8 @@ bool TablesFit(const VnFontResource* aFont) {
               aFont->NoOfGlyphs < 1 ? aFont->NoOfGlyphs : aFont->NoOfSearchedGlyphs);
     return false;
   }
-  /* The searched entries lie among the glyphs, checked with them. */
+  /* The table holds the glyphs and their closing entry (and so the
+     searched entries, which lie among the glyphs). */
   const int64_t entries = VnResourceEntriesAt(aFont->GlyphTable, sizeof(VnFontGlyphEntry));
   if (entries >= 0 && aFont->NoOfGlyphs >= entries) {
     VnErrorSD(kErrorFontGlyphTable, aFont->Name, aFont->NoOfGlyphs);
