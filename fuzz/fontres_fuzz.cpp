@@ -305,10 +305,11 @@ void DrawAndCheckErrors(VnFont* font, const std::vector<VnChar>& text, int32_t o
 
 // The error with which opening refuses the font, as the documented checks
 // say, in their order (0: none): the metrics against the 16-bit range, the
-// counts against 0 and the glyph table, the bit offsets against the pixel
-// words (and glyphs with pixels against no pixel words), the kerning count
-// against its tables, then the pixel encoding and the searched entries'
-// ascending codes. *aInfo: the error's number where the check gives one.
+// glyph count against 1 (the default glyph), the searched entries against
+// 0 and the glyphs, the glyph count against the glyph table, the bit
+// offsets against the pixel words (and glyphs with pixels against no pixel
+// words), the kerning count against its tables, then the pixel encoding
+// and the searched entries' ascending codes. *aInfo: the error's number where the check gives one.
 int32_t ExpectedRefusal(const VnFontResource& aFont, const VnFontGlyphEntry* aEntries,
                         int64_t aEntryCount, uint32_t aWordCount, const fontconv::FontData& aData,
                         int64_t* aInfo) {
@@ -317,12 +318,16 @@ int32_t ExpectedRefusal(const VnFontResource& aFont, const VnFontGlyphEntry* aEn
       *aInfo = metric;
       return 211;
     }
-  if (aFont.NoOfGlyphs < 0 || aFont.NoOfSearchedGlyphs < 0) {
-    *aInfo = aFont.NoOfGlyphs < 0 ? aFont.NoOfGlyphs : aFont.NoOfSearchedGlyphs;
+  if (aFont.NoOfGlyphs < 1) {  // not even the default glyph
+    *aInfo = aFont.NoOfGlyphs;
     return 208;
   }
-  if (aFont.NoOfGlyphs >= aEntryCount || aFont.NoOfSearchedGlyphs > aEntryCount) {
-    *aInfo = aFont.NoOfGlyphs >= aEntryCount ? aFont.NoOfGlyphs : aFont.NoOfSearchedGlyphs;
+  if (aFont.NoOfSearchedGlyphs < 0 || aFont.NoOfSearchedGlyphs > aFont.NoOfGlyphs) {
+    *aInfo = aFont.NoOfSearchedGlyphs;
+    return 208;
+  }
+  if (aFont.NoOfGlyphs >= aEntryCount) {
+    *aInfo = aFont.NoOfGlyphs;
     return 208;
   }
   if (aFont.PixelWords != nullptr)  // recorded: none without pixel words

@@ -210,17 +210,22 @@ namespace {
    a glyph's bits end at the next entry's bit offset, the kerning search
    stays below its count. */
 bool TablesFit(const VnFontResource* aFont) {
-  /* A negative count fits no table (and would leave every glyph out of
-     range, so that every character drawn reported an error). */
-  if (aFont->NoOfGlyphs < 0 || aFont->NoOfSearchedGlyphs < 0) {
+  /* The counts that no table fits: no glyphs (entry 0, the default glyph
+     drawn for a missing character, must exist), a negative number of
+     searched entries, or more of them than glyphs (a character found
+     beyond the glyphs). Each would leave glyphs out of range, so that
+     every character drawn reported an error. */
+  if (aFont->NoOfGlyphs < 1 || aFont->NoOfSearchedGlyphs < 0 ||
+      aFont->NoOfSearchedGlyphs > aFont->NoOfGlyphs) {
     VnErrorSD(kErrorFontGlyphTable, aFont->Name,
-              aFont->NoOfGlyphs < 0 ? aFont->NoOfGlyphs : aFont->NoOfSearchedGlyphs);
+              aFont->NoOfGlyphs < 1 ? aFont->NoOfGlyphs : aFont->NoOfSearchedGlyphs);
     return false;
   }
+  /* The table holds the glyphs and their closing entry (and so the
+     searched entries, which lie among the glyphs). */
   const int64_t entries = VnResourceEntriesAt(aFont->GlyphTable, sizeof(VnFontGlyphEntry));
-  if (entries >= 0 && (aFont->NoOfGlyphs >= entries || aFont->NoOfSearchedGlyphs > entries)) {
-    VnErrorSD(kErrorFontGlyphTable, aFont->Name,
-              aFont->NoOfGlyphs >= entries ? aFont->NoOfGlyphs : aFont->NoOfSearchedGlyphs);
+  if (entries >= 0 && aFont->NoOfGlyphs >= entries) {
+    VnErrorSD(kErrorFontGlyphTable, aFont->Name, aFont->NoOfGlyphs);
     return false;
   }
   const uint32_t pixelBytes = VnResourceBytesAt(aFont->PixelWords);

@@ -328,6 +328,11 @@ extern VnIssueList VnIssuesReady;
 constexpr int32_t VnTaskDataSize(int32_t aSize) {
   return (int32_t)(((uint32_t)aSize + (VN_TASK_DATA_ALIGN - 1)) & ~(uint32_t)(VN_TASK_DATA_ALIGN - 1));
 }
+/* The same rounding in 64 bits, for sizes that are not known to fit: near
+   INT32_MAX the 32-bit form wraps to a negative size. */
+constexpr int64_t VnTaskDataBytes(int64_t aSize) {
+  return (aSize + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1);
+}
 
 /* Recording, as the drawing operations call it. */
 

@@ -351,14 +351,16 @@ VnIssue* VnInitIssue(VnSurface* aSurface, void* aUnused) {
 }
 
 int32_t VnFitsEmptyIssue(int64_t aBytes) {
-  return aBytes >= 0 && ((aBytes + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1)) + kTaskRecordSize <= IssueSize;
+  return aBytes >= 0 && VnTaskDataBytes(aBytes) + kTaskRecordSize <= IssueSize;
 }
 
 VnIssue* VnInitLargeIssue(VnSurface* aSurface, int32_t aBytes) {
   if (aSurface == nullptr || aBytes < 0) return nullptr;
   if (aSurface->Issue) VnFlushTasks(aSurface);
   ProcessIssues();
-  const int64_t buffer = (int64_t)VnTaskDataSize(aBytes) + kTaskRecordSize + IssueSize;
+  /* Sized in 64 bits: a block beyond the heap's 32-bit sizes is refused
+     here, before anything is given up for it. */
+  const int64_t buffer = VnTaskDataBytes(aBytes) + kTaskRecordSize + IssueSize;
   if (buffer + kIssueHeaderSize > INT32_MAX) return nullptr;
   const int32_t block = kIssueHeaderSize + (int32_t)buffer;
   VnIssue* issue;
@@ -372,7 +374,7 @@ VnIssue* VnInitLargeIssue(VnSurface* aSurface, int32_t aBytes) {
 
 void* VnAllocTaskData(VnIssue* aIssue, int32_t aSize) {
   if (aIssue == nullptr || aSize < 0) return nullptr;
-  int64_t size = ((int64_t)aSize + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1);
+  const int64_t size = VnTaskDataBytes(aSize);
   if (size + kTaskRecordSize > FreeBytes(aIssue)) return nullptr;
   uint8_t* data = aIssue->DataPtr;
   aIssue->DataPtr += size;

@@ -46,9 +46,7 @@ struct EdgeSource {
      its words as one task data allocation. */
   int64_t EstimateBytes(VnSubPath* aSubPath) const { return DataBytes(Words(aSubPath)); }
   /* Words as a task data allocation: bytes rounded up to the alignment. */
-  static int64_t DataBytes(int64_t aWords) {
-    return (4 * aWords + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1);
-  }
+  static int64_t DataBytes(int64_t aWords) { return VnTaskDataBytes(4 * aWords); }
 };
 
 /* Whether every node of the sub-path is a finite number. */

@@ -231,7 +231,7 @@ constexpr int32_t kErrorFlowTextNoFont = 201;         /* a flow-text advance wit
 constexpr int32_t kErrorNotAFont = 207;               /* not a font resource                */
 /* Damaged tables, against the sizes the converter recorded (the font is
    refused, not fatal). */
-constexpr int32_t kErrorFontGlyphTable = 208;         /* more glyphs than the glyph table holds */
+constexpr int32_t kErrorFontGlyphTable = 208;         /* a glyph or searched count that no glyph table fits */
 constexpr int32_t kErrorFontGlyphBits = 209;          /* a glyph's bits outside the pixel words */
 constexpr int32_t kErrorFontKerning = 210;            /* more kerning pairs than the kerning tables hold */
 constexpr int32_t kErrorFontMetrics = 211;            /* an ascent, descent or leading beyond 16 bits */

@@ -1,9 +1,9 @@
 // The application run with its caption font (the home screen's and the
 // information screen's caption, GalvoraCaptionFont) damaged in a copy of
 // the real descriptor or of its glyph table, a word at a time: metrics near
-// the integer limits, negative glyph counts, an unknown pixel encoding, no
-// pixel words, searched glyph codes out of order, glyphs no glyph cache can
-// hold. The copy is put under the real descriptor before the application
+// the integer limits, negative glyph counts, no glyphs, more searched
+// entries than glyphs, an unknown pixel encoding, no pixel words, searched
+// glyph codes out of order, glyphs no glyph cache can hold. The copy is put under the real descriptor before the application
 // makes its views, so every view asking for the caption font gets it; the
 // device then starts, draws its first frame and runs a whole tour. A
 // damaged font is refused when it is opened, with its error line and 146,
@@ -112,6 +112,14 @@ const Damage kDamages[] = {
          std::swap(g[i].Code, g[f.NoOfSearchedGlyphs - 1 - i].Code);
      },
      ErrorLine(213, 1) + ErrorLine(146, 0)},
+    // Accepted before, then error 180 for every character looked up beyond
+    // the glyphs (all of them without glyphs: 69 in the first frame, 2,494
+    // over the run; 45 and 1,539 with the glyphs cut to 40 of the 193
+    // searched): now refused when opened.
+    {"no glyphs", [](VnFontResource& f, auto&) { f.NoOfGlyphs = f.NoOfSearchedGlyphs = 0; },
+     ErrorLine(208, 0) + ErrorLine(146, 0)},
+    {"glyph count 40 below the searched entries", [](VnFontResource& f, auto&) { f.NoOfGlyphs = 40; },
+     ErrorLine(208, GalvoraCaptionFont_Descriptor.NoOfSearchedGlyphs) + ErrorLine(146, 0)},
     // Each glyph larger than any glyph cache holds: the font opens.
     {"every glyph 32767 x 1",
      [](auto&, std::vector<VnFontGlyphEntry>& g) {

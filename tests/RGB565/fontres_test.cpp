@@ -469,6 +469,16 @@ TEST_F(FontReader, TablesThatDisagreeWithTheirRecordedSizesAreRefused) {
        208, -5},
       {"glyph count INT32_MIN", [](VnFontResource& f, auto&, auto&) { f.NoOfGlyphs = INT32_MIN; },
        208, INT32_MIN},
+      // No glyphs (not even the default one), or searched entries beyond
+      // the glyphs (the closing entry, or glyphs cut off): accepted before,
+      // characters then mapped to glyphs out of range. No entries searched
+      // is a font whose every character is the default glyph.
+      {"no glyphs, none searched",
+       [](VnFontResource& f, auto&, auto&) { f.NoOfGlyphs = f.NoOfSearchedGlyphs = 0; }, 208, 0},
+      {"the closing entry searched", [](VnFontResource& f, auto&, auto&) { f.NoOfSearchedGlyphs = 6; },
+       208, 6},
+      {"glyph count 3 of 5 searched", [](VnFontResource& f, auto&, auto&) { f.NoOfGlyphs = 3; }, 208, 5},
+      {"none searched", [](VnFontResource& f, auto&, auto&) { f.NoOfSearchedGlyphs = 0; }, 0, 0},
       {"metrics at the 16-bit limits",
        [](VnFontResource& f, auto&, auto&) {
          f.Ascent = 32767;

@@ -539,3 +539,29 @@ TEST_F(Issues, NoMemoryForAnIssueReportsError40) {
   ASSERT_NE(vngfxtest::Fill(s, 0, 0, 4, 4, 0xFFFFFFFFu), nullptr);
   VnFreeSurface(s);
 }
+
+// A large issue whose block would be larger than any heap block can be
+// (beyond INT32_MAX bytes with the task record, an issue's usual room and
+// the header) is refused before anything is given up for it: a surface
+// kept in the cache stays. Every size from the first beyond to INT32_MAX;
+// near INT32_MAX the data's rounding once wrapped to a negative size that
+// passed the check, and the heap's refusal of it emptied the cache.
+TEST_F(Issues, ALargeIssueBeyondAnyHeapBlockIsRefusedWithoutEmptyingTheCache) {
+  VnFreeSurface(VnCreateSurface(VnSurfaceFormatNative, 16, 16, nullptr, 77, 0));
+  ASSERT_TRUE(vngfxtest::CachedSurfaceOfTag(77));
+  VnSurface* s = VnCreateSurface(VnSurfaceFormatNative, 4, 4, nullptr, 0, 0);
+  const int64_t fixed = (int64_t)sizeof(VnTask) + IssueSize + (int64_t)sizeof(VnIssue);
+  const int64_t largest = (INT32_MAX - fixed) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1);
+  int64_t refused = 0;
+  for (int64_t bytes = largest + 1; bytes <= INT32_MAX; bytes++) {
+    if (VnInitLargeIssue(s, (int32_t)bytes) != nullptr || !vngfxtest::CachedSurfaceOfTag(77)) {
+      ADD_FAILURE() << bytes << " bytes: an issue, or the cache emptied";
+      break;
+    }
+    refused++;
+  }
+  EXPECT_EQ(refused, INT32_MAX - largest);
+  EXPECT_EQ(s->Issue, nullptr);
+  EXPECT_EQ(vntest::TakeConsole(), "");
+  VnFreeSurface(s);
+}

@@ -1127,6 +1127,29 @@ TEST_F(SmallIssuePathTest, PolygonLargerThanTheHeapReportsTheWordsNeeded) {
   EXPECT_TRUE(issue == nullptr || issue->Tasks == nullptr);
 }
 
+// A stroke whose polygon would take more bytes than any heap block can be
+// (round joins a million pixels wide on a long outline: its estimate beyond
+// INT32_MAX, clamped to it) is refused at once with 188 and the words it
+// needs, as one the heap cannot hold; a surface kept in the cache stays
+// (once the clamped size wrapped to a negative one when rounded, and the
+// cache was emptied before the heap refused it).
+TEST_F(PathTest, StrokeBeyondAnyHeapBlockIsRefusedWithoutEmptyingTheCache) {
+  VnBitmap* dst = Native(64, 64);
+  const VnColor red = C(255, 0, 0);
+  VnPath* circle = Build({{ArcOf(32, 32, 20, 20, 0, 360, 20000), ClosePath()}});
+  VnFreeSurface(VnCreateSurface(VnSurfaceFormatNative, 16, 16, nullptr, 77, 0));
+  ASSERT_TRUE(vngfxtest::CachedSurfaceOfTag(77));
+  vntest::ClearConsole();
+  VnStrokePath(dst, circle, 0, kUnclipped, R(0, 0, 64, 64), 0, P(0, 0), 1e6f, Style(0, 0, 2), 4, red, red, red,
+               red, 0, 1);
+  const std::string console = vntest::TakeConsole();
+  EXPECT_NE(console.find("VNTR ERROR: code: 188"), std::string::npos) << console;
+  EXPECT_NE(console.find("info2: " + std::to_string((INT32_MAX / 4) + 1)), std::string::npos) << console;
+  EXPECT_TRUE(vngfxtest::CachedSurfaceOfTag(77));
+  VnIssue* issue = IssueOf(dst);
+  EXPECT_TRUE(issue == nullptr || issue->Tasks == nullptr);
+}
+
 /*******************************************************************************
  * Bitmaps from paths
  ******************************************************************************/
@@ -1621,21 +1644,31 @@ Polygons StrokeOutlines(VnPath* aPath, float aWidth, uint32_t aStyle) {
   return out;
 }
 
+// Our anti-aliased coverage of the outlines in aW x aH pixels against
+// cairo's samples: each pixel's count of samples inside as cairo's to
+// within its samples near a crossing. Adds to the counts of samples near a
+// crossing and of those that differ.
+void ExpectSamplesAsCairo(const Polygons& aPolygons, const std::vector<uint8_t>& aOurs, int aW, int aH,
+                          bool aNonZero, const std::string& aWhat, int* aNear, int* aDiffering) {
+  const std::vector<int> ref = CairoSamples(aPolygons, aW, aH, aNonZero), near = NearSamples(aPolygons, aW, aH);
+  for (int i = 0; i < aW * aH; i++) {
+    const int ours = (aOurs[i] + 8) / 16;
+    *aNear += near[i];
+    *aDiffering += std::abs(ours - ref[i]);
+    ASSERT_LE(std::abs(ours - ref[i]), near[i]) << aWhat << (aNonZero ? " non-zero" : " even-odd") << " at "
+                                                << i % aW << "," << i / aW << ": " << (int)aOurs[i] << " against "
+                                                << ref[i] << " samples";
+  }
+}
+
 TEST_F(PathTest, WindingRulesAgreeWithCairoOnEverySampleLine) {
   const int w = 48, h = 48;
   int cases = 0, nearSamples = 0, differing = 0;
   auto check = [&](const Polygons& aPolygons, const std::vector<uint8_t>& aOurs, bool aNonZero, const char* aKind,
                    int aSeed) {
-    const std::vector<int> ref = CairoSamples(aPolygons, w, h, aNonZero), near = NearSamples(aPolygons, w, h);
     cases++;
-    for (int i = 0; i < w * h; i++) {
-      const int ours = (aOurs[i] + 8) / 16;
-      nearSamples += near[i];
-      differing += std::abs(ours - ref[i]);
-      ASSERT_LE(std::abs(ours - ref[i]), near[i]) << aKind << (aNonZero ? " non-zero" : " even-odd") << " seed "
-                                                  << aSeed << " at " << i % w << "," << i / w << ": " << (int)aOurs[i]
-                                                  << " against " << ref[i] << " samples";
-    }
+    ExpectSamplesAsCairo(aPolygons, aOurs, w, h, aNonZero, std::string(aKind) + " seed " + std::to_string(aSeed),
+                         &nearSamples, &differing);
   };
   const char* const kKinds[] = {"wound alike", "wound either way", "meeting in a row", "repeated", "slivers",
                                 "many slivers a row"};
@@ -1662,6 +1695,26 @@ TEST_F(PathTest, WindingRulesAgreeWithCairoOnEverySampleLine) {
     check(StrokeOutlines(path, width, style), StrokeCoverage(path, w, h, width, style, 4), true, "stroke", seed);
   }
   std::printf("%d cases: %d samples near a crossing, %d of them differ\n", cases, nearSamples, differing);
+}
+
+// Rows at the bound of the narrow winding lanes: 127, 128 and 129 nested
+// rectangles wound alike, one way or the other, their bottoms between the
+// first two sample lines of a pixel row. In that row each rectangle gives
+// an edge going down and one going up, and the first line winds as deep
+// as the rectangles are many while the others do not wind: a winding
+// beyond its lane would carry into the next line's and read it as covered.
+TEST_F(PathTest, RowsAtTheNarrowLanesBoundWindAsCairo) {
+  const int w = 72, h = 12;
+  int nearSamples = 0, differing = 0;
+  for (int n : {127, 128, 129})
+    for (bool forward : {true, false}) {
+      Polygons p;  // edges between the samples' columns, the bottoms at 9 1/4 pixels
+      for (int i = 0; i < n; i++) p.push_back(StressShapes::Rect(32 + 4 * i, 36, 16 * w - 32 - 4 * i, 148, forward));
+      VnPath* path = Keep(PathOf(p));
+      ExpectSamplesAsCairo(p, FillCoverage(path, w, h, true), w, h, true,
+                           std::to_string(n) + (forward ? " rectangles one way" : " rectangles the other way"),
+                           &nearSamples, &differing);
+    }
 }
 
 TEST_F(PathTest, AliasedFillAgreesWithCairoOnPixelCentres) {

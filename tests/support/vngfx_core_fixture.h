@@ -176,6 +176,14 @@ inline VnTask* Copy(VnSurface* aDst, VnSurface* aSrc, int32_t aX1, int32_t aY1, 
   return task;
 }
 
+// Whether the surface cache still lists a surface of the tag (a freed
+// surface stays there until the cache or a shortage of memory gives it up).
+inline bool CachedSurfaceOfTag(uintptr_t aTag1) {
+  for (VnSurface* s = VnSurfaceCacheHead; s; s = s->Older)
+    if (s->Tag1 == aTag1) return true;
+  return false;
+}
+
 // Takes the whole heap in blocks (so that the next allocation fails) and
 // gives it back on destruction.
 class HeapExhaustion {
