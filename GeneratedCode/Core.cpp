@@ -1849,6 +1849,26 @@ bool RootLocalPosition(CoreRoot* _this, CoreView* aView, VnPoint aPosition, VnPo
   return group != nullptr;
 }
 
+}  // namespace
+
+/* Whether aView may keep the finger it holds: it lies in a root's tree, and
+   it and every owner below the root are shown and take part in input
+   (TouchTarget and Active, none of Isolated, InputBlocked, InputSuspended);
+   the root itself always may. The root lets go of a finger whose target
+   fails this, and the touch handlers make that release act on nothing. */
+bool CoreViewKeepsTouch(CoreView* aView) {
+  constexpr VnSet kWanted = CoreViewStateVisible | CoreViewStateTouchTarget | CoreViewStateActive;
+  constexpr VnSet kIgnored =
+      CoreViewStateIsolated | CoreViewStateInputBlocked | CoreViewStateInputSuspended;
+  for (CoreView* view = aView; view; view = VnBase<CoreView>(view->Owner)) {
+    if (!view->Owner) return VnCast<CoreRoot>(VnObj(view)) != nullptr;
+    if ((view->ViewState & kWanted) != kWanted || (view->ViewState & kIgnored)) return false;
+  }
+  return false;
+}
+
+namespace {
+
 /* Events of the root carry the exact time while a time stamp is set. */
 void RootStamp(CoreRoot* _this, CoreEvent* aEvent) {
   if (_this->TimeStamp != 0) {
@@ -1944,8 +1964,26 @@ void RootRelease(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aL
   RootBroadcastGrab(_this, aTarget, 0, aAutoDeflected, aGlobal, strikes, aFinger);
 }
 
+/* Whether aTarget still holds its finger at aPosition, with the position
+   in its owner's coordinates in aLocal.
+
+   A held finger stays with its target until it lifts, the target hands it
+   on (deflection, retargeting), or the target no longer keeps it: the
+   target left the tree, or it or an owner was disabled, hidden or taken
+   out of input (CoreViewKeepsTouch). The root finds that at the finger's
+   next movement or hold tick and lets the finger go: the target gets its
+   release and the release grab event is broadcast, as at a lift, and a
+   touch handler takes that release as one outside it (no pass-through, no
+   fling), so that nothing acts on it: a repeat stops, a drag keeps the
+   value it had. Being checked there and not when the state changes, a
+   handler that disables itself while it deflects or retargets its finger
+   (or re-enables itself after it) hands the finger on as before. */
+bool RootHolds(CoreRoot* _this, CoreView* aTarget, VnPoint aPosition, VnPoint* aLocal) {
+  return RootLocalPosition(_this, aTarget, aPosition, aLocal) && CoreViewKeepsTouch(aTarget);
+}
+
 /* The movement step of a finger (also run before its press and release):
-   a drag event, or the release when the target has left the tree. */
+   a drag event, or the release when the target no longer holds it. */
 VnBool RootDriveMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
   if (!RootFingerValid(aFinger)) return 0;
   const VnPoint delta = VnMovePointNeg(aPosition, CORE_ROOT_AT(_this->Positions, aFinger));
@@ -1954,7 +1992,7 @@ VnBool RootDriveMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
   if (target == nullptr || VnIsPointNull(delta)) return 0;
 
   VnPoint local;
-  if (!RootLocalPosition(_this, target, aPosition, &local)) {
+  if (!RootHolds(_this, target, aPosition, &local)) {
     _this->CurrentFinger = aFinger;
     CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
     RootRelease(_this, target, aFinger, CORE_ROOT_AT(_this->LocalPositions, aFinger), aPosition, 0);
@@ -2401,8 +2439,8 @@ void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender) {
     if (target == nullptr) continue;
     const VnPoint position = CORE_ROOT_AT(_this->Positions, finger);
     VnPoint local;
-    if (!RootLocalPosition(_this, target, position, &local)) {
-      // The target has left the tree: it gets its release now.
+    if (!RootHolds(_this, target, position, &local)) {
+      // The target no longer holds the finger (RootHolds): its release now.
       _this->CurrentFinger = finger;
       CORE_ROOT_AT(_this->CursorTargets, finger) = nullptr;
       RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 0);
@@ -2614,6 +2652,14 @@ void TouchPassThrough(CoreView* aHandler, CoreCursorEvent* aRelease, uint32_t aF
   }
 }
 
+/* A release that reaches a handler which no longer keeps its touch
+   (CoreViewKeepsTouch: the root let the finger go, or the finger lifted
+   before it did): it counts as a release outside the handler. A hand-over
+   (AutoDeflected) is not one. */
+bool TouchLetGo(CoreView* aHandler, CoreCursorEvent* aRelease) {
+  return !aRelease->Down && !aRelease->AutoDeflected && !CoreViewKeepsTouch(aHandler);
+}
+
 /* The finger-state rules both handlers apply to a cursor or drag event:
    the word updated, the hand-over of a held finger, the pass-through of a
    release, and what remains to be processed. */
@@ -2655,7 +2701,7 @@ TouchStep TouchFingerStep(THandler* aHandler, CoreEvent* aEvent) {
     return TouchTrackingProper(state) ? TouchHold : TouchIgnored;
   }
 
-  if (aHandler->FingerState < CoreFingerTracking)
+  if (aHandler->FingerState < CoreFingerTracking && !TouchLetGo(view, cursor))
     TouchPassThrough(view, cursor, aHandler->FingerState & CoreFingerPressed);
   uint32_t state = (aHandler->FingerState & ~bit) |
                    (cursor->AutoDeflected ? CoreFingerFinishing | CoreFingerHandOver : CoreFingerFinishing);
@@ -2674,6 +2720,7 @@ void SimpleProcess(CoreSimpleTouchHandler* _this, CoreEvent* aEvent, TouchStep a
   const VnBool wasInside = aStep == TouchPress ? 0 : _this->Inside;
   CoreDragEvent* drag = VnCast<CoreDragEvent>(aEvent);
   CoreCursorEvent* cursor = VnCast<CoreCursorEvent>(aEvent);
+  const bool letGo = cursor && TouchLetGo(VnBase<CoreView>(_this), cursor);
   if (drag) {
     _this->Down = 1;
     _this->Inside = CoreQuadView_IsPointInside(quad, drag->CurrentPos);
@@ -2688,7 +2735,7 @@ void SimpleProcess(CoreSimpleTouchHandler* _this, CoreEvent* aEvent, TouchStep a
     VnSignal(_this->OnDrag, self);
   } else {
     _this->Down = aStep != TouchRelease;
-    _this->Inside = CoreQuadView_IsPointInside(quad, cursor->CurrentPos);
+    _this->Inside = !letGo && CoreQuadView_IsPointInside(quad, cursor->CurrentPos);
     _this->HittingPos = cursor->HittingPos;
     _this->CurrentPos = cursor->CurrentPos;
     _this->Offset = VnNewPoint(0, 0);
@@ -2701,7 +2748,8 @@ void SimpleProcess(CoreSimpleTouchHandler* _this, CoreEvent* aEvent, TouchStep a
   if (aStep == TouchPress) VnSignal(_this->OnPress, self);
 
   if (aStep == TouchRelease) {
-    if (_this->Entered && _this->Inside && wasInside) {
+    /* A finger let go leaves the handler it was in before the release. */
+    if (_this->Entered && (_this->Inside || letGo) && wasInside) {
       _this->Entered = 0;
       VnSignal(_this->OnLeave, self);
     }
@@ -2943,7 +2991,8 @@ void SlideRelease(CoreSlideTouchHandler* _this, CoreCursorEvent* aEvent) {
       _this->SpeedY = 0.0f;
     }
   }
-  if (aEvent->AutoDeflected) {
+  /* A finger handed on or let go flings nothing: the offset only snaps. */
+  if (aEvent->AutoDeflected || TouchLetGo(VnBase<CoreView>(_this), aEvent)) {
     _this->SpeedX = 0.0f;
     _this->SpeedY = 0.0f;
   }
