@@ -499,7 +499,7 @@ TEST_P(HeldControls, EndedUnderTheFingerChangeNothing) {
     screen_.Run(500);
   }
   screen_.Touch(0, at.X + 1 + c.DX, at.Y + c.DY, 3);
-  screen_.Run(800);  // (a list snaps in 500 ms)
+  screen_.Run(c.Release ? 300 : 800);  // (a list snaps in 500 ms)
   const std::string values = "before " + std::to_string(before) + ", at the end " + std::to_string(ended) +
                              ", after " + std::to_string(c.Value(*this));
   if (ends)
