@@ -1851,18 +1851,42 @@ bool RootLocalPosition(CoreRoot* _this, CoreView* aView, VnPoint aPosition, VnPo
 
 }  // namespace
 
+namespace {
+
+/* Fingers (bit per finger) whose view was hidden when it took them: a
+   control may be pressed while hidden (it is hit as long as it takes part
+   in input), so only one hidden after it took its finger lets it go. Set
+   whenever the root gives a finger to a view. */
+uint32_t gTakenHidden = 0;
+
+bool ViewShown(const CoreView* aView) {
+  for (const CoreView* view = aView; view; view = VnBase<CoreView>(view->Owner))
+    if (!(view->ViewState & CoreViewStateVisible)) return false;
+  return true;
+}
+
+void RootNoteTaken(int32_t aFinger, const CoreView* aView) {
+  const uint32_t bit = 1u << aFinger;
+  gTakenHidden = ViewShown(aView) ? gTakenHidden & ~bit : gTakenHidden | bit;
+}
+
+}  // namespace
+
 /* Whether aView may keep the finger it holds: it lies in a root's tree, and
-   it and every owner below the root are shown and take part in input
-   (TouchTarget and Active, none of Isolated, InputBlocked, InputSuspended);
-   the root itself always may. The root lets go of a finger whose target
-   fails this, and the touch handlers make that release act on nothing. */
-bool CoreViewKeepsTouch(CoreView* aView) {
-  constexpr VnSet kWanted = CoreViewStateVisible | CoreViewStateTouchTarget | CoreViewStateActive;
+   it and every owner below the root take part in input (TouchTarget and
+   Active, none of Isolated, InputBlocked, InputSuspended) and are shown,
+   unless aFinger (-1: none) was taken while the view was hidden; the root
+   itself always may. The root lets go of a finger whose target fails this,
+   and the touch handlers make that release act on nothing. */
+bool CoreViewKeepsTouch(CoreView* aView, int32_t aFinger) {
+  constexpr VnSet kWanted = CoreViewStateTouchTarget | CoreViewStateActive;
   constexpr VnSet kIgnored =
       CoreViewStateIsolated | CoreViewStateInputBlocked | CoreViewStateInputSuspended;
+  const bool takenHidden = aFinger >= 0 && aFinger < 32 && (gTakenHidden >> aFinger & 1u);
   for (CoreView* view = aView; view; view = VnBase<CoreView>(view->Owner)) {
     if (!view->Owner) return VnCast<CoreRoot>(VnObj(view)) != nullptr;
     if ((view->ViewState & kWanted) != kWanted || (view->ViewState & kIgnored)) return false;
+    if (!(view->ViewState & CoreViewStateVisible) && !takenHidden) return false;
   }
   return false;
 }
@@ -1978,8 +2002,8 @@ void RootRelease(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aL
    value it had. Being checked there and not when the state changes, a
    handler that disables itself while it deflects or retargets its finger
    (or re-enables itself after it) hands the finger on as before. */
-bool RootHolds(CoreRoot* _this, CoreView* aTarget, VnPoint aPosition, VnPoint* aLocal) {
-  return RootLocalPosition(_this, aTarget, aPosition, aLocal) && CoreViewKeepsTouch(aTarget);
+bool RootHolds(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aPosition, VnPoint* aLocal) {
+  return RootLocalPosition(_this, aTarget, aPosition, aLocal) && CoreViewKeepsTouch(aTarget, aFinger);
 }
 
 /* The movement step of a finger (also run before its press and release):
@@ -1992,7 +2016,7 @@ VnBool RootDriveMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
   if (target == nullptr || VnIsPointNull(delta)) return 0;
 
   VnPoint local;
-  if (!RootHolds(_this, target, aPosition, &local)) {
+  if (!RootHolds(_this, target, aFinger, aPosition, &local)) {
     _this->CurrentFinger = aFinger;
     CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
     RootRelease(_this, target, aFinger, CORE_ROOT_AT(_this->LocalPositions, aFinger), aPosition, 0);
@@ -2383,6 +2407,7 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
     VnPoint local;
     RootLocalPosition(_this, target, position, &local);
     CORE_ROOT_AT(_this->CursorTargets, aFinger) = target;
+    RootNoteTaken(aFinger, target);
     CORE_ROOT_AT(_this->HitOffsets, aFinger) = offset;
     CORE_ROOT_AT(_this->HitPositions, aFinger) = local;
     CORE_ROOT_AT(_this->LocalPositions, aFinger) = local;
@@ -2439,7 +2464,7 @@ void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender) {
     if (target == nullptr) continue;
     const VnPoint position = CORE_ROOT_AT(_this->Positions, finger);
     VnPoint local;
-    if (!RootHolds(_this, target, position, &local)) {
+    if (!RootHolds(_this, target, finger, position, &local)) {
       // The target no longer holds the finger (RootHolds): its release now.
       _this->CurrentFinger = finger;
       CORE_ROOT_AT(_this->CursorTargets, finger) = nullptr;
@@ -2481,6 +2506,7 @@ void RootDeflect(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   RootBroadcastGrab(_this, aView, 1, 1, position, CORE_ROOT_AT(_this->StrikeCounts, finger) + 1,
                     finger);
   CORE_ROOT_AT(_this->CursorTargets, finger) = aView;
+  RootNoteTaken(finger, aView);
   CORE_ROOT_AT(_this->HitOffsets, finger) = aOffset;
   CORE_ROOT_AT(_this->HitPositions, finger) = local;
   CORE_ROOT_AT(_this->LocalPositions, finger) = local;
@@ -2657,7 +2683,7 @@ void TouchPassThrough(CoreView* aHandler, CoreCursorEvent* aRelease, uint32_t aF
    before it did): it counts as a release outside the handler. A hand-over
    (AutoDeflected) is not one. */
 bool TouchLetGo(CoreView* aHandler, CoreCursorEvent* aRelease) {
-  return !aRelease->Down && !aRelease->AutoDeflected && !CoreViewKeepsTouch(aHandler);
+  return !aRelease->Down && !aRelease->AutoDeflected && !CoreViewKeepsTouch(aHandler, aRelease->Finger);
 }
 
 /* The finger-state rules both handlers apply to a cursor or drag event:

@@ -729,10 +729,11 @@ VnRect CoreRoot__UpdateGE20(CoreRoot* _this, GraphicsCanvas* aCanvas);
    millisecond has passed); restarts the count. */
 int32_t CoreRoot_GetFPS(CoreRoot* _this);
 
-/* Whether aView may keep a finger it holds: in a root's tree, shown, and
-   taking part in input (TouchTarget and Active, none of Isolated,
-   InputBlocked, InputSuspended) with every owner below the root. */
-bool CoreViewKeepsTouch(CoreView* aView);
+/* Whether aView may keep finger aFinger (-1: any finger) it holds: in a
+   root's tree, taking part in input (TouchTarget and Active, none of
+   Isolated, InputBlocked, InputSuspended) and shown with every owner below
+   the root; a view hidden when it took the finger need not be shown. */
+bool CoreViewKeepsTouch(CoreView* aView, int32_t aFinger);
 
 /* A finger (0 to 9) pressed (aDown) or lifted at aPosition on the screen:
    the press goes to the view the hit test finds, which grabs the finger;

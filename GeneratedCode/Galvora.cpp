@@ -36,7 +36,7 @@ void SetQuadArea(CoreSimpleTouchHandler* aHandler, int32_t aWidth, int32_t aHeig
    press (a demo opened by another finger) keeps its controls from acting,
    a finger handed on to the handler included. */
 bool ReleasedInside(CoreSimpleTouchHandler* aHandler) {
-  return !aHandler->Down && aHandler->Inside && CoreViewKeepsTouch(VnBase<CoreView>(aHandler));
+  return !aHandler->Down && aHandler->Inside && CoreViewKeepsTouch(VnBase<CoreView>(aHandler), -1);
 }
 
 /* The buttons' release rule. */

@@ -450,6 +450,27 @@ TEST_F(RootTouch, TargetThatCanNoLongerKeepItsFingerIsReleased) {
   EXPECT_TRUE(Move(0, 86, 60));
   EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
   EXPECT_TRUE(Up(0, 86, 60));
+
+  // A view hidden when it takes its finger (hit while it takes part in
+  // input, as a hidden switch is) keeps it: only hiding after the press
+  // lets go. The same view then pressed while shown and hidden is let go.
+  screen_.Run(300);
+  for (CoreView* hidden : {VnBase<CoreView>(a_), VnBase<CoreView>(inner_)}) {
+    CoreView__ChangeViewState(hidden, 0, CoreViewStateVisible);
+    EXPECT_TRUE(Down(0, 80, 60));
+    screen_.Run(30);
+    EXPECT_TRUE(Move(0, 84, 60));
+    EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
+    EXPECT_TRUE(Up(0, 84, 60));
+    CoreView__ChangeViewState(hidden, CoreViewStateVisible, 0);
+    screen_.Run(300);
+  }
+  EXPECT_TRUE(Down(0, 80, 60));
+  CoreView__ChangeViewState(VnBase<CoreView>(a_), 0, CoreViewStateVisible);
+  screen_.Run(10);
+  EXPECT_EQ(root_->CursorTargets[0], nullptr);
+  EXPECT_FALSE(Up(0, 80, 60));
+  CoreView__ChangeViewState(VnBase<CoreView>(a_), CoreViewStateVisible, 0);
 }
 
 // Ten fingers on ten views, each followed on its own: every view sees only

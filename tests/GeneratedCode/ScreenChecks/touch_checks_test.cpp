@@ -166,6 +166,29 @@ TEST_F(TouchChecks, TapDuringTheTourKeepsTheScreen) {
   EXPECT_STREQ(Current(), "Application::ClimaticScreen");
 }
 
+// The accelerator's switch is hidden, yet it takes part in input: a tap on
+// it, and a press held there for a second, switch the device's
+// acceleration each time. A finger a control takes while hidden is kept.
+TEST_F(TouchChecks, TheHiddenSwitchTakesTapsAndHeldPresses) {
+  ApplicationApplication_goAccelerator(app_, VnObj(app_));
+  screen_.Run(1500);
+  auto* screen = VnCast<ApplicationAcceleratorScreen>(VnObj(app_->CurrentScreen));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(VnBase<CoreView>(&screen->Accelerator.AcceleratorSwitch)->ViewState & CoreViewStateVisible);
+  GraphicsSystemDeviceClass* device = screen->Accelerator.Device;
+  ASSERT_TRUE(device->AcceleratorActive);
+  Tap(420, 180);
+  EXPECT_FALSE(device->AcceleratorActive) << "a tap";
+  screen_.Run(500);
+  screen_.Touch(0, 420, 180, 1);
+  screen_.Run(1000);
+  screen_.Touch(0, 421, 181, 2);
+  screen_.Run(30);
+  screen_.Touch(0, 421, 181, 3);
+  screen_.Run(30);
+  EXPECT_TRUE(device->AcceleratorActive) << "a press held for a second";
+}
+
 // A finger kept on the screen is touch, still or moving, on a control or
 // where none is: pressed at 3 s (the paddle of the brick game, its sky, the
 // home screen's title bar) and moved to and fro every 250 ms up to 40 s or
