@@ -1666,6 +1666,8 @@ void ClimateClimate_ShowSlider(ClimateClimate* _this, XObject* aSender) {
 
 void ClimateClimate_HideSlider(ClimateClimate* _this, XObject* aSender) {
   (void)aSender;
+  /* A slider on its way out takes no touch: a finger on it lets go. */
+  if (_this->Slider) CoreGroup_OnSetEnabled(VnBase<CoreGroup>(_this->Slider), 0);
   _this->SliderEffect.Value1 = 480 - 352;
   _this->SliderEffect.Value2 = 480;
   EffectsEffect_StartEffect(VnBase<EffectsEffect>(&_this->SliderEffect), VnObj(_this));

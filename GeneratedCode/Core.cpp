@@ -1849,6 +1849,50 @@ bool RootLocalPosition(CoreRoot* _this, CoreView* aView, VnPoint aPosition, VnPo
   return group != nullptr;
 }
 
+}  // namespace
+
+namespace {
+
+/* Fingers (bit per finger) whose view was hidden when it took them: a
+   control may be pressed while hidden (it is hit as long as it takes part
+   in input), so only one hidden after it took its finger lets it go. Set
+   whenever the root gives a finger to a view. */
+uint32_t gTakenHidden = 0;
+
+bool ViewShown(const CoreView* aView) {
+  for (const CoreView* view = aView; view; view = VnBase<CoreView>(view->Owner))
+    if (!(view->ViewState & CoreViewStateVisible)) return false;
+  return true;
+}
+
+void RootNoteTaken(int32_t aFinger, const CoreView* aView) {
+  const uint32_t bit = 1u << aFinger;
+  gTakenHidden = ViewShown(aView) ? gTakenHidden & ~bit : gTakenHidden | bit;
+}
+
+}  // namespace
+
+/* Whether aView may keep the finger it holds: it lies in a root's tree, and
+   it and every owner below the root take part in input (TouchTarget and
+   Active, none of Isolated, InputBlocked, InputSuspended) and are shown,
+   unless aFinger (-1: none) was taken while the view was hidden; the root
+   itself always may. The root lets go of a finger whose target fails this,
+   and the touch handlers make that release act on nothing. */
+bool CoreViewKeepsTouch(CoreView* aView, int32_t aFinger) {
+  constexpr VnSet kWanted = CoreViewStateTouchTarget | CoreViewStateActive;
+  constexpr VnSet kIgnored =
+      CoreViewStateIsolated | CoreViewStateInputBlocked | CoreViewStateInputSuspended;
+  const bool takenHidden = aFinger >= 0 && aFinger < 32 && (gTakenHidden >> aFinger & 1u);
+  for (CoreView* view = aView; view; view = VnBase<CoreView>(view->Owner)) {
+    if (!view->Owner) return VnCast<CoreRoot>(VnObj(view)) != nullptr;
+    if ((view->ViewState & kWanted) != kWanted || (view->ViewState & kIgnored)) return false;
+    if (!(view->ViewState & CoreViewStateVisible) && !takenHidden) return false;
+  }
+  return false;
+}
+
+namespace {
+
 /* Events of the root carry the exact time while a time stamp is set. */
 void RootStamp(CoreRoot* _this, CoreEvent* aEvent) {
   if (_this->TimeStamp != 0) {
@@ -1944,8 +1988,26 @@ void RootRelease(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aL
   RootBroadcastGrab(_this, aTarget, 0, aAutoDeflected, aGlobal, strikes, aFinger);
 }
 
+/* Whether aTarget still holds its finger at aPosition, with the position
+   in its owner's coordinates in aLocal.
+
+   A held finger stays with its target until it lifts, the target hands it
+   on (deflection, retargeting), or the target no longer keeps it: the
+   target left the tree, or it or an owner was disabled, hidden or taken
+   out of input (CoreViewKeepsTouch). The root finds that at the finger's
+   next movement or hold tick and lets the finger go: the target gets its
+   release and the release grab event is broadcast, as at a lift, and a
+   touch handler takes that release as one outside it (no pass-through, no
+   fling), so that nothing acts on it: a repeat stops, a drag keeps the
+   value it had. Being checked there and not when the state changes, a
+   handler that disables itself while it deflects or retargets its finger
+   (or re-enables itself after it) hands the finger on as before. */
+bool RootHolds(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aPosition, VnPoint* aLocal) {
+  return RootLocalPosition(_this, aTarget, aPosition, aLocal) && CoreViewKeepsTouch(aTarget, aFinger);
+}
+
 /* The movement step of a finger (also run before its press and release):
-   a drag event, or the release when the target has left the tree. */
+   a drag event, or the release when the target no longer holds it. */
 VnBool RootDriveMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
   if (!RootFingerValid(aFinger)) return 0;
   const VnPoint delta = VnMovePointNeg(aPosition, CORE_ROOT_AT(_this->Positions, aFinger));
@@ -1954,7 +2016,7 @@ VnBool RootDriveMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
   if (target == nullptr || VnIsPointNull(delta)) return 0;
 
   VnPoint local;
-  if (!RootLocalPosition(_this, target, aPosition, &local)) {
+  if (!RootHolds(_this, target, aFinger, aPosition, &local)) {
     _this->CurrentFinger = aFinger;
     CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
     RootRelease(_this, target, aFinger, CORE_ROOT_AT(_this->LocalPositions, aFinger), aPosition, 0);
@@ -2345,6 +2407,7 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
     VnPoint local;
     RootLocalPosition(_this, target, position, &local);
     CORE_ROOT_AT(_this->CursorTargets, aFinger) = target;
+    RootNoteTaken(aFinger, target);
     CORE_ROOT_AT(_this->HitOffsets, aFinger) = offset;
     CORE_ROOT_AT(_this->HitPositions, aFinger) = local;
     CORE_ROOT_AT(_this->LocalPositions, aFinger) = local;
@@ -2401,8 +2464,8 @@ void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender) {
     if (target == nullptr) continue;
     const VnPoint position = CORE_ROOT_AT(_this->Positions, finger);
     VnPoint local;
-    if (!RootLocalPosition(_this, target, position, &local)) {
-      // The target has left the tree: it gets its release now.
+    if (!RootHolds(_this, target, finger, position, &local)) {
+      // The target no longer holds the finger (RootHolds): its release now.
       _this->CurrentFinger = finger;
       CORE_ROOT_AT(_this->CursorTargets, finger) = nullptr;
       RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 0);
@@ -2443,6 +2506,7 @@ void RootDeflect(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
   RootBroadcastGrab(_this, aView, 1, 1, position, CORE_ROOT_AT(_this->StrikeCounts, finger) + 1,
                     finger);
   CORE_ROOT_AT(_this->CursorTargets, finger) = aView;
+  RootNoteTaken(finger, aView);
   CORE_ROOT_AT(_this->HitOffsets, finger) = aOffset;
   CORE_ROOT_AT(_this->HitPositions, finger) = local;
   CORE_ROOT_AT(_this->LocalPositions, finger) = local;
@@ -2614,6 +2678,14 @@ void TouchPassThrough(CoreView* aHandler, CoreCursorEvent* aRelease, uint32_t aF
   }
 }
 
+/* A release that reaches a handler which no longer keeps its touch
+   (CoreViewKeepsTouch: the root let the finger go, or the finger lifted
+   before it did): it counts as a release outside the handler. A hand-over
+   (AutoDeflected) is not one. */
+bool TouchLetGo(CoreView* aHandler, CoreCursorEvent* aRelease) {
+  return !aRelease->Down && !aRelease->AutoDeflected && !CoreViewKeepsTouch(aHandler, aRelease->Finger);
+}
+
 /* The finger-state rules both handlers apply to a cursor or drag event:
    the word updated, the hand-over of a held finger, the pass-through of a
    release, and what remains to be processed. */
@@ -2655,7 +2727,7 @@ TouchStep TouchFingerStep(THandler* aHandler, CoreEvent* aEvent) {
     return TouchTrackingProper(state) ? TouchHold : TouchIgnored;
   }
 
-  if (aHandler->FingerState < CoreFingerTracking)
+  if (aHandler->FingerState < CoreFingerTracking && !TouchLetGo(view, cursor))
     TouchPassThrough(view, cursor, aHandler->FingerState & CoreFingerPressed);
   uint32_t state = (aHandler->FingerState & ~bit) |
                    (cursor->AutoDeflected ? CoreFingerFinishing | CoreFingerHandOver : CoreFingerFinishing);
@@ -2674,6 +2746,7 @@ void SimpleProcess(CoreSimpleTouchHandler* _this, CoreEvent* aEvent, TouchStep a
   const VnBool wasInside = aStep == TouchPress ? 0 : _this->Inside;
   CoreDragEvent* drag = VnCast<CoreDragEvent>(aEvent);
   CoreCursorEvent* cursor = VnCast<CoreCursorEvent>(aEvent);
+  const bool letGo = cursor && TouchLetGo(VnBase<CoreView>(_this), cursor);
   if (drag) {
     _this->Down = 1;
     _this->Inside = CoreQuadView_IsPointInside(quad, drag->CurrentPos);
@@ -2688,7 +2761,7 @@ void SimpleProcess(CoreSimpleTouchHandler* _this, CoreEvent* aEvent, TouchStep a
     VnSignal(_this->OnDrag, self);
   } else {
     _this->Down = aStep != TouchRelease;
-    _this->Inside = CoreQuadView_IsPointInside(quad, cursor->CurrentPos);
+    _this->Inside = !letGo && CoreQuadView_IsPointInside(quad, cursor->CurrentPos);
     _this->HittingPos = cursor->HittingPos;
     _this->CurrentPos = cursor->CurrentPos;
     _this->Offset = VnNewPoint(0, 0);
@@ -2701,7 +2774,8 @@ void SimpleProcess(CoreSimpleTouchHandler* _this, CoreEvent* aEvent, TouchStep a
   if (aStep == TouchPress) VnSignal(_this->OnPress, self);
 
   if (aStep == TouchRelease) {
-    if (_this->Entered && _this->Inside && wasInside) {
+    /* A finger let go leaves the handler it was in before the release. */
+    if (_this->Entered && (_this->Inside || letGo) && wasInside) {
       _this->Entered = 0;
       VnSignal(_this->OnLeave, self);
     }
@@ -2943,7 +3017,8 @@ void SlideRelease(CoreSlideTouchHandler* _this, CoreCursorEvent* aEvent) {
       _this->SpeedY = 0.0f;
     }
   }
-  if (aEvent->AutoDeflected) {
+  /* A finger handed on or let go flings nothing: the offset only snaps. */
+  if (aEvent->AutoDeflected || TouchLetGo(VnBase<CoreView>(_this), aEvent)) {
     _this->SpeedX = 0.0f;
     _this->SpeedY = 0.0f;
   }

@@ -729,6 +729,12 @@ VnRect CoreRoot__UpdateGE20(CoreRoot* _this, GraphicsCanvas* aCanvas);
    millisecond has passed); restarts the count. */
 int32_t CoreRoot_GetFPS(CoreRoot* _this);
 
+/* Whether aView may keep finger aFinger (-1: any finger) it holds: in a
+   root's tree, taking part in input (TouchTarget and Active, none of
+   Isolated, InputBlocked, InputSuspended) and shown with every owner below
+   the root; a view hidden when it took the finger need not be shown. */
+bool CoreViewKeepsTouch(CoreView* aView, int32_t aFinger);
+
 /* A finger (0 to 9) pressed (aDown) or lifted at aPosition on the screen:
    the press goes to the view the hit test finds, which grabs the finger;
    the release to the view that holds it. Then the root's own HandleEvent
@@ -741,7 +747,8 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
                                        VnPoint aPosition);
 
 /* A finger (0 to 9) moved to aPosition: a drag event for the view that holds
-   it, or its release when that view has left the tree. True when a view
+   it, or its release when that view no longer keeps it (CoreViewKeepsTouch,
+   see RootHolds in Core.cpp). True when a view
    received either; false for any other finger number. */
 VnBool CoreRoot__DriveMultiTouchMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition);
 VnBool CoreRoot_DriveMultiTouchMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition);
@@ -757,7 +764,8 @@ void CoreRoot_RetargetCursor(CoreRoot* _this, CoreView* aDedicated, CoreView* aF
 void CoreRoot_RetargetCursorWithReason(CoreRoot* _this, CoreView* aDedicated, CoreView* aFallback,
                                        CoreView* aStartView, VnSet aReason);
 
-/* The hold timer's slot: a hold event for every held finger. */
+/* The hold timer's slot: a hold event for every held finger, the release
+   of one whose target no longer keeps it. */
 void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender);
 
 /* (end of root) */

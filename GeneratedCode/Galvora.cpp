@@ -33,18 +33,10 @@ void SetQuadArea(CoreSimpleTouchHandler* aHandler, int32_t aWidth, int32_t aHeig
 
 /* A control acts on a release inside its handler, and only while its screen
    still shows it and takes touch: a screen hidden or disabled since the
-   press (a demo opened by another finger) keeps its controls from acting.
-   The handler is active while it and all its owners are enabled; it is
-   shown while it and all its owners up to the root are visible. */
+   press (a demo opened by another finger) keeps its controls from acting,
+   a finger handed on to the handler included. */
 bool ReleasedInside(CoreSimpleTouchHandler* aHandler) {
-  if (aHandler->Down || !aHandler->Inside) return false;
-  CoreView* view = VnBase<CoreView>(aHandler);
-  if (!(view->ViewState & CoreViewStateActive)) return false;
-  for (;;) {
-    if (!(view->ViewState & CoreViewStateVisible)) return false;
-    if (view->Owner == nullptr) return VnCast<CoreRoot>(VnObj(view)) != nullptr;
-    view = VnBase<CoreView>(view->Owner);
-  }
+  return !aHandler->Down && aHandler->Inside && CoreViewKeepsTouch(VnBase<CoreView>(aHandler), -1);
 }
 
 /* The buttons' release rule. */

@@ -86,6 +86,27 @@ static void TestTouchLog_Start(TestTouchLog* _this, XObject*) { gSignals.push_ba
 static void TestTouchLog_Slide(TestTouchLog* _this, XObject*) { gSignals.push_back(Who(_this) + "slide"); }
 static void TestTouchLog_End(TestTouchLog* _this, XObject*) { gSignals.push_back(Who(_this) + "end"); }
 
+// The hand-overs of a handler that disables itself (gHandOver): at its
+// press, disabled, retargeted to the view below and enabled again; at its
+// drag, deflected to the slide handler below and then disabled.
+namespace {
+CoreSimpleTouchHandler* gHandOver = nullptr;
+}  // namespace
+static void TestTouchLog_DisableAndRetarget(TestTouchLog*, XObject*) {
+  CoreView* view = VnBase<CoreView>(gHandOver);
+  CoreSimpleTouchHandler_OnSetEnabled(gHandOver, 0);
+  CoreRoot* root = CoreView__GetRoot(view);
+  CoreRoot_RetargetCursor(root, VnBase<CoreView>(root), nullptr, view);
+  CoreSimpleTouchHandler_OnSetEnabled(gHandOver, 1);
+}
+static void TestTouchLog_DeflectAndDisable(TestTouchLog*, XObject*) {
+  CoreView* view = VnBase<CoreView>(gHandOver);
+  CoreRoot* root = CoreView__GetRoot(view);
+  CoreView* below = view->PrevView;
+  CoreRoot_DeflectCursor(root, below, P(0, 0));
+  CoreSimpleTouchHandler_OnSetEnabled(gHandOver, 0);
+}
+
 namespace {
 
 using Signals = std::vector<std::string>;
@@ -388,6 +409,141 @@ TEST_F(Handlers, UntrackedFingersFinishAndPassThrough) {
     screen_.Run(300);
     CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreView>(h));
     CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreView>(below));
+  }
+}
+
+// A handler held by a finger and then disabled, hidden (itself or its
+// group), taken out of input or out of the tree lets the finger go at the
+// next hold tick: it leaves and releases outside itself, so that nothing
+// acts on it, and hears nothing of the finger from then on (no drag; no
+// pass-through of a finger it holds untracked to the view below). One that
+// stays as it was keeps the finger to its release inside.
+TEST_F(Handlers, HeldHandlerThatCanNoLongerKeepItsFingerLetsItGo) {
+  struct Case {
+    const char* Name;
+    void (*Change)(CoreGroup* aGroup, CoreSimpleTouchHandler* aHandler);
+  };
+  const Case cases[] = {
+      {"stays", nullptr},
+      {"disabled", [](CoreGroup*, CoreSimpleTouchHandler* h) { CoreSimpleTouchHandler_OnSetEnabled(h, 0); }},
+      {"group disabled", [](CoreGroup* g, CoreSimpleTouchHandler*) { CoreGroup_OnSetEnabled(g, 0); }},
+      {"group hidden", [](CoreGroup* g, CoreSimpleTouchHandler*) { CoreGroup_OnSetVisible(g, 0); }},
+      {"hidden", [](CoreGroup*, CoreSimpleTouchHandler* h) {
+         CoreView__ChangeViewState(VnBase<CoreView>(h), 0, CoreViewStateVisible);
+       }},
+      {"input blocked", [](CoreGroup* g, CoreSimpleTouchHandler*) {
+         CoreView__ChangeViewState(VnBase<CoreView>(g), CoreViewStateInputBlocked, 0);
+       }},
+      {"removed", [](CoreGroup* g, CoreSimpleTouchHandler* h) { CoreGroup__Remove(g, VnBase<CoreView>(h)); }},
+  };
+  for (const Case& c : cases) {
+    for (bool untracked : {false, true}) {
+      SCOPED_TRACE(std::string(c.Name) + (untracked ? ", an untracked finger" : ", the tracked finger"));
+      NewBelow(9);
+      CoreGroup* group = vntest::NewGroup(R(0, 0, 480, 272));
+      Add(group);
+      CoreSimpleTouchHandler* h = Locked(NewSimple(1, R(50, 50, 150, 150)));
+      CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreView>(h));
+      vntest::Add(group, h);
+      (void)vntest::TakeViewEvents();
+      EXPECT_TRUE(Down(0, 100, 100));
+      if (untracked) {
+        // Finger 1 deflected onto the handler, finger 0 lifted: finger 1
+        // stays on it untracked.
+        EXPECT_TRUE(Down(1, 120, 120));
+        root_->CurrentFinger = 1;
+        CoreRoot_DeflectCursor(root_, VnBase<CoreView>(h), P(0, 0));
+        EXPECT_TRUE(Up(0, 100, 100));
+        EXPECT_EQ(h->FingerState, 0x2u);
+      }
+      const int32_t finger = untracked ? 1 : 0;
+      if (!untracked) screen_.Run(30);  // (an untracked finger is handed on at its first hold)
+      (void)Take();
+      (void)vntest::TakeViewEvents();
+      if (c.Change) c.Change(group, h);
+      if (!untracked) screen_.Run(10);
+      EXPECT_EQ(Move(finger, 105, 100), untracked || !c.Change) << "a drag, or the release of the finger let go";
+      EXPECT_EQ(root_->CursorTargets[finger] == nullptr, c.Change != nullptr);
+      if (untracked) {
+        // Let go, the finger passes nothing through to the view below;
+        // kept, it is handed on to it at its first hold.
+        screen_.Run(10);
+        EXPECT_EQ(ViewPresses(), c.Change ? std::vector<std::string>{}
+                                          : std::vector<std::string>{"press v9 f1 s1 deflected"});
+      } else {
+        screen_.Run(30);
+        EXPECT_EQ(Up(finger, 105, 100), c.Change == nullptr);
+        const Signals expected =
+            c.Change ? Signals{"1:leave", "1:release"} : Signals{"1:drag", "1:leave", "1:release"};
+        EXPECT_EQ(Take(), expected);
+        EXPECT_EQ(h->Inside, c.Change == nullptr) << "a release inside";
+        EXPECT_FALSE(h->Entered);
+        EXPECT_TRUE(ViewPresses().empty());
+      }
+      Up(finger, 105, 100);
+      EXPECT_EQ(h->FingerState, 0u);
+      screen_.Run(300);
+      while (VnBase<CoreGroup>(root_)->FirstView)
+        CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreGroup>(root_)->FirstView);
+    }
+  }
+}
+
+// A slide handler disabled while its finger drags fast ends the drag where
+// it is: no fling, the offset stays; kept enabled, the same release flings.
+TEST_F(Handlers, SlideHandlerLetGoFlingsNothing) {
+  for (bool disable : {false, true}) {
+    SCOPED_TRACE(disable ? "disabled" : "enabled");
+    CoreSlideTouchHandler* h = NewSlide(2, R(0, 0, 480, 272));
+    h->SlideVert = 0;
+    h->MinOffset = P(-1000, 0);
+    h->MaxOffset = P(1000, 0);
+    Script("0 0 300 100 down\n10 0 290 100 move\n20 0 280 100 move\n30 0 270 100 move\n");
+    if (disable) CoreView__ChangeViewState(VnBase<CoreView>(h), 0, CoreViewStateEnabled);
+    screen_.Run(10);
+    EXPECT_EQ(h->Down, !disable);
+    Script("0 0 250 100 move\n10 0 250 100 up\n");
+    RunToEnd("2:end", 3000);
+    if (disable)
+      EXPECT_EQ(h->Offset.X, -30);
+    else
+      EXPECT_LT(h->Offset.X, -50);
+    EXPECT_FALSE(h->Sliding);
+    CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreView>(h));
+    screen_.Run(300);
+  }
+}
+
+// The hand-overs of a handler that disables itself: before it deflects (a
+// slider's press beside its thumb, retargeted to the view below and enabled
+// again) or after it (a drum's drag handed to its slide handler). The
+// finger goes on to its new target and stays there to its release.
+TEST_F(Handlers, HandlerDisabledWhileItHandsItsFingerOnHandsItOn) {
+  for (bool disableFirst : {true, false}) {
+    SCOPED_TRACE(disableFirst ? "disabled, retargeted, enabled" : "deflected, then disabled");
+    CoreSlideTouchHandler* slide = NewSlide(2, R(0, 0, 480, 272));
+    slide->MinOffset = P(-1000, -1000);
+    slide->MaxOffset = P(1000, 1000);
+    CoreSimpleTouchHandler* h = NewSimple(1, R(50, 50, 150, 150));
+    TestTouchLog* log = NewLog(1);
+    if (disableFirst) {
+      h->OnPress = VN_SLOT(log, TestTouchLog_DisableAndRetarget);
+    } else {
+      h->OnDrag = VN_SLOT(log, TestTouchLog_DeflectAndDisable);
+    }
+    gHandOver = h;
+    Script("0 0 100 100 down\n20 0 120 100 move\n40 0 140 100 move\n");
+    screen_.Run(30);
+    EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(slide));
+    EXPECT_TRUE(slide->Down);
+    EXPECT_TRUE(Move(0, 160, 100));
+    EXPECT_TRUE(Up(0, 160, 100));
+    EXPECT_GE(slide->Offset.X, 20) << "the drags moved the slide handler";
+    RunToEnd("2:end", 3000);
+    gHandOver = nullptr;
+    screen_.Run(300);
+    while (VnBase<CoreGroup>(root_)->FirstView)
+      CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreGroup>(root_)->FirstView);
   }
 }
 

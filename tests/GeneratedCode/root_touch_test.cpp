@@ -382,6 +382,97 @@ TEST_F(RootTouch, TargetRemovedFromTheTreeIsReleased) {
   EXPECT_FALSE(Up(1, 230, 60));
 }
 
+// A target that can no longer keep its finger (it or an owner disabled,
+// hidden or taken out of input) is let go as one that left the tree: its
+// release at the last local position and the release grab event, at the
+// next movement or hold tick; the finger then moves nothing. A state that
+// comes back before the root looks (a view that disables itself while it
+// hands its finger on, then enables itself again) keeps the finger.
+TEST_F(RootTouch, TargetThatCanNoLongerKeepItsFingerIsReleased) {
+  struct Case {
+    const char* Name;
+    bool Owner;         // the inner group changes, not A
+    VnSet Set, Clear;   // the change of the view state
+    bool ByMovement;    // found by a movement (else by the hold tick)
+  };
+  const Case cases[] = {
+      {"disabled", false, 0, CoreViewStateEnabled, true},
+      {"owner disabled", true, 0, CoreViewStateEnabled, false},
+      {"hidden", false, 0, CoreViewStateVisible, false},
+      {"owner hidden", true, 0, CoreViewStateVisible, true},
+      {"no longer a touch target", false, 0, CoreViewStateTouchTarget, true},
+      {"owner no touch target", true, 0, CoreViewStateTouchTarget, false},
+      {"input blocked", false, CoreViewStateInputBlocked, 0, true},
+      {"owner input suspended", true, CoreViewStateInputSuspended, 0, false},
+      {"owner isolated", true, CoreViewStateIsolated, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    CoreView* changed = c.Owner ? VnBase<CoreView>(inner_) : VnBase<CoreView>(a_);
+    EXPECT_TRUE(Down(0, 80, 60));
+    screen_.Run(10);
+    (void)TakeEvents(true);
+    CoreView__ChangeViewState(changed, c.Set, c.Clear);
+    if (c.ByMovement) {
+      EXPECT_TRUE(Move(0, 85, 60));
+    } else {
+      screen_.Run(10);
+    }
+    // (the release grab event reaches those touch targets that are still
+    // active: B, and A when it was not disabled)
+    const std::string global = c.ByMovement ? "(85,60)" : "(80,60)";
+    const Events events = TakeEvents(true);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0], "release v1 f0 s1 h10 at (20,20) from (20,20) global " + global + " from (80,60)");
+    for (size_t i = 1; i < events.size(); i++)
+      EXPECT_NE(events[i].find(" f0 s1 of v1 global " + global), std::string::npos) << events[i];
+    EXPECT_EQ(root_->CursorTargets[0], nullptr);
+    EXPECT_FALSE(Move(0, 95, 60));
+    screen_.Run(20);
+    EXPECT_FALSE(root_->CursorHoldTimer.Enabled);
+    EXPECT_FALSE(Up(0, 95, 60));
+    EXPECT_EQ(TakeEvents(true), Events{});
+    CoreView__ChangeViewState(changed, c.Clear, c.Set);
+    screen_.Run(300);  // the next press is not a multiple strike
+  }
+
+  // Disabled and enabled again within one event: the finger stays.
+  EXPECT_TRUE(Down(0, 80, 60));
+  vntest::gOnViewEvent = [&](TestView* aView, CoreEvent* aEvent) {
+    CoreDragEvent* drag = VnCast<CoreDragEvent>(aEvent);
+    if (aView != a_ || !drag || drag->Offset.X != 5) return;
+    CoreView__ChangeViewState(VnBase<CoreView>(a_), 0, CoreViewStateEnabled);
+    CoreView__ChangeViewState(VnBase<CoreView>(a_), CoreViewStateEnabled, 0);
+  };
+  EXPECT_TRUE(Move(0, 85, 60));
+  vntest::gOnViewEvent = nullptr;
+  screen_.Run(10);
+  EXPECT_TRUE(Move(0, 86, 60));
+  EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
+  EXPECT_TRUE(Up(0, 86, 60));
+
+  // A view hidden when it takes its finger (hit while it takes part in
+  // input, as a hidden switch is) keeps it: only hiding after the press
+  // lets go. The same view then pressed while shown and hidden is let go.
+  screen_.Run(300);
+  for (CoreView* hidden : {VnBase<CoreView>(a_), VnBase<CoreView>(inner_)}) {
+    CoreView__ChangeViewState(hidden, 0, CoreViewStateVisible);
+    EXPECT_TRUE(Down(0, 80, 60));
+    screen_.Run(30);
+    EXPECT_TRUE(Move(0, 84, 60));
+    EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_));
+    EXPECT_TRUE(Up(0, 84, 60));
+    CoreView__ChangeViewState(hidden, CoreViewStateVisible, 0);
+    screen_.Run(300);
+  }
+  EXPECT_TRUE(Down(0, 80, 60));
+  CoreView__ChangeViewState(VnBase<CoreView>(a_), 0, CoreViewStateVisible);
+  screen_.Run(10);
+  EXPECT_EQ(root_->CursorTargets[0], nullptr);
+  EXPECT_FALSE(Up(0, 80, 60));
+  CoreView__ChangeViewState(VnBase<CoreView>(a_), CoreViewStateVisible, 0);
+}
+
 // Ten fingers on ten views, each followed on its own: every view sees only
 // its finger, and one hold tick holds all ten.
 TEST_F(RootTouch, TenFingersAreIndependent) {

@@ -5,10 +5,13 @@
 // is holding off the tour, and a tap during the tour keeping its screen; a
 // finger kept on the screen holding the tour off until it lifts; a held
 // tile opening nothing once the row moved it away; two controls pressed
-// together acting once; the information screen naming the frame buffer of
-// the build.
+// together acting once; every control that repeats or drags changing
+// nothing once its screen ends it under a held finger, and working on under
+// it while it stays; the information screen naming the frame buffer of the
+// build.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "Application.h"
@@ -161,6 +164,29 @@ TEST_F(TouchChecks, TapDuringTheTourKeepsTheScreen) {
   EXPECT_STREQ(Current(), "null") << "step 0, 30 s after the tap";
   RunTo(186500);
   EXPECT_STREQ(Current(), "Application::ClimaticScreen");
+}
+
+// The accelerator's switch is hidden, yet it takes part in input: a tap on
+// it, and a press held there for a second, switch the device's
+// acceleration each time. A finger a control takes while hidden is kept.
+TEST_F(TouchChecks, TheHiddenSwitchTakesTapsAndHeldPresses) {
+  ApplicationApplication_goAccelerator(app_, VnObj(app_));
+  screen_.Run(1500);
+  auto* screen = VnCast<ApplicationAcceleratorScreen>(VnObj(app_->CurrentScreen));
+  ASSERT_NE(screen, nullptr);
+  ASSERT_FALSE(VnBase<CoreView>(&screen->Accelerator.AcceleratorSwitch)->ViewState & CoreViewStateVisible);
+  GraphicsSystemDeviceClass* device = screen->Accelerator.Device;
+  ASSERT_TRUE(device->AcceleratorActive);
+  Tap(420, 180);
+  EXPECT_FALSE(device->AcceleratorActive) << "a tap";
+  screen_.Run(500);
+  screen_.Touch(0, 420, 180, 1);
+  screen_.Run(1000);
+  screen_.Touch(0, 421, 181, 2);
+  screen_.Run(30);
+  screen_.Touch(0, 421, 181, 3);
+  screen_.Run(30);
+  EXPECT_TRUE(device->AcceleratorActive) << "a press held for a second";
 }
 
 // A finger kept on the screen is touch, still or moving, on a control or
@@ -353,6 +379,227 @@ TEST_P(TwoControlsTogether, ActOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Controls, TwoControlsTogether, ::testing::ValuesIn(kTogether),
                          [](const ::testing::TestParamInfo<Together>& aInfo) { return aInfo.param.Name; });
+
+// Every control that repeats or drags, held by finger 0 while its screen
+// ends it: disabled (the cutter's speed arrows when the batch ends or Stop
+// is tapped, the dialog's format sliders at OK, the home screen behind the
+// information screen), slid out (the climate slider at OK, Start or a menu
+// entry), or replaced (a dialog dropped at OK, a demo screen left by the
+// home button). From then on the finger changes nothing: no repeat, no drag
+// (a move of 1 px, then a slide), no action at its release, no fling of a
+// list (its value counted in entries). A control that stays keeps working
+// under the same finger: it repeats, drags or acts at its release.
+class HeldControls;
+struct Held {
+  const char* Name;
+  void (*Open)(ApplicationApplication*, XObject*);  // null: the home screen
+  void (*Prepare)(HeldControls&);                   // null: nothing
+  int32_t X, Y;                                     // finger 0 pressed there
+  int32_t PreX, PreY;                               // its drag before the end, in 100 ms
+  int32_t EndX, EndY;                               // finger 1 taps there; (0, 0): none
+  bool BatchEnds;                                   // the cutter's batch ends instead
+  int32_t DX, DY;                                   // finger 0's slide after the end, in 0.5 s
+  int32_t (*Value)(HeldControls&);
+  uint32_t Release = 0;  // ms from the end to the release, 0: after the slide and 0.5 s more
+  VnPoint (*Where)(HeldControls&) = nullptr;  // where finger 0 is pressed, instead of (X, Y)
+};
+
+class HeldControls : public TouchChecks, public ::testing::WithParamInterface<Held> {
+ public:
+  template <class T>
+  T* Screen() {
+    return VnCast<T>(VnObj(screen_at_));
+  }
+  CutterDeviceClass* Cutter() { return Screen<ApplicationCutterScreen>()->Cutter.Device; }
+  ClimateClimate* Climate() { return &Screen<ApplicationClimaticScreen>()->Climate; }
+  WaveformChannelPanel* Channel() { return &Screen<ApplicationWaveformScreen>()->Waveform.Channel1; }
+  ApplicationApplication* App() { return app_; }
+  void Tap(int32_t aX, int32_t aY) { TouchChecks::Tap(aX, aY); }
+  void Run(uint32_t aMilliseconds) { screen_.Run(aMilliseconds); }
+  // The centre of a view on the screen.
+  static VnPoint CentreOf(CoreView* aView) {
+    const VnRect b = VnDown<CoreRectView>(aView)->Bounds;
+    VnPoint at = VnNewPoint((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
+    for (CoreGroup* g = aView->Owner; g && VnBase<CoreView>(g)->Owner; g = VnBase<CoreView>(g)->Owner) {
+      const VnRect o = VnDown<CoreRectView>(VnBase<CoreView>(g))->Bounds;
+      at = VnMovePointPos(at, VnNewPoint(o.X1, o.Y1));
+    }
+    return at;
+  }
+  // An offset in whole steps of aStep, rounded to the nearest.
+  static int32_t Steps(int32_t aOffset, int32_t aStep) {
+    return (int32_t)std::lround((double)-aOffset / aStep);
+  }
+
+ protected:
+  // Finger 0 from (aX, aY) by (aDX, aDY) in ten steps over aMilliseconds.
+  void Slide0(int32_t aX, int32_t aY, int32_t aDX, int32_t aDY, uint32_t aMilliseconds) {
+    for (int32_t i = 1; i <= 10; i++) {
+      screen_.Run(aMilliseconds / 10);
+      screen_.Touch(0, aX + aDX * i / 10, aY + aDY * i / 10, 2);
+    }
+  }
+  XObject* screen_at_ = nullptr;  // the demo screen opened, locked to the end
+};
+
+// (the cutter's speed dialog over the speed window, its batch dialog over
+// the batch window, its format dialog with the sliders of the paper cut)
+void HeldCutterRunning(HeldControls& f) {
+  f.Tap(440, 230);  // Start
+  f.Run(1000);
+}
+void HeldCutterLastSheet(HeldControls& f) {
+  CutterDeviceClass_OnSetPaperBatch(f.Cutter(), 10);
+  HeldCutterRunning(f);
+  while (f.Cutter()->Remaining > 1) f.Run(10);
+  f.Run(100);  // the batch ends about 150 ms after the press, before the first repeat
+}
+void HeldCutterSpeedDialog(HeldControls& f) {
+  f.Tap(340, 60);
+  f.Run(1000);
+}
+void HeldCutterBatchDialog(HeldControls& f) {
+  f.Tap(357, 183);
+  f.Run(1000);
+}
+void HeldCutterFormatDialog(HeldControls& f) {
+  f.Tap(120, 183);
+  f.Run(1000);
+}
+void HeldClimateSliderAt79(HeldControls& f) {
+  ClimateDeviceClass_OnSetNominalTemp(f.Climate()->Device, 79);
+  f.Tap(200, 30);
+  f.Run(1000);
+}
+// The thumbs of the waveform's sliders.
+VnPoint HeldFrequencyThumb(HeldControls& f) {
+  return HeldControls::CentreOf(VnBase<CoreView>(f.Channel()->FrequencySlider.ThumbView));
+}
+VnPoint HeldAmplitudeThumb(HeldControls& f) {
+  return HeldControls::CentreOf(VnBase<CoreView>(f.Channel()->AmplitudeSlider.ThumbView));
+}
+int32_t HeldCutterSpeed(HeldControls& f) { return f.Cutter()->PaperSpeed; }
+int32_t HeldCutterBatch(HeldControls& f) { return f.Cutter()->PaperBatch; }
+int32_t HeldCutterFormat(HeldControls& f) { return f.Cutter()->PaperWidth * 10000 + f.Cutter()->PaperHeight; }
+int32_t HeldClimateTemperature(HeldControls& f) { return f.Climate()->Device->NominalTemp; }
+int32_t HeldWaveFrequency(HeldControls& f) { return f.Channel()->FrequencySlider.CurrentValue; }
+int32_t HeldWaveAmplitude(HeldControls& f) { return f.Channel()->AmplitudeSlider.CurrentValue; }
+int32_t HeldWaveType(HeldControls& f) { return f.Channel()->WaveType; }
+int32_t HeldWasherProgram(HeldControls& f) {
+  return HeldControls::Steps(f.Screen<ApplicationWasherScreen>()->Washer.ProgList.MainList.ScrollOffset, 96);
+}
+int32_t HeldWasherHour(HeldControls& f) {
+  return HeldControls::Steps(f.Screen<ApplicationWasherScreen>()->Washer.TimeList.MainListH.ScrollOffset, 96);
+}
+int32_t HeldHomePage(HeldControls& f) { return HeldControls::Steps(f.App()->HomeScreen.HorizontalList.ScrollOffset, 120); }
+int32_t HeldAcceleratorScene(HeldControls& f) { return f.Screen<ApplicationAcceleratorScreen>()->Accelerator.Scene; }
+int32_t HeldPaddle(HeldControls& f) {
+  return VnBase<CoreRectView>(&f.Screen<ApplicationBrickGame>()->BrickGame.PaddleImage)->Bounds.X1;
+}
+
+const auto kCutter = ApplicationApplication_goCutter;
+const auto kClimate = ApplicationApplication_goClima;
+const auto kWave = ApplicationApplication_goWaveform;
+const auto kWasher = ApplicationApplication_goWasher;
+const Held kHeld[] = {
+    // the speed window's arrows while running (repeat after 300 ms, every 50 ms)
+    {"CutterSpeedUpStays", kCutter, HeldCutterRunning, 418, 75, 0, 0, 0, 0, false, 0, 0, HeldCutterSpeed},
+    {"CutterSpeedUpBatchEnds", kCutter, HeldCutterLastSheet, 418, 75, 0, 0, 0, 0, true, 0, 0, HeldCutterSpeed},
+    {"CutterSpeedUpStopTapped", kCutter, HeldCutterRunning, 418, 75, 0, 0, 440, 230, false, 0, 0, HeldCutterSpeed},
+    {"CutterSpeedDownStopTapped", kCutter, HeldCutterRunning, 186, 75, 0, 0, 440, 230, false, 0, 0, HeldCutterSpeed},
+    {"CutterSpeedDownHomeTapped", kCutter, HeldCutterRunning, 186, 75, 0, 0, 460, 15, false, 0, 0, HeldCutterSpeed},
+    // the batch and speed dialogs' arrows and bar graphs, dropped at OK
+    {"CutterBatchPlusStays", kCutter, HeldCutterBatchDialog, 303, 63, 0, 0, 0, 0, false, 0, 0, HeldCutterBatch},
+    {"CutterBatchPlusOkTapped", kCutter, HeldCutterBatchDialog, 303, 63, 0, 0, 440, 230, false, 0, 0, HeldCutterBatch},
+    {"CutterBatchMinusOkTapped", kCutter, HeldCutterBatchDialog, 176, 63, 0, 0, 440, 230, false, 0, 0, HeldCutterBatch},
+    {"CutterBatchBarStays", kCutter, HeldCutterBatchDialog, 240, 138, 20, 0, 0, 0, false, 80, 0, HeldCutterBatch},
+    {"CutterBatchBarOkTapped", kCutter, HeldCutterBatchDialog, 240, 138, 20, 0, 440, 230, false, 80, 0, HeldCutterBatch},
+    {"CutterSpeedPlusOkTapped", kCutter, HeldCutterSpeedDialog, 303, 63, 0, 0, 440, 230, false, 0, 0, HeldCutterSpeed},
+    {"CutterSpeedBarStays", kCutter, HeldCutterSpeedDialog, 240, 138, -20, 0, 0, 0, false, -80, 0, HeldCutterSpeed},
+    {"CutterSpeedBarOkTapped", kCutter, HeldCutterSpeedDialog, 240, 138, -20, 0, 440, 230, false, -80, 0, HeldCutterSpeed},
+    // the format dialog's sliders on the paper cut, disabled at OK
+    {"CutterHeightSliderStays", kCutter, HeldCutterFormatDialog, 114, 89, 0, 10, 0, 0, false, 0, 40, HeldCutterFormat},
+    {"CutterHeightSliderOkTapped", kCutter, HeldCutterFormatDialog, 114, 89, 0, 10, 440, 230, false, 0, 40, HeldCutterFormat},
+    {"CutterWidthSliderStays", kCutter, HeldCutterFormatDialog, 173, 132, 10, 0, 0, 0, false, 40, 0, HeldCutterFormat},
+    {"CutterWidthSliderOkTapped", kCutter, HeldCutterFormatDialog, 173, 132, 10, 0, 440, 230, false, 40, 0, HeldCutterFormat},
+    // the climate slider at 79 degrees and its + and -, slid out
+    {"ClimateThumbStays", kClimate, HeldClimateSliderAt79, 362, 38, 0, 0, 0, 0, false, -60, 0, HeldClimateTemperature},
+    {"ClimateThumbOkTapped", kClimate, HeldClimateSliderAt79, 362, 38, 0, 0, 426, 38, false, -60, 0, HeldClimateTemperature},
+    {"ClimateThumbStartTapped", kClimate, HeldClimateSliderAt79, 362, 38, 0, 0, 80, 240, false, -60, 0, HeldClimateTemperature},
+    {"ClimateThumbMenuTapped", kClimate, HeldClimateSliderAt79, 362, 38, 0, 0, 60, 104, false, -60, 0, HeldClimateTemperature},
+    {"ClimatePlusStays", kClimate, HeldClimateSliderAt79, 140, 20, 0, 0, 0, 0, false, 0, 0, HeldClimateTemperature, 50},
+    {"ClimatePlusOkTapped", kClimate, HeldClimateSliderAt79, 140, 20, 0, 0, 426, 38, false, 0, 0, HeldClimateTemperature, 50},
+    {"ClimateMinusStartTapped", kClimate, HeldClimateSliderAt79, 140, 55, 0, 0, 80, 240, false, 0, 0, HeldClimateTemperature,
+     50},
+    // the waveform's sliders (on their thumbs) and a wave button, replaced
+    {"WaveFrequencyStays", kWave, nullptr, 0, 0, 0, 0, 0, 0, false, 40, 0, HeldWaveFrequency, 0, HeldFrequencyThumb},
+    {"WaveFrequencyHomeTapped", kWave, nullptr, 0, 0, 0, 0, 460, 15, false, 40, 0, HeldWaveFrequency, 0,
+     HeldFrequencyThumb},
+    {"WaveAmplitudeHomeTapped", kWave, nullptr, 0, 0, 0, 0, 460, 15, false, -40, 0, HeldWaveAmplitude, 0,
+     HeldAmplitudeThumb},
+    {"WaveSquareStays", kWave, nullptr, 382, 195, 0, 0, 0, 0, false, 0, 0, HeldWaveType},
+    {"WaveSquareHomeTapped", kWave, nullptr, 382, 195, 0, 0, 460, 15, false, 0, 0, HeldWaveType},
+    // the washer's drums, dragged on to their slide handlers, then replaced
+    {"WasherProgramStays", kWasher, nullptr, 75, 138, 0, -40, 0, 0, false, 0, -100, HeldWasherProgram},
+    {"WasherProgramHomeTapped", kWasher, nullptr, 75, 138, 0, -40, 460, 15, false, 0, -100, HeldWasherProgram},
+    {"WasherHourHomeTapped", kWasher, nullptr, 353, 126, 0, -40, 460, 15, false, 0, -100, HeldWasherHour},
+    // the home screen's row (a tile wiped) and arrow, behind another screen
+    {"HomeRowStays", nullptr, nullptr, 240, 120, -40, 0, 0, 0, false, -100, 0, HeldHomePage},
+    {"HomeRowInfoTapped", nullptr, nullptr, 240, 120, -40, 0, 240, 250, false, -100, 0, HeldHomePage},
+    {"HomeArrowStays", nullptr, nullptr, 460, 140, 0, 0, 0, 0, false, 0, 0, HeldHomePage},
+    {"HomeArrowTileTapped", nullptr, nullptr, 460, 140, 0, 0, 120, 120, false, 0, 0, HeldHomePage},
+    // the brick game's paddle and the accelerator's push button, replaced
+    {"BrickPaddleStays", ApplicationApplication_goBrickGame, nullptr, 245, 242, 0, 0, 0, 0, false, -100, 0, HeldPaddle},
+    {"BrickPaddleHomeTapped", ApplicationApplication_goBrickGame, nullptr, 245, 242, 0, 0, 460, 15, false, -100, 0,
+     HeldPaddle},
+    {"AcceleratorNextStays", ApplicationApplication_goAccelerator, nullptr, 420, 245, 0, 0, 0, 0, false, 0, 0,
+     HeldAcceleratorScene, 100},
+    {"AcceleratorNextHomeTapped", ApplicationApplication_goAccelerator, nullptr, 420, 245, 0, 0, 460, 15, false, 0,
+     0, HeldAcceleratorScene, 100},
+};
+
+TEST_P(HeldControls, EndedUnderTheFingerChangeNothing) {
+  const Held& c = GetParam();
+  if (c.Open) c.Open(app_, VnObj(app_));
+  screen_.Run(500);
+  if (c.Open) screen_at_ = Locked(VnObj(app_->CurrentScreen));
+  if (c.Prepare) c.Prepare(*this);
+  VnPoint at = c.Where ? c.Where(*this) : VnNewPoint(c.X, c.Y);
+  screen_.Touch(0, at.X, at.Y, 1);
+  if (c.PreX || c.PreY) Slide0(at.X, at.Y, c.PreX, c.PreY, 100);
+  at = VnMovePointPos(at, VnNewPoint(c.PreX, c.PreY));
+  screen_.Run(c.PreX || c.PreY ? 20 : 100);
+  const bool ends = c.EndX || c.EndY || c.BatchEnds;
+  const int32_t before = c.Value(*this);
+  if (c.BatchEnds) {
+    ASSERT_TRUE(Cutter()->Running);
+    for (int i = 0; i < 200 && Cutter()->Running; i++) screen_.Run(5);
+    ASSERT_FALSE(Cutter()->Running) << "the batch ended";
+  } else if (ends) {
+    Tap2(c.EndX, c.EndY);
+  }
+  const int32_t ended = c.Value(*this);
+  screen_.Touch(0, at.X + 1, at.Y, 2);
+  if (c.Release) {
+    screen_.Run(c.Release);
+  } else {
+    screen_.Run(100);
+    Slide0(at.X + 1, at.Y, c.DX, c.DY, 500);
+    screen_.Run(500);
+  }
+  screen_.Touch(0, at.X + 1 + c.DX, at.Y + c.DY, 3);
+  screen_.Run(c.Release ? 300 : 800);  // (a list snaps in 500 ms)
+  const std::string values = "before " + std::to_string(before) + ", at the end " + std::to_string(ended) +
+                             ", after " + std::to_string(c.Value(*this));
+  if (ends)
+    EXPECT_TRUE(ended == before && c.Value(*this) == before) << "ended under the finger, it changes nothing: "
+                                                           << values;
+  else
+    EXPECT_NE(c.Value(*this), before) << "staying, it keeps working: " << values;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, HeldControls, ::testing::ValuesIn(kHeld),
+                         [](const ::testing::TestParamInfo<Held>& aInfo) { return aInfo.param.Name; });
 
 // The information screen, opened from the home screen's footer, names the
 // frame-buffer format of the build in its fourth line.
