@@ -32,9 +32,10 @@ struct InstallHook {
   InstallHook() { VnPanicHook = TestPanicHook; }
 } gInstallHook;
 
-// Set while the running case has made a heap; set when remains of a heap
-// have been reported, so that the next heap's making does not blame
-// another case for them.
+// Set while the running case has made a heap; set once remains of a heap
+// have been reported: the first remains of a process fail the case that
+// left them, and the lists, which then lead into a heap that is gone, can
+// blame no later case.
 bool gCaseMadeHeap = false;
 bool gRemainsReported = false;
 
@@ -42,9 +43,10 @@ bool gRemainsReported = false;
 // decoder's buffer, which goes with the heap, released first).
 void ExpectNoRuntimeRecords(const char* aWhen) {
   VnReleaseDecompressBuffers();
+  if (gRemainsReported) return;
   const std::string left = RuntimeRecordsLeft();
   if (left.empty()) return;
-  if (!gRemainsReported) ADD_FAILURE() << "the runtime's lists hold records " << aWhen << ": " << left;
+  ADD_FAILURE() << "the runtime's lists hold records " << aWhen << ": " << left;
   gRemainsReported = true;
 }
 
@@ -102,7 +104,6 @@ void InitHeap(size_t aBytes) {
   // The decoder keeps its buffer between calls: it goes back to the old
   // heap before that heap's memory goes; nothing else may be left in it.
   ExpectNoRuntimeRecords("of the heap about to be replaced");
-  gRemainsReported = false;
   gCaseMadeHeap = true;
   // Forgetting the old pool makes its memory plain again (sanitizer builds).
   VnInitHeap(0);
