@@ -1,14 +1,17 @@
-// Shared pieces of the engine benchmarks: stand-ins of the board's
-// frame-buffer hooks (no buffer is ever swapped in a benchmark) and a
-// console reporter that keeps the figures for the closing table.
+// Shared pieces of the benchmarks: stand-ins of the board's frame-buffer
+// hooks (no buffer is ever swapped in a benchmark), the runtime heap of a
+// run, and a console reporter that keeps the figures for the closing table.
 #ifndef VN_BENCH_SUPPORT_H
 #define VN_BENCH_SUPPORT_H
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "vnrte.h"
 
 // The display adaptation in the engine library calls these board hooks;
 // weak, so that a benchmark linked with the board layer takes its own.
@@ -18,6 +21,16 @@ __attribute__((weak)) void VnBspDisplayWaitForCompletion(void) {}
 __attribute__((weak)) void VnBspDisplayCommitBuffer(void* aAddress) { (void)aAddress; }
 
 namespace vnbench {
+
+// Makes the run's heap the runtime heap: one pool of 16 MiB, kept between
+// the benchmarks (each gives back what it took), and made the heap again
+// after a benchmark that made its own (heap_bench).
+inline void UseRunHeap() {
+  static std::vector<uint64_t> pool((16u << 20) / 8);
+  if (VnIsHeapPtr(&pool.back())) return;
+  VnInitHeap(0);
+  VnAddHeapMemoryPool(pool.data(), static_cast<int32_t>(pool.size() * 8));
+}
 
 // Prints as the console reporter does and keeps the real time per iteration
 // (ns) of every benchmark by name: the median of its repetitions where it

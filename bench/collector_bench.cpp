@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
-#include <vector>
 
+#include "bench_support.h"
 #include "vnrte.h"
 
 // Classes are declared at namespace scope (their declarations specialise
@@ -40,14 +40,6 @@ BenchNode* NewBenchNode(int32_t aId) {
   return reinterpret_cast<BenchNode*>(VnNewObjectIndirect(VN_CLASS(BenchNode), (uint32_t)aId));
 }
 
-void InitHeapOnce() {
-  static std::vector<uint64_t> pool;
-  if (!pool.empty()) return;
-  pool.assign((16u << 20) / 8, 0);
-  VnInitHeap(0);
-  VnAddHeapMemoryPool(pool.data(), (int32_t)(pool.size() * 8));
-}
-
 // Reached objects: a root with chains of 50 objects hanging off a spine.
 BenchNode* BuildReachable(int aCount) {
   BenchNode* root = NewBenchNode(0);
@@ -77,7 +69,7 @@ void MakeGarbage(int aCount) {
 }
 
 void BM_ReclaimMemory(benchmark::State& aState) {
-  InitHeapOnce();
+  vnbench::UseRunHeap();
   const int reachable = (int)aState.range(0);
   BenchNode* root = BuildReachable(reachable);
   VnLockObject(&root->_Super);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bench_support.h"
 #include "vnrte.h"
 
 namespace {
@@ -13,15 +14,6 @@ namespace {
 int64_t gDelivered = 0;
 
 void CountingSlot(XObject*, XObject*) { gDelivered++; }
-
-// A runtime heap large enough for the largest run.
-void EnsureHeap() {
-  static std::vector<uint64_t> pool;
-  if (!pool.empty()) return;
-  pool.assign((8u << 20) / 8, 0);
-  VnInitHeap(0);
-  VnAddHeapMemoryPool(pool.data(), static_cast<int32_t>(pool.size() * 8));
-}
 
 std::vector<XObject>& Objects(size_t aCount) {
   static std::vector<XObject> objects;
@@ -31,7 +23,7 @@ std::vector<XObject>& Objects(size_t aCount) {
 
 // N distinct slots posted once each, then delivered.
 void BM_PostAndProcessDistinct(benchmark::State& aState) {
-  EnsureHeap();
+  vnbench::UseRunHeap();
   const size_t count = static_cast<size_t>(aState.range(0));
   std::vector<XObject>& objects = Objects(count);
   for (auto _ : aState) {
@@ -44,7 +36,7 @@ BENCHMARK(BM_PostAndProcessDistinct)->RangeMultiplier(4)->Range(4, 1024);
 
 // N slots posted three times each (merged into N records), then delivered.
 void BM_PostRepeatedAndProcess(benchmark::State& aState) {
-  EnsureHeap();
+  vnbench::UseRunHeap();
   const size_t count = static_cast<size_t>(aState.range(0));
   std::vector<XObject>& objects = Objects(count);
   for (auto _ : aState) {
@@ -59,7 +51,7 @@ BENCHMARK(BM_PostRepeatedAndProcess)->RangeMultiplier(4)->Range(4, 1024);
 
 // One notification reaching N object observers, then the delivery.
 void BM_NotifyObjObservers(benchmark::State& aState) {
-  EnsureHeap();
+  vnbench::UseRunHeap();
   const size_t count = static_cast<size_t>(aState.range(0));
   std::vector<XObject>& objects = Objects(count + 1);
   XObject* observed = &objects[count];

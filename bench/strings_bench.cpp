@@ -24,14 +24,6 @@ namespace {
 
 constexpr int kSizes[] = {100, 1000, 10000};
 
-void InitHeapOnce() {
-  static std::vector<uint64_t> pool;
-  if (!pool.empty()) return;
-  pool.assign((16u << 20) / 8, 0);
-  VnInitHeap(0);
-  VnAddHeapMemoryPool(pool.data(), (int32_t)(pool.size() * 8));
-}
-
 // One table of aStrings two-character strings with its size record and
 // the constants of all its strings.
 struct BenchTable {
@@ -75,7 +67,7 @@ void LoadAll(const BenchTable& aTable) {
 // 1: 1 for a plain table; aHit: a second pass, else the first after a full
 // release.
 void LoadPass(benchmark::State& aState, bool aHit) {
-  InitHeapOnce();
+  vnbench::UseRunHeap();
   const BenchTable& table = TableOf((int)aState.range(0), aState.range(1) != 0);
   VnDisposeStrings(1);
   if (aHit) LoadAll(table);

@@ -15,6 +15,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 #include "vndecomp_internal.h"
 
 using vndecomp::VnDecoderBuffer;
@@ -272,4 +273,8 @@ void* VnAdaptByteOrder4(void* aAddress, int32_t aCount) {
   (void)aCount;
 #endif
   return aAddress;
+}
+
+void VnCountDecoderRecords(VnRuntimeRecords* aRecords) {
+  aRecords->DecoderBuffers = gDecoderBuffer ? 1 : 0;
 }

@@ -13,6 +13,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 
 #include <atomic>
 
@@ -204,4 +205,8 @@ int32_t VnProcessInvocations(void) {
     ran = 1;
   }
   return ran;
+}
+
+void VnCountInvocationRecords(VnRuntimeRecords* aRecords) {
+  aRecords->InvocationQueues = Queue ? 1 : 0;
 }

@@ -1,9 +1,11 @@
 /*
  * Memory statistics counters: every heap block of the runtime and the
  * graphics engine is counted in the objects, strings or resources counter,
- * each with its peak, and VnMemoryPeak follows their sum.
+ * each with its peak, and VnMemoryPeak follows their sum. Also the number
+ * of records each of the runtime's lists holds.
  */
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 
 int32_t VnObjectsMemory = 0;
 int32_t VnNoOfObjects = 0;
@@ -44,4 +46,15 @@ void VnCountStringsMemory(int32_t aBytes) {
 
 void VnCountResourcesMemory(int32_t aBytes) {
   Count(&VnResourcesMemory, &VnResourcesMemoryPeak, aBytes);
+}
+
+void VnCountRuntimeRecords(VnRuntimeRecords* aRecords) {
+  VnCountStringRecords(aRecords);
+  VnCountStringCacheRecords(aRecords);
+  VnCountObjectRecords(aRecords);
+  VnCountTimerRecords(aRecords);
+  VnCountSignalRecords(aRecords);
+  VnCountResourceRecords(aRecords);
+  VnCountDecoderRecords(aRecords);
+  VnCountInvocationRecords(aRecords);
 }

@@ -10,6 +10,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 
 uintptr_t VnStackStartAddress = 0;
 uintptr_t VnStackEndAddress = 0;
@@ -597,4 +598,10 @@ void VnDownCastFailed(const XObject* aObject, VnClass aClass) {
   VnPrint("[FATAL ERROR] Object %p of class '%s' used as '%s'", (const void*)aObject, found,
           aClass ? aClass->Name : "(none)");
   VnPanic();
+}
+
+void VnCountObjectRecords(VnRuntimeRecords* aRecords) {
+  aRecords->Objects = VnListLength(Objects);
+  aRecords->Locks = VnListLength(Locks);
+  aRecords->AutoObjects = VnListLength(AutoObjects);
 }

@@ -9,6 +9,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 
 VnLanguage VnLangId = 0;
 VnStyles VnStylesSet = 0;
@@ -178,4 +179,8 @@ void VnDeregisterResource(XObject* aObject) {
   unlink(entry);
   VnFree(entry);
   VnCountResourcesMemory(-(int32_t)sizeof(VnResourceEntry));
+}
+
+void VnCountResourceRecords(VnRuntimeRecords* aRecords) {
+  aRecords->Resources = VnListLength(gRegistry);
 }

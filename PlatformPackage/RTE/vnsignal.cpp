@@ -10,6 +10,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 
 #if UINTPTR_MAX == 0xFFFFFFFF
 static_assert(sizeof(VnSignalRecord) == 24, "signal record is 24 bytes on the board");
@@ -346,4 +347,10 @@ void VnDiscardSignals(void) {
   auto all = [](const VnSignalRecord*) { return true; };
   DropSignals(PostQueue, all);
   DropSignals(IdleQueue, all);
+}
+
+void VnCountSignalRecords(VnRuntimeRecords* aRecords) {
+  aRecords->Signals = VnListLength(PostQueue.Head) + VnListLength(IdleQueue.Head);
+  aRecords->Observers =
+      VnListLength(GlobalObservers) + VnListLength(ObjectObservers) + VnListLength(RefObservers);
 }

@@ -16,6 +16,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 #include "vnstring_internal.h"
 
 int32_t VnMaxStringCacheSize = 32768;
@@ -574,3 +575,10 @@ VnString VnCanMarkString(const void* aAddress) {
 VnStringCacheNode* VnOldestStringCacheNode(void) { return gOldest; }
 
 int32_t VnStringCacheBytes(void) { return gCacheBytes; }
+
+void VnCountStringCacheRecords(VnRuntimeRecords* aRecords) {
+  int32_t nodes = 0;
+  for (const VnStringCacheNode* node = gOldest; node; node = node->Newer) nodes++;
+  aRecords->CacheNodes = nodes;
+  aRecords->TableIndexes = VnListLength(gIndexes);
+}

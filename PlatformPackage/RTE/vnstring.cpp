@@ -14,6 +14,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 #include "vnstring_internal.h"
 
 namespace {
@@ -750,4 +751,8 @@ int32_t VnStringToUtf8(VnString aString, char* aBuffer, int32_t aSize) {
     }
   out[count] = 0;
   return count + 1;
+}
+
+void VnCountStringRecords(VnRuntimeRecords* aRecords) {
+  aRecords->Strings = VnListLength(gStrings);
 }

@@ -14,6 +14,7 @@
  */
 #include "vnerrors.h"
 #include "vnrte.h"
+#include "vnrecords_internal.h"
 
 #if UINTPTR_MAX == 0xFFFFFFFF
 static_assert(sizeof(VnTimer) == 32, "timer record is 32 bytes on the board");
@@ -173,3 +174,5 @@ int32_t VnNextTimerExpiration(void) {
   }
   return next < 0 ? 0 : next;
 }
+
+void VnCountTimerRecords(VnRuntimeRecords* aRecords) { aRecords->Timers = VnListLength(Timers); }

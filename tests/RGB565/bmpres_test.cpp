@@ -405,7 +405,7 @@ TEST_F(BitmapReader, CopiesOfAConvertedBitmapOfAnotherSizeOrFormatAreRefusedWhen
   }
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef VN_TEST_ASAN
 // Resource arrays are ordinary constants under AddressSanitizer: a read
 // past one is reported (the sanitizer puts no guard zones around the
 // variables of a section of their own).

@@ -200,6 +200,7 @@ TEST_F(Text, LoadingNothingReports146AndTheQueryFindsNothing) {
   VnString longName = vntest::Str("A font name of more than thirty-one characters, \u4E2D");
   EXPECT_EQ(VnGetFontResource(longName, 16, 0, 0, 1.0f, 0, 0, 0, 0), nullptr);
   EXPECT_EQ(VnGetFontResource(nullptr, 0, 0, 0, 0.0f, 0, 0, 0, 0), nullptr);
+  VnReclaimMemory();  // the name is a run-time string: it goes with a collection
 }
 
 TEST_F(Text, NullFontsReportTheirCodesAndGiveZero) {

@@ -55,13 +55,6 @@ static_assert(kPoolHeader == 14 * kWord);
 
 // In sanitizer builds the heap poisons its headers and free blocks: the
 // tests read and damage them past the sanitizer, as the heap itself does.
-#if defined(__SANITIZE_ADDRESS__)
-#define VN_TEST_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define VN_TEST_ASAN 1
-#endif
-#endif
 #ifdef VN_TEST_ASAN
 typedef uintptr_t __attribute__((may_alias)) AliasWord;
 __attribute__((no_sanitize("address"))) uintptr_t Word(const void* aAddress) {

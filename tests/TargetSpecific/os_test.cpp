@@ -6,6 +6,7 @@
 
 #include "FreeRTOS.h"
 #include "board_fixture.h"
+#include "support/vntest.h"
 #include "task.h"
 #include "vnbspstate.h"
 
@@ -239,7 +240,7 @@ TEST_F(BspOs, SystemInitBringsTheBoardUpInOrder) {
 TEST_F(BspOs, SdramBase) {
   uint8_t* base = VnBspSdramGetBase();
   ASSERT_NE(base, nullptr);
-#if defined(__SANITIZE_ADDRESS__) && UINTPTR_MAX > 0xFFFFFFFFu
+#if defined(VN_TEST_ASAN) && UINTPTR_MAX > 0xFFFFFFFFu
   EXPECT_FALSE(standin::SdramAtBoardAddress());
 #else
   EXPECT_TRUE(standin::SdramAtBoardAddress());

@@ -19,6 +19,16 @@
 #define VN_TEST_HAS_THREADS 1
 #endif
 
+// Set in AddressSanitizer builds, whichever compiler's (GCC names them by
+// a macro, clang by a feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define VN_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VN_TEST_ASAN 1
+#endif
+#endif
+
 namespace vntest {
 
 // Console text written since the last take (carriage returns included).
@@ -42,8 +52,16 @@ void SetClock(uint32_t aSeconds);
 bool Panics(const std::function<void()>& aBody);
 
 // Replaces the runtime heap with one pool of aBytes from a buffer of the
-// test process (8-byte aligned).
+// test process (8-byte aligned). The runtime's lists must hold nothing of
+// the heap it replaces, and nothing of the new one at the end of the case
+// that made it (the decoder's buffer aside, which goes with the heap):
+// otherwise the case fails, naming what is left (once in a process: after
+// that the lists lead into a heap that is gone).
 void InitHeap(size_t aBytes = 4u << 20);
+
+// The records the runtime's lists hold ("2 run-time strings, 1 timer"),
+// empty when they hold none.
+std::string RuntimeRecordsLeft();
 
 // The bytes of a string as UTF-8 std::string (for comparisons).
 std::string Utf8(VnString aString);

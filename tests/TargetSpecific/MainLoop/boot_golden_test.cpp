@@ -65,11 +65,23 @@ TEST_F(BootGolden, HeadlessBootAndShutDown) {
   EXPECT_EQ(std::count(console.begin(), console.end(), '\r'), std::count(console.begin(), console.end(), '\n'));
 
   uint8_t* base = VnBspSdramGetBase();
+  // The toolchain rows name the compiler that built the firmware; the
+  // version's label is padded to the labels' 45 characters.
+#if defined(__clang__)
+  std::string versionLabel = "Clang version";
+  const char *toolchain = "Clang", *version = __clang_version__;
+#else
+  std::string versionLabel = "GCC version";
+  const char *toolchain = "GCC", *version = __VERSION__;
+#endif
+  versionLabel.resize(45, ' ');
   const std::vector<std::pair<std::string, std::string>> marks = {
       {"{POOL}", Address(base + 0x7F800)},
       {"{FRAMEBUFFER}", Address(base)},
       {"{DOUBLEBUFFER}", Address(base + 0x3FC00)},
-      {"{COMPILER_VERSION}", __VERSION__}};
+      {"{TOOLCHAIN_VERSION_LABEL}", versionLabel},
+      {"{COMPILER_VERSION}", version},
+      {"{TOOLCHAIN}", toolchain}};
 
   const std::string path = std::string(VN_GOLDEN_TEXT_DIR) + "/boot.txt";
   if (std::getenv("VN_UPDATE_GOLDEN")) {
