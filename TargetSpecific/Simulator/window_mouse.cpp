@@ -9,7 +9,8 @@ MouseFinger::MouseFinger(int aZoom, Listener aHandedOver) : Zoom(aZoom), HandedO
 void MouseFinger::Press(int aX, int aY) {
   if (Held) return;
   Held = true;
-  Add(Step{standin::TouchState::Down, PointerPosition(aX, aY, Zoom), false});
+  Pressed = PointerPosition(aX, aY, Zoom);
+  Add(Step{standin::TouchState::Down, Pressed, false});
 }
 
 void MouseFinger::Move(int aX, int aY) {
@@ -26,8 +27,9 @@ void MouseFinger::Release(int aX, int aY) {
   if (!Held) return;
   Held = false;
   const bool inside = InWindow(aX, aY, Zoom);
-  if (!inside) Add(Step{standin::TouchState::Move, ReleasePosition(aX, aY, Zoom), false});
-  Add(Step{standin::TouchState::Up, ReleasePosition(aX, aY, Zoom), !inside});
+  const PanelPoint at = ReleasePosition(aX, aY, Zoom, Pressed);
+  if (!inside) Add(Step{standin::TouchState::Move, at, false});
+  Add(Step{standin::TouchState::Up, at, !inside});
 }
 
 void MouseFinger::Add(const Step& aStep) {

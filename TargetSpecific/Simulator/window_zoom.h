@@ -37,11 +37,10 @@ constexpr bool InWindow(int aX, int aY, int aZoom) {
 
 // Where the held mouse touches the panel with the pointer at window pixel
 // (aX, aY) (outside the window while a press holds the mouse: negative or
-// beyond its size) in a window at aZoom. Inside the window, the panel pixel
-// under the pointer. Outside it, the nearest position the touch controller
-// can report: beyond the right or bottom edge the column or row just off
-// the panel (x 480, y 272), on no control; beyond the top or left edge the
-// panel's first row or column, as the controller has no position before it.
+// beyond its size) in a window at aZoom: inside the window, the panel pixel
+// under the pointer; outside it, the nearest position the touch controller
+// can report (0 to 480, 0 to 272, the panel's edges; the board layer skips
+// any beyond them).
 constexpr PanelPoint PointerPosition(int aX, int aY, int aZoom) {
   auto axis = [aZoom](int aWindow, int aPanel) {
     if (aWindow < 0) return 0;
@@ -50,19 +49,22 @@ constexpr PanelPoint PointerPosition(int aX, int aY, int aZoom) {
   return PanelPoint{axis(aX, kPanelWidth), axis(aY, kPanelHeight)};
 }
 
-// Where a release of the held mouse at window pixel (aX, aY) lifts the
-// finger in a window at aZoom: inside the window, under the pointer; outside
-// it, off the panel, so that no control takes the release as its own. That
-// is PointerPosition when it is off the panel already; beyond the top or the
-// left edge alone, that position moved along the edge off the panel: to x
-// 480 beyond the top (the finger keeps its row, so what follows it up and
-// down stays where it was left), to y 272 beyond the left (it keeps its
-// column).
-constexpr PanelPoint ReleasePosition(int aX, int aY, int aZoom) {
-  PanelPoint at = PointerPosition(aX, aY, aZoom);
-  if (InWindow(aX, aY, aZoom) || at.X == kPanelWidth || at.Y == kPanelHeight) return at;
-  if (aY < 0) return PanelPoint{kPanelWidth, at.Y};
-  return PanelPoint{at.X, kPanelHeight};
+// Where a release of the mouse at window pixel (aX, aY), pressed at aPressed
+// on the panel, lifts the finger in a window at aZoom. Inside the window,
+// under the pointer. Outside it, away from the control it was pressed on:
+// no position beyond the panel's edges can be reported, and a control at an
+// edge holds the edge (a drag off the home button's top or right side would
+// be released on the button), so the finger moves across the drag's course
+// to the far side of the panel from the press: up or down after a drag
+// mostly sideways, sideways after one mostly up or down. What follows the
+// finger along its course (a slider, a list) keeps the place it was left at.
+constexpr PanelPoint ReleasePosition(int aX, int aY, int aZoom, PanelPoint aPressed) {
+  const PanelPoint at = PointerPosition(aX, aY, aZoom);
+  if (InWindow(aX, aY, aZoom)) return at;
+  const int sideways = aX / aZoom - aPressed.X, upDown = aY / aZoom - aPressed.Y;
+  if ((sideways < 0 ? -sideways : sideways) >= (upDown < 0 ? -upDown : upDown))
+    return PanelPoint{at.X, aPressed.Y < kPanelHeight / 2 ? kPanelHeight : 0};
+  return PanelPoint{aPressed.X < kPanelWidth / 2 ? kPanelWidth : 0, at.Y};
 }
 
 }  // namespace frontend

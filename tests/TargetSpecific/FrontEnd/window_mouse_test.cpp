@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
@@ -23,58 +24,72 @@ namespace {
 
 using frontend::PanelPoint;
 
-// Where the pointer touches and where its release lifts the finger, at
-// window pixels inside the window, on its edges and beyond each edge and
-// corner.
-TEST(WindowPointer, InsideUnderThePointerOutsideOffThePanelOnRelease) {
+// Where the held mouse touches the panel, at window pixels inside the
+// window, on its edges and beyond each edge and corner.
+TEST(WindowPointer, InsideUnderThePointerOutsideOnTheNearestEdge) {
   struct Case {
     int Zoom, X, Y;
-    PanelPoint Pointer, Release;
+    PanelPoint At;
   };
   const Case cases[] = {
-      {3, 0, 0, {0, 0}, {0, 0}},                   // inside: the panel pixel under the pointer
-      {3, 2, 5, {0, 1}, {0, 1}},
-      {3, 1439, 815, {479, 271}, {479, 271}},
-      {1, 479, 271, {479, 271}, {479, 271}},
-      {8, 3839, 2175, {479, 271}, {479, 271}},
-      {3, 1440, 100, {480, 33}, {480, 33}},        // beyond the right edge: just off the panel
-      {3, 5000, 100, {480, 33}, {480, 33}},
-      {3, 100, 816, {33, 272}, {33, 272}},         // beyond the bottom
-      {3, 1500, 900, {480, 272}, {480, 272}},      // beyond the bottom right corner
-      {3, 1390, -1, {463, 0}, {480, 0}},           // beyond the top: moved right, off the panel
-      {3, 1390, -300, {463, 0}, {480, 0}},
-      {3, -1, 300, {0, 100}, {0, 272}},            // beyond the left: moved down
-      {3, -2, -2, {0, 0}, {480, 0}},               // beyond the top left corner
-      {3, 1500, -30, {480, 0}, {480, 0}},          // beyond the top right corner
-      {3, -30, 900, {0, 272}, {0, 272}},           // beyond the bottom left corner
-      {1, 480, 271, {480, 271}, {480, 271}},
-      {1, 200, -1, {200, 0}, {480, 0}},
+      {3, 0, 0, {0, 0}},         {3, 2, 5, {0, 1}},          {3, 1439, 815, {479, 271}},
+      {1, 479, 271, {479, 271}}, {8, 3839, 2175, {479, 271}}, {3, 1440, 100, {480, 33}},
+      {3, 5000, 100, {480, 33}}, {3, 100, 816, {33, 272}},    {3, 1500, 900, {480, 272}},
+      {3, 1390, -1, {463, 0}},   {3, -1, 300, {0, 100}},      {3, -2, -2, {0, 0}},
+      {1, 480, 271, {480, 271}}, {1, -30, 300, {0, 272}},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(frontend::PointerPosition(c.X, c.Y, c.Zoom), c.Pointer) << c.X << "," << c.Y << " zoom " << c.Zoom;
-    EXPECT_EQ(frontend::ReleasePosition(c.X, c.Y, c.Zoom), c.Release) << c.X << "," << c.Y << " zoom " << c.Zoom;
-  }
+  for (const Case& c : cases)
+    EXPECT_EQ(frontend::PointerPosition(c.X, c.Y, c.Zoom), c.At) << c.X << "," << c.Y << " zoom " << c.Zoom;
+}
 
-  // Any pointer at any zoom: a position the controller reports and the
-  // board layer takes (0 to 480, 0 to 272); inside the window the pixel
-  // under the pointer; a release outside it off the panel (x 480 or y 272),
-  // where no control lies.
+// Where a release lifts the finger: inside the window under the pointer;
+// outside it, moved across the drag's course to the far side of the panel
+// from the press. A press at (460,15) is on the home button, whose touch
+// area reaches the panel's top and right edges and holds them.
+TEST(WindowPointer, ReleaseOutsideTheWindowAwayFromThePress) {
+  struct Case {
+    const char* Name;
+    int Zoom, X, Y;
+    PanelPoint Pressed, Release;
+  };
+  const Case cases[] = {
+      {"inside", 3, 1383, 48, {460, 15}, {461, 16}},
+      {"home button, off the top", 3, 1390, -30, {460, 15}, {0, 0}},
+      {"home button, off the right edge", 3, 1500, 60, {460, 15}, {480, 272}},
+      {"down off the bottom from the left half", 3, 320, 900, {100, 100}, {480, 272}},
+      {"sideways off the left edge from the upper half", 3, -60, 390, {300, 125}, {0, 272}},
+      {"sideways off the right edge from the lower half", 3, 1500, 600, {300, 200}, {480, 0}},
+      {"off the top left corner, as far up as sideways", 3, -10, -10, {10, 10}, {0, 272}},
+      {"up off the top at zoom 1", 1, 200, -1, {200, 100}, {480, 0}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(frontend::ReleasePosition(c.X, c.Y, c.Zoom, c.Pressed), c.Release) << c.Name;
+
+  // Any press and pointer at any zoom: a position the controller reports and
+  // the board layer takes (0 to 480, 0 to 272); inside the window the pixel
+  // under the pointer; outside it the pointer's position along the drag's
+  // main direction and, across it, the panel's far end from the press.
   std::mt19937 random(53);
   for (int i = 0; i < 20000; i++) {
     const int zoom = 1 + (int)(random() % frontend::kMaxZoom);
     const int x = (int)(random() % 6000) - 2000, y = (int)(random() % 4000) - 1500;
+    const PanelPoint pressed{(int)(random() % 480), (int)(random() % 272)};
     const PanelPoint pointer = frontend::PointerPosition(x, y, zoom);
-    const PanelPoint release = frontend::ReleasePosition(x, y, zoom);
+    const PanelPoint release = frontend::ReleasePosition(x, y, zoom, pressed);
     const bool inside = x >= 0 && y >= 0 && x < 480 * zoom && y < 272 * zoom;
-    ASSERT_EQ(frontend::InWindow(x, y, zoom), inside) << x << "," << y << " zoom " << zoom;
-    for (const PanelPoint& at : {pointer, release}) {
-      ASSERT_TRUE(at.X >= 0 && at.X <= 480 && at.Y >= 0 && at.Y <= 272) << x << "," << y << " zoom " << zoom;
-    }
+    const std::string where = std::to_string(x) + "," + std::to_string(y) + " zoom " + std::to_string(zoom);
+    ASSERT_EQ(frontend::InWindow(x, y, zoom), inside) << where;
+    for (const PanelPoint& at : {pointer, release})
+      ASSERT_TRUE(at.X >= 0 && at.X <= 480 && at.Y >= 0 && at.Y <= 272) << where;
     if (inside) {
-      ASSERT_EQ(pointer, (PanelPoint{x / zoom, y / zoom}));
-      ASSERT_EQ(release, pointer);
+      ASSERT_EQ(pointer, (PanelPoint{x / zoom, y / zoom})) << where;
+      ASSERT_EQ(release, pointer) << where;
+    } else if (std::abs(x / zoom - pressed.X) >= std::abs(y / zoom - pressed.Y)) {
+      ASSERT_EQ(release.X, pointer.X) << where;
+      ASSERT_EQ(release.Y, pressed.Y < 136 ? 272 : 0) << where;
     } else {
-      ASSERT_TRUE(release.X == 480 || release.Y == 272) << x << "," << y << " zoom " << zoom;
+      ASSERT_EQ(release.Y, pointer.Y) << where;
+      ASSERT_EQ(release.X, pressed.X < 240 ? 480 : 0) << where;
     }
   }
 }
@@ -110,30 +125,30 @@ class WindowMouse : public ::testing::Test {
 // The mouse in a window at zoom 3 over the controller, as a list of actions
 // separated by commas: "p X Y" press, "m X Y" motion, "r X Y" release
 // (window pixels), "P" the loop's pass (MouseFinger::Pump), "R" a read of
-// the controller, whose result the case expects in order. The home button's
-// touch area is at the panel's top right corner, (442,2) to (478,33).
-TEST_F(WindowMouse, ReleaseOutsideTheWindowIsReadOffThePanel) {
+// the controller, whose result the case expects in order. A press at panel
+// (460,15) is on the home button.
+TEST_F(WindowMouse, ReleaseOutsideTheWindowIsReadAwayFromThePress) {
   struct Case {
     const char* Name;
     const char* Actions;
     const char* Reads;
   };
   const Case cases[] = {
-      {"off the top: moved right off the panel, lifted after a read",
-       "p 1380 45, R, m 1390 -30, r 1390 -30, P, R, P, R", "down@460,15 contact@480,0 none"},
-      {"off the right edge: just off the panel while held",
-       "p 1380 45, R, m 1500 60, R, r 1500 60, P, R, P, R", "down@460,15 contact@480,20 contact@480,20 none"},
-      {"off the left edge: moved down off the panel", "p 30 300, R, m -20 330, r -20 330, R, P, R",
+      {"off the top: moved sideways, lifted after a read",
+       "p 1380 45, R, m 1390 -30, r 1390 -30, P, R, P, R", "down@460,15 contact@0,0 none"},
+      {"off the right edge: on the edge while held, moved down",
+       "p 1380 45, R, m 1500 60, R, r 1500 60, P, R, P, R", "down@460,15 contact@480,20 contact@480,272 none"},
+      {"off the left edge: moved down", "p 30 300, R, m -20 330, r -20 330, R, P, R",
        "down@10,100 contact@0,272 none"},
-      {"off the bottom", "p 30 300, R, m 60 900, r 60 900, R, P, R", "down@10,100 contact@20,272 none"},
-      {"off the top left corner", "p 30 30, R, r -10 -10, R, P, R", "down@10,10 contact@480,0 none"},
+      {"off the bottom: moved sideways", "p 30 300, R, m 60 900, r 60 900, R, P, R", "down@10,100 contact@480,272 none"},
+      {"off the top left corner", "p 30 30, R, r -10 -10, R, P, R", "down@10,10 contact@0,272 none"},
       {"released inside: lifted at once, where it was read", "p 1380 45, R, m 1383 48, r 1383 48, R",
        "down@460,15 none"},
       {"a click inside before a read: one press, then its release", "p 600 300, r 600 300, R, R",
        "down@200,100 none"},
       {"a press while the lifting waits waits behind it",
        "p 1380 45, R, r 1390 -30, p 600 300, m 630 330, R, P, R, R",
-       "down@460,15 contact@480,0 none down@210,110"},
+       "down@460,15 contact@0,0 none down@210,110"},
       {"motion with the button up touches nothing", "m 100 100, r 100 100, R", "none"},
   };
   for (const Case& c : cases) {
@@ -151,7 +166,7 @@ TEST_F(WindowMouse, ReleaseOutsideTheWindowIsReadOffThePanel) {
       if (kind == 'm') mouse.Move(x, y);
       if (kind == 'r') mouse.Release(x, y);
       if (kind == 'P') mouse.Pump();
-      if (kind == 'R') reads += (reads.empty() ? "" : " ") + ReadFinger();
+      if (kind == 'R') reads += std::string(reads.empty() ? "" : " ") + ReadFinger();
     }
     EXPECT_EQ(reads, c.Reads) << c.Name;
   }
