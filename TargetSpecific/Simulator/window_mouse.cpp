@@ -17,7 +17,7 @@ void MouseFinger::Move(int aX, int aY) {
   if (!Held) return;
   const Step move{standin::TouchState::Move, PointerPosition(aX, aY, Zoom), false};
   // Of the moves that wait in a row only the last one counts.
-  if (!Waiting.empty() && Waiting.back().State == standin::TouchState::Move && !Waiting.back().AfterRead)
+  if (!Waiting.empty() && Waiting.back().State == standin::TouchState::Move)
     Waiting.back() = move;
   else
     Add(move);
