@@ -14,17 +14,24 @@
 // Exit code: 0 when the window is closed, the firmware's result when it
 // returns, 2 on a usage error or without a display, 3 when the firmware
 // panics.
+//
+// With VN_WINDOW_TRACE set in the environment, every press and release the
+// window hands to the touch controller, and the first read of the
+// controller after each press (when the firmware receives it), is written
+// to standard error with the time of the host's monotonic clock in ms.
 #include <SDL.h>
 
-#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frontend.h"
+#include "window_mouse.h"
 #include "window_zoom.h"
 
 namespace {
@@ -32,14 +39,20 @@ namespace {
 constexpr int kWidth = frontend::kPanelWidth;
 constexpr int kHeight = frontend::kPanelHeight;
 constexpr Uint32 kStopWaitMs = 2000;  // for the firmware to return once asked to stop
+constexpr int kPassMs = 10;           // the longest the loop waits for an event
 
 std::mutex gFrameMutex;
-standin::Frame gFrame;  // the panel's latest frame
-bool gFrameNew = false;
+standin::Frame gFrame;   // the panel's latest picture
+bool gFrameNew = false;  // one the window has not shown yet
 
 std::atomic<bool> gFirmwareEnded{false};
 std::atomic<int> gFirmwareResult{0};
 Uint32 gWakeEvent = 0;
+std::atomic<bool> gWakePending{false};  // a wake event waits in the queue
+
+bool gTrace = false;  // VN_WINDOW_TRACE
+std::atomic<bool> gPressUnread{false};
+std::atomic<uint32_t> gPressReads{0};  // the controller's reads when the press was handed over
 
 bool Usage(const std::string& aMessage) {
   std::fprintf(stderr, "window: %s\nusage: [--zoom N] [--close-after MS] [--dump FILE]\n", aMessage.c_str());
@@ -52,10 +65,41 @@ bool ParseNumber(const std::string& aText, int aMax, int* aValue) {
   return *aValue <= aMax;
 }
 
+// Wakes the window's loop; one wake event waits in the queue at a time, so
+// that frames coming faster than the loop presents them leave no trail of
+// wakes for the mouse's events to wait behind.
 void Wake() {
+  if (gWakePending.exchange(true)) return;
   SDL_Event event{};
   event.type = gWakeEvent;
-  SDL_PushEvent(&event);
+  if (SDL_PushEvent(&event) <= 0) gWakePending = false;
+}
+
+long long TraceMs() {
+  const auto now = std::chrono::steady_clock::now().time_since_epoch();
+  return (long long)std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+}
+
+void TraceHandOver(standin::TouchState aState, frontend::PanelPoint aAt) {
+  if (aState == standin::TouchState::Move) return;
+  if (aState == standin::TouchState::Down) {
+    gPressReads = standin::TouchReads();
+    gPressUnread = true;
+  }
+  std::fprintf(stderr, "window: %lld ms %s %d %d\n", TraceMs(),
+               aState == standin::TouchState::Down ? "press" : "release", aAt.X, aAt.Y);
+}
+
+// Traces the first read of the controller after a press, on a thread of its
+// own so that the time does not hang on the window's loop.
+void TraceReads() {
+  for (;;) {
+    if (gPressUnread && standin::TouchReads() != gPressReads) {
+      gPressUnread = false;
+      std::fprintf(stderr, "window: %lld ms read\n", TraceMs());
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 // What the window shows, read back from the renderer.
@@ -102,45 +146,104 @@ bool ParseOptions(int argc, char** argv, Options* aOptions) {
   return true;
 }
 
-}  // namespace
+// The window, its renderer and the texture of the panel.
+struct Window {
+  int Zoom = 1;
+  int Width = 0;
+  int Height = 0;
+  SDL_Window* Handle = nullptr;
+  SDL_Renderer* Renderer = nullptr;
+  SDL_Texture* Texture = nullptr;
+};
 
-int main(int argc, char** argv) {
-  Options options;
-  if (!ParseOptions(argc, argv, &options)) return 2;
-  const int closeAfter = options.CloseAfter;
-  const std::string dump = options.Dump;
-
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
-    std::fprintf(stderr, "window: no display: %s\n", SDL_GetError());
-    return 2;
-  }
-  // The window opens centred on the first display.
+// Opens the window centred on the first display; false (printed) when it
+// cannot.
+bool OpenWindow(const Options& aOptions, Window* aWindow) {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
-  const int zoom = frontend::WindowZoom(options.Zoom, usable.w, usable.h);
-  int width = kWidth * zoom, height = kHeight * zoom;
-  SDL_Window* window = SDL_CreateWindow("LPCXpresso54608", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                        height, 0);
-  SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  SDL_Texture* texture =
-      renderer ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight)
-               : nullptr;
-  if (!texture) {
+  aWindow->Zoom = frontend::WindowZoom(aOptions.Zoom, usable.w, usable.h);
+  aWindow->Width = kWidth * aWindow->Zoom;
+  aWindow->Height = kHeight * aWindow->Zoom;
+  aWindow->Handle = SDL_CreateWindow("LPCXpresso54608", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     aWindow->Width, aWindow->Height, 0);
+  if (aWindow->Handle) aWindow->Renderer = SDL_CreateRenderer(aWindow->Handle, -1, 0);
+  if (aWindow->Handle && !aWindow->Renderer)
+    aWindow->Renderer = SDL_CreateRenderer(aWindow->Handle, -1, SDL_RENDERER_SOFTWARE);
+  if (aWindow->Renderer)
+    aWindow->Texture = SDL_CreateTexture(aWindow->Renderer, SDL_PIXELFORMAT_RGB24, SDL_TEXTUREACCESS_STREAMING,
+                                         kWidth, kHeight);
+  if (!aWindow->Texture) {
     std::fprintf(stderr, "window: %s\n", SDL_GetError());
-    SDL_Quit();
-    return 2;
+    return false;
   }
-  gWakeEvent = SDL_RegisterEvents(1);
-  gFrame = standin::LcdPresentedFrame();
+  SDL_RendererInfo info{};
+  if (gTrace && SDL_GetRendererInfo(aWindow->Renderer, &info) == 0)
+    std::fprintf(stderr, "window: renderer %s\n", info.name);
+  return true;
+}
 
+// Takes one event: the mouse's button and motion to aMouse; false when the
+// window is being closed.
+bool TakeEvent(const SDL_Event& aEvent, frontend::MouseFinger* aMouse, bool* aRedraw) {
+  if (aEvent.type == gWakeEvent) gWakePending = false;
+  if (aEvent.type == SDL_QUIT ||
+      (aEvent.type == SDL_WINDOWEVENT && aEvent.window.event == SDL_WINDOWEVENT_CLOSE))
+    return false;
+  if (aEvent.type == SDL_WINDOWEVENT && aEvent.window.event == SDL_WINDOWEVENT_EXPOSED) *aRedraw = true;
+  if (aEvent.type == SDL_MOUSEBUTTONDOWN && aEvent.button.button == SDL_BUTTON_LEFT)
+    aMouse->Press(aEvent.button.x, aEvent.button.y);
+  else if (aEvent.type == SDL_MOUSEMOTION)
+    aMouse->Move(aEvent.motion.x, aEvent.motion.y);
+  else if (aEvent.type == SDL_MOUSEBUTTONUP && aEvent.button.button == SDL_BUTTON_LEFT)
+    aMouse->Release(aEvent.button.x, aEvent.button.y);
+  return true;
+}
+
+// The window's loop until it is closed (0), the firmware returns (its
+// result) or aCloseAfter ms have passed (0). Each pass takes every event
+// that waits before it presents, and presents only a picture that changed:
+// a present may take longer than a frame (a software OpenGL on a busy
+// processor), and then a pass that took one event each would leave the
+// mouse behind a growing queue, for minutes, and hand over its clicks at
+// once.
+int RunLoop(Window& aWindow, int aCloseAfter) {
+  frontend::MouseFinger mouse(aWindow.Zoom, gTrace ? frontend::MouseFinger::Listener(TraceHandOver) : nullptr);
+  const Uint32 started = SDL_GetTicks();
+  bool redraw = true;
+  for (;;) {
+    SDL_Event event;
+    for (bool got = SDL_WaitEventTimeout(&event, kPassMs) != 0; got; got = SDL_PollEvent(&event) != 0)
+      if (!TakeEvent(event, &mouse, &redraw)) return 0;
+    mouse.Pump();
+    if (gFirmwareEnded) return gFirmwareResult;
+    if (aCloseAfter >= 0 && SDL_GetTicks() - started >= (Uint32)aCloseAfter) return 0;
+    {
+      std::lock_guard<std::mutex> lock(gFrameMutex);
+      if (gFrameNew) {
+        SDL_UpdateTexture(aWindow.Texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
+        gFrameNew = false;
+        redraw = true;
+      }
+    }
+    if (redraw) {
+      SDL_RenderCopy(aWindow.Renderer, aWindow.Texture, nullptr, nullptr);
+      SDL_RenderPresent(aWindow.Renderer);
+      redraw = false;
+    }
+  }
+}
+
+// Starts the firmware on a thread of its own, the window shown the LCD's
+// pictures as they change.
+void StartFirmware() {
+  gFrame = standin::LcdPresentedFrame();
   standin::Reset(standin::TimeMode::Real);
   standin::LcdSetPalette(frontend::PanelPalette());
   standin::InstallPanicHalt();
   standin::LcdOnFrame([](const standin::Frame& aFrame) {
     {
       std::lock_guard<std::mutex> lock(gFrameMutex);
+      if (aFrame.Rgb == gFrame.Rgb) return;  // the LCD scans out the same picture again
       gFrame = aFrame;
       gFrameNew = true;
     }
@@ -151,71 +254,49 @@ int main(int argc, char** argv) {
     gFirmwareEnded = true;
     Wake();
   }).detach();
+}
 
-  Uint32 started = SDL_GetTicks();
-  bool down = false, redraw = true;
-  int exitCode = 0;
-  for (;;) {
-    SDL_Event event;
-    bool got = SDL_WaitEventTimeout(&event, 10) != 0;
-    if (got) {
-      if (event.type == SDL_QUIT ||
-          (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE))
-        break;
-      if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_EXPOSED) redraw = true;
-      if (event.type == SDL_MOUSEBUTTONDOWN && event.button.button == SDL_BUTTON_LEFT) {
-        down = true;
-        int x = std::clamp(event.button.x / zoom, 0, kWidth - 1);
-        int y = std::clamp(event.button.y / zoom, 0, kHeight - 1);
-        standin::Touch(0, x, y, standin::TouchState::Down);
-      } else if (event.type == SDL_MOUSEMOTION && down) {
-        int x = std::clamp(event.motion.x / zoom, 0, kWidth - 1);
-        int y = std::clamp(event.motion.y / zoom, 0, kHeight - 1);
-        standin::Touch(0, x, y, standin::TouchState::Move);
-      } else if (event.type == SDL_MOUSEBUTTONUP && event.button.button == SDL_BUTTON_LEFT) {
-        down = false;
-        standin::Touch(0, 0, 0, standin::TouchState::Up);
-      }
-    }
-    if (gFirmwareEnded) {
-      exitCode = gFirmwareResult;
-      break;
-    }
-    if (closeAfter >= 0 && SDL_GetTicks() - started >= (Uint32)closeAfter) break;
-    {
-      std::lock_guard<std::mutex> lock(gFrameMutex);
-      if (gFrameNew) {
-        SDL_UpdateTexture(texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
-        gFrameNew = false;
-        redraw = true;
-      }
-    }
-    if (redraw) {
-      SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-      SDL_RenderPresent(renderer);
-      redraw = false;
-    }
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!ParseOptions(argc, argv, &options)) return 2;
+  gTrace = std::getenv("VN_WINDOW_TRACE") != nullptr;
+
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
+    std::fprintf(stderr, "window: no display: %s\n", SDL_GetError());
+    return 2;
   }
+  Window window;
+  if (!OpenWindow(options, &window)) {
+    SDL_Quit();
+    return 2;
+  }
+  gWakeEvent = SDL_RegisterEvents(1);
+  if (gTrace) std::thread(TraceReads).detach();
+  StartFirmware();
+  int exitCode = RunLoop(window, options.CloseAfter);
 
   if (!gFirmwareEnded) {
     standin::RequestStop();
     for (Uint32 asked = SDL_GetTicks(); !gFirmwareEnded && SDL_GetTicks() - asked < kStopWaitMs;) {
       SDL_Event event;
-      SDL_WaitEventTimeout(&event, 10);
+      SDL_WaitEventTimeout(&event, kPassMs);
     }
   }
 
-  if (!dump.empty()) {
+  if (!options.Dump.empty()) {
     {
       std::lock_guard<std::mutex> lock(gFrameMutex);
-      SDL_UpdateTexture(texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
+      SDL_UpdateTexture(window.Texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
     }
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    if (!Dump(renderer, width, height, dump) && exitCode == 0) exitCode = 4;
+    SDL_RenderCopy(window.Renderer, window.Texture, nullptr, nullptr);
+    if (!Dump(window.Renderer, window.Width, window.Height, options.Dump) && exitCode == 0) exitCode = 4;
   }
-  SDL_DestroyTexture(texture);
-  SDL_DestroyRenderer(renderer);
-  SDL_DestroyWindow(window);
+  SDL_DestroyTexture(window.Texture);
+  SDL_DestroyRenderer(window.Renderer);
+  SDL_DestroyWindow(window.Handle);
   SDL_Quit();
   standin::Halt(exitCode);
 }
