@@ -1988,13 +1988,13 @@ void RootRelease(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aL
   RootBroadcastGrab(_this, aTarget, 0, aAutoDeflected, aGlobal, strikes, aFinger);
 }
 
-/* Whether aTarget still holds its finger at aPosition, with the position
-   in its owner's coordinates in aLocal.
+/* Whether aTarget still holds finger aFinger at aPosition, with the
+   position in its owner's coordinates in aLocal.
 
    A held finger stays with its target until it lifts, the target hands it
    on (deflection, retargeting), or the target no longer keeps it: the
-   target left the tree, or it or an owner was disabled, hidden or taken
-   out of input (CoreViewKeepsTouch). The root finds that at the finger's
+   target left the tree, or it or an owner was disabled, taken out of
+   input, or hidden after it took the finger (CoreViewKeepsTouch). The root finds that at the finger's
    next movement or hold tick and lets the finger go: the target gets its
    release and the release grab event is broadcast, as at a lift, and a
    touch handler takes that release as one outside it (no pass-through, no
