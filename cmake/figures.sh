@@ -53,6 +53,13 @@ measure_board() {
   if [ $BUILD = 1 ]; then cmake/board_frames.sh build || return 1; fi
   for program in board_frames board_growth; do
     [ -f "$dir/$program.elf" ] || { echo "no $dir/$program.elf (run make board-frames)"; return 1; }
+    # What the program loads names no path of this checkout: a longer path
+    # would move the data the counts touch, and the counts with it.
+    arm-none-eabi-objcopy -O binary "$dir/$program.elf" "$OUT/$program.bin" || return 1
+    if grep -qF "$ROOT/" "$OUT/$program.bin"; then
+      echo "$program.elf holds the checkout's path ($ROOT/): its counts would depend on where the tree is"
+      return 1
+    fi
     timeout 600 "${QEMU[@]}" -kernel "$dir/$program.elf" >"$OUT/$program.txt" 2>&1 ||
       { cat "$OUT/$program.txt"; echo "$program.elf failed"; return 1; }
   done
