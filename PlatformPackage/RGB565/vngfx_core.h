@@ -325,14 +325,13 @@ extern VnIssueList VnIssuesReady;
    the buffer start and takes its size rounded up to it; consecutive
    allocations lie back to back only when their sizes are multiples of it. */
 #define VN_TASK_DATA_ALIGN 8
-constexpr int32_t VnTaskDataSize(int32_t aSize) {
-  return (int32_t)(((uint32_t)aSize + (VN_TASK_DATA_ALIGN - 1)) & ~(uint32_t)(VN_TASK_DATA_ALIGN - 1));
-}
-/* The same rounding in 64 bits, for sizes that are not known to fit: near
-   INT32_MAX the 32-bit form wraps to a negative size. */
+/* A size rounded up to it, in 64 bits: any size of unknown range. */
 constexpr int64_t VnTaskDataBytes(int64_t aSize) {
   return (aSize + (VN_TASK_DATA_ALIGN - 1)) & ~(int64_t)(VN_TASK_DATA_ALIGN - 1);
 }
+/* The same for the sizes of records, known to fit in 32 bits (near
+   INT32_MAX this form wraps to a negative size). */
+constexpr int32_t VnTaskDataSize(int32_t aSize) { return (int32_t)VnTaskDataBytes(aSize); }
 
 /* Recording, as the drawing operations call it. */
 
