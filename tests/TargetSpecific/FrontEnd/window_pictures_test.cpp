@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "TargetSpecific/board_fixture.h"
 #include "vnbsp.h"
 #include "vnstandin.h"
 #include "window_pictures.h"
 
 namespace {
 
-// Runs aBody as the only task (as the GUI thread) until it ends.
-void RunOnBoard(const std::function<void()>& aBody) {
-  static const std::function<void()>* body;
-  body = &aBody;
-  ASSERT_NE(VnBspOsThreadCreate([](void*) { (*body)(); }, 2, 8192, nullptr), nullptr);
-  VnBspOsStartScheduler();
-}
+using boardtest::RunOnBoard;
 
 // One second of the panel: every how many frames the firmware draws a new
 // picture (0: none), or draws the same picture again.
