@@ -18,20 +18,21 @@
 // With VN_WINDOW_TRACE set in the environment, every press and release the
 // window hands to the touch controller, and the first read of the
 // controller after each press (when the firmware receives it), is written
-// to standard error with the time of the host's monotonic clock in ms.
+// to standard error with the time of the host's monotonic clock in ms. The
+// mouse's moves and the controller's other reads are not.
 #include <SDL.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frontend.h"
 #include "window_mouse.h"
+#include "window_pictures.h"
 #include "window_zoom.h"
 
 namespace {
@@ -40,10 +41,6 @@ constexpr int kWidth = frontend::kPanelWidth;
 constexpr int kHeight = frontend::kPanelHeight;
 constexpr Uint32 kStopWaitMs = 2000;  // for the firmware to return once asked to stop
 constexpr int kPassMs = 10;           // the longest the loop waits for an event
-
-std::mutex gFrameMutex;
-standin::Frame gFrame;   // the panel's latest picture
-bool gFrameNew = false;  // one the window has not shown yet
 
 std::atomic<bool> gFirmwareEnded{false};
 std::atomic<int> gFirmwareResult{0};
@@ -63,6 +60,13 @@ bool ParseNumber(const std::string& aText, int aMax, int* aValue) {
   if (aText.empty() || aText.size() > 9 || aText.find_first_not_of("0123456789") != std::string::npos) return false;
   *aValue = std::stoi(aText);
   return *aValue <= aMax;
+}
+
+// The LCD's pictures as the window shows them (made when the firmware
+// starts).
+frontend::PanelPictures& Pictures() {
+  static frontend::PanelPictures pictures(standin::LcdPresentedFrame());
+  return pictures;
 }
 
 // Wakes the window's loop; one wake event waits in the queue at a time, so
@@ -217,37 +221,28 @@ int RunLoop(Window& aWindow, int aCloseAfter) {
     mouse.Pump();
     if (gFirmwareEnded) return gFirmwareResult;
     if (aCloseAfter >= 0 && SDL_GetTicks() - started >= (Uint32)aCloseAfter) return 0;
-    {
-      std::lock_guard<std::mutex> lock(gFrameMutex);
-      if (gFrameNew) {
-        SDL_UpdateTexture(aWindow.Texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
-        gFrameNew = false;
-        redraw = true;
-      }
-    }
-    if (redraw) {
-      SDL_RenderCopy(aWindow.Renderer, aWindow.Texture, nullptr, nullptr);
-      SDL_RenderPresent(aWindow.Renderer);
-      redraw = false;
-    }
+    Pictures().Show(
+        redraw,
+        [&](const standin::Frame& aNew) {
+          SDL_UpdateTexture(aWindow.Texture, nullptr, aNew.Rgb.data(), aNew.Width * 3);
+        },
+        [&] {
+          SDL_RenderCopy(aWindow.Renderer, aWindow.Texture, nullptr, nullptr);
+          SDL_RenderPresent(aWindow.Renderer);
+        });
+    redraw = false;
   }
 }
 
 // Starts the firmware on a thread of its own, the window shown the LCD's
 // pictures as they change.
 void StartFirmware() {
-  gFrame = standin::LcdPresentedFrame();
+  Pictures();  // the picture shown before the firmware's first
   standin::Reset(standin::TimeMode::Real);
   standin::LcdSetPalette(frontend::PanelPalette());
   standin::InstallPanicHalt();
   standin::LcdOnFrame([](const standin::Frame& aFrame) {
-    {
-      std::lock_guard<std::mutex> lock(gFrameMutex);
-      if (aFrame.Rgb == gFrame.Rgb) return;  // the LCD scans out the same picture again
-      gFrame = aFrame;
-      gFrameNew = true;
-    }
-    Wake();
+    if (Pictures().Scanned(aFrame)) Wake();
   });
   std::thread([] {
     gFirmwareResult = VnFirmwareMain();
@@ -287,10 +282,9 @@ int main(int argc, char** argv) {
   }
 
   if (!options.Dump.empty()) {
-    {
-      std::lock_guard<std::mutex> lock(gFrameMutex);
-      SDL_UpdateTexture(window.Texture, nullptr, gFrame.Rgb.data(), gFrame.Width * 3);
-    }
+    Pictures().Latest([&](const standin::Frame& aLatest) {
+      SDL_UpdateTexture(window.Texture, nullptr, aLatest.Rgb.data(), aLatest.Width * 3);
+    });
     SDL_RenderCopy(window.Renderer, window.Texture, nullptr, nullptr);
     if (!Dump(window.Renderer, window.Width, window.Height, options.Dump) && exitCode == 0) exitCode = 4;
   }

@@ -9,8 +9,7 @@ MouseFinger::MouseFinger(int aZoom, Listener aHandedOver) : Zoom(aZoom), HandedO
 void MouseFinger::Press(int aX, int aY) {
   if (Held) return;
   Held = true;
-  Pressed = PointerPosition(aX, aY, Zoom);
-  Add(Step{standin::TouchState::Down, Pressed, false});
+  Add(Step{standin::TouchState::Down, PointerPosition(aX, aY, Zoom), false});
 }
 
 void MouseFinger::Move(int aX, int aY) {
@@ -25,11 +24,12 @@ void MouseFinger::Move(int aX, int aY) {
 
 void MouseFinger::Release(int aX, int aY) {
   if (!Held) return;
-  Held = false;
+  // Outside the window the finger first moves to the edge under the
+  // pointer, and lifts only once the firmware has read it there.
   const bool inside = InWindow(aX, aY, Zoom);
-  const PanelPoint at = ReleasePosition(aX, aY, Zoom, Pressed);
-  if (!inside) Add(Step{standin::TouchState::Move, at, false});
-  Add(Step{standin::TouchState::Up, at, !inside});
+  if (!inside) Move(aX, aY);
+  Held = false;
+  Add(Step{standin::TouchState::Up, PointerPosition(aX, aY, Zoom), !inside});
 }
 
 void MouseFinger::Add(const Step& aStep) {

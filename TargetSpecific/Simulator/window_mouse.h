@@ -13,14 +13,17 @@ namespace frontend {
 
 // The left mouse button held in a window at a zoom is finger 0 on the
 // panel: its press a touch under the pointer, a motion while it is held a
-// move (PointerPosition), its release the lifting. A release outside the
-// window lifts the finger away from the control it was pressed on
-// (ReleasePosition): the finger moves there first and lifts once the
+// move (PointerPosition), its release the lifting. Outside the window the
+// finger is held to the panel's edge, where a finger that slides off the
+// glass is last seen, and a release there lifts it at the pointer's
+// position held to the edge: the finger moves there and lifts once the
 // firmware has read the controller since, because a lifting that the same
 // read shows hides the move, and the finger would be released where it was
-// read last, maybe on a control at the window's edge. What the mouse does
-// meanwhile waits behind the lifting, in order. Positions are window
-// pixels, relative to its top left corner.
+// read last. It moves nowhere the pointer did not go: what follows the
+// finger (a slider, a list, the paddle) keeps the place it had at the edge,
+// and a control at the edge (the home button) takes the release as one on
+// it. What the mouse does meanwhile waits behind the lifting, in order.
+// Positions are window pixels, relative to its top left corner.
 class MouseFinger {
  public:
   // aHandedOver, when given, hears every step handed to the controller.
@@ -46,7 +49,6 @@ class MouseFinger {
   int Zoom;
   Listener HandedOver;
   bool Held = false;
-  PanelPoint Pressed{0, 0};  // where the held mouse was pressed
   std::deque<Step> Waiting;
   uint32_t ReadsAtLastStep = 0;  // the controller's reads when the last step was handed over
 };

@@ -40,31 +40,15 @@ constexpr bool InWindow(int aX, int aY, int aZoom) {
 // beyond its size) in a window at aZoom: inside the window, the panel pixel
 // under the pointer; outside it, the nearest position the touch controller
 // can report (0 to 480, 0 to 272, the panel's edges; the board layer skips
-// any beyond them).
+// any beyond them), each axis held to the edge on its own. A finger that
+// slides off the glass is last seen at its edge, and a release outside the
+// window lifts the finger there too.
 constexpr PanelPoint PointerPosition(int aX, int aY, int aZoom) {
   auto axis = [aZoom](int aWindow, int aPanel) {
     if (aWindow < 0) return 0;
     return aWindow >= aPanel * aZoom ? aPanel : aWindow / aZoom;
   };
   return PanelPoint{axis(aX, kPanelWidth), axis(aY, kPanelHeight)};
-}
-
-// Where a release of the mouse at window pixel (aX, aY), pressed at aPressed
-// on the panel, lifts the finger in a window at aZoom. Inside the window,
-// under the pointer. Outside it, away from the control it was pressed on:
-// no position beyond the panel's edges can be reported, and a control at an
-// edge holds the edge (a drag off the home button's top or right side would
-// be released on the button), so the finger moves across the drag's course
-// to the far side of the panel from the press: up or down after a drag
-// mostly sideways, sideways after one mostly up or down. What follows the
-// finger along its course (a slider, a list) keeps the place it was left at.
-constexpr PanelPoint ReleasePosition(int aX, int aY, int aZoom, PanelPoint aPressed) {
-  const PanelPoint at = PointerPosition(aX, aY, aZoom);
-  if (InWindow(aX, aY, aZoom)) return at;
-  const int sideways = aX / aZoom - aPressed.X, upDown = aY / aZoom - aPressed.Y;
-  if ((sideways < 0 ? -sideways : sideways) >= (upDown < 0 ? -upDown : upDown))
-    return PanelPoint{at.X, aPressed.Y < kPanelHeight / 2 ? kPanelHeight : 0};
-  return PanelPoint{aPressed.X < kPanelWidth / 2 ? kPanelWidth : 0, at.Y};
 }
 
 }  // namespace frontend

@@ -42,55 +42,27 @@ TEST(WindowPointer, InsideUnderThePointerOutsideOnTheNearestEdge) {
     EXPECT_EQ(frontend::PointerPosition(c.X, c.Y, c.Zoom), c.At) << c.X << "," << c.Y << " zoom " << c.Zoom;
 }
 
-// Where a release lifts the finger: inside the window under the pointer;
-// outside it, moved across the drag's course to the far side of the panel
-// from the press. A press at (460,15) is on the home button, whose touch
-// area reaches the panel's top and right edges and holds them.
-TEST(WindowPointer, ReleaseOutsideTheWindowAwayFromThePress) {
-  struct Case {
-    const char* Name;
-    int Zoom, X, Y;
-    PanelPoint Pressed, Release;
-  };
-  const Case cases[] = {
-      {"inside", 3, 1383, 48, {460, 15}, {461, 16}},
-      {"home button, off the top", 3, 1390, -30, {460, 15}, {0, 0}},
-      {"home button, off the right edge", 3, 1500, 60, {460, 15}, {480, 272}},
-      {"down off the bottom from the left half", 3, 320, 900, {100, 100}, {480, 272}},
-      {"sideways off the left edge from the upper half", 3, -60, 390, {300, 125}, {0, 272}},
-      {"sideways off the right edge from the lower half", 3, 1500, 600, {300, 200}, {480, 0}},
-      {"off the top left corner, as far up as sideways", 3, -10, -10, {10, 10}, {0, 272}},
-      {"up off the top at zoom 1", 1, 200, -1, {200, 100}, {480, 0}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(frontend::ReleasePosition(c.X, c.Y, c.Zoom, c.Pressed), c.Release) << c.Name;
-
-  // Any press and pointer at any zoom: a position the controller reports and
-  // the board layer takes (0 to 480, 0 to 272); inside the window the pixel
-  // under the pointer; outside it the pointer's position along the drag's
-  // main direction and, across it, the panel's far end from the press.
+// Any pointer at any zoom touches a position the controller reports and
+// the board layer takes (0 to 480, 0 to 272): inside the window the pixel
+// under the pointer; outside it each axis on its own held to the panel,
+// the nearest edge where the pointer is beyond it, the pixel under the
+// pointer where it is not. The release takes the same position: nothing
+// moves the finger across the drag's course.
+TEST(WindowPointer, AnyPointerIsHeldToThePanelAxisByAxis) {
   std::mt19937 random(53);
+  auto axis = [](int aWindow, int aZoom, int aPanel) {
+    return aWindow < 0 ? 0 : aWindow >= aPanel * aZoom ? aPanel : aWindow / aZoom;
+  };
   for (int i = 0; i < 20000; i++) {
     const int zoom = 1 + (int)(random() % frontend::kMaxZoom);
     const int x = (int)(random() % 6000) - 2000, y = (int)(random() % 4000) - 1500;
-    const PanelPoint pressed{(int)(random() % 480), (int)(random() % 272)};
     const PanelPoint pointer = frontend::PointerPosition(x, y, zoom);
-    const PanelPoint release = frontend::ReleasePosition(x, y, zoom, pressed);
     const bool inside = x >= 0 && y >= 0 && x < 480 * zoom && y < 272 * zoom;
     const std::string where = std::to_string(x) + "," + std::to_string(y) + " zoom " + std::to_string(zoom);
     ASSERT_EQ(frontend::InWindow(x, y, zoom), inside) << where;
-    for (const PanelPoint& at : {pointer, release})
-      ASSERT_TRUE(at.X >= 0 && at.X <= 480 && at.Y >= 0 && at.Y <= 272) << where;
-    if (inside) {
-      ASSERT_EQ(pointer, (PanelPoint{x / zoom, y / zoom})) << where;
-      ASSERT_EQ(release, pointer) << where;
-    } else if (std::abs(x / zoom - pressed.X) >= std::abs(y / zoom - pressed.Y)) {
-      ASSERT_EQ(release.X, pointer.X) << where;
-      ASSERT_EQ(release.Y, pressed.Y < 136 ? 272 : 0) << where;
-    } else {
-      ASSERT_EQ(release.Y, pointer.Y) << where;
-      ASSERT_EQ(release.X, pressed.X < 240 ? 480 : 0) << where;
-    }
+    ASSERT_TRUE(pointer.X >= 0 && pointer.X <= 480 && pointer.Y >= 0 && pointer.Y <= 272) << where;
+    if (inside) ASSERT_EQ(pointer, (PanelPoint{x / zoom, y / zoom})) << where;
+    ASSERT_EQ(pointer, (PanelPoint{axis(x, zoom, 480), axis(y, zoom, 272)})) << where;
   }
 }
 
@@ -126,29 +98,35 @@ class WindowMouse : public ::testing::Test {
 // separated by commas: "p X Y" press, "m X Y" motion, "r X Y" release
 // (window pixels), "P" the loop's pass (MouseFinger::Pump), "R" a read of
 // the controller, whose result the case expects in order. A press at panel
-// (460,15) is on the home button.
-TEST_F(WindowMouse, ReleaseOutsideTheWindowIsReadAwayFromThePress) {
+// (460,15) is on the home button. A release outside the window is read
+// where the pointer is, held to the panel's edge, and lifted at the read
+// after: never moved elsewhere.
+TEST_F(WindowMouse, ReleaseOutsideTheWindowIsReadOnTheEdgeUnderThePointer) {
   struct Case {
     const char* Name;
     const char* Actions;
     const char* Reads;
   };
   const Case cases[] = {
-      {"off the top: moved sideways, lifted after a read",
-       "p 1380 45, R, m 1390 -30, r 1390 -30, P, R, P, R", "down@460,15 contact@0,0 none"},
-      {"off the right edge: on the edge while held, moved down",
-       "p 1380 45, R, m 1500 60, R, r 1500 60, P, R, P, R", "down@460,15 contact@480,20 contact@480,272 none"},
-      {"off the left edge: moved down", "p 30 300, R, m -20 330, r -20 330, R, P, R",
-       "down@10,100 contact@0,272 none"},
-      {"off the bottom: moved sideways", "p 30 300, R, m 60 900, r 60 900, R, P, R", "down@10,100 contact@480,272 none"},
-      {"off the top left corner", "p 30 30, R, r -10 -10, R, P, R", "down@10,10 contact@0,272 none"},
+      {"off the top: on the edge above the pointer, lifted after a read",
+       "p 1380 45, R, m 1390 -30, r 1390 -30, P, R, P, R", "down@460,15 contact@463,0 none"},
+      {"off the top, released before the motion was read: the release's position read first",
+       "p 1380 45, R, m 1385 -5, r 1390 -30, P, R, P, R", "down@460,15 contact@463,0 none"},
+      {"off the top, released without a motion: read there, then lifted",
+       "p 1380 45, R, r 1390 -30, R, P, R", "down@460,15 contact@463,0 none"},
+      {"off the right edge: on the edge while held and at the release",
+       "p 1380 45, R, m 1500 60, R, r 1500 60, P, R, P, R", "down@460,15 contact@480,20 contact@480,20 none"},
+      {"off the left edge", "p 30 300, R, m -20 330, r -20 330, R, P, R", "down@10,100 contact@0,110 none"},
+      {"off the bottom", "p 30 300, R, m 60 900, r 60 900, R, P, R", "down@10,100 contact@20,272 none"},
+      {"off the bottom right corner", "p 1430 800, R, r 1500 900, R, P, R", "down@476,266 contact@480,272 none"},
+      {"off the top left corner", "p 30 30, R, r -10 -10, R, P, R", "down@10,10 contact@0,0 none"},
       {"released inside: lifted at once, where it was read", "p 1380 45, R, m 1383 48, r 1383 48, R",
        "down@460,15 none"},
       {"a click inside before a read: one press, then its release", "p 600 300, r 600 300, R, R",
        "down@200,100 none"},
       {"a press while the lifting waits waits behind it",
        "p 1380 45, R, r 1390 -30, p 600 300, m 630 330, R, P, R, R",
-       "down@460,15 contact@0,0 none down@210,110"},
+       "down@460,15 contact@463,0 none down@210,110"},
       {"motion with the button up touches nothing", "m 100 100, r 100 100, R", "none"},
   };
   for (const Case& c : cases) {
