@@ -1861,6 +1861,15 @@ CoreView* ViewOutline(CoreView* aView) {
   return nullptr;
 }
 
+/* aArea clipped to (aX1, aY1, aX2, aY2); false when nothing is left. */
+inline bool ClipArea(VnRect* aArea, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
+  if (aArea->X1 < aX1) aArea->X1 = aX1;
+  if (aArea->Y1 < aY1) aArea->Y1 = aY1;
+  if (aArea->X2 > aX2) aArea->X2 = aX2;
+  if (aArea->Y2 > aY2) aArea->Y2 = aY2;
+  return aArea->X1 < aArea->X2 && aArea->Y1 < aArea->Y2;
+}
+
 /* Whether some of aView's extent lies inside what its owners show, as
    drawing clips it: each owner's Bounds widened by its clip extension (an
    Unclipped owner shows its children whole) and, for an embedded view, its
@@ -1869,18 +1878,25 @@ CoreView* ViewOutline(CoreView* aView) {
 bool ViewInView(CoreView* aView) {
   if (!aView->Owner) return true;
   VnRect area = CoreView__GetExtent(aView);
+  if (area.X1 >= area.X2 || area.Y1 >= area.Y2) return false;
   for (CoreView* view = aView; view->Owner; view = VnBase<CoreView>(view->Owner)) {
     if (view->ViewState & CoreViewStateEmbedded) {
       CoreView* outline = ViewOutline(view);
       if (!outline) return false;
-      if (!(outline->ViewState & CoreViewStateUnclipped))
-        area = VnIntersectRect(area, VnDown<CoreRectView>(outline)->Bounds);
+      const VnRect o = VnDown<CoreRectView>(outline)->Bounds;
+      if (!(outline->ViewState & CoreViewStateUnclipped) && !ClipArea(&area, o.X1, o.Y1, o.X2, o.Y2))
+        return false;
     }
     CoreGroup* owner = view->Owner;
-    area = VnMoveRectPos(area, originOf(owner));
-    if (!(VnBase<CoreView>(owner)->ViewState & CoreViewStateUnclipped))
-      area = VnIntersectRect(area, extendedBounds(owner));
-    if (VnIsRectEmpty(area)) return false;
+    const VnRect b = VnBase<CoreRectView>(owner)->Bounds;
+    area.X1 += b.X1;
+    area.X2 += b.X1;
+    area.Y1 += b.Y1;
+    area.Y2 += b.Y1;
+    if (!(VnBase<CoreView>(owner)->ViewState & CoreViewStateUnclipped) &&
+        !ClipArea(&area, b.X1 - owner->ClipLeft, b.Y1 - owner->ClipTop, b.X2 + owner->ClipRight,
+                  b.Y2 + owner->ClipBottom))
+      return false;
   }
   return true;
 }
