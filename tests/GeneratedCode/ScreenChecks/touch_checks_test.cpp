@@ -605,9 +605,10 @@ INSTANTIATE_TEST_SUITE_P(Controls, HeldControls, ::testing::ValuesIn(kHeld),
 // finger 0 holds it, carried by finger 1: the waveform's sliders and wave
 // buttons of either channel (the column slid to the next panel: the
 // outline shows one panel, the one held lies wholly above or below it),
-// the home screen's tiles (the row moved by its right arrow: two pages
-// carry the first tile wholly out of the row, one page leaves a strip of
-// it shown). Carried wholly out, the finger changes nothing from then on:
+// the home screen's tiles (the row moved by its arrows: two pages carry
+// the first tile wholly out of the row on the left, one page leaves a
+// strip of it shown; one page back carries the fourth, of which a strip
+// was shown, wholly out on the right). Carried wholly out, the finger changes nothing from then on:
 // no drag of a slider, no select at the release, no hand-over of a wiped
 // tile to the row's slide handler. Partly out (the column held part way)
 // or staying, it keeps working. The washer's drums and lists cannot be
@@ -673,19 +674,27 @@ void CarryRowTwoPages(CarriedControls& f) {
   f.Tap1(460, 140);
 }
 void CarryRowOnePage(CarriedControls& f) { f.Tap1(460, 140); }
+void CarryRowOnePageBack(CarriedControls& f) { f.Tap1(20, 140); }
 VnPoint CarriedThumb(WidgetSetHorizontalSlider* aSlider) {
   return HeldControls::CentreOf(VnBase<CoreView>(aSlider->ThumbView));
 }
 VnPoint CarriedCh1FrequencyThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel1.FrequencySlider); }
 VnPoint CarriedCh1AmplitudeThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel1.AmplitudeSlider); }
 VnPoint CarriedCh2FrequencyThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel2.FrequencySlider); }
+VnPoint CarriedCh2AmplitudeThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel2.AmplitudeSlider); }
+// The wave buttons (sine, square, ramp, noise) of the channel shown.
+VnPoint CarriedSine(CarriedControls&) { return VnNewPoint(347, 195); }
 VnPoint CarriedCh1Square(CarriedControls&) { return VnNewPoint(382, 195); }
-VnPoint CarriedCh2Noise(CarriedControls&) { return VnNewPoint(452, 195); }
+VnPoint CarriedRamp(CarriedControls&) { return VnNewPoint(417, 195); }
+VnPoint CarriedNoise(CarriedControls&) { return VnNewPoint(452, 195); }
+// The home row's first tile (60 to 180) and the strip of the fourth shown at its right end (420 to 450).
 VnPoint CarriedFirstTile(CarriedControls&) { return VnNewPoint(100, 120); }
+VnPoint CarriedFourthTile(CarriedControls&) { return VnNewPoint(430, 120); }
 int32_t CarriedCh1Frequency(CarriedControls& f) { return f.Wave()->Channel1.FrequencySlider.CurrentValue; }
 int32_t CarriedCh1Amplitude(CarriedControls& f) { return f.Wave()->Channel1.AmplitudeSlider.CurrentValue; }
 int32_t CarriedCh1Type(CarriedControls& f) { return f.Wave()->Channel1.WaveType; }
 int32_t CarriedCh2Frequency(CarriedControls& f) { return f.Wave()->Channel2.FrequencySlider.CurrentValue; }
+int32_t CarriedCh2Amplitude(CarriedControls& f) { return f.Wave()->Channel2.AmplitudeSlider.CurrentValue; }
 int32_t CarriedCh2Type(CarriedControls& f) { return f.Wave()->Channel2.WaveType; }
 // The row's page, and 100 more once a demo opened.
 int32_t CarriedHome(CarriedControls& f) {
@@ -704,7 +713,10 @@ const Carried kCarried[] = {
      CarriedCh1Amplitude, false},
     {"WaveCh1AmplitudePartlyOut", kWave, nullptr, CarriedCh1AmplitudeThumb, CarryColumnPartly, 60, 0,
      CarriedCh1Amplitude, true},
+    // (each channel's selected button, channel 1's sine and channel 2's square, selects nothing anew)
     {"WaveCh1SquareCarriedOut", kWave, nullptr, CarriedCh1Square, CarryColumnUp, 0, 0, CarriedCh1Type, false},
+    {"WaveCh1RampCarriedOut", kWave, nullptr, CarriedRamp, CarryColumnUp, 0, 0, CarriedCh1Type, false},
+    {"WaveCh1NoiseCarriedOut", kWave, nullptr, CarriedNoise, CarryColumnUp, 0, 0, CarriedCh1Type, false},
     {"WaveCh1SquarePartlyOut", kWave, nullptr, CarriedCh1Square, CarryColumnFar, 0, -170, CarriedCh1Type, true},
     // channel 2 shown, carried out below (the column back to channel 1) or above (to the information panel)
     {"WaveCh2FrequencyStays", kWave, CarryColumnUp, CarriedCh2FrequencyThumb, nullptr, -60, 0, CarriedCh2Frequency,
@@ -713,13 +725,19 @@ const Carried kCarried[] = {
      CarriedCh2Frequency, false},
     {"WaveCh2FrequencyCarriedOutAbove", kWave, CarryColumnUp, CarriedCh2FrequencyThumb, CarryColumnUp, -60, 0,
      CarriedCh2Frequency, false},
-    {"WaveCh2NoiseCarriedOutAbove", kWave, CarryColumnUp, CarriedCh2Noise, CarryColumnUp, 0, 0, CarriedCh2Type,
-     false},
+    {"WaveCh2AmplitudeCarriedOutBelow", kWave, CarryColumnUp, CarriedCh2AmplitudeThumb, CarryColumnDown, 60, 0,
+     CarriedCh2Amplitude, false},
+    {"WaveCh2SineCarriedOutBelow", kWave, CarryColumnUp, CarriedSine, CarryColumnDown, 0, 0, CarriedCh2Type, false},
+    {"WaveCh2RampCarriedOutAbove", kWave, CarryColumnUp, CarriedRamp, CarryColumnUp, 0, 0, CarriedCh2Type, false},
+    {"WaveCh2NoiseCarriedOutAbove", kWave, CarryColumnUp, CarriedNoise, CarryColumnUp, 0, 0, CarriedCh2Type, false},
+    {"WaveCh2NoiseStays", kWave, CarryColumnUp, CarriedNoise, nullptr, 0, 0, CarriedCh2Type, true},
     // the home row's first tile, wiped after the row moved (a wipe hands the finger to the row)
     {"HomeTileCarriedOut", nullptr, nullptr, CarriedFirstTile, CarryRowTwoPages, -60, 0, CarriedHome, false},
     {"HomeTilePartlyOut", nullptr, nullptr, CarriedFirstTile, CarryRowOnePage, -60, 0, CarriedHome, true},
     {"HomeTileStays", nullptr, nullptr, CarriedFirstTile, nullptr, -60, 0, CarriedHome, true},
     {"HomeTileCarriedOutReleased", nullptr, nullptr, CarriedFirstTile, CarryRowTwoPages, 0, 0, CarriedHome, false},
+    {"HomeTileCarriedOutRight", nullptr, nullptr, CarriedFourthTile, CarryRowOnePageBack, -60, 0, CarriedHome, false},
+    {"HomeTileStripStays", nullptr, nullptr, CarriedFourthTile, nullptr, -60, 0, CarriedHome, true},
 };
 
 TEST_P(CarriedControls, WhollyOutOfViewChangeNothing) {
