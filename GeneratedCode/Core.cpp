@@ -1853,42 +1853,126 @@ bool RootLocalPosition(CoreRoot* _this, CoreView* aView, VnPoint aPosition, VnPo
 
 namespace {
 
-/* Fingers (bit per finger) whose view was hidden when it took them: a
-   control may be pressed while hidden (it is hit as long as it takes part
-   in input), so only one hidden after it took its finger lets it go. Set
-   whenever the root gives a finger to a view. */
-uint32_t gTakenHidden = 0;
+/* The outline an embedded view belongs to: the nearest below it among its
+   siblings; null when there is none. */
+CoreView* ViewOutline(CoreView* aView) {
+  for (CoreView* view = aView->PrevView; view; view = view->PrevView)
+    if (view->ViewState & CoreViewStateIsOutline) return view;
+  return nullptr;
+}
 
-bool ViewShown(const CoreView* aView) {
-  for (const CoreView* view = aView; view; view = VnBase<CoreView>(view->Owner))
-    if (!(view->ViewState & CoreViewStateVisible)) return false;
+/* aArea clipped to (aX1, aY1, aX2, aY2); false when nothing is left. */
+inline bool ClipArea(VnRect* aArea, int32_t aX1, int32_t aY1, int32_t aX2, int32_t aY2) {
+  if (aArea->X1 < aX1) aArea->X1 = aX1;
+  if (aArea->Y1 < aY1) aArea->Y1 = aY1;
+  if (aArea->X2 > aX2) aArea->X2 = aX2;
+  if (aArea->Y2 > aY2) aArea->Y2 = aY2;
+  return aArea->X1 < aArea->X2 && aArea->Y1 < aArea->Y2;
+}
+
+/* Whether some of aView's extent lies inside what its owners show, as
+   drawing clips it: each owner's Bounds widened by its clip extension (an
+   Unclipped owner shows its children whole) and, for an embedded view, its
+   outline's Bounds (all of it when the outline is Unclipped; nothing
+   without an outline), up to the top of its tree. */
+bool ViewInView(CoreView* aView) {
+  if (!aView->Owner) return true;
+  VnRect area = CoreView__GetExtent(aView);
+  if (area.X1 >= area.X2 || area.Y1 >= area.Y2) return false;
+  for (CoreView* view = aView; view->Owner; view = VnBase<CoreView>(view->Owner)) {
+    if (view->ViewState & CoreViewStateEmbedded) {
+      CoreView* outline = ViewOutline(view);
+      if (!outline) return false;
+      const VnRect o = VnDown<CoreRectView>(outline)->Bounds;
+      if (!(outline->ViewState & CoreViewStateUnclipped) && !ClipArea(&area, o.X1, o.Y1, o.X2, o.Y2))
+        return false;
+    }
+    CoreGroup* owner = view->Owner;
+    const VnRect b = VnBase<CoreRectView>(owner)->Bounds;
+    area.X1 += b.X1;
+    area.X2 += b.X1;
+    area.Y1 += b.Y1;
+    area.Y2 += b.Y1;
+    if (!(VnBase<CoreView>(owner)->ViewState & CoreViewStateUnclipped) &&
+        !ClipArea(&area, b.X1 - owner->ClipLeft, b.Y1 - owner->ClipTop, b.X2 + owner->ClipRight,
+                  b.Y2 + owner->ClipBottom))
+      return false;
+  }
   return true;
 }
 
-void RootNoteTaken(int32_t aFinger, const CoreView* aView) {
-  const uint32_t bit = 1u << aFinger;
-  gTakenHidden = ViewShown(aView) ? gTakenHidden & ~bit : gTakenHidden | bit;
+/* Bit d set for the view d owners above aView (0: aView) that is hidden,
+   up to the top of its tree (not the top itself); the 32nd and higher
+   share the last bit. */
+uint32_t ViewHiddenMask(const CoreView* aView) {
+  uint32_t mask = 0, bit = 1;
+  for (const CoreView* view = aView; view->Owner; view = VnBase<CoreView>(view->Owner)) {
+    if (!(view->ViewState & CoreViewStateVisible)) mask |= bit;
+    if (bit != 0x80000000u) bit <<= 1;
+  }
+  return mask;
+}
+
+/* The root's notes of the take of aFinger by aView (whenever the root gives
+   a finger to a view): which of the view and its owners were hidden,
+   whether it was wholly out of view; no list has reloaded it yet. A control
+   may be pressed while hidden or out of view (it is hit as long as it takes
+   part in input), so only what changes after the take lets it go. */
+void RootNoteTake(CoreRoot* _this, int32_t aFinger, CoreView* aView) {
+  const uint16_t bit = (uint16_t)(1u << aFinger);
+  CORE_ROOT_AT(_this->HiddenAtTake, aFinger) = ViewHiddenMask(aView);
+  _this->UnseenAtTake = ViewInView(aView) ? (uint16_t)(_this->UnseenAtTake & ~bit)
+                                          : (uint16_t)(_this->UnseenAtTake | bit);
+  _this->ItemReloaded = (uint16_t)(_this->ItemReloaded & ~bit);
+}
+
+/* A list loads aItemView with an item: every finger whose target is that
+   view or lies inside it is noted, and the root lets it go at its next
+   movement or hold tick (CoreViewKeepsTouch), as one whose view left the
+   tree, though the view is back in the list: it now shows another item. */
+void RootNoteItemLoaded(CoreView* aItemView) {
+  CoreRoot* root = CoreView__GetRoot(aItemView);
+  if (!root) return;
+  for (int32_t finger = 0; finger < CORE_ROOT_FINGERS; finger++)
+    for (CoreView* view = root->CursorTargets[finger]; view; view = VnBase<CoreView>(view->Owner))
+      if (view == aItemView) {
+        root->ItemReloaded = (uint16_t)(root->ItemReloaded | (1u << finger));
+        break;
+      }
 }
 
 }  // namespace
 
-/* Whether aView may keep the finger it holds: it lies in a root's tree, and
-   it and every owner below the root take part in input (TouchTarget and
+/* Whether aView may keep the finger it holds: it lies in a root's tree, it
+   and every owner below the root take part in input (TouchTarget and
    Active, none of Isolated, InputBlocked, InputSuspended) and are shown,
-   unless aFinger (-1: none) was taken while the view was hidden; the root
-   itself always may. The root lets go of a finger whose target fails this,
+   some of its extent lies inside what its owners show (ViewInView), and no
+   list reloaded its item view since the take. With aFinger (0 to 9) the
+   root's notes of that finger's take apply: a view hidden at the take
+   (itself or an owner) may stay hidden, one wholly out of view at the take
+   may stay so; an owner hidden after the take still lets go. Any other
+   finger number (-1) takes the view as it is now. The root itself always
+   may. The root lets go of a finger whose target fails this (RootHolds),
    and the touch handlers make that release act on nothing. */
 bool CoreViewKeepsTouch(CoreView* aView, int32_t aFinger) {
   constexpr VnSet kWanted = CoreViewStateTouchTarget | CoreViewStateActive;
   constexpr VnSet kIgnored =
       CoreViewStateIsolated | CoreViewStateInputBlocked | CoreViewStateInputSuspended;
-  const bool takenHidden = aFinger >= 0 && aFinger < 32 && (gTakenHidden >> aFinger & 1u);
-  for (CoreView* view = aView; view; view = VnBase<CoreView>(view->Owner)) {
-    if (!view->Owner) return VnCast<CoreRoot>(VnObj(view)) != nullptr;
+  uint32_t hidden = 0, bit = 1;
+  CoreView* view = aView;
+  for (; view->Owner; view = VnBase<CoreView>(view->Owner)) {
     if ((view->ViewState & kWanted) != kWanted || (view->ViewState & kIgnored)) return false;
-    if (!(view->ViewState & CoreViewStateVisible) && !takenHidden) return false;
+    if (!(view->ViewState & CoreViewStateVisible)) hidden |= bit;
+    if (bit != 0x80000000u) bit <<= 1;
   }
-  return false;
+  CoreRoot* root = VnCast<CoreRoot>(VnObj(view));
+  if (!root) return false;
+  if (view == aView) return true;
+  if (!RootFingerValid(aFinger)) return !hidden && ViewInView(aView);
+  const uint32_t finger = 1u << aFinger;
+  if (root->ItemReloaded & finger) return false;
+  if (hidden & ~CORE_ROOT_AT(root->HiddenAtTake, aFinger)) return false;
+  return (root->UnseenAtTake & finger) || ViewInView(aView);
 }
 
 namespace {
@@ -1974,17 +2058,22 @@ void RootHearMove(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint a
 
 /* The release of aFinger by aTarget, whose grab has already been cleared:
    the release cursor event at aLocal (in the target's owner) and aGlobal,
-   then the release grab event. */
+   then the release grab event. A let-go release (aLetGo: the target no
+   longer keeps the finger) is noted in LettingGo while the target hears it
+   (TouchLetGo); a hand-over (aAutoDeflected) never is one. */
 void RootRelease(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aLocal,
-                 VnPoint aGlobal, VnBool aAutoDeflected) {
+                 VnPoint aGlobal, VnBool aAutoDeflected, bool aLetGo) {
   const int32_t strikes = CORE_ROOT_AT(_this->StrikeCounts, aFinger) + 1;
   const VnPoint offset = CORE_ROOT_AT(_this->HitOffsets, aFinger);
+  const uint16_t bit = (uint16_t)(1u << aFinger);
+  if (aLetGo) _this->LettingGo = (uint16_t)(_this->LettingGo | bit);
   RootSendEvent(aTarget, VnBase<CoreEvent>(RootNewCursorEvent(
                              _this, aFinger, 0, aAutoDeflected, strikes,
                              CORE_ROOT_AT(_this->HoldPeriods, aFinger),
                              VnMovePointPos(CORE_ROOT_AT(_this->HitPositions, aFinger), offset),
                              VnMovePointPos(aLocal, offset),
                              CORE_ROOT_AT(_this->PressPositions, aFinger), aGlobal)));
+  _this->LettingGo = (uint16_t)(_this->LettingGo & ~bit);
   RootBroadcastGrab(_this, aTarget, 0, aAutoDeflected, aGlobal, strikes, aFinger);
 }
 
@@ -1993,15 +2082,21 @@ void RootRelease(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aL
 
    A held finger stays with its target until it lifts, the target hands it
    on (deflection, retargeting), or the target no longer keeps it: the
-   target left the tree, or it or an owner was disabled, taken out of
-   input, or hidden after it took the finger (CoreViewKeepsTouch). The root finds that at the finger's
-   next movement or hold tick and lets the finger go: the target gets its
-   release and the release grab event is broadcast, as at a lift, and a
-   touch handler takes that release as one outside it (no pass-through, no
-   fling), so that nothing acts on it: a repeat stops, a drag keeps the
-   value it had. Being checked there and not when the state changes, a
-   handler that disables itself while it deflects or retargets its finger
-   (or re-enables itself after it) hands the finger on as before. */
+   target left the tree; it or an owner was disabled, taken out of input,
+   or hidden after it took the finger (the views hidden at the take may
+   stay hidden: a control pressed while hidden keeps its finger); a slide,
+   scroll or list carried it wholly out of what its owners show (one
+   wholly out of view at the take may stay out; one still partly shown
+   keeps the finger); or a list loaded the item view it lies in with an
+   item (CoreViewKeepsTouch). The root finds that at the finger's next
+   movement or hold tick, or at its lift, and lets the finger go: the
+   target gets its release and the release grab event is broadcast, as at
+   a lift, and a touch handler takes that release as one outside it (no
+   pass-through, no fling), so that nothing acts on it: a repeat stops, a
+   drag keeps the value it had. Being checked there and not when the state
+   changes, a handler that disables itself while it deflects or retargets
+   its finger (or re-enables itself after it) hands the finger on as
+   before, and a target carried out and back between two looks keeps it. */
 bool RootHolds(CoreRoot* _this, CoreView* aTarget, int32_t aFinger, VnPoint aPosition, VnPoint* aLocal) {
   return RootLocalPosition(_this, aTarget, aPosition, aLocal) && CoreViewKeepsTouch(aTarget, aFinger);
 }
@@ -2019,7 +2114,7 @@ VnBool RootDriveMovement(CoreRoot* _this, int32_t aFinger, VnPoint aPosition) {
   if (!RootHolds(_this, target, aFinger, aPosition, &local)) {
     _this->CurrentFinger = aFinger;
     CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
-    RootRelease(_this, target, aFinger, CORE_ROOT_AT(_this->LocalPositions, aFinger), aPosition, 0);
+    RootRelease(_this, target, aFinger, CORE_ROOT_AT(_this->LocalPositions, aFinger), aPosition, 0, true);
     return 1;
   }
 
@@ -2407,7 +2502,7 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
     VnPoint local;
     RootLocalPosition(_this, target, position, &local);
     CORE_ROOT_AT(_this->CursorTargets, aFinger) = target;
-    RootNoteTaken(aFinger, target);
+    RootNoteTake(_this, aFinger, target);
     CORE_ROOT_AT(_this->HitOffsets, aFinger) = offset;
     CORE_ROOT_AT(_this->HitPositions, aFinger) = local;
     CORE_ROOT_AT(_this->LocalPositions, aFinger) = local;
@@ -2425,9 +2520,12 @@ VnBool CoreRoot_DriveMultiTouchHitting(CoreRoot* _this, VnBool aDown, int32_t aF
       VnPoint local;
       if (!RootLocalPosition(_this, target, position, &local))
         local = CORE_ROOT_AT(_this->LocalPositions, aFinger);
+      // A finger lifted before the root found that its target no longer
+      // keeps it is let go by this release.
+      const bool letGo = !CoreViewKeepsTouch(target, aFinger);
       _this->CurrentFinger = aFinger;
       CORE_ROOT_AT(_this->CursorTargets, aFinger) = nullptr;
-      RootRelease(_this, target, aFinger, local, position, 0);
+      RootRelease(_this, target, aFinger, local, position, 0, letGo);
       result = 1;
     }
     RootHearTouch(_this, target, aFinger, 0, CORE_ROOT_AT(_this->StrikeCounts, aFinger) + 1,
@@ -2468,7 +2566,7 @@ void CoreRoot_cursorHoldTimerProc(CoreRoot* _this, XObject* aSender) {
       // The target no longer holds the finger (RootHolds): its release now.
       _this->CurrentFinger = finger;
       CORE_ROOT_AT(_this->CursorTargets, finger) = nullptr;
-      RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 0);
+      RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 0, true);
       continue;
     }
     held = true;
@@ -2499,14 +2597,14 @@ void RootDeflect(CoreRoot* _this, CoreView* aView, VnPoint aOffset) {
 
   const VnPoint position = CORE_ROOT_AT(_this->Positions, finger);
   CORE_ROOT_AT(_this->CursorTargets, finger) = nullptr;
-  RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 1);
+  RootRelease(_this, target, finger, CORE_ROOT_AT(_this->LocalPositions, finger), position, 1, false);
 
   VnPoint local;
   if (aView == nullptr || !RootLocalPosition(_this, aView, position, &local)) return;
   RootBroadcastGrab(_this, aView, 1, 1, position, CORE_ROOT_AT(_this->StrikeCounts, finger) + 1,
                     finger);
   CORE_ROOT_AT(_this->CursorTargets, finger) = aView;
-  RootNoteTaken(finger, aView);
+  RootNoteTake(_this, finger, aView);
   CORE_ROOT_AT(_this->HitOffsets, finger) = aOffset;
   CORE_ROOT_AT(_this->HitPositions, finger) = local;
   CORE_ROOT_AT(_this->LocalPositions, finger) = local;
@@ -2678,12 +2776,17 @@ void TouchPassThrough(CoreView* aHandler, CoreCursorEvent* aRelease, uint32_t aF
   }
 }
 
-/* A release that reaches a handler which no longer keeps its touch
-   (CoreViewKeepsTouch: the root let the finger go, or the finger lifted
-   before it did): it counts as a release outside the handler. A hand-over
-   (AutoDeflected) is not one. */
+/* A release by which the root lets the handler go (it no longer keeps its
+   finger, CoreViewKeepsTouch: the root found that at a movement, a hold
+   tick or the lift; or the handler has left the tree): it counts as a
+   release outside the handler. A hand-over (AutoDeflected) is not one, nor
+   a release passed through from a handler above (its own, not the root's). */
 bool TouchLetGo(CoreView* aHandler, CoreCursorEvent* aRelease) {
-  return !aRelease->Down && !aRelease->AutoDeflected && !CoreViewKeepsTouch(aHandler, aRelease->Finger);
+  if (aRelease->Down || aRelease->AutoDeflected) return false;
+  CoreRoot* root = CoreView__GetRoot(aHandler);
+  if (!root) return true;
+  const int32_t finger = aRelease->Finger;
+  return finger >= 0 && finger < CORE_ROOT_FINGERS && (root->LettingGo >> finger & 1u);
 }
 
 /* The finger-state rules both handlers apply to a cursor or drag event:
@@ -3543,6 +3646,7 @@ void ListLoad(TList* aList, CoreView* aView, int32_t aItem) {
   aList->Item = aItem;
   aList->ItemSize = Axis::Point(step, Axis::Across(ListBounds(aList)));
   aList->View = aView;
+  RootNoteItemLoaded(aView);
   VnSignal(aList->OnLoadItem, VnObj(aList));
   aList->View = nullptr;
   aList->Item = -1;

@@ -666,6 +666,13 @@ struct CoreRoot {
   VnRect Regions[4];                     /* invalid regions; slot 3 for merging */
   int32_t RegionCount;
   VnBool FocusPathRoot;                  /* Initialize gives the root FocusPath */
+  /* The notes of each finger's take, for the let-go rule (CoreViewKeepsTouch). */
+  uint32_t HiddenAtTake[CORE_ROOT_FINGERS]; /* bit d: the view d owners above the target
+                                               (0: the target) was hidden at the take */
+  uint16_t UnseenAtTake;                 /* bit per finger: its target was wholly out of view */
+  uint16_t ItemReloaded;                 /* bit per finger: a list loaded the item view that
+                                            is or holds its target with an item since */
+  uint16_t LettingGo;                    /* bit per finger: its let-go release is being sent */
 };
 
 VN_DECLARE_CLASS(CoreRoot, CoreGroup);
@@ -729,10 +736,16 @@ VnRect CoreRoot__UpdateGE20(CoreRoot* _this, GraphicsCanvas* aCanvas);
    millisecond has passed); restarts the count. */
 int32_t CoreRoot_GetFPS(CoreRoot* _this);
 
-/* Whether aView may keep finger aFinger (-1: any finger) it holds: in a
-   root's tree, taking part in input (TouchTarget and Active, none of
-   Isolated, InputBlocked, InputSuspended) and shown with every owner below
-   the root; a view hidden when it took the finger need not be shown. */
+/* Whether aView may keep the finger aFinger it holds: it lies in a root's
+   tree; it and every owner below the root take part in input (TouchTarget
+   and Active, none of Isolated, InputBlocked, InputSuspended) and are
+   shown; some of its extent lies inside what its owners show (each owner's
+   Bounds widened by its clip extension, an embedded view's outline, as
+   drawing clips to them); and no list has loaded its item view with an
+   item since. With a finger (0 to 9) the root's notes of that finger's take
+   apply: a view or owner hidden at the take may stay hidden, and a view
+   wholly out of view at the take may stay so. aFinger -1 (no finger): the
+   view as it is now, with no note of a take. */
 bool CoreViewKeepsTouch(CoreView* aView, int32_t aFinger);
 
 /* A finger (0 to 9) pressed (aDown) or lifted at aPosition on the screen:

@@ -412,6 +412,32 @@ TEST_F(Handlers, UntrackedFingersFinishAndPassThrough) {
   }
 }
 
+// A release passed through to the handler below is that handler's own
+// press and release, never a let-go: a handler below that takes part in
+// input while hidden takes the passed-through tap inside it, as a shown one
+// does (the finger was given to the shown handler above, not to it).
+TEST_F(Handlers, PassedThroughReleaseIsNoLetGo) {
+  for (bool hidden : {false, true}) {
+    SCOPED_TRACE(hidden ? "the handler below hidden" : "the handler below shown");
+    CoreSimpleTouchHandler* below = NewSimple(2, R(50, 50, 150, 150));
+    CoreSimpleTouchHandler* h = NewSimple(1, R(50, 50, 150, 150));
+    if (hidden) CoreView__ChangeViewState(VnBase<CoreView>(below), 0, CoreViewStateVisible);
+    EXPECT_TRUE(Down(0, 100, 100));
+    EXPECT_TRUE(Down(1, 120, 120));
+    root_->CurrentFinger = 1;
+    CoreRoot_DeflectCursor(root_, VnBase<CoreView>(h), P(0, 0));
+    EXPECT_TRUE(Up(0, 100, 100));
+    Take();
+    EXPECT_TRUE(Up(1, 120, 120));  // passes through
+    EXPECT_EQ(Take(), (Signals{"2:press s1", "2:enter", "2:leave", "2:release"}));
+    EXPECT_TRUE(below->Inside) << "the tap inside the handler below";
+    EXPECT_EQ(below->FingerState, 0u);
+    screen_.Run(300);
+    CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreView>(h));
+    CoreGroup__Remove(VnBase<CoreGroup>(root_), VnBase<CoreView>(below));
+  }
+}
+
 // A handler held by a finger and then disabled, hidden (itself or its
 // group), taken out of input or out of the tree lets the finger go at the
 // next hold tick: it leaves and releases outside itself, so that nothing

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -36,6 +37,34 @@ void HearingRoot__Done(HearingRoot* _this) {
 }
 VN_DEFINE_CLASS(HearingRoot, "Test::HearingRoot", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
                 VN_STRINGS());
+
+// Loads the item views of a list of test views: item n becomes test view
+// 100 + n, a touch target (linked into the list without its Add, the view
+// is made Active here).
+struct TouchItemLoader {
+  XObject _Super;
+};
+VN_DECLARE_CLASS(TouchItemLoader, XObject);
+void TouchItemLoader__Init(TouchItemLoader* _this, XObject* aLink, uintptr_t aArg) {
+  VnInitSuper(_this, aLink, aArg);
+  VnInitObjectClass(_this);
+}
+void TouchItemLoader__ReInit(TouchItemLoader* _this) { VnReInitSuper(_this); }
+void TouchItemLoader__Done(TouchItemLoader* _this) {
+  VnDoneObjectClass(_this);
+  VnDoneSuper(_this);
+}
+VN_DEFINE_CLASS(TouchItemLoader, "Test::TouchItemLoader", VN_EMBEDDED(), VN_OBJECTS(), VN_SLOTS(), VN_REFS(),
+                VN_STRINGS());
+static void TouchItemLoader_Load(TouchItemLoader*, XObject* aSender) {
+  CoreVerticalList* list = VnCast<CoreVerticalList>(aSender);
+  TestView* view = list ? VnCast<TestView>(VnObj(list->View)) : nullptr;
+  if (!view) return;
+  view->Id = 100 + list->Item;
+  VnBase<CoreView>(view)->ViewState |= CoreViewStateEnabled | CoreViewStateTouchTarget | CoreViewStateActive;
+  CoreRectView* rect = VnBase<CoreRectView>(view);
+  CoreRectView__OnSetBounds(rect, VnSetRectSize(rect->Bounds, list->ItemSize));
+}
 
 namespace {
 std::vector<std::string> gHeard;
@@ -471,6 +500,218 @@ TEST_F(RootTouch, TargetThatCanNoLongerKeepItsFingerIsReleased) {
   EXPECT_EQ(root_->CursorTargets[0], nullptr);
   EXPECT_FALSE(Up(0, 80, 60));
   CoreView__ChangeViewState(VnBase<CoreView>(a_), CoreViewStateVisible, 0);
+}
+
+// A target carried wholly out of what its owners show (each owner's Bounds
+// as drawing clips to them: a group slid, a view moved beyond its group, an
+// embedded view scrolled out of its outline) is let go at the next movement
+// or hold tick, as a hidden one; one still partly shown, one carried out and
+// back before the root looks, one inside an Unclipped owner or its owner's
+// clip extension, and one already out of view when it was pressed (hit by
+// the touch area's edge) keep their finger. An embedded view E (3) lies on
+// the outer group's right half, at (260, 150)-(360, 230) on the screen, in an
+// outline over that half; C (4) lies beyond the inner group's right edge,
+// at (345, 50)-(360, 70), where the inner group clips it away.
+TEST_F(RootTouch, TargetCarriedOutOfViewIsReleased) {
+  CoreOutline* outline = VnNew<CoreOutline>();
+  CoreRectView__OnSetBounds(VnBase<CoreRectView>(outline), R(200, 0, 400, 220));
+  TestView* e = vntest::NewTestView(3, R(220, 120, 320, 200), kGreen, true);
+  VnBase<CoreView>(e)->ViewState |= CoreViewStateEmbedded;
+  vntest::Add(outer_, outline);
+  vntest::Add(outer_, e);
+  TestView* c = vntest::NewTestView(4, R(285, 10, 300, 30), kGreen, true);
+  vntest::Add(inner_, c);
+  screen_.Iterate(true);
+  (void)TakeEvents(true);
+
+  auto bounds = [](auto* aView, VnRect aBounds) {
+    CoreRectView__OnSetBounds(VnBase<CoreRectView>(aView), aBounds);
+  };
+  auto scroll = [&](int32_t aX) { CoreOutline_OnSetScrollOffset(outline, VnNewPoint(aX, 0)); };
+  struct Case {
+    const char* Name;
+    int32_t X, Y;                 // the press
+    int32_t Target;               // the view pressed
+    std::function<void()> Carry;  // what carries it
+    std::function<void()> Back;   // puts everything back
+    bool Kept;
+    bool ByMovement;              // found by a movement (else by the hold tick)
+  };
+  const Case cases[] = {
+      {"group slid wholly out, found by a movement", 80, 60, 1, [&] { bounds(inner_, R(-150, 10, 130, 200)); },
+       [&] { bounds(inner_, R(20, 10, 300, 200)); }, false, true},
+      {"group slid wholly out, found by the hold tick", 80, 60, 1, [&] { bounds(inner_, R(-150, 10, 130, 200)); },
+       [&] { bounds(inner_, R(20, 10, 300, 200)); }, false, false},
+      {"group slid partly out (10 px shown)", 80, 60, 1, [&] { bounds(inner_, R(-100, 10, 180, 200)); },
+       [&] { bounds(inner_, R(20, 10, 300, 200)); }, true, true},
+      {"group slid wholly out and back before the movement", 80, 60, 1,
+       [&] {
+         bounds(inner_, R(-150, 10, 130, 200));
+         bounds(inner_, R(20, 10, 300, 200));
+       },
+       [] {}, true, true},
+      {"view moved beyond its group", 80, 60, 1, [&] { bounds(a_, R(300, 10, 400, 90)); },
+       [&] { bounds(a_, R(10, 10, 110, 90)); }, false, false},
+      {"view moved beyond its Unclipped group", 80, 60, 1,
+       [&] {
+         CoreView__ChangeViewState(VnBase<CoreView>(inner_), CoreViewStateUnclipped, 0);
+         bounds(a_, R(300, 10, 400, 90));
+       },
+       [&] {
+         bounds(a_, R(10, 10, 110, 90));
+         CoreView__ChangeViewState(VnBase<CoreView>(inner_), 0, CoreViewStateUnclipped);
+       },
+       true, true},
+      {"view moved into its group's clip extension", 80, 60, 1,
+       [&] {
+         CoreGroup_ExtendClipping(inner_, 0, 10, 0, 0);
+         bounds(a_, R(285, 10, 385, 90));
+       },
+       [&] {
+         bounds(a_, R(10, 10, 110, 90));
+         CoreGroup_ExtendClipping(inner_, 0, 0, 0, 0);
+       },
+       true, false},
+      {"scrolled wholly out of its outline", 350, 180, 3, [&] { scroll(-130); }, [&] { scroll(0); }, false, true},
+      {"scrolled wholly out of its outline, found by the hold tick", 350, 180, 3, [&] { scroll(-130); },
+       [&] { scroll(0); }, false, false},
+      {"scrolled partly out of its outline", 350, 180, 3, [&] { scroll(-50); }, [&] { scroll(0); }, true, true},
+      {"out of view when pressed", 337, 55, 4, [] {}, [] {}, true, true},
+      {"out of view when pressed, then carried further out", 337, 55, 4, [&] { bounds(c, R(380, 10, 395, 30)); },
+       [&] { bounds(c, R(285, 10, 300, 30)); }, true, false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.Name);
+    EXPECT_TRUE(Down(0, k.X, k.Y));
+    screen_.Run(10);
+    CoreView* target = root_->CursorTargets[0];
+    ASSERT_NE(target, nullptr);
+    ASSERT_EQ(VnDown<TestView>(target)->Id, k.Target);
+    (void)TakeEvents(true);
+    k.Carry();
+    if (k.ByMovement) {
+      EXPECT_TRUE(Move(0, k.X + 5, k.Y));
+    } else {
+      screen_.Run(10);
+    }
+    const Events events = TakeEvents();
+    ASSERT_FALSE(events.empty());
+    const std::string kind = events.back().substr(0, events.back().find(' '));
+    if (k.Kept) {
+      EXPECT_EQ(root_->CursorTargets[0], target);
+      EXPECT_EQ(kind, k.ByMovement ? "drag" : "hold") << events.back();
+      EXPECT_TRUE(Move(0, k.X + 6, k.Y)) << "a drag";
+      EXPECT_TRUE(Up(0, k.X + 6, k.Y)) << "the release of a held finger";
+    } else {
+      EXPECT_EQ(root_->CursorTargets[0], nullptr);
+      EXPECT_EQ(events.size(), 1u);
+      EXPECT_EQ(kind, "release") << events.back();
+      EXPECT_FALSE(Move(0, k.X + 6, k.Y)) << "the finger moves nothing";
+      screen_.Run(20);
+      EXPECT_FALSE(Up(0, k.X + 6, k.Y));
+      EXPECT_EQ(TakeEvents(), Events{});
+    }
+    k.Back();
+    screen_.Run(300);  // the next press is not a multiple strike
+    (void)TakeEvents(true);
+  }
+}
+
+// A view pressed while hidden keeps its finger (a hidden control takes part
+// in input) while what was hidden at the press stays hidden; an owner hidden
+// after the press lets it go, as one disabled does.
+TEST_F(RootTouch, ViewPressedWhileHiddenLetsGoWhenAnOwnerChangesAfter) {
+  const struct {
+    const char* Name;
+    CoreView* Hidden;   // hidden before the press
+    CoreView* Changed;  // changed after it
+    VnSet Clear;
+  } cases[] = {
+      {"view hidden, its group hidden after", VnBase<CoreView>(a_), VnBase<CoreView>(inner_), CoreViewStateVisible},
+      {"view hidden, the outer group hidden after", VnBase<CoreView>(a_), VnBase<CoreView>(outer_),
+       CoreViewStateVisible},
+      {"group hidden, the outer group hidden after", VnBase<CoreView>(inner_), VnBase<CoreView>(outer_),
+       CoreViewStateVisible},
+      {"view hidden, its group disabled after", VnBase<CoreView>(a_), VnBase<CoreView>(inner_),
+       CoreViewStateEnabled},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    CoreView__ChangeViewState(c.Hidden, 0, CoreViewStateVisible);
+    EXPECT_TRUE(Down(0, 80, 60));
+    screen_.Run(20);
+    EXPECT_TRUE(Move(0, 82, 60));
+    EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_)) << "kept while only what was hidden is hidden";
+    CoreView__ChangeViewState(c.Changed, 0, c.Clear);
+    EXPECT_TRUE(Move(0, 84, 60)) << "the release of the finger let go";
+    EXPECT_EQ(root_->CursorTargets[0], nullptr);
+    EXPECT_FALSE(Up(0, 84, 60));
+    CoreView__ChangeViewState(c.Changed, c.Clear, 0);
+    CoreView__ChangeViewState(c.Hidden, CoreViewStateVisible, 0);
+    screen_.Run(300);
+  }
+}
+
+// The notes of each finger's take are the root's own: a second root that
+// gives the same finger number to a shown view leaves this root's hidden
+// view its finger.
+TEST_F(RootTouch, EachRootKeepsItsOwnNotesOfTakes) {
+  XObject* app = VnGetAppRootObject();
+  CoreRoot* other = Locked(VnNew<CoreRoot>());
+  VnSetAppRootObject(app);
+  CoreRoot__Initialize(other, VnNewPoint(480, 272));
+  TestView* shown = vntest::NewTestView(7, R(0, 0, 480, 272), kBlue, true);
+  vntest::Add(VnBase<CoreGroup>(other), shown);
+  CoreView__ChangeViewState(VnBase<CoreView>(a_), 0, CoreViewStateVisible);
+  EXPECT_TRUE(Down(0, 80, 60));
+  EXPECT_TRUE(CoreRoot__DriveMultiTouchHitting(other, 1, 0, VnNewPoint(100, 100)));
+  screen_.Run(20);
+  EXPECT_TRUE(Move(0, 85, 60));
+  EXPECT_EQ(root_->CursorTargets[0], VnBase<CoreView>(a_)) << "pressed while hidden, kept";
+  EXPECT_EQ(other->CursorTargets[0], VnBase<CoreView>(shown));
+  EXPECT_TRUE(Up(0, 85, 60));
+  EXPECT_TRUE(CoreRoot__DriveMultiTouchHitting(other, 0, 0, VnNewPoint(100, 100)));
+  CoreView__ChangeViewState(VnBase<CoreView>(a_), CoreViewStateVisible, 0);
+  screen_.Run(20);
+}
+
+// A list's item view held by a finger and then loaded with another item is
+// let go at the next movement or hold tick, as a view that left the list:
+// scrolled far (the views renumbered in place) it lies where it was but
+// shows another item. Scrolled by one item, the held view is only moved
+// (still shown, the same item) and keeps its finger. The list: 100 items of
+// 24 pixels at (0, 0)-(170, 120) of the screen, over the fixture's views.
+TEST_F(RootTouch, ListViewLoadedWithAnotherItemIsReleased) {
+  TouchItemLoader* loader = Locked(VnNew<TouchItemLoader>());
+  CoreVerticalList* list = VnNew<CoreVerticalList>();
+  list->OnLoadItem = VN_SLOT(loader, TouchItemLoader_Load);
+  CoreVerticalList_OnSetItemClass(list, VN_CLASS(TestView));
+  CoreVerticalList_OnSetNoOfItems(list, 100);
+  vntest::Add(VnBase<CoreGroup>(root_), list);
+  screen_.Iterate(true);
+  for (bool far : {true, false}) {
+    SCOPED_TRACE(far ? "scrolled far" : "scrolled by one item");
+    CoreVerticalList_OnSetScrollOffset(list, 0);
+    screen_.Iterate(true);
+    screen_.Run(300);
+    EXPECT_TRUE(Down(0, 50, 60));  // item 2
+    screen_.Run(10);
+    TestView* held = VnCast<TestView>(VnObj(root_->CursorTargets[0]));
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(held->Id, 102);
+    CoreVerticalList_OnSetScrollOffset(list, far ? -1200 : -24);
+    screen_.Iterate();  // the list's update
+    EXPECT_EQ(VnBase<CoreView>(held)->Owner, VnBase<CoreGroup>(list)) << "still one of the list's views";
+    if (far)
+      EXPECT_NE(held->Id, 102) << "loaded with another item";
+    else
+      EXPECT_EQ(held->Id, 102) << "the same item";
+    (void)vntest::TakeViewEvents();
+    EXPECT_TRUE(Move(0, 55, 60));
+    EXPECT_EQ(root_->CursorTargets[0], far ? nullptr : VnBase<CoreView>(held));
+    EXPECT_EQ(Up(0, 55, 60), !far);
+    screen_.Run(20);
+  }
 }
 
 // Ten fingers on ten views, each followed on its own: every view sees only

@@ -601,6 +601,175 @@ TEST_P(HeldControls, EndedUnderTheFingerChangeNothing) {
 INSTANTIATE_TEST_SUITE_P(Controls, HeldControls, ::testing::ValuesIn(kHeld),
                          [](const ::testing::TestParamInfo<Held>& aInfo) { return aInfo.param.Name; });
 
+// Every control that a slide, scroll or list can carry out of view while
+// finger 0 holds it, carried by finger 1: the waveform's sliders and wave
+// buttons of either channel (the column slid to the next panel: the
+// outline shows one panel, the one held lies wholly above or below it),
+// the home screen's tiles (the row moved by its arrows: two pages carry
+// the first tile wholly out of the row on the left, one page leaves a
+// strip of it shown; one page back carries the fourth, of which a strip
+// was shown, wholly out on the right). Carried wholly out, the finger changes nothing from then on:
+// no drag of a slider, no select at the release, no hand-over of a wiped
+// tile to the row's slide handler. Partly out (the column held part way)
+// or staying, it keeps working. The washer's drums and lists cannot be
+// carried out: their handlers lie fixed over the drums, and the lists
+// scroll text items that take no touch; no demo list loads a held view
+// with another item (the home row keeps a view for each of its six tiles,
+// its read-ahead covering them all): the root's tests walk that case.
+class CarriedControls;
+struct Carried {
+  const char* Name;
+  void (*Open)(ApplicationApplication*, XObject*);  // null: the home screen
+  void (*Prepare)(CarriedControls&);                // before the press; null: nothing
+  VnPoint (*Where)(CarriedControls&);               // finger 0 pressed there
+  void (*Carry)(CarriedControls&);                  // finger 1 carries it; null: nothing
+  int32_t DX, DY;                                   // finger 0's drag after it, in 0.3 s
+  int32_t (*Value)(CarriedControls&);
+  bool Works;                                       // the control still works (its value changes)
+};
+
+class CarriedControls : public TouchChecks, public ::testing::WithParamInterface<Carried> {
+ public:
+  WaveformWaveform* Wave() { return &VnCast<ApplicationWaveformScreen>(screen_at_)->Waveform; }
+  ApplicationApplication* App() { return app_; }
+  // Finger 1 slides the column from (aX, aFromY) to (aX, aToY) in 80 ms
+  // and rests there (no fling); lifted (then time to snap) unless aHold.
+  void Column(int32_t aX, int32_t aFromY, int32_t aToY, bool aHold) {
+    screen_.Touch(1, aX, aFromY, 1);
+    for (int i = 1; i <= 4; i++) {
+      screen_.Run(20);
+      screen_.Touch(1, aX, aFromY + (aToY - aFromY) * i / 4, 2);
+    }
+    screen_.Run(250);
+    if (aHold) {
+      held1_ = VnNewPoint(aX, aToY);
+      return;
+    }
+    screen_.Touch(1, aX, aToY, 3);
+    screen_.Run(1500);
+  }
+  void Tap1(int32_t aX, int32_t aY) {
+    Tap2(aX, aY);
+    screen_.Run(500);
+  }
+  VnPoint held1_{-1, -1};  // where finger 1 stays down, (-1, -1): lifted
+  XObject* screen_at_ = nullptr;  // the demo screen opened, locked to the end
+
+ protected:
+  // Finger 0 from (aX, aY) by (aDX, aDY) in ten steps over aMilliseconds.
+  void Slide0(int32_t aX, int32_t aY, int32_t aDX, int32_t aDY, uint32_t aMilliseconds) {
+    for (int32_t i = 1; i <= 10; i++) {
+      screen_.Run(aMilliseconds / 10);
+      screen_.Touch(0, aX + aDX * i / 10, aY + aDY * i / 10, 2);
+    }
+  }
+};
+
+void CarryColumnUp(CarriedControls& f) { f.Column(400, 232, 60, false); }
+void CarryColumnDown(CarriedControls& f) { f.Column(330, 60, 232, false); }
+void CarryColumnPartly(CarriedControls& f) { f.Column(400, 232, 192, true); }  // the sliders 10 px out
+void CarryColumnFar(CarriedControls& f) { f.Column(400, 232, 52, true); }      // the wave buttons 15 px out
+void CarryRowTwoPages(CarriedControls& f) {
+  f.Tap1(460, 140);
+  f.Tap1(460, 140);
+}
+void CarryRowOnePage(CarriedControls& f) { f.Tap1(460, 140); }
+void CarryRowOnePageBack(CarriedControls& f) { f.Tap1(20, 140); }
+VnPoint CarriedThumb(WidgetSetHorizontalSlider* aSlider) {
+  return HeldControls::CentreOf(VnBase<CoreView>(aSlider->ThumbView));
+}
+VnPoint CarriedCh1FrequencyThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel1.FrequencySlider); }
+VnPoint CarriedCh1AmplitudeThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel1.AmplitudeSlider); }
+VnPoint CarriedCh2FrequencyThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel2.FrequencySlider); }
+VnPoint CarriedCh2AmplitudeThumb(CarriedControls& f) { return CarriedThumb(&f.Wave()->Channel2.AmplitudeSlider); }
+// The wave buttons (sine, square, ramp, noise) of the channel shown.
+VnPoint CarriedSine(CarriedControls&) { return VnNewPoint(347, 195); }
+VnPoint CarriedCh1Square(CarriedControls&) { return VnNewPoint(382, 195); }
+VnPoint CarriedRamp(CarriedControls&) { return VnNewPoint(417, 195); }
+VnPoint CarriedNoise(CarriedControls&) { return VnNewPoint(452, 195); }
+// The home row's first tile (60 to 180) and the strip of the fourth shown at its right end (420 to 450).
+VnPoint CarriedFirstTile(CarriedControls&) { return VnNewPoint(100, 120); }
+VnPoint CarriedFourthTile(CarriedControls&) { return VnNewPoint(430, 120); }
+int32_t CarriedCh1Frequency(CarriedControls& f) { return f.Wave()->Channel1.FrequencySlider.CurrentValue; }
+int32_t CarriedCh1Amplitude(CarriedControls& f) { return f.Wave()->Channel1.AmplitudeSlider.CurrentValue; }
+int32_t CarriedCh1Type(CarriedControls& f) { return f.Wave()->Channel1.WaveType; }
+int32_t CarriedCh2Frequency(CarriedControls& f) { return f.Wave()->Channel2.FrequencySlider.CurrentValue; }
+int32_t CarriedCh2Amplitude(CarriedControls& f) { return f.Wave()->Channel2.AmplitudeSlider.CurrentValue; }
+int32_t CarriedCh2Type(CarriedControls& f) { return f.Wave()->Channel2.WaveType; }
+// The row's page, and 100 more once a demo opened.
+int32_t CarriedHome(CarriedControls& f) {
+  return HeldControls::Steps(f.App()->HomeScreen.HorizontalList.ScrollOffset, 120) +
+         (f.App()->CurrentScreen ? 100 : 0);
+}
+
+const Carried kCarried[] = {
+    // the case: finger 0 on channel 1's frequency thumb, the column slid to channel 2
+    {"WaveCh1FrequencyCarriedOut", kWave, nullptr, CarriedCh1FrequencyThumb, CarryColumnUp, -60, 0,
+     CarriedCh1Frequency, false},
+    {"WaveCh1FrequencyPartlyOut", kWave, nullptr, CarriedCh1FrequencyThumb, CarryColumnPartly, -60, 0,
+     CarriedCh1Frequency, true},
+    {"WaveCh1FrequencyStays", kWave, nullptr, CarriedCh1FrequencyThumb, nullptr, -60, 0, CarriedCh1Frequency, true},
+    {"WaveCh1AmplitudeCarriedOut", kWave, nullptr, CarriedCh1AmplitudeThumb, CarryColumnUp, 60, 0,
+     CarriedCh1Amplitude, false},
+    {"WaveCh1AmplitudePartlyOut", kWave, nullptr, CarriedCh1AmplitudeThumb, CarryColumnPartly, 60, 0,
+     CarriedCh1Amplitude, true},
+    // (each channel's selected button, channel 1's sine and channel 2's square, selects nothing anew)
+    {"WaveCh1SquareCarriedOut", kWave, nullptr, CarriedCh1Square, CarryColumnUp, 0, 0, CarriedCh1Type, false},
+    {"WaveCh1RampCarriedOut", kWave, nullptr, CarriedRamp, CarryColumnUp, 0, 0, CarriedCh1Type, false},
+    {"WaveCh1NoiseCarriedOut", kWave, nullptr, CarriedNoise, CarryColumnUp, 0, 0, CarriedCh1Type, false},
+    {"WaveCh1SquarePartlyOut", kWave, nullptr, CarriedCh1Square, CarryColumnFar, 0, -170, CarriedCh1Type, true},
+    // channel 2 shown, carried out below (the column back to channel 1) or above (to the information panel)
+    {"WaveCh2FrequencyStays", kWave, CarryColumnUp, CarriedCh2FrequencyThumb, nullptr, -60, 0, CarriedCh2Frequency,
+     true},
+    {"WaveCh2FrequencyCarriedOutBelow", kWave, CarryColumnUp, CarriedCh2FrequencyThumb, CarryColumnDown, -60, 0,
+     CarriedCh2Frequency, false},
+    {"WaveCh2FrequencyCarriedOutAbove", kWave, CarryColumnUp, CarriedCh2FrequencyThumb, CarryColumnUp, -60, 0,
+     CarriedCh2Frequency, false},
+    {"WaveCh2AmplitudeCarriedOutBelow", kWave, CarryColumnUp, CarriedCh2AmplitudeThumb, CarryColumnDown, 60, 0,
+     CarriedCh2Amplitude, false},
+    {"WaveCh2SineCarriedOutBelow", kWave, CarryColumnUp, CarriedSine, CarryColumnDown, 0, 0, CarriedCh2Type, false},
+    {"WaveCh2RampCarriedOutAbove", kWave, CarryColumnUp, CarriedRamp, CarryColumnUp, 0, 0, CarriedCh2Type, false},
+    {"WaveCh2NoiseCarriedOutAbove", kWave, CarryColumnUp, CarriedNoise, CarryColumnUp, 0, 0, CarriedCh2Type, false},
+    {"WaveCh2NoiseStays", kWave, CarryColumnUp, CarriedNoise, nullptr, 0, 0, CarriedCh2Type, true},
+    // the home row's first tile, wiped after the row moved (a wipe hands the finger to the row)
+    {"HomeTileCarriedOut", nullptr, nullptr, CarriedFirstTile, CarryRowTwoPages, -60, 0, CarriedHome, false},
+    {"HomeTilePartlyOut", nullptr, nullptr, CarriedFirstTile, CarryRowOnePage, -60, 0, CarriedHome, true},
+    {"HomeTileStays", nullptr, nullptr, CarriedFirstTile, nullptr, -60, 0, CarriedHome, true},
+    {"HomeTileCarriedOutReleased", nullptr, nullptr, CarriedFirstTile, CarryRowTwoPages, 0, 0, CarriedHome, false},
+    {"HomeTileCarriedOutRight", nullptr, nullptr, CarriedFourthTile, CarryRowOnePageBack, -60, 0, CarriedHome, false},
+    {"HomeTileStripStays", nullptr, nullptr, CarriedFourthTile, nullptr, -60, 0, CarriedHome, true},
+};
+
+TEST_P(CarriedControls, WhollyOutOfViewChangeNothing) {
+  const Carried& c = GetParam();
+  if (c.Open) c.Open(app_, VnObj(app_));
+  screen_.Run(500);
+  if (c.Open) screen_at_ = Locked(VnObj(app_->CurrentScreen));
+  if (c.Prepare) c.Prepare(*this);
+  const VnPoint at = c.Where(*this);
+  screen_.Touch(0, at.X, at.Y, 1);
+  screen_.Run(100);
+  if (c.Carry) c.Carry(*this);
+  const int32_t before = c.Value(*this);
+  if (c.DX || c.DY) Slide0(at.X, at.Y, c.DX, c.DY, 300);
+  screen_.Run(100);
+  screen_.Touch(0, at.X + c.DX, at.Y + c.DY, 3);
+  screen_.Run(300);
+  const int32_t released = c.Value(*this);
+  if (held1_.X >= 0) screen_.Touch(1, held1_.X, held1_.Y, 3);
+  screen_.Run(1500);
+  const std::string values = "before " + std::to_string(before) + ", at the release " + std::to_string(released) +
+                             ", after " + std::to_string(c.Value(*this));
+  if (c.Works)
+    EXPECT_NE(released, before) << "partly shown or staying, it keeps working: " << values;
+  else
+    EXPECT_TRUE(released == before && c.Value(*this) == before)
+        << "carried wholly out of view, it changes nothing: " << values;
+}
+
+INSTANTIATE_TEST_SUITE_P(Controls, CarriedControls, ::testing::ValuesIn(kCarried),
+                         [](const ::testing::TestParamInfo<Carried>& aInfo) { return aInfo.param.Name; });
+
 // The information screen, opened from the home screen's footer, names the
 // frame-buffer format of the build in its fourth line.
 TEST_F(TouchChecks, InformationScreenNamesTheFormat) {
