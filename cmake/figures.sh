@@ -11,9 +11,10 @@
 #           growth cases (board_growth.elf) and the board image's sizes
 #           (cmake/board_size.sh), from build/arm and build/board as
 #           `make test` leaves them (built first unless --no-build)
-#   host    callgrind (g++, valgrind): the accelerator scenes' instructions
-#           per frame (accelerator_bench --callgrind-only, build/plain) and
-#           `make callgrind`'s three counts (bench/application_callgrind.sh)
+#   host    callgrind (valgrind, and the compiler that built build/plain and
+#           build/callgrind): the accelerator scenes' instructions per frame
+#           (accelerator_bench --callgrind-only, build/plain) and `make
+#           callgrind`'s three counts (bench/application_callgrind.sh)
 #   readme  the README's tables of these figures against the table
 # The growth cases must also keep their bounds, under any compiler: every
 # case the table keeps or the growth program names counted at the table's
@@ -63,7 +64,23 @@ QEMU=(qemu-system-arm -M mps2-an386 -icount shift=0,sleep=off -display none -ser
   -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
 
 arm_compiler() { arm-none-eabi-g++ --version 2>/dev/null | head -1; }
-host_compiler() { echo "$(g++ --version 2>/dev/null | head -1), $(valgrind --version 2>/dev/null || echo 'no valgrind')"; }
+# The compiler a host build was configured with, by the first line of its
+# --version (GCC's named g++ whatever name found it).
+built_by() {  # build dir
+  local compiler id
+  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null)
+  [ -n "$compiler" ] || { echo "no compiler configured in $1"; return; }
+  id=$(sed -n 's/^set(CMAKE_CXX_COMPILER_ID "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -1)
+  if [ "$id" = GNU ]; then "$compiler" --version 2>/dev/null | head -1 | sed 's/^[^ ]* /g++ /'
+  else "$compiler" --version 2>/dev/null | head -1; fi
+}
+# The host group's: the compilers of the two benchmark builds, then valgrind.
+host_compiler() {
+  local plain callgrind
+  plain=$(built_by build/plain) callgrind=$(built_by build/callgrind)
+  [ "$callgrind" = "$plain" ] || plain="$plain (accelerator_bench), $callgrind (application_bench)"
+  echo "$plain, $(valgrind --version 2>/dev/null || echo 'no valgrind')"
+}
 
 # Each measurement prints "key value" lines, or fails with what went wrong.
 measure_board() {
