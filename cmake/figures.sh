@@ -6,7 +6,8 @@
 # another compiler than the one now at hand only shows the differences.
 #
 # Groups (each named in the table by the compiler it was made with):
-#   board   the emulated Cortex-M4 (arm-none-eabi-g++): the full redraw and the
+#   board   the emulated Cortex-M4 (the compiler that built build/arm and
+#           build/board): the full redraw and the
 #           demonstration's updates of every screen (board_frames.elf), the
 #           growth cases (board_growth.elf) and the board image's sizes
 #           (cmake/board_size.sh), from build/arm and build/board as
@@ -63,23 +64,29 @@ trap 'rm -rf "$OUT"' EXIT
 QEMU=(qemu-system-arm -M mps2-an386 -icount shift=0,sleep=off -display none -serial none -monitor none
   -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
 
-arm_compiler() { arm-none-eabi-g++ --version 2>/dev/null | head -1; }
-# The compiler a host build was configured with, by the first line of its
-# --version (GCC's named g++ whatever name found it).
-built_by() {  # build dir
+# The compiler a build was configured with, by the first line of its
+# --version (GCC's under the name given, whatever name found it).
+built_by() {  # build dir, GCC's name
   local compiler id
-  compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null)
-  [ -n "$compiler" ] || { echo "no compiler configured in $1"; return; }
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -1)
   id=$(sed -n 's/^set(CMAKE_CXX_COMPILER_ID "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -1)
-  if [ "$id" = GNU ]; then "$compiler" --version 2>/dev/null | head -1 | sed 's/^[^ ]* /g++ /'
+  [ -n "$compiler" ] || { echo "no compiler configured in $1"; return; }
+  if [ "$id" = GNU ]; then "$compiler" --version 2>/dev/null | head -1 | sed "s/^[^ ]* /$2 /"
   else "$compiler" --version 2>/dev/null | head -1; fi
 }
+# A group's compiler line: the compilers of its two builds (each named
+# where they differ).
+two_builds() {  # build dir, what it built, build dir, what it built, GCC's name
+  local first second
+  first=$(built_by "$1" "$5") second=$(built_by "$3" "$5")
+  if [ "$first" = "$second" ]; then echo "$first"; else echo "$first ($2), $second ($4)"; fi
+}
+# The board's: the compilers of the firmware libraries and the board programs.
+arm_compiler() { two_builds build/arm "firmware" build/board "board programs" arm-none-eabi-g++; }
 # The host group's: the compilers of the two benchmark builds, then valgrind.
 host_compiler() {
-  local plain callgrind
-  plain=$(built_by build/plain) callgrind=$(built_by build/callgrind)
-  [ "$callgrind" = "$plain" ] || plain="$plain (accelerator_bench), $callgrind (application_bench)"
-  echo "$plain, $(valgrind --version 2>/dev/null || echo 'no valgrind')"
+  echo "$(two_builds build/plain accelerator_bench build/callgrind application_bench g++)," \
+    "$(valgrind --version 2>/dev/null || echo 'no valgrind')"
 }
 
 # Each measurement prints "key value" lines, or fails with what went wrong.
@@ -113,6 +120,7 @@ measure_board() {
 
 measure_host() {
   command -v valgrind >/dev/null || { echo "valgrind is missing (Debian package valgrind)"; return 1; }
+  mkdir -p build
   if [ $BUILD = 1 ] || [ ! -x build/plain/accelerator_bench ]; then
     cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 ||
       { cat build/plain.configure.log; return 1; }
