@@ -17,6 +17,17 @@ function fail(name, why) {
   printf "  %-24s %s\n", name, why
   if (!(name in failed)) { failed[name] = 1; names = names (names == "" ? "" : ", ") name }
 }
+# A line of another form: named with the others as runs ("lines 3-11").
+function fail_line(why) {
+  printf "  %-24s %s\n", "line " FNR, why
+  if (runStart != "" && runEnd == FNR - 1) { runEnd = FNR; return }
+  close_run(); runStart = runEnd = FNR
+}
+function close_run() {
+  if (runStart == "") return
+  runs = runs (runs == "" ? "" : ", ") (runStart == runEnd ? "line " runStart : "lines " runStart "-" runEnd)
+  runStart = ""
+}
 function word(s) { return s ~ /^[a-z][a-z0-9-]*$/ }
 FNR == NR {
   if ($1 ~ /^growth\// && NF == 2) {
@@ -29,7 +40,7 @@ FNR == NR {
 /^growth cases:/ && !listed {
   listed = 1
   for (i = 3; i <= NF; i++) {
-    if (!word($i)) { fail("line " FNR, "changed form: \"" $0 "\" (a case's name \"" $i "\")"); continue }
+    if (!word($i)) { fail_line("changed form: \"" $0 "\" (a case's name \"" $i "\")"); continue }
     named[$i] = 1; every[$i] = 1
   }
   next
@@ -44,9 +55,11 @@ NF == 3 && word($1) && $2 ~ /^[0-9]+$/ && $3 ~ /^[0-9]+$/ && listed && header &&
   if (!listed) want = "the line \"growth cases: ...\" wanted first"
   else if (!header) want = "the header \"growth case size instructions\" wanted second"
   else want = "\"<case> <size> <instructions>\" wanted"
-  fail("line " FNR, "changed form: \"" $0 "\" (" want ")")
+  fail_line("changed form: \"" $0 "\" (" want ")")
 }
 END {
+  close_run()
+  if (runs != "") names = runs
   if (lines == 0) fail("growth program", "printed nothing")
   else if (!listed) fail("growth program", "named no cases (no line \"growth cases: ...\")")
   n = 0

@@ -118,13 +118,13 @@ expect "nothing printed" "growth program, opaque-covers-one-issue, path-fill, ti
 # Lines that changed form.
 program "${KEPT[@]}" | awk 'NR > 2 { $0 = $0 " " int($3 / $2) } { print }' >"$T/out"
 expect "a fourth column on every line" \
-  "line 3, line 4, line 5, line 6, line 7, line 8, line 9, line 10, line 11, opaque-covers-one-issue, path-fill, timers" \
+  "lines 3-11, opaque-covers-one-issue, path-fill, timers" \
   "changed form"
 program "${KEPT[@]}" | sed 's/^\(path-fill *5000 *\)1562120/\11,562,120/' >"$T/out"
 expect "a count with commas" "line 7, path-fill" "changed form: \"path-fill"
 program "${KEPT[@]}" | tail -n +2 >"$T/out"
 expect "no list of the cases" \
-  "line 2, line 3, line 4, line 5, line 6, line 7, line 8, line 9, line 10, growth program, opaque-covers-one-issue, path-fill, timers" \
+  "lines 2-10, growth program, opaque-covers-one-issue, path-fill, timers" \
   "named no cases"
 program "${KEPT[@]}" "timers 100 26640" >"$T/out"
 expect "a case and size counted twice" "line 12" "changed form: \"timers 100 26640\""
