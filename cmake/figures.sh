@@ -233,7 +233,10 @@ for group in "${GROUPS_[@]}"; do
   case $group in
     board | host)
       if ! "measure_$group" >"$OUT/$group.txt"; then
-        cat "$OUT/$group.txt"; echo "figures ($group): not counted"; FAILED=1; CHECKED+=("$group: not counted"); continue
+        cat "$OUT/$group.txt"; echo "figures ($group): not counted"; FAILED=1; CHECKED+=("$group: not counted")
+        # (the growth program's lines still bounded when it ran)
+        [ "$group" = board ] && [ -s "$OUT/board_growth.txt" ] && check_bounds "$TABLE" "$OUT/board_growth.txt"
+        continue
       fi
       if [ "$group" = board ]; then now=$(arm_compiler); else now=$(host_compiler); fi
       cp "$TABLE" "$OUT/kept.txt" 2>/dev/null || : >"$OUT/kept.txt"
