@@ -27,6 +27,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -333,15 +334,29 @@ int RunCounted() {
 }
 
 // Runs this program under callgrind and reads the instructions of each
-// dump: name -> instructions per frame.
-std::map<std::string, double> CountInstructions(const char* aSelf) {
+// dump: name -> instructions per frame. When valgrind counted nothing,
+// aWhy says why (its exit status and the last lines it printed).
+std::map<std::string, double> CountInstructions(const char* aSelf, std::string* aWhy) {
   std::map<std::string, double> counts;
   char dir[] = "/tmp/vn_accelerator_callgrind_XXXXXX";
   if (!mkdtemp(dir)) return counts;
   const std::string out = std::string(dir) + "/callgrind.out";
+  const std::string log = std::string(dir) + "/valgrind.log";
   const std::string command = "valgrind --tool=callgrind --collect-atstart=no --callgrind-out-file=" + out +
-                              " " + aSelf + " --counted >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) return counts;
+                              " " + aSelf + " --counted >" + log + " 2>&1";
+  const int status = std::system(command.c_str());
+  if (status != 0) {
+    std::ifstream file(log);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);) lines.push_back(line);
+    *aWhy = "valgrind ended with exit status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : status);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 127) *aWhy = "valgrind did not run (not found)";
+    for (size_t i = lines.size() > 6 ? lines.size() - 6 : 0; i < lines.size(); i++) *aWhy += "\n  " + lines[i];
+    std::remove(log.c_str());
+    rmdir(dir);
+    return counts;
+  }
+  std::remove(log.c_str());
   for (int part = 1; part <= 2 * kScenes; part++) {
     std::ifstream file(out + "." + std::to_string(part));
     std::string line, name;
@@ -360,11 +375,12 @@ std::map<std::string, double> CountInstructions(const char* aSelf) {
 }
 
 // The instructions per frame of each scene's update and pixman frame under
-// callgrind, one table; 1 when valgrind did not run.
+// callgrind, one table; 1 when valgrind counted nothing (saying why).
 int PrintInstructions(const char* aSelf) {
-  const std::map<std::string, double> counts = CountInstructions(aSelf);
+  std::string why = "valgrind counted nothing";
+  const std::map<std::string, double> counts = CountInstructions(aSelf, &why);
   if (counts.empty()) {
-    std::printf("\n(callgrind: valgrind did not run)\n");
+    std::printf("\n(callgrind: %s)\n", why.c_str());
     return 1;
   }
   std::printf("\nInstructions per frame under callgrind (%d frames after %d of warm-up)\n", kCountedFrames,

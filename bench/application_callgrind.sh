@@ -2,8 +2,10 @@
 # Instructions per screen update of the home screen under callgrind: a full
 # redraw, a 4-pixel slide step of the tile row and one page-indicator change,
 # each one instrumented update of build/plain/application_bench (see its
-# header) in a plain build at -O2 (build/callgrind, made on first use),
-# against the goals of the frame cost.
+# header) in a plain build at -O2 (build/callgrind, made on first use, by the
+# compiler CMake finds or CXX names; its debug information is what valgrind
+# reads, CMakeLists.txt), against the goals of the frame cost. When valgrind
+# fails, its output says why.
 # Usage: bench/application_callgrind.sh
 set -eu
 cd "$(dirname "$0")/.."
@@ -26,5 +28,6 @@ for case in full:2000000 slide:1340000 indicator:74000; do
     --callgrind-out-file="$OUT/$name.out" "$BENCH" --callgrind "$name" >"$OUT/$name.log" 2>&1 ||
     { cat "$OUT/$name.log"; exit 1; }
   ir=$(grep -E '^(summary|totals):' "$OUT/$name.out" | tail -1 | awk '{print $2}')
+  [ -n "$ir" ] || { cat "$OUT/$name.log"; echo "callgrind counted nothing for $name"; exit 1; }
   printf '%-10s %12s %12s %s\n' "$name" "$ir" "$goal" "$([ "$ir" -le "$goal" ] && echo below || echo ABOVE)"
 done

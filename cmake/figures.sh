@@ -6,30 +6,50 @@
 # another compiler than the one now at hand only shows the differences.
 #
 # Groups (each named in the table by the compiler it was made with):
-#   board   the emulated Cortex-M4 (arm-none-eabi-g++): the full redraw and the
+#   board   the emulated Cortex-M4 (the compiler that built build/arm and
+#           build/board): the full redraw and the
 #           demonstration's updates of every screen (board_frames.elf), the
 #           growth cases (board_growth.elf) and the board image's sizes
 #           (cmake/board_size.sh), from build/arm and build/board as
 #           `make test` leaves them (built first unless --no-build)
-#   host    callgrind (g++, valgrind): the accelerator scenes' instructions
-#           per frame (accelerator_bench --callgrind-only, build/plain) and
-#           `make callgrind`'s three counts (bench/application_callgrind.sh)
+#   host    callgrind (valgrind, and the compiler that built build/plain and
+#           build/callgrind): the accelerator scenes' instructions per frame
+#           (accelerator_bench --callgrind-only, build/plain) and `make
+#           callgrind`'s three counts (bench/application_callgrind.sh)
 #   readme  the README's tables of these figures against the table
-# The growth cases must also keep their bounds: counted at three sizes, a
-# case's instructions per unit added from the middle to the large size at
-# most GROWTH_BOUND times those from the small to the middle size, so that a
-# fixed cost cannot hide a growing one (cmake/growth.awk: a case's units).
+# The growth cases must also keep their bounds, under any compiler: every
+# case the table keeps or the growth program names counted at the table's
+# three sizes, and its instructions per unit added from the middle to the
+# large size, against those from the small to the middle one, at most
+# GROWTH_MARGIN times what the kept counts give for the same spans
+# (cmake/growth_bounds.awk; cmake/growth.awk: a case's units), so that a
+# fixed cost cannot hide a growing one and a case whose cost per unit falls
+# today has no more room than a flat one.
 #
 # Usage: cmake/figures.sh [--no-build] check|update GROUP...
 #   check   compare (exit status 1 on a difference)
 #   update  write the groups' entries anew (and the README's cells from them)
+#        cmake/figures.sh bounds <table> <growth program's output>
+#   the growth bounds alone (cmake/growth_bounds_test.sh)
 set -u
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 TABLE=$ROOT/tests/figures.txt
 
-# Growth bound: instructions per unit added, middle to large / small to middle.
-GROWTH_BOUND=1.25
+# Growth margin: a case's instructions per unit added, middle to large over
+# small to middle, at most this many times the kept counts' (README,
+# "Growth on the board": how it was set).
+GROWTH_MARGIN=1.10
+
+# The growth bounds of a growth program's output against a table's curves.
+bounds() {  # table, growth program's output
+  awk -v margin="$GROWTH_MARGIN" -f "$ROOT/cmake/growth.awk" -f "$ROOT/cmake/growth_bounds.awk" "$1" "$2"
+}
+if [ "${1:-}" = bounds ]; then
+  [ $# = 3 ] || { echo "usage: cmake/figures.sh bounds <table> <growth program's output>"; exit 2; }
+  bounds "$2" "$3"
+  exit
+fi
 
 BUILD=1
 [ "${1:-}" = --no-build ] && { BUILD=0; shift; }
@@ -44,8 +64,30 @@ trap 'rm -rf "$OUT"' EXIT
 QEMU=(qemu-system-arm -M mps2-an386 -icount shift=0,sleep=off -display none -serial none -monitor none
   -chardev stdio,id=sh0 -semihosting-config enable=on,target=native,chardev=sh0)
 
-arm_compiler() { arm-none-eabi-g++ --version 2>/dev/null | head -1; }
-host_compiler() { echo "$(g++ --version 2>/dev/null | head -1), $(valgrind --version 2>/dev/null || echo 'no valgrind')"; }
+# The compiler a build was configured with, by the first line of its
+# --version (GCC's under the name given, whatever name found it).
+built_by() {  # build dir, GCC's name
+  local compiler id
+  compiler=$(sed -n 's/^set(CMAKE_CXX_COMPILER "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -1)
+  id=$(sed -n 's/^set(CMAKE_CXX_COMPILER_ID "\(.*\)")$/\1/p' "$1"/CMakeFiles/*/CMakeCXXCompiler.cmake 2>/dev/null | head -1)
+  [ -n "$compiler" ] || { echo "no compiler configured in $1"; return; }
+  if [ "$id" = GNU ]; then "$compiler" --version 2>/dev/null | head -1 | sed "s/^[^ ]* /$2 /"
+  else "$compiler" --version 2>/dev/null | head -1; fi
+}
+# A group's compiler line: the compilers of its two builds (each named
+# where they differ).
+two_builds() {  # build dir, what it built, build dir, what it built, GCC's name
+  local first second
+  first=$(built_by "$1" "$5") second=$(built_by "$3" "$5")
+  if [ "$first" = "$second" ]; then echo "$first"; else echo "$first ($2), $second ($4)"; fi
+}
+# The board's: the compilers of the firmware libraries and the board programs.
+arm_compiler() { two_builds build/arm "firmware" build/board "board programs" arm-none-eabi-g++; }
+# The host group's: the compilers of the two benchmark builds, then valgrind.
+host_compiler() {
+  echo "$(two_builds build/plain accelerator_bench build/callgrind application_bench g++)," \
+    "$(valgrind --version 2>/dev/null || echo 'no valgrind')"
+}
 
 # Each measurement prints "key value" lines, or fails with what went wrong.
 measure_board() {
@@ -60,8 +102,8 @@ measure_board() {
       echo "$program.elf holds the checkout's path ($ROOT/): its counts would depend on where the tree is"
       return 1
     fi
-    timeout 600 "${QEMU[@]}" -kernel "$dir/$program.elf" >"$OUT/$program.txt" 2>&1 ||
-      { cat "$OUT/$program.txt"; echo "$program.elf failed"; return 1; }
+    timeout 600 "${QEMU[@]}" -kernel "$dir/$program.elf" >"$OUT/$program.txt" 2>"$OUT/$program.err" ||
+      { cat "$OUT/$program.txt" "$OUT/$program.err"; echo "$program.elf failed"; return 1; }
   done
   # "<screen> <redraw> <budget> fits|OVER <updates> <median> <largest>" or "... none"
   awk '$1 ~ /::/ && $2 ~ /^[0-9]+$/ {
@@ -70,7 +112,7 @@ measure_board() {
          if ($5 != "none") { print "frames/" $1 "/median", $6; print "frames/" $1 "/largest", $7 }
        }' "$OUT/board_frames.txt"
   # "<case> <size> <instructions>"
-  awk 'NR > 1 && $2 ~ /^[0-9]+$/ && NF == 3 { print "growth/" $1 "/" $2, $3 }' "$OUT/board_growth.txt"
+  awk 'NF == 3 && $2 ~ /^[0-9]+$/ && $3 ~ /^[0-9]+$/ { print "growth/" $1 "/" $2, $3 }' "$OUT/board_growth.txt"
   cmake/board_size.sh build/arm >"$OUT/size.txt" 2>&1 || { cat "$OUT/size.txt"; return 1; }
   sed -nE 's/^board image \(RGB565 firmware\): code ([0-9]+), read-only data ([0-9]+), initialised data ([0-9]+), resources ([0-9]+) bytes; bss ([0-9]+)$/size\/code \1\nsize\/read-only \2\nsize\/data \3\nsize\/resources \4\nsize\/bss \5/p' \
     "$OUT/size.txt"
@@ -78,6 +120,7 @@ measure_board() {
 
 measure_host() {
   command -v valgrind >/dev/null || { echo "valgrind is missing (Debian package valgrind)"; return 1; }
+  mkdir -p build
   if [ $BUILD = 1 ] || [ ! -x build/plain/accelerator_bench ]; then
     cmake -S . -B build/plain -DVN_BUILD_KIND=plain -DCMAKE_BUILD_TYPE=Release >build/plain.configure.log 2>&1 ||
       { cat build/plain.configure.log; return 1; }
@@ -150,31 +193,20 @@ compare() {  # group, measured file, compiler now
   CHECKED+=("$group: $(wc -l <"$measured") figures as kept")
 }
 
-# The growth cases' bounds, from the measured lines (cmake/growth.awk).
-check_bounds() {  # measured file
+# The growth cases' bounds, from what the growth program printed, against
+# the table's curves (kept before an update wrote them anew).
+check_bounds() {  # the table's copy, the growth program's output
   local result status
-  result=$(awk -v bound="$GROWTH_BOUND" -F'[/ ]' -f "$ROOT/cmake/growth.awk" -f /dev/stdin "$1" <<'AWK'
-    $1 == "growth" { sizes[$2] = sizes[$2] " " $3; count[$2 "/" $3] = $4 }
-    END {
-      for (c in sizes) {
-        if (growth_sizes(sizes[c], s) != 3) { printf "  %-24s counted at%s: three sizes wanted\n", c, sizes[c]; bad = 1; continue }
-        first = growth_added(c, s[1], count[c "/" s[1]], s[2], count[c "/" s[2]])
-        second = growth_added(c, s[2], count[c "/" s[2]], s[3], count[c "/" s[3]])
-        if (first <= 0) { printf "  %-24s nothing added from %d to %d: no growth measured\n", c, s[1], s[2]; bad = 1; continue }
-        note = ""
-        if (second > bound * first) { note = " ABOVE THE BOUND " bound; bad = 1 }
-        printf "  %-24s %9.2f per unit added from %d to %d, %9.2f from %d to %d: %.2f times%s\n", c, first, s[1],
-          s[2], second, s[2], s[3], second / first, note
-      }
-      exit bad
-    }
-AWK
-  )
+  result=$(bounds "$1" "$2")
   status=$?
-  echo "growth: instructions per unit added from the middle to the large size against the small to the middle one" \
-    "(bound $GROWTH_BOUND times)"
-  echo "$result" | sort
-  if [ $status != 0 ]; then FAILED=1; CHECKED+=("growth bounds: failed"); else CHECKED+=("growth bounds: kept"); fi
+  echo "growth: instructions per unit added from the middle to the large size against the small to the middle one," \
+    "at most $GROWTH_MARGIN times the kept counts' ratio"
+  echo "$result" | grep -v '^failed: '
+  if [ $status != 0 ]; then
+    FAILED=1; CHECKED+=("growth bounds: failed: $(echo "$result" | sed -n 's/^failed: //p')")
+  else
+    CHECKED+=("growth bounds: kept")
+  fi
 }
 
 # Writes the group's entries anew (the rest of the table kept).
@@ -201,11 +233,15 @@ for group in "${GROUPS_[@]}"; do
   case $group in
     board | host)
       if ! "measure_$group" >"$OUT/$group.txt"; then
-        cat "$OUT/$group.txt"; echo "figures ($group): not counted"; FAILED=1; CHECKED+=("$group: not counted"); continue
+        cat "$OUT/$group.txt"; echo "figures ($group): not counted"; FAILED=1; CHECKED+=("$group: not counted")
+        # (the growth program's lines still bounded when it ran)
+        [ "$group" = board ] && [ -s "$OUT/board_growth.txt" ] && check_bounds "$TABLE" "$OUT/board_growth.txt"
+        continue
       fi
       if [ "$group" = board ]; then now=$(arm_compiler); else now=$(host_compiler); fi
+      cp "$TABLE" "$OUT/kept.txt" 2>/dev/null || : >"$OUT/kept.txt"
       if [ "$MODE" = update ]; then update "$group" "$OUT/$group.txt" "$now"; else compare "$group" "$OUT/$group.txt" "$now"; fi
-      [ "$group" = board ] && check_bounds "$OUT/$group.txt"
+      [ "$group" = board ] && check_bounds "$OUT/kept.txt" "$OUT/board_growth.txt"
       ;;
     readme)
       if [ "$MODE" = update ]; then

@@ -2,8 +2,10 @@
 # their units of work and their instructions per unit added, shared by
 # cmake/figures.sh (which bounds them) and cmake/figures_readme.sh (which
 # keeps the README's table of them). A fixed cost adds nothing per unit
-# added, so a term that grows with the size shows in the second difference
-# however small it is against the fixed cost at the small size.
+# added, so a term that grows with the size raises the ratio of the
+# instructions per unit added (middle to large over small to middle)
+# however small it is against the fixed cost; cmake/growth_bounds.awk fails
+# a case whose ratio rises above its kept one by more than the margin.
 
 # The units of work of a case at a size: the size itself, but for the fills
 # of one issue, each a cover checked against every older task of the issue

@@ -203,16 +203,26 @@ run_board() {
 # The board's exact figures (frames, growth cases, image sizes) and the
 # README's tables of the figures against tests/figures.txt (cmake/figures.sh),
 # from the programs the board step built: one case per group compared (a
-# group only shown, its table made by another compiler, counts as neither).
+# group only shown, its table made by another compiler, counts as neither),
+# one for the growth bounds; then the bounds' own test over fixed growth
+# lines (cmake/growth_bounds_test.sh), one case per set of lines.
 run_figures() {
   echo "=== figures: the board's counts and the README against tests/figures.txt"
   cmake/figures.sh --no-build check board readme 2>&1 | tee "$ROOT/build/figures.log"
   local status=${PIPESTATUS[0]} passed failed shown
-  failed=$(grep -cE '^figures: .*: (failed|not counted)$' "$ROOT/build/figures.log")
-  passed=$(grep -cE '^figures: .*(as kept|: kept)$' "$ROOT/build/figures.log")
+  failed=$(grep -cE '^figures: [a-z ]+: (failed|not counted)($|:)' "$ROOT/build/figures.log")
+  passed=$(grep -cE '^figures: [a-z ]+: (.* as kept|kept)$' "$ROOT/build/figures.log")
   shown=$(sed -nE 's/^figures: ([a-z]+): .* shown, not compared .*/\1/p' "$ROOT/build/figures.log" | paste -sd' ')
   [ "$status" != 0 ] && [ "$failed" = 0 ] && failed=1
-  record figures "$passed" "$failed" "board frames, growth cases and bounds, board image, README${shown:+; $shown figures shown, not compared}"
+  echo "=== figures: the growth bounds over fixed growth lines"
+  cmake/growth_bounds_test.sh 2>&1 | tee "$ROOT/build/growth_bounds_test.log" | grep -v '^ok: '
+  local test_status=${PIPESTATUS[0]} test_passed test_failed
+  test_passed=$(sed -nE 's/^growth bound test: ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$ROOT/build/growth_bounds_test.log")
+  test_failed=$(sed -nE 's/^growth bound test: ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$ROOT/build/growth_bounds_test.log")
+  [ -z "$test_passed" ] && { test_passed=0; test_failed=1; }
+  [ "$test_status" != 0 ] && [ "$test_failed" = 0 ] && test_failed=1
+  record figures "$((passed + test_passed))" "$((failed + test_failed))" \
+    "board frames, growth cases and bounds, board image, README, the bounds' own test${shown:+; $shown figures shown, not compared}"
 }
 
 for kind in "${KINDS[@]}"; do

@@ -14,8 +14,9 @@
 //                       the default 100 tasks: each fill a cover of the older
 //                       tasks of its issue, the pieces they hide left out;
 //   opaque-covers-one-issue  the same in one issue of the largest size a
-//                       build may configure (VnMaxIssueTasks 8,192), N at
-//                       most one pass over the bitmap (3,102 fills): each
+//                       build may configure (VnMaxIssueTasks 8,192), up to
+//                       8,000 fills, on a bitmap of as many rows as one
+//                       pass of the fills needs (171, 480 x 1,716): each
 //                       cover is checked against every older task of the
 //                       issue, so its unit is the pair of fills
 //                       (cmake/growth.awk);
@@ -27,10 +28,12 @@
 //   timers              N periodic timers of 16 ms, their first firings
 //                       spread over 16 ms, each fired once in 16 calls of
 //                       VnProcessTimers a millisecond apart.
-// Each case runs at its three sizes in one program and prints one line per
-// size: case, size, instructions. Each case checks what it drew (a fill
-// that drew nothing prints "not drawn" and fails the program), and the
-// covers that they hid something.
+// The program first names its cases ("growth cases: ..."), then prints one
+// line per case and size: case, size, instructions (cmake/figures.sh fails
+// on any other line and on a named or kept case it does not find). Each
+// case checks what it drew (a fill that drew nothing prints "not drawn" and
+// fails the program), and the covers that they left out the share of the
+// fills' area their design leaves out.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -124,13 +127,29 @@ void CountExecuted(VnSurface*, VnTask* aTask, void* aExecuted, void*) {
   executed->Area += static_cast<uint32_t>((aTask->X2 - aTask->X1) * (aTask->Y2 - aTask->Y1));
 }
 
+// A covers case: its fills in Rows rows of 47 (then from the top again) on
+// a bitmap of 480 x Height; LeftOut the least share of the fills' area, in
+// percent, that a traced run must find left out.
+struct CoversCase {
+  const char* Name;
+  int32_t Rows;
+  int32_t Height;
+  uint32_t LeftOut;
+};
+
 // aCount opaque fills of 16 x 16, each a cover of the older ones of its
-// issue that it overlaps; aName names the case. Traced (uncounted), it
-// checks that the covers left pieces out: the area executed is below the
-// fills' area.
-void Covers(const char* aName, uint32_t aCount, bool aTraced) {
-  const int32_t kSide = 16, kPitch = 10, kPerRow = 47, kRows = 66;
-  const VnRect all = {0, 0, 480, 680};
+// issue that it overlaps. Traced (uncounted), it checks that the covers left
+// out at least the share of the fills' area that the case names. A cover
+// cuts off what it hides of an older fill beside or below it and leaves
+// whole one whose corner it hides (a hidden part under 16 x 16): in one
+// issue 75,396 of the 256,000 pixels of 1,000 fills are left out (29.5 %,
+// about 76 of the 256 of a fill in the middle of the rows), in issues of
+// 100 tasks 6,360 of the 25,600 of 100 fills (24.8 %: a cover hides
+// nothing of the fills of an issue before its own).
+void Covers(const CoversCase& aCase, uint32_t aCount, bool aTraced) {
+  const int32_t kSide = 16, kPitch = 10, kPerRow = 47;
+  const char* name = aCase.Name;
+  const VnRect all = {0, 0, 480, aCase.Height};
   VnBitmap* dst = VnCreateBitmap(VnSurfaceFormatNative, VnPoint{all.X2, all.Y2}, 0, 1);
   VnFillRectangle(dst, 0, all, all, kBlack, kBlack, kBlack, kBlack, 0);
   VnFlushBitmap(dst);
@@ -140,7 +159,7 @@ void Covers(const char* aName, uint32_t aCount, bool aTraced) {
   VnRect last = {};
   const uint32_t before = CounterNow();
   for (uint32_t i = 0; i < aCount; i++) {
-    const int32_t place = static_cast<int32_t>(i % (kPerRow * kRows));
+    const int32_t place = static_cast<int32_t>(i % (kPerRow * aCase.Rows));
     const int32_t x = place % kPerRow * kPitch, y = place / kPerRow * kPitch;
     const VnColor colour = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 200, 255};
     last = VnRect{x, y, x + kSide, y + kSide};
@@ -150,14 +169,16 @@ void Covers(const char* aName, uint32_t aCount, bool aTraced) {
   const uint32_t count = InstructionsSince(before);
   VnTraceTasks(nullptr, nullptr, nullptr);
   // The last fill is drawn whole: nothing lies over it.
-  CheckDrawn(aName, aCount, InkedPixels(dst, last, background) == kSide * kSide);
-  if (aTraced && !(executed.Tasks >= aCount && executed.Area < aCount * kSide * kSide)) {
-    std::printf("%s %lu: nothing left out (%lu tasks of %lu pixels executed)\n", aName,
-                static_cast<unsigned long>(aCount), static_cast<unsigned long>(executed.Tasks),
-                static_cast<unsigned long>(executed.Area));
+  CheckDrawn(name, aCount, InkedPixels(dst, last, background) == kSide * kSide);
+  const uint32_t area = aCount * kSide * kSide;
+  if (aTraced && !(executed.Tasks >= aCount && executed.Area * 100 <= area * (100 - aCase.LeftOut))) {
+    std::printf("%s %lu: %lu of %lu pixels left out (%lu tasks executed), at least %lu %% wanted\n", name,
+                static_cast<unsigned long>(aCount), static_cast<unsigned long>(area - executed.Area),
+                static_cast<unsigned long>(area), static_cast<unsigned long>(executed.Tasks),
+                static_cast<unsigned long>(aCase.LeftOut));
     gFailed = true;
   }
-  if (!aTraced) Print(aName, aCount, count);
+  if (!aTraced) Print(name, aCount, count);
   VnFreeBitmap(dst);
 }
 
@@ -277,10 +298,16 @@ int main() {
   vntest::InitHeap(8u << 20);
   if (!StartEngine(100)) return 1;
   VnFont* font = VnLoadFont(&GalvoraDescriptionFont_Descriptor);
-  std::printf("%-24s %6s %12s\n", "growth case", "size", "instructions");
+  std::printf("growth cases:");
+  for (const char* name : {"strings-first-load", "strings-cache-hit", "opaque-covers", "flow-text", "path-fill",
+                           "timers", "opaque-covers-one-issue"})
+    std::printf(" %s", name);
+  std::printf("\n%-24s %6s %12s\n", "growth case", "size", "instructions");
   ThreeSizes(Strings, 100, 1000, 10000);
-  Covers("opaque-covers", 100, true);
-  ThreeSizes([](uint32_t aCount) { Covers("opaque-covers", aCount, false); }, 100, 1000, 10000);
+  // (from the top again after 66 rows)
+  const CoversCase covers = {"opaque-covers", 66, 680, 22};
+  Covers(covers, 100, true);
+  ThreeSizes([&covers](uint32_t aCount) { Covers(covers, aCount, false); }, 100, 1000, 10000);
   ThreeSizes([font](uint32_t aCount) { FlowText(font, aCount); }, 1000, 3000, 10000);
   ThreeSizes(PathFill, 500, 5000, 50000);
   ThreeSizes(Timers, 100, 1000, 10000);
@@ -288,8 +315,9 @@ int main() {
   VnDoneGfxCore();
   // One issue holds every fill.
   if (!StartEngine(8192)) return 1;
-  Covers("opaque-covers-one-issue", 1000, true);
-  ThreeSizes([](uint32_t aCount) { Covers("opaque-covers-one-issue", aCount, false); }, 100, 1000, 3000);
+  const CoversCase oneIssue = {"opaque-covers-one-issue", 171, 1716, 27};
+  Covers(oneIssue, 1000, true);
+  ThreeSizes([&oneIssue](uint32_t aCount) { Covers(oneIssue, aCount, false); }, 100, 1000, 8000);
   VnDoneGfxCore();
   return gFailed ? 1 : 0;
 }
