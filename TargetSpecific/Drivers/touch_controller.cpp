@@ -77,7 +77,11 @@ TouchModel& M() {
   return *model;
 }
 
-uint16_t Register12(int aValue) { return (uint16_t)std::clamp(aValue, 0, 0xFFF); }
+/* A 12-bit coordinate register. A point beyond the panel (a touch script's)
+   reads beyond it on every side, so that the board layer skips it: the
+   registers hold no negative number, and a point left of or above the
+   panel reads as the largest. */
+uint16_t Register12(int aValue) { return aValue < 0 ? 0xFFF : (uint16_t)std::min(aValue, 0xFFF); }
 
 /* The touch of aId that is still down, or null. */
 Finger* DownTouch(TouchModel& aModel, int aId) {

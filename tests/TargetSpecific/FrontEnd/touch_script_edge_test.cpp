@@ -46,11 +46,9 @@ std::string EventsOf(const std::string& aScript, uint32_t aMilliseconds) {
   return text.str();
 }
 
-// A finger moved onto the panel's right or bottom edge is read there; moved
-// beyond it, the board layer skips the point and lifts the finger where it
-// was last seen, and the script's own lifting later changes nothing. Left
-// of the panel or above it the controller, whose registers hold no negative
-// number, reads the finger on the edge.
+// A finger moved onto the panel's edge is read there; moved beyond any
+// edge, the board layer skips the point and lifts the finger where it was
+// last seen, and the script's own lifting later changes nothing.
 TEST(TouchScript, APointBeyondThePanelLiftsTheFingerWhereItWasLastSeen) {
   struct Case {
     const char* Name;
@@ -65,10 +63,12 @@ TEST(TouchScript, APointBeyondThePanelLiftsTheFingerWhereItWasLastSeen) {
       {"beyond the corner, back on the panel: a new press",
        "10 0 470 260 down\n20 0 500 290 move\n30 0 470 260 move\n40 0 470 260 up\n",
        "10 0:down@470,260 20 0:up@470,260 30 0:down@470,260 40 0:up@470,260"},
-      {"left of the panel: on the edge", "10 0 20 100 down\n20 0 -30 100 move\n30 0 -30 100 up\n",
+      {"onto the left edge, then beyond it",
+       "10 0 20 100 down\n20 0 0 100 move\n30 0 -30 100 move\n40 0 -30 100 up\n",
        "10 0:down@20,100 20 0:move@0,100 30 0:up@0,100"},
-      {"above the panel: on the edge", "10 0 100 20 down\n20 0 100 -30 move\n30 0 100 -30 up\n",
+      {"onto the top edge, then beyond it", "10 0 100 20 down\n20 0 100 0 move\n30 0 100 -30 move\n40 0 100 -30 up\n",
        "10 0:down@100,20 20 0:move@100,0 30 0:up@100,0"},
+      {"pressed beyond the left edge: nothing", "10 0 -5 100 down\n20 0 -5 100 up\n", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(EventsOf(c.Script, 60), c.Events) << c.Name;
 }
