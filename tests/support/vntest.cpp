@@ -87,9 +87,11 @@ std::string RunningCase() {
 // Set once a heap has been made: from then on every case is checked.
 bool gHeapMade = false;
 
+// (in static memory: a program that makes its heaps allocates nothing
+// else, so that its heap lies where it did)
 RecordsCheck& ProcessRecords() {
-  static RecordsCheck* check = new RecordsCheck;
-  return *check;
+  static RecordsCheck check;
+  return check;
 }
 
 // Checks every case at its end: after its fixture's tear-down and
@@ -147,7 +149,7 @@ void InitHeap(size_t aBytes) {
   // Heaps whose lists held records when they were replaced (named by the
   // check): kept, so that the lists lead into memory that is still there.
   static std::vector<std::vector<uint64_t>> kept;
-  if (ProcessRecords().HeapReplaced(RunningCase())) {
+  if (ProcessRecords().HeapReplaced(nullptr)) {
     kept.push_back(std::move(pool));
     pool = std::vector<uint64_t>();
   }
@@ -187,7 +189,7 @@ void RecordsCheck::CaseEnds(const std::string& aCase) {
   if (any) ADD_FAILURE() << "the runtime's lists hold records that " << aCase << " left: " << Describe(left);
 }
 
-bool RecordsCheck::HeapReplaced(const std::string& aCase) {
+bool RecordsCheck::HeapReplaced(const char* aCase) {
   int32_t now[kKinds];
   int32_t unnamed[kKinds];
   CountKinds(now);
@@ -202,7 +204,8 @@ bool RecordsCheck::HeapReplaced(const std::string& aCase) {
     mStart[i] = std::max(mStart[i], now[i]);
   }
   if (any)
-    ADD_FAILURE() << "the runtime's lists hold records of the heap that " << aCase << " replaces: " << Describe(unnamed);
+    ADD_FAILURE() << "the runtime's lists hold records of the heap that " << (aCase ? aCase : RunningCase())
+                  << " replaces: " << Describe(unnamed);
   return held;
 }
 

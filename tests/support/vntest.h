@@ -75,8 +75,9 @@ class RecordsCheck {
   void CaseStarts();
   void CaseEnds(const std::string& aCase);
   // Before a heap is dropped: fails on records no check has named yet (the
-  // case's own, or a suite's set-up's); true when the lists hold records.
-  bool HeapReplaced(const std::string& aCase);
+  // case's own, or a suite's set-up's), naming aCase (null: the running
+  // case); true when the lists hold records.
+  bool HeapReplaced(const char* aCase);
 
  private:
   static constexpr int kKinds = 12;
