@@ -76,6 +76,23 @@ void Reset(TimeMode aMode) {
 
 void PowerOff() { detail::StopTimeline(); }
 
+std::string StateLeft() {
+  std::vector<std::string> left;
+  detail::ConsoleLeft(&left);
+  detail::LcdLeft(&left);
+  detail::TimelineLeft(&left);
+  detail::KernelLeft(&left);
+  std::string text;
+  for (const std::string& part : left) text += (text.empty() ? "" : ", ") + part;
+  return text;
+}
+
+void PowerOnState() {
+  detail::DefaultConsole();
+  detail::DefaultLcd();
+  if (!detail::KernelTasksRunning()) Reset(TimeMode::Virtual);
+}
+
 std::vector<std::string> TakeCallLog() {
   std::lock_guard<std::mutex> lock(detail::Calls().Mutex);
   std::vector<std::string> lines;

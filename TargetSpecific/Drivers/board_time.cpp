@@ -170,6 +170,12 @@ bool Step(uint64_t aLimit) {
   return true;
 }
 
+void TimelineLeft(std::vector<std::string>* aLeft) {
+  Timeline& t = T();
+  std::lock_guard<std::mutex> lock(t.Mutex);
+  if (t.Hardware) aLeft->push_back("the board running in real time");
+}
+
 }  // namespace standin::detail
 
 namespace standin {

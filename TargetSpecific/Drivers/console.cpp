@@ -39,6 +39,21 @@ void ConsoleWrite(const char* aText) {
   for (const char* p = aText; *p; p++) Put(c, *p);
 }
 
+void ConsoleLeft(std::vector<std::string>* aLeft) {
+  Console& c = Out();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  if (!c.Echo) aLeft->push_back("console echo off");
+  if (c.Capture) aLeft->push_back("console capture on");
+}
+
+void DefaultConsole() {
+  Console& c = Out();
+  std::lock_guard<std::mutex> lock(c.Mutex);
+  c.Echo = true;
+  c.Capture = false;
+  c.Captured.clear();
+}
+
 void ResetConsole() {
   Console& c = Out();
   std::lock_guard<std::mutex> lock(c.Mutex);

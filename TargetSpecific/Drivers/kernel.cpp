@@ -205,6 +205,25 @@ void ResetKernel() {
   k.TakeTimeouts = 0;
 }
 
+bool KernelTasksRunning() {
+  Kernel& k = K();
+  std::lock_guard<std::mutex> lock(k.Mutex);
+  for (auto& task : k.Tasks)
+    if (task->Started && !task->Finished) return true;
+  return false;
+}
+
+void KernelLeft(std::vector<std::string>* aLeft) {
+  Kernel& k = K();
+  std::lock_guard<std::mutex> lock(k.Mutex);
+  size_t tasks = 0;
+  for (auto& task : k.Tasks)
+    if (!task->Finished) tasks++;
+  if (tasks) aLeft->push_back(std::to_string(tasks) + " kernel task" + (tasks == 1 ? "" : "s") + " not ended");
+  const size_t semaphores = k.Queues.size();
+  if (semaphores) aLeft->push_back(std::to_string(semaphores) + " kernel semaphore" + (semaphores == 1 ? "" : "s"));
+}
+
 }  // namespace standin::detail
 
 using standin::detail::K;

@@ -247,6 +247,23 @@ void ResetLcd() {
   SetLevel(ExceptionOf(LCD_IRQn), LcdLine);
 }
 
+void LcdLeft(std::vector<std::string>* aLeft) {
+  LcdModel& l = L();
+  std::lock_guard<std::mutex> lock(l.Mutex);
+  if (l.HasPalette) aLeft->push_back("LCD palette loaded");
+  if (l.Keep) aLeft->push_back("LCD keeping frames");
+  if (l.Listener) aLeft->push_back("LCD frame listener set");
+}
+
+void DefaultLcd() {
+  LcdModel& l = L();
+  std::lock_guard<std::mutex> lock(l.Mutex);
+  l.HasPalette = false;
+  for (uint32_t& entry : l.Palette) entry = 0;
+  l.Keep = false;
+  l.Listener = nullptr;
+}
+
 }  // namespace standin::detail
 
 using standin::detail::L;

@@ -7,6 +7,8 @@
 #include <stdint.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "vnstandin.h"
 
@@ -42,6 +44,17 @@ void ResetSystem();
 void ResetLcd();
 void ResetTouch();
 void ResetConsole();
+
+/* What each part holds at a case's end that the next case would find
+   (StateLeft), one phrase each, and the settings a reset keeps put back to
+   their power-on values. */
+void ConsoleLeft(std::vector<std::string>* aLeft);
+void LcdLeft(std::vector<std::string>* aLeft);
+void KernelLeft(std::vector<std::string>* aLeft);
+void TimelineLeft(std::vector<std::string>* aLeft);
+bool KernelTasksRunning();
+void DefaultConsole();
+void DefaultLcd();
 
 /* The SDRAM (mapped on first use) and whether [aAddress, +aBytes) lies in it. */
 uint8_t* Sdram();

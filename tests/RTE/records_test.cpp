@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest-spi.h>
+
 #include "support/lzw_stream_writer.h"
 #include "support/vntest.h"
 
@@ -92,6 +94,52 @@ TEST_F(RuntimeRecords, EachListCountsItsOwnAndNothingIsLeftWhenGivenBack) {
     c.giveBack();
     EXPECT_EQ(vntest::RuntimeRecordsLeft(), "");
   }
+}
+
+// The end-of-case check over a made-up run of cases in the fixture's heap:
+// every case that leaves records fails at its own end, named with what it
+// left, whether or not it made the heap; a case after it is not blamed for
+// them, nor is a case that replaces the heap they lie in; records that a
+// heap's replacement finds and no case was named for fail there, once.
+TEST_F(RuntimeRecords, TheCheckNamesEveryCaseThatLeavesRecords) {
+  vntest::RecordsCheck check;
+  check.CaseStarts();
+  vntest::Str("left");
+  EXPECT_NONFATAL_FAILURE(check.CaseEnds("MadeUp.LeavesAString"),
+                          "the runtime's lists hold records that MadeUp.LeavesAString left: 1 run-time string");
+
+  check.CaseStarts();
+  VnTimer* timer = VnCreateTimer(RecordsTestProc, nullptr);
+  VnPostSignal(RecordsTestSlotOf(), nullptr);
+  EXPECT_NONFATAL_FAILURE(check.CaseEnds("MadeUp.LeavesATimerAndASignal"),
+                          "records that MadeUp.LeavesATimerAndASignal left: 1 timer, 1 signal");
+
+  check.CaseStarts();
+  VnDestroyTimer(VnCreateTimer(RecordsTestProc, nullptr));
+  VnDiscardSignals();  // (an earlier case's, given back)
+  check.CaseEnds("MadeUp.LeavesNothing");
+
+  check.CaseStarts();
+  EXPECT_TRUE(check.HeapReplaced("MadeUp.MakesAHeap"));
+  check.CaseEnds("MadeUp.MakesAHeap");
+
+  check.CaseStarts();
+  vntest::Str("in the replaced heap");
+  EXPECT_NONFATAL_FAILURE(check.HeapReplaced("MadeUp.LeavesAStringInTheHeapItReplaces"),
+                          "records of the heap that MadeUp.LeavesAStringInTheHeapItReplaces replaces: 1 run-time string");
+  check.CaseEnds("MadeUp.LeavesAStringInTheHeapItReplaces");
+
+  // A suite's set-up between two cases.
+  VnDestroyTimer(timer);
+  VnReclaimMemory();
+  VnPostSignal(RecordsTestSlotOf(), nullptr);
+  check.CaseStarts();
+  check.CaseEnds("MadeUp.AfterTheSetUp");
+  EXPECT_NONFATAL_FAILURE(check.HeapReplaced("the set-up of a suite"),
+                          "records of the heap that the set-up of a suite replaces: 1 signal");
+  VnDiscardSignals();
+  EXPECT_FALSE(check.HeapReplaced("MadeUp.Last"));
+  EXPECT_EQ(vntest::RuntimeRecordsLeft(), "");
 }
 
 }  // namespace

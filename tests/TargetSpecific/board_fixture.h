@@ -36,6 +36,7 @@ class BoardTest : public ::testing::Test {
   void TearDown() override {
     standin::PowerOff();
     standin::ConsoleCapture(false);
+    standin::ConsoleEcho(true);
   }
 };
 

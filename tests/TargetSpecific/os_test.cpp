@@ -164,6 +164,7 @@ TEST_F(BspOs, SemaphoreWaitResults) {
       EXPECT_EQ(BoardMs() - start, c.WaitedMs);
       if (semaphore) EXPECT_EQ(standin::SemaphoreCount(semaphore), (int32_t)c.CountAfter);
       EXPECT_EQ(standin::SemaphoreTimeouts(), c.Timeouts);
+      if (semaphore) VnBspOsSemaphoreDestroy(semaphore);
     });
     EXPECT_EQ(standin::TakeConsole(), "");
   }
@@ -198,12 +199,15 @@ TEST_F(BspOs, ReleaseStopsAtTheMaximum) {
   EXPECT_EQ(standin::SemaphoreCount(semaphore), 0);
   VnBspOsSemaphoreRelease(semaphore);
   EXPECT_EQ(standin::SemaphoreCount(semaphore), 1);
+  VnBspOsSemaphoreDestroy(semaphore);
 }
 
 TEST_F(BspOs, SemaphoreCreateRejectsInvalidCounts) {
   EXPECT_EQ(VnBspOsSemaphoreCreate(0, 0), nullptr);
   EXPECT_EQ(VnBspOsSemaphoreCreate(1, 2), nullptr);
-  EXPECT_NE(VnBspOsSemaphoreCreate(3, 3), nullptr);
+  void* semaphore = VnBspOsSemaphoreCreate(3, 3);
+  EXPECT_NE(semaphore, nullptr);
+  VnBspOsSemaphoreDestroy(semaphore);
 }
 
 /*******************************************************************************

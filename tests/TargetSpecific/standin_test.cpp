@@ -73,6 +73,7 @@ TEST_F(BoardStandin, TasksHandOverThroughASemaphore) {
     VnBspOsSemaphoreRelease(semaphore);
   }, 2, 8192, nullptr);
   VnBspOsStartScheduler();
+  VnBspOsSemaphoreDestroy(semaphore);
   EXPECT_EQ(given, 30);
   EXPECT_GE(taken, 30);
   EXPECT_LE(taken, 31);
@@ -168,6 +169,7 @@ TEST_F(BoardStandin, TouchScriptDrivesTheController) {
                        std::to_string(events[k].X));
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"10 1 40", "30 2 60", "50 3 60"}));
+    VnBspTouchDone();
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -32,31 +33,75 @@ struct InstallHook {
   InstallHook() { VnPanicHook = TestPanicHook; }
 } gInstallHook;
 
-// Set while the running case has made a heap; set once remains of a heap
-// have been reported: the first remains of a process fail the case that
-// left them, and the lists, which then lead into a heap that is gone, can
-// blame no later case.
-bool gCaseMadeHeap = false;
-bool gRemainsReported = false;
+// The runtime's lists by the kind of record, as the checks name them.
+const struct {
+  int32_t VnRuntimeRecords::*Count;
+  const char* Name;
+} kLists[] = {
+    {&VnRuntimeRecords::Strings, "run-time string"},
+    {&VnRuntimeRecords::CacheNodes, "string-cache node"},
+    {&VnRuntimeRecords::TableIndexes, "string-table index"},
+    {&VnRuntimeRecords::Objects, "object"},
+    {&VnRuntimeRecords::Locks, "lock"},
+    {&VnRuntimeRecords::AutoObjects, "auto object"},
+    {&VnRuntimeRecords::Timers, "timer"},
+    {&VnRuntimeRecords::Signals, "signal"},
+    {&VnRuntimeRecords::Observers, "observer"},
+    {&VnRuntimeRecords::Resources, "registered resource"},
+    {&VnRuntimeRecords::DecoderBuffers, "decoder buffer"},
+    {&VnRuntimeRecords::InvocationQueues, "invocation queue"},
+};
+constexpr int kKinds = int(sizeof(kLists) / sizeof(kLists[0]));
 
-// Fails the running case when the runtime's lists hold records (the
-// decoder's buffer, which goes with the heap, released first).
-void ExpectNoRuntimeRecords(const char* aWhen) {
-  VnReleaseDecompressBuffers();
-  if (gRemainsReported) return;
-  const std::string left = RuntimeRecordsLeft();
-  if (left.empty()) return;
-  ADD_FAILURE() << "the runtime's lists hold records " << aWhen << ": " << left;
-  gRemainsReported = true;
+void CountKinds(const VnRuntimeRecords& aRecords, int32_t* aCounts) {
+  for (int i = 0; i < kKinds; i++) aCounts[i] = aRecords.*kLists[i].Count;
 }
 
-// Checks the heap a case made at its end: after its fixture's tear-down and
+// The records of every list, the decoder's buffer (which goes with the heap)
+// released first.
+void CountKinds(int32_t* aCounts) {
+  VnReleaseDecompressBuffers();
+  VnRuntimeRecords records{};
+  VnCountRuntimeRecords(&records);
+  CountKinds(records, aCounts);
+}
+
+std::string Describe(const int32_t* aCounts) {
+  std::string left;
+  for (int i = 0; i < kKinds; i++) {
+    const int32_t count = aCounts[i];
+    if (count == 0) continue;
+    if (!left.empty()) left += ", ";
+    left += std::to_string(count) + " " + kLists[i].Name + (count == 1 ? "" : "s");
+  }
+  return left;
+}
+
+// The running case as "Suite.Case".
+std::string RunningCase() {
+  const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  if (!info) return "the set-up of a suite";
+  return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+// Set once a heap has been made: from then on every case is checked.
+bool gHeapMade = false;
+
+// (in static memory: a program that makes its heaps allocates nothing
+// else, so that its heap lies where it did)
+RecordsCheck& ProcessRecords() {
+  static RecordsCheck check;
+  return check;
+}
+
+// Checks every case at its end: after its fixture's tear-down and
 // destruction, while the case can still fail.
 class HeapCheck : public ::testing::EmptyTestEventListener {
-  void OnTestStart(const ::testing::TestInfo&) override { gCaseMadeHeap = false; }
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    if (gCaseMadeHeap) ExpectNoRuntimeRecords("at the end of the case that made the heap");
-    gCaseMadeHeap = false;
+  void OnTestStart(const ::testing::TestInfo&) override {
+    if (gHeapMade) ProcessRecords().CaseStarts();
+  }
+  void OnTestEnd(const ::testing::TestInfo& aInfo) override {
+    if (gHeapMade) ProcessRecords().CaseEnds(std::string(aInfo.test_suite_name()) + "." + aInfo.name());
   }
 };
 
@@ -101,10 +146,14 @@ void InitHeap(size_t aBytes) {
   // A board has less memory than a host: the largest heap it can give.
   if (aBytes > VN_TEST_HEAP_LIMIT) aBytes = VN_TEST_HEAP_LIMIT;
 #endif
-  // The decoder keeps its buffer between calls: it goes back to the old
-  // heap before that heap's memory goes; nothing else may be left in it.
-  ExpectNoRuntimeRecords("of the heap about to be replaced");
-  gCaseMadeHeap = true;
+  // Heaps whose lists held records when they were replaced (named by the
+  // check): kept, so that the lists lead into memory that is still there.
+  static std::vector<std::vector<uint64_t>> kept;
+  if (ProcessRecords().HeapReplaced(nullptr)) {
+    kept.push_back(std::move(pool));
+    pool = std::vector<uint64_t>();
+  }
+  gHeapMade = true;
   // Forgetting the old pool makes its memory plain again (sanitizer builds).
   VnInitHeap(0);
   pool.assign((aBytes + 7) / 8, 0);
@@ -114,31 +163,50 @@ void InitHeap(size_t aBytes) {
 std::string RuntimeRecordsLeft() {
   VnRuntimeRecords records{};
   VnCountRuntimeRecords(&records);
-  static const struct {
-    int32_t VnRuntimeRecords::*Count;
-    const char* Name;
-  } kLists[] = {
-      {&VnRuntimeRecords::Strings, "run-time string"},
-      {&VnRuntimeRecords::CacheNodes, "string-cache node"},
-      {&VnRuntimeRecords::TableIndexes, "string-table index"},
-      {&VnRuntimeRecords::Objects, "object"},
-      {&VnRuntimeRecords::Locks, "lock"},
-      {&VnRuntimeRecords::AutoObjects, "auto object"},
-      {&VnRuntimeRecords::Timers, "timer"},
-      {&VnRuntimeRecords::Signals, "signal"},
-      {&VnRuntimeRecords::Observers, "observer"},
-      {&VnRuntimeRecords::Resources, "registered resource"},
-      {&VnRuntimeRecords::DecoderBuffers, "decoder buffer"},
-      {&VnRuntimeRecords::InvocationQueues, "invocation queue"},
-  };
-  std::string left;
-  for (const auto& list : kLists) {
-    const int32_t count = records.*list.Count;
-    if (count == 0) continue;
-    if (!left.empty()) left += ", ";
-    left += std::to_string(count) + " " + list.Name + (count == 1 ? "" : "s");
+  int32_t counts[kKinds];
+  CountKinds(records, counts);
+  return Describe(counts);
+}
+
+RecordsCheck::RecordsCheck() {
+  static_assert(kKinds == RecordsCheck::kKinds, "one count a kind of record");
+  for (int i = 0; i < kKinds; i++) mStart[i] = mNamed[i] = 0;
+}
+
+void RecordsCheck::CaseStarts() { CountKinds(mStart); }
+
+void RecordsCheck::CaseEnds(const std::string& aCase) {
+  int32_t now[kKinds];
+  int32_t left[kKinds];
+  CountKinds(now);
+  bool any = false;
+  for (int i = 0; i < kKinds; i++) {
+    left[i] = now[i] > mStart[i] ? now[i] - mStart[i] : 0;
+    any = any || left[i] > 0;
+    // What lies in the lists now was named, or was there before the case.
+    mNamed[i] = std::min(mNamed[i], now[i]) + left[i];
   }
-  return left;
+  if (any) ADD_FAILURE() << "the runtime's lists hold records that " << aCase << " left: " << Describe(left);
+}
+
+bool RecordsCheck::HeapReplaced(const char* aCase) {
+  int32_t now[kKinds];
+  int32_t unnamed[kKinds];
+  CountKinds(now);
+  bool any = false;
+  bool held = false;
+  for (int i = 0; i < kKinds; i++) {
+    unnamed[i] = now[i] > mNamed[i] ? now[i] - mNamed[i] : 0;
+    any = any || unnamed[i] > 0;
+    held = held || now[i] > 0;
+    mNamed[i] = now[i];
+    // (named here, not again at the case's end)
+    mStart[i] = std::max(mStart[i], now[i]);
+  }
+  if (any)
+    ADD_FAILURE() << "the runtime's lists hold records of the heap that " << (aCase ? aCase : RunningCase())
+                  << " replaces: " << Describe(unnamed);
+  return held;
 }
 
 std::string Utf8(VnString aString) {

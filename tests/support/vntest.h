@@ -52,16 +52,38 @@ void SetClock(uint32_t aSeconds);
 bool Panics(const std::function<void()>& aBody);
 
 // Replaces the runtime heap with one pool of aBytes from a buffer of the
-// test process (8-byte aligned). The runtime's lists must hold nothing of
-// the heap it replaces, and nothing of the new one at the end of the case
-// that made it (the decoder's buffer aside, which goes with the heap):
-// otherwise the case fails, naming what is left (once in a process: after
-// that the lists lead into a heap that is gone).
+// test process (8-byte aligned). From the first heap on, every case is
+// checked at its end (RecordsCheck): the runtime's lists may hold no more
+// records than at its start (the decoder's buffer aside, which goes with the
+// heap); nor may they hold records no check has named when a heap is
+// replaced. A heap whose lists still hold records (named already) keeps its
+// memory for the process, so that the lists lead into memory that is there.
 void InitHeap(size_t aBytes = 4u << 20);
 
 // The records the runtime's lists hold ("2 run-time strings, 1 timer"),
 // empty when they hold none.
 std::string RuntimeRecordsLeft();
+
+// The end-of-case check of the runtime's records, which a listener of every
+// test program runs (its own instance) and InitHeap consults. A case that
+// ends with more records of a kind than it started with fails, naming the
+// case and what it left: the case that left them, whether or not it made
+// the heap they lie in, and every such case of a process.
+class RecordsCheck {
+ public:
+  RecordsCheck();
+  void CaseStarts();
+  void CaseEnds(const std::string& aCase);
+  // Before a heap is dropped: fails on records no check has named yet (the
+  // case's own, or a suite's set-up's), naming aCase (null: the running
+  // case); true when the lists hold records.
+  bool HeapReplaced(const char* aCase);
+
+ private:
+  static constexpr int kKinds = 12;
+  int32_t mStart[kKinds];
+  int32_t mNamed[kKinds];
+};
 
 // The bytes of a string as UTF-8 std::string (for comparisons).
 std::string Utf8(VnString aString);

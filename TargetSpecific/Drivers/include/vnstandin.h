@@ -54,6 +54,19 @@ void Reset(TimeMode aMode);
 /* Stops the hardware thread of real time (Reset in virtual time does too). */
 void PowerOff();
 
+/* What a test case has left of the board that a reset does not take away
+   and the next case would find, comma separated (empty when nothing): the
+   settings a reset keeps, where they differ from power-on ("console echo
+   off", "console capture on", "LCD palette loaded", "LCD keeping frames",
+   "LCD frame listener set"), and what a reset takes from under a handle the
+   board layer keeps, or halts on ("the board running in real time", "N
+   kernel tasks not ended", "N kernel semaphores"). */
+std::string StateLeft();
+
+/* The board as at power-on: the settings a reset keeps put back, then a
+   reset in virtual time (when no task runs, on which a reset halts). */
+void PowerOnState();
+
 TimeMode Mode();
 
 /* Board time since reset, in core cycles and in whole milliseconds. */

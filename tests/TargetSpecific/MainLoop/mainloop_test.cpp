@@ -136,6 +136,7 @@ TEST_F(MainLoop, TouchInitFailurePrintsFailedAndRunsNoMainLoop) {
   EXPECT_TRUE(rootlog::Take().empty());
   EXPECT_EQ(RootObject, nullptr);
   EXPECT_EQ(standin::Milliseconds(), 0u) << "the GUI thread waited: a main loop ran";
+  VnBspDisplayDone(&DisplayInfo);  // started before the touch step failed
 }
 
 // The heap panics rather than return no object, so the root step fails only
@@ -153,6 +154,8 @@ TEST_F(MainLoop, RootStepFailsForAClassThatIsNoRoot) {
     VnDoneInvocations();
     VnDoneGraphicsEngine();
     VnDoneHeap();
+    VnBspTouchDone();
+    VnBspDisplayDone(&DisplayInfo);
   });
   VnApplicationClass = application;
   std::string console = Console();
