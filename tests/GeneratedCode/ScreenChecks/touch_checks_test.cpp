@@ -417,15 +417,7 @@ class HeldControls : public TouchChecks, public ::testing::WithParamInterface<He
   void Tap(int32_t aX, int32_t aY) { TouchChecks::Tap(aX, aY); }
   void Run(uint32_t aMilliseconds) { screen_.Run(aMilliseconds); }
   // The centre of a view on the screen.
-  static VnPoint CentreOf(CoreView* aView) {
-    const VnRect b = VnDown<CoreRectView>(aView)->Bounds;
-    VnPoint at = VnNewPoint((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
-    for (CoreGroup* g = aView->Owner; g && VnBase<CoreView>(g)->Owner; g = VnBase<CoreView>(g)->Owner) {
-      const VnRect o = VnDown<CoreRectView>(VnBase<CoreView>(g))->Bounds;
-      at = VnMovePointPos(at, VnNewPoint(o.X1, o.Y1));
-    }
-    return at;
-  }
+  static VnPoint CentreOf(CoreView* aView) { return vntest::ScreenCentreOf(aView); }
   // An offset in whole steps of aStep, rounded to the nearest.
   static int32_t Steps(int32_t aOffset, int32_t aStep) {
     return (int32_t)std::lround((double)-aOffset / aStep);

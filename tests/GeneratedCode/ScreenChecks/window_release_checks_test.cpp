@@ -135,17 +135,6 @@ class WindowDrag : public vntest::ScreenTest {
   void Wait(uint32_t aMilliseconds) { Run(aMilliseconds); }
 };
 
-// The centre of a view on the screen.
-VnPoint WindowCentreOf(CoreView* aView) {
-  const VnRect b = VnDown<CoreRectView>(aView)->Bounds;
-  VnPoint at = VnNewPoint((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
-  for (CoreGroup* g = aView->Owner; g && VnBase<CoreView>(g)->Owner; g = VnBase<CoreView>(g)->Owner) {
-    const VnRect o = VnDown<CoreRectView>(VnBase<CoreView>(g))->Bounds;
-    at = VnMovePointPos(at, VnNewPoint(o.X1, o.Y1));
-  }
-  return at;
-}
-
 // A control dragged out of the window, and what it holds.
 struct WindowDragCase;
 void PrintTo(const WindowDragCase& aCase, std::ostream* aOut);
@@ -170,7 +159,7 @@ void WindowCutterSpeedDialog(WindowDrag& f) {
 }
 VnPoint WindowClimateThumb(WindowDrag&) { return VnNewPoint(362, 38); }
 VnPoint WindowFrequencyThumb(WindowDrag& f) {
-  return WindowCentreOf(
+  return vntest::ScreenCentreOf(
       VnBase<CoreView>(f.Screen<ApplicationWaveformScreen>()->Waveform.Channel1.FrequencySlider.ThumbView));
 }
 VnPoint WindowCutterSpeedBar(WindowDrag&) { return VnNewPoint(240, 138); }

@@ -29,6 +29,18 @@ void SeedRandom(uint32_t aSeed);
 // and after any other tests in the same program.
 void RestartRandom();
 
+// The centre of aView on the screen: its Bounds' centre with the origin of
+// every owner below the root added.
+inline VnPoint ScreenCentreOf(CoreView* aView) {
+  const VnRect b = VnDown<CoreRectView>(aView)->Bounds;
+  VnPoint at = VnNewPoint((b.X1 + b.X2) / 2, (b.Y1 + b.Y2) / 2);
+  for (CoreGroup* g = aView->Owner; g && VnBase<CoreView>(g)->Owner; g = VnBase<CoreView>(g)->Owner) {
+    const VnRect o = VnDown<CoreRectView>(VnBase<CoreView>(g))->Bounds;
+    at = VnMovePointPos(at, VnNewPoint(o.X1, o.Y1));
+  }
+  return at;
+}
+
 class ScreenTest : public ::testing::Test {
  protected:
   explicit ScreenTest(VnClass aRootClass = VN_CLASS(CoreRoot), uint16_t aStale = 0xF81F)
